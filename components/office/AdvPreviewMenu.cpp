@@ -455,11 +455,17 @@ void TPreviewMenuWindow::UpdateSize() {
     SetHeight(FPreviewMenuPanel->GetHeight());
 }
 
+const TRibbonPaintContext& TPreviewMenuWindow::RibbonPaintContext() const {
+    if (auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(FPreviewMenuPanel))
+        if (TAdvPreviewMenu* menu = panel->GetAdvPreviewMenu()) return menu->GetRibbonPaintContext();
+    return RibbonPaintContextOf(nullptr);
+}
+
 void TPreviewMenuWindow::UpdateWindowRegion() {
     if (GetWidth() <= 10 || !HandleAllocated()) return;
     TRect r = GetClientRect();
-    HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, r.Width(), r.Height())
-                                      : CreateRoundRectRgn(0, 0, r.Width(), r.Height(), 4, 4);
+    HRGN rgn = RibbonPaintContext().Scenic ? CreateRectRgn(0, 0, r.Width(), r.Height())
+                                           : CreateRoundRectRgn(0, 0, r.Width(), r.Height(), 4, 4);
     if (rgn) SetWindowRgn(GetHandle(), rgn, TRUE);
 }
 
@@ -660,8 +666,8 @@ PREVIEW_IMAGE_SETTER(ButtonImages)
 PREVIEW_IMAGE_SETTER(ButtonDisabledImages)
 #undef PREVIEW_IMAGE_SETTER
 
-int TAdvPreviewMenu::GetLeftFrameWidth() const { return Win7ScenicRibbonFlag() ? 1 : FOffSetX; }
-int TAdvPreviewMenu::GetTopFrameHeight() const { return Win7ScenicRibbonFlag() ? 26 : FTopFrameHeight; }
+int TAdvPreviewMenu::GetLeftFrameWidth() const { return FRibbonLook.Scenic ? 1 : FOffSetX; }
+int TAdvPreviewMenu::GetTopFrameHeight() const { return FRibbonLook.Scenic ? 26 : FTopFrameHeight; }
 
 void TAdvPreviewMenu::PreviewWindowHide(TObject*) {
     if (OnPreviewHide) OnPreviewHide(this);

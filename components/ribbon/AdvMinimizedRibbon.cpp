@@ -30,6 +30,10 @@ TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy)
     SetBounds(0, 0, 0, 0);
 }
 
+const TRibbonPaintContext& TMinimizedRibbonWindow::RibbonPaintContext() const {
+    return RibbonPaintContextOf(FAdvToolBarPager);
+}
+
 TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { FreeAndNil(FHideTimer); }
 
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {

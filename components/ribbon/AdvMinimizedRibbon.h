@@ -7,11 +7,13 @@
 #include "Forms.h"
 #include "Timers.h"
 
-class TMinimizedRibbonWindow : public TCustomForm {
+class TMinimizedRibbonWindow : public TCustomForm, public IRibbonPaintContextOwner {
     T_CLASS(TMinimizedRibbonWindow, TCustomForm)
 public:
     TMinimizedRibbonWindow(TComponent* AOwner, int Dummy);
     ~TMinimizedRibbonWindow() override;
+    // The page it shows is drawn as its pager wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     bool CanHideOnDeActivate();
     // Sized to the page with a 2-pixel margin left and 3 below and right.
@@ -36,6 +38,6 @@ private:
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     TAdvPage* FAdvPage = nullptr;
 };
-
 // Tab clicks and double clicks of a minimized ribbon (true: handled).
 bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message);
+

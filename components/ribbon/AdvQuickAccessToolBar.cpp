@@ -119,9 +119,9 @@ bool TAdvCustomQuickAccessToolBar::IsTonesMode() const {
     TAdvToolBarPager* pager = GetPager();
     return pager && pager->GetItones();
 }
-bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return Win7ScenicRibbonFlag() || IsTonesMode(); }
+bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return RibbonPaintContextOf(this).Scenic || IsTonesMode(); }
 bool TAdvCustomQuickAccessToolBar::IsGlassTabLook() const {
-    return (TabsOnGlassFlag() && Win7ScenicRibbonFlag()) || IsTonesMode();
+    return (RibbonPaintContextOf(this).ScenicOnGlass()) || IsTonesMode();
 }
 
 bool TAdvCustomQuickAccessToolBar::IsOwnControl(TControl* C) const {

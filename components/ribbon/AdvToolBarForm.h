@@ -14,12 +14,15 @@
 class TAdvToolBarPager;
 class TAdvDockPanel;
 
-class TAdvToolBarForm : public TForm {
+class TAdvToolBarForm : public TForm, public IRibbonPaintContextOwner {
     T_PUBLISHED_CLASS(TAdvToolBarForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarForm(TComponent* AOwner);
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
+    // The form is drawn, and what it holds, as its ribbon wants (the
+    // default without one).
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     void AfterConstruction() override;
     void Loaded() override;

@@ -97,8 +97,8 @@ void TAdvPageCaption::Assign(TPersistent* Source) {
 }
 
 void TATBTabSettings::SetGlass(bool Value) {
-    if (Value == TabsOnGlassFlag()) return;
-    SetTabsOnGlassFlag(Value);
+    if (Value == FGlass) return;
+    FGlass = Value;
     if (OnGlassChange) OnGlassChange(this);
 }
 
@@ -939,7 +939,7 @@ void TAdvToolBarPager::Loaded() {
         SetAutoMDIButtons(true);
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
-        style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+        style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
@@ -1003,7 +1003,7 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
         // As on the pager: a group header (or, scenic, a tab) is not caption.
         TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
-        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
+        bool inCaption = FPaintContext.Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
@@ -1037,7 +1037,7 @@ void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int X, int Y) {
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
     // Tabs on glass on the glass path take the shaded background.
-    if (Sender == FTabSettings && TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    if (Sender == FTabSettings && FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     // On glass the caption bar is as high as the form's caption band (the
     // change comes back here).
     if (Sender == FCaption && FIsAeroVista && !ComponentState().Contains(csDesigning) && FCaption->GetHeight() != 27) {
@@ -1060,8 +1060,9 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
 }
 
 void TAdvToolBarPager::TabSettingsGlassChanged(TObject*) {
+    FPaintContext.TabsOnGlass = FTabSettings->GetGlass();
     if (FDestroying || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-    if (TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    if (FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     Invalidate();
     if (FParent && FParent->HandleAllocated()) {
         UpdateRegion();
@@ -1078,7 +1079,7 @@ void TAdvToolBarPager::SetStyleFamilyFlags(bool Glass, bool Win7Scenic) {
 }
 
 void TAdvToolBarPager::StyleFamilyApplied() {
-    FTabBackGroundShaded = TabsOnGlassFlag() && FIsAeroVista;
+    FTabBackGroundShaded = FPaintContext.TabsOnGlass && FIsAeroVista;
     FUpdateHelpButtonRes = true;
     UpdateHelpButton();
     Invalidate();
@@ -1318,7 +1319,7 @@ void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
     if (Kind == ckCaption) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
-            style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+            style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
         button->Invalidate();
         // On glass the application button stands on the tab background.
         if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
@@ -1385,12 +1386,12 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
 }
 
 void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
-    SetWin7ScenicRibbonFlag(Value);
+    FPaintContext.Scenic = Value;
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
     StylerChanged(ckCaption);
-    if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
+    if (FPaintContext.TabsOnGlass && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();
         PositionCaptionLayer();
@@ -1407,7 +1408,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
-    if (!TabsOnGlassFlag() || !Win7ScenicRibbonFlag() || !FIsAeroVista || ComponentState().Contains(csDesigning))
+    if (!FPaintContext.TabsOnGlass || !FPaintContext.Scenic || !FIsAeroVista || ComponentState().Contains(csDesigning))
         return false;
     if (!CheckMaximized) return true;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1416,12 +1417,12 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
 }
 
 bool TAdvToolBarPager::ShadedGlassLook() const {
-    return FIsAeroVista && TabsOnGlassFlag() && !ComponentState().Contains(csDesigning) && Win7ScenicRibbonFlag() &&
+    return FIsAeroVista && FPaintContext.TabsOnGlass && !ComponentState().Contains(csDesigning) && FPaintContext.Scenic &&
            FIsWin7 && FTabBackGroundShaded;
 }
 
 bool TAdvToolBarPager::ShadedScenicMaximized() const {
-    if (!FIsAeroVista || !FIsWin7 || !TabsOnGlassFlag() || !FTabBackGroundShaded ||
+    if (!FIsAeroVista || !FIsWin7 || !FPaintContext.TabsOnGlass || !FTabBackGroundShaded ||
         ComponentState().Contains(csDesigning))
         return false;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1891,7 +1892,7 @@ TRect TAdvToolBarPager::GetPageRect() {
     r.Right -= inset + FPageRightMargin;
     r.Bottom -= inset + 1;
     // Scenic tabs on glass: the page reaches the pager's bottom edge.
-    if (FIsAeroVista && Win7ScenicRibbonFlag() && IsOnGlass(false)) r.Bottom += 1;
+    if (FIsAeroVista && FPaintContext.Scenic && IsOnGlass(false)) r.Bottom += 1;
     if (FItones) {
         r.Left -= 1;
         r.Right += 1;
@@ -2101,7 +2102,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     bool onTab = TabAtPoint(X, Y) >= 0;
     // A right click on the caption bar opens the window's system menu.
     if (Button == mbRight && FCaption->GetVisible()) {
-        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
+        bool inCaption = FPaintContext.Scenic ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }

@@ -31,6 +31,13 @@ const TStyleInfo kStyles[] = {
     {tsOffice2010Black, L"bsOffice2010Black"},
 };
 
+// Whether a ribbon the styler serves has the scenic look.
+bool ServesScenicRibbon(const TCustomAdvToolBarStyler* Styler) {
+    for (int i = 0; i < Styler->ControlCount(); ++i)
+        if (RibbonPaintContextOf(Styler->Controls(i)).Scenic) return true;
+    return false;
+}
+
 bool IsOffice2010(TToolBarStyle Style) {
     return Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
 }
@@ -165,9 +172,9 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
         GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
     }
 
-    // The style's own values. Windows 7 follows the scenic flag as the style
-    // family has just left it.
-    AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag())
+    // The style's own values. Windows 7 follows the scenic look of the
+    // ribbons it serves, as the style family has just left it.
+    AdvToolBarStyleTables::StyleTable(Value, ServesScenicRibbon(this))
         .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
     if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
     Change(ckColors);

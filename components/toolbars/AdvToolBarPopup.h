@@ -199,12 +199,14 @@ private:
 // windows and the option drop-downs): the set-up before they first show,
 // the place beside an item inside the work area, a bottom-right corner that
 // sizes, and hiding shortly after they lose activation.
-class TATBPopupForm : public TCustomForm {
+class TATBPopupForm : public TCustomForm, public IRibbonPaintContextOwner {
     T_CLASS(TATBPopupForm, TCustomForm)
 public:
     // CreateNew: keeps the owner (whose caption stays active while the
     // pop-up has the focus) and makes the hide timer.
     TATBPopupForm(TComponent* AOwner, int Dummy);
+    // What drops down from a ribbon group is drawn as its ribbon wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     // No border or border icons, on top of the others, hidden, Width x
     // Height, without scroll bars.
