@@ -284,6 +284,8 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
     if (!w) return;
     FMinimizedRibbonWindow = nullptr;
+    // A pager being destroyed hears nothing more from the window.
+    if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
     if (w->GetVisible()) w->Hide();
     for (TAdvPage* page : FAdvPages)

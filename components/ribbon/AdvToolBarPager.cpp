@@ -1,9 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvDockPanel.h"
-#include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
-#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
 #include "Streaming.h"
@@ -874,10 +872,7 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     UnhookFormWindowProc();
     // The floating ribbon's window points its hide back here: it goes first,
     // giving the groups back to their page.
-    if (TMinimizedRibbonWindow* w = FMinimizedRibbonWindow) {
-        w->OnHide = nullptr;
-        ReleaseFloatingRibbon();
-    }
+    ReleaseFloatingRibbon();
     RibbonKeysDestroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) {
@@ -953,11 +948,11 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
         throw Exception(L"Invalid Parent");
     // Only the ribbon form gives the pager its glass.
     if (AParent && FIsAeroVista && !ComponentState().Contains(csDesigning) &&
-        !dynamic_cast<TAdvToolBarForm*>(AParent))
+        !dynamic_cast<IAdvRibbonForm*>(AParent))
         SetIsAeroVista(false);
     TCustomControl::SetParent(AParent);
     // The ribbon form tells its pager whether it draws on glass.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
 }
 
 TControl* TAdvToolBarPager::GetCaptionLayer() const { return FCaptionLayer; }
@@ -1540,7 +1535,7 @@ void TAdvToolBarPager::UpdateRegion() {
     RemoveRegion();
     int notch = 100;
     if (!ComponentState().Contains(csDesigning) && FIsWin7) {
-        auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
+        auto* form = dynamic_cast<IAdvRibbonForm*>(FParent) ? dynamic_cast<TCustomForm*>(FParent) : nullptr;
         notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
     }
     const int height = ShadedScenicMaximized() ? 25 : 18;
@@ -1615,7 +1610,7 @@ TColor TAdvToolBarPager::PagerStylerColor() {
     return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance()->GetColor() : clNone;
 }
 
-bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
+bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<IAdvRibbonForm*>(GetParent()) != nullptr; }
 
 // The flat look's own page, caption, tab and toolbar appearances, made on
 // first use and coloured from the tones.
@@ -1694,7 +1689,7 @@ void TAdvToolBarPager::ApplyTonesToGlowAppearances(const TColorTones& ATones) {
 void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
     // The form applies its pending set itself, and passes it on then.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent); form && form->GetDoSetMetro()) return;
     if (TonesAreEmpty(ATones)) {
         ResetColorTones();
         return;
@@ -1729,7 +1724,7 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     UpdateMDIButtons(true);
     UpdateHelpButton();
     UpdateExpandCollapseButton();
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->SetColorTones(ATones);
     ApplyTonesToGroups(true);
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
@@ -1766,7 +1761,7 @@ void TAdvToolBarPager::ResetColorTones() {
     TColorTones empty;
     MakeEmptyTones(empty);
     CurrentColorTones() = empty;
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->LeaveTonesMode();
     UpdateCaptionButtons(true);
     UpdateMDIButtons(true);
     UpdateHelpButton();

@@ -3,7 +3,6 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvQuickAccessToolBar.h"
-#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "AdvStyleIF.h"
 #include "AdvSharedDraw.h"
@@ -813,9 +812,10 @@ void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
 // work area has none.
 void TAdvToolBarPager::PaintFormCorners(TCanvas* canvas) {
     TColor line = FCurrentToolBarStyler->GetFormBorderColor();
-    auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(FParent);
-    if (ribbonForm && !HasGetLocaleInfoEx() && line != clNone &&
-        !(ribbonForm->GetWindowState() == wsMaximized && ribbonForm->MaximizedFillsWorkArea())) {
+    auto* ribbonForm = dynamic_cast<IAdvRibbonForm*>(FParent);
+    auto* form = dynamic_cast<TCustomForm*>(FParent);
+    if (ribbonForm && form && !HasGetLocaleInfoEx() && line != clNone &&
+        !(form->GetWindowState() == wsMaximized && ribbonForm->MaximizedFillsWorkArea())) {
         canvas->GetPen()->SetColor(line);
         canvas->MoveTo(0, 1);
         canvas->LineTo(0, 0);
