@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "Controls.h"
 #include "SysUtils.h"
 
 using namespace Gdiplus::DllExports;
@@ -40,9 +41,6 @@ StartupState& Startup() {
     static StartupState state;
     return state;
 }
-
-bool win7ScenicRibbon = false;
-bool tabsOnGlass = false;
 
 int WindowsMajorVersion() { return static_cast<int>(GetWindowsVersionInfo().Major); }
 
@@ -93,10 +91,12 @@ ARGB ArgbFromColor(uint8_t alpha, TColor color) {
 }
 ARGB OpaqueArgbFromColor(TColor color) { return ArgbFromColor(255, color); }
 
-void SetWin7ScenicRibbonFlag(bool Value) { win7ScenicRibbon = Value; }
-bool Win7ScenicRibbonFlag() { return win7ScenicRibbon; }
-void SetTabsOnGlassFlag(bool Value) { tabsOnGlass = Value; }
-bool TabsOnGlassFlag() { return tabsOnGlass; }
+const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl) {
+    static const TRibbonPaintContext outsideRibbon;
+    for (const TControl* c = AControl; c; c = c->GetParent())
+        if (auto* owner = dynamic_cast<const IRibbonPaintContextOwner*>(c)) return owner->RibbonPaintContext();
+    return outsideRibbon;
+}
 
 // ---------------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // GDI+ flat API. Each class owns one native GDI+ object; failures never raise,
 // they are kept as the object's last status (read and reset by GetLastStatus).
 // Also here: GDI+ start-up for the process, colour and geometry helpers, the
-// two process-wide look flags and the IWinStyle interface.
+// ribbon's paint context and the IWinStyle interface.
 #pragma once
 
 #include <windows.h>
@@ -122,12 +122,34 @@ constexpr TGPPointF GPPointFOf(float x, float y) { return {x, y}; }
 constexpr TGPRectF GPRectFOf(float x, float y, float width, float height) { return {x, y, width, height}; }
 
 // ---------------------------------------------------------------------------
-// Process-wide look flags (main thread only)
+// The ribbon's paint context
 
-void SetWin7ScenicRibbonFlag(bool Value);
-bool Win7ScenicRibbonFlag();
-void SetTabsOnGlassFlag(bool Value);
-bool TabsOnGlassFlag();
+// What the ribbon around a control decides about its look: its tabs stand on
+// the glass frame, and it has the scenic look. A pager owns one and the
+// controls it holds reach it through their parents; a control outside a
+// ribbon sees the default, neither.
+struct TRibbonPaintContext {
+    bool TabsOnGlass = false;
+    bool Scenic = false;
+    // The scenic look with its tabs on the glass frame.
+    bool ScenicOnGlass() const { return TabsOnGlass && Scenic; }
+};
+
+// A window that answers for the controls it holds (a pager, or a pop-up that
+// shows a pager's group or page): its ribbon paint context.
+class IRibbonPaintContextOwner {
+public:
+    virtual const TRibbonPaintContext& RibbonPaintContext() const = 0;
+
+protected:
+    ~IRibbonPaintContextOwner() = default;
+};
+
+class TControl;
+
+// The paint context of the ribbon AControl is in: the first of the control
+// and its parents that owns one answers; the default outside a ribbon.
+const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl);
 
 // Starts GDI+ for the process unless it runs already, and shuts it down at
 // exit; every wrapper's construction calls it, so GDI+ starts on first use.

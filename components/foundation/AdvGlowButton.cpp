@@ -988,6 +988,7 @@ void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* F
     Face.DroppedDown = FDroppedDown;
     Face.TranspHover = FAppearance->GetTranspHover() && FTransparent;
     Face.OnGlassQAT = FInternalIsOnGlassQAT;
+    Face.Ribbon = RibbonPaintContextOf(this);
     Face.Color = FAppearance->GetColor();
     Face.ColorTo = FAppearance->GetColorTo();
     Face.ColorMirror = FAppearance->GetColorMirror();

@@ -136,8 +136,9 @@ void FillBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t
 void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Second, TGDIPGradient Kind,
                   bool Upper);
 void DrawStandaloneBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius);
-void DrawLeftBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius);
-void DrawMiddleBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Hot);
+void DrawLeftBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Scenic);
+void DrawMiddleBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Hot,
+                      bool Scenic);
 void DrawRightBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Hot);
 void DrawDottedRoundRect(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius);
 void DrawDropArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Shadow, bool Down);
@@ -193,6 +194,8 @@ struct TGlowFace {
     bool DroppedDown = false;
     bool TranspHover = false;
     bool OnGlassQAT = false;
+    // The ribbon the button stands in.
+    TRibbonPaintContext Ribbon;
 };
 
 // The colours and gradients of a face's look; StateColours while the down,

@@ -115,9 +115,9 @@ void AddRoundOutline(TGPGraphicsPath& Path, int X, int Y, int W, int H, int Radi
     Path.CloseFigure();
 }
 
-void DrawSeparatorLine(TGPGraphics* Graphics, TColor Color, int X, int Y, int H) {
+void DrawSeparatorLine(TGPGraphics* Graphics, TColor Color, int X, int Y, int H, bool Scenic) {
     TGPPen pen(OpaqueArgbFromColor(AdjustBrightness(Color, -5)));
-    if (Win7ScenicRibbonFlag())
+    if (Scenic)
         Graphics->DrawLine(&pen, static_cast<float>(X), static_cast<float>(Y + 2), static_cast<float>(X),
                            static_cast<float>(Y + H - 2));
     else
@@ -151,7 +151,7 @@ void DrawStandaloneBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int
     Graphics->DrawPath(&pen, &path);
 }
 
-void DrawLeftBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius) {
+void DrawLeftBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Scenic) {
     TGPPen pen(OpaqueArgbFromColor(Color));
     TGPGraphicsPath path;
     float r = static_cast<float>(Radius), r2 = 2 * r;
@@ -161,16 +161,16 @@ void DrawLeftBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, in
     if (Radius > 0) path.AddArc(static_cast<float>(X), static_cast<float>(Y), r2, r2, 180, 90);
     path.AddLine(X + r, static_cast<float>(Y), static_cast<float>(X + W), static_cast<float>(Y));
     Graphics->DrawPath(&pen, &path);
-    DrawSeparatorLine(Graphics, Color, X + W, Y, H);
+    DrawSeparatorLine(Graphics, Color, X + W, Y, H, Scenic);
 }
 
-void DrawMiddleBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int, bool Hot) {
+void DrawMiddleBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int, bool Hot, bool Scenic) {
     TGPPen pen(OpaqueArgbFromColor(Color));
     Graphics->DrawLine(&pen, static_cast<float>(X - 1), static_cast<float>(Y), static_cast<float>(X + W),
                        static_cast<float>(Y));
     Graphics->DrawLine(&pen, static_cast<float>(X - 1), static_cast<float>(Y + H), static_cast<float>(X + W),
                        static_cast<float>(Y + H));
-    DrawSeparatorLine(Graphics, Color, X + W, Y, H);
+    DrawSeparatorLine(Graphics, Color, X + W, Y, H, Scenic);
     DrawJoinLine(Graphics, Color, X, Y, H, Hot);
 }
 
@@ -437,8 +437,8 @@ void DrawFaceBorder(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radi
     int x = R.Left, y = R.Top, w = R.Right - 1, hh = R.Bottom - 1;
     switch (F.Position) {
     case bpStandalone: DrawStandaloneBorder(G, F.BorderColor, x, y, w, hh, Radius); break;
-    case bpLeft: DrawLeftBorder(G, F.BorderColor, x, y, w, hh, Radius); break;
-    case bpMiddle: DrawMiddleBorder(G, F.BorderColor, x, y, w, hh, Radius, F.MouseEnter || F.DownChecked); break;
+    case bpLeft: DrawLeftBorder(G, F.BorderColor, x, y, w, hh, Radius, F.Ribbon.Scenic); break;
+    case bpMiddle: DrawMiddleBorder(G, F.BorderColor, x, y, w, hh, Radius, F.MouseEnter || F.DownChecked, F.Ribbon.Scenic); break;
     case bpRight: DrawRightBorder(G, F.BorderColor, x, y, w, hh, Radius, F.MouseEnter || F.DownChecked); break;
     }
 }
@@ -797,7 +797,7 @@ void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
     int x = ar.Left + (ar.Width() - 5) / 2;
     int y = (F.DropDownPosition == dpBottom || !P.HasCaption) ? ar.Top + (ar.Height() - 3) / 2 + 1 : P.TextBottom - 8;
     TColor c = F.Enabled ? clBlack : RGB(128, 128, 128);
-    if (F.OnGlassQAT || (TabsOnGlassFlag() && Win7ScenicRibbonFlag()))
+    if (F.OnGlassQAT || F.Ribbon.ScenicOnGlass())
         DrawGlassDropArrow(Canvas, TPoint(x, y), c);
     else
         DrawDropArrow(Canvas, TPoint(x, y), c, clWhite, F.ArrowDown);
@@ -944,7 +944,7 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     k.AddFlags({F.DrawCaption, F.EnabledImage, F.DropDownButton, F.StateColours, F.Enabled, F.Focus, F.DrawPic,
                 F.NoBackground, F.MouseEnter, F.DropDownSplit, F.BorderSingle, F.OverlappedText, F.WordWrap, F.Rounded,
                 F.ArrowDown, F.DownChecked, F.DroppedDown, F.TranspHover, F.OnGlassQAT, hasPicture,
-                Win7ScenicRibbonFlag(), TabsOnGlassFlag()});
+                F.Ribbon.Scenic, F.Ribbon.TabsOnGlass});
     Words = std::move(k.Words());
     return true;
 }

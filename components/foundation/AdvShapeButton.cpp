@@ -251,7 +251,7 @@ TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TAdvPopupForm(AOwner
     SetDoubleBuffered(true);
 }
 
-void TFrameWindow::UpdateRegion() { SetPopupRegion(Win7ScenicRibbonFlag(), 1); }
+void TFrameWindow::UpdateRegion() { SetPopupRegion(RibbonPaintContext().Scenic, 1); }
 
 void TFrameWindow::Paint() {
     TCustomForm::Paint();
@@ -272,6 +272,10 @@ void TFrameWindow::KeepButtonFormActive() {
     if (auto* button = dynamic_cast<TControl*>(FOwner))
         if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
     UpdateRegion();
+}
+
+const TRibbonPaintContext& TFrameWindow::RibbonPaintContext() const {
+    return RibbonPaintContextOf(dynamic_cast<const TControl*>(FOwner));
 }
 
 void TFrameWindow::WndProc(TMessage& Message) {
@@ -551,9 +555,11 @@ IAdvShapeButtonMenu* TAdvCustomShapeButton::Menu() const { return dynamic_cast<I
 IAdvShapeButtonHost* TAdvCustomShapeButton::Host() const { return dynamic_cast<IAdvShapeButtonHost*>(FParent); }
 
 void TAdvCustomShapeButton::BindMenu() {
-    if (IAdvShapeButtonMenu* menu = Menu())
+    if (IAdvShapeButtonMenu* menu = Menu()) {
         menu->SetShapeButtonEvents(TDrawButtonFrameTopEvent(this, &TAdvCustomShapeButton::DrawMenuButtonFrameTop),
                                    TNotifyEvent(this, &TAdvCustomShapeButton::PreviewHidden));
+        menu->SetRibbonPaintContext(RibbonLook());
+    }
 }
 
 void TAdvCustomShapeButton::GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu) {
@@ -591,7 +597,7 @@ void TAdvCustomShapeButton::SetAeroVista(bool On) {
 void TAdvCustomShapeButton::InitializeColors() {
     OutputDebugStringW(L"init colors");
     TAdvShapeButtonAppearance* a = FAppearance;
-    if (!Win7ScenicRibbonFlag()) {
+    if (!RibbonLook().Scenic) {
         a->SetBorderColor(clWhite);
         a->SetBorderColorHot(clWhite);
         a->SetBorderColorDown(clWhite);
@@ -612,7 +618,7 @@ void TAdvCustomShapeButton::InitializeColors() {
     }
     TAdvShapeButtonAppearance defaults(nullptr);
     a->AssignColors(&defaults);
-    if (TabsOnGlassFlag()) {
+    if (RibbonLook().TabsOnGlass) {
         a->SetBorderColor(RGBC(31, 72, 161));
         a->SetBorderColorDown(RGBC(31, 72, 161));
         a->SetInnerBorderColor(RGBC(68, 135, 229));
@@ -639,9 +645,9 @@ void TAdvCustomShapeButton::InitializeStyle() {
         !(Owner() && (Owner()->ComponentState().Contains(csReading) ||
                       Owner()->ComponentState().Contains(csLoading))))
         InitializeColors();
-    if (Win7ScenicRibbonFlag()) {
+    if (RibbonLook().Scenic) {
         FAppearance->SetShape(bsRectangle);
-        FAppearance->SetShowMenuShape(!TabsOnGlassFlag());
+        FAppearance->SetShowMenuShape(!RibbonLook().TabsOnGlass);
         SetBounds(0, PagerCaptionHeight() + 3, 55, 24);
     } else {
         if (FAppearance->GetShape() == bsRectangle) FAppearance->SetShape(bsOrb);
@@ -666,7 +672,10 @@ void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
     else
         SetBounds(5, 6, 45, 45);
     Invalidate();
-    if (IAdvShapeButtonMenu* menu = Menu()) menu->ChangeStyle(AWin7, AStyle);
+    if (IAdvShapeButtonMenu* menu = Menu()) {
+        menu->SetRibbonPaintContext(RibbonLook());
+        menu->ChangeStyle(AWin7, AStyle);
+    }
     ForEachFrameStyle([](IWinStyle* s, bool w, int32_t st) { s->ChangeStyle(w, st); }, AWin7, AStyle);
 }
 
@@ -819,7 +828,7 @@ void TAdvCustomShapeButton::DrawBackground(TCanvas* Canvas, const TRect& R) {
                                 static_cast<float>(R.Height()));
         switch (a->GetShape()) {
         case bsRectangle:
-            if (Win7ScenicRibbonFlag() && TabsOnGlassFlag())
+            if (RibbonLook().Scenic && RibbonLook().TabsOnGlass)
                 DrawScenicRectangle(Canvas, rf, border, glow, cto, c, inner);
             else
                 DrawRectangleButton(Canvas, rf, border, cmto, cm, cto, c, inner);
@@ -910,7 +919,7 @@ void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text
 void TAdvCustomShapeButton::DrawButton() {
     TCanvas* c = GetCanvas();
     TAdvShapeButtonAppearance* a = GetAppearance();
-    if (!FItones && FIsAeroVista && !(Win7ScenicRibbonFlag() && TabsOnGlassFlag()) && a->GetShape() != bsRectangle) {
+    if (!FItones && FIsAeroVista && !(RibbonLook().Scenic && RibbonLook().TabsOnGlass) && a->GetShape() != bsRectangle) {
         int line = 27 - FTop;
         if (line > 0) DrawGlassCaption(c, String(), TRect(0, 0, FWidth, std::min(line, FHeight)));
         if (line < FHeight) {
@@ -946,7 +955,7 @@ void TAdvCustomShapeButton::Paint() {
 void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, const TRect& R) {
     TAdvShapeButtonAppearance* a = GetAppearance();
     int top = Menu() ? Menu()->GetTopFrameHeight() : 16;
-    if (a->GetShape() == bsOrb && !Win7ScenicRibbonFlag()) {
+    if (a->GetShape() == bsOrb && !RibbonLook().Scenic) {
         int x = R.Left - FPreviewMenuOffSet + 3, y = R.Top + top - FHeight - 2;
         DrawBackground(Canvas, TRect(x, y, x + FWidth - 1, y + FHeight - 1));
     }
@@ -957,7 +966,7 @@ void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, co
     int save = SaveDC(Canvas->GetHandle());
     IntersectClipRect(Canvas->GetHandle(), R.Left, R.Top, R.Right, R.Bottom - 1);
     int x = (FWidth - pic->GetWidth()) / 2, y = (FHeight - pic->GetHeight()) / 2;
-    if (Win7ScenicRibbonFlag())
+    if (RibbonLook().Scenic)
         Canvas->Draw(R.Left + x, R.Top + y + (FLayout == plPictureOnTop ? 3 : 2), pic);
     else
         Canvas->Draw(R.Left - FPreviewMenuOffSet + 3 + x, R.Top + top - FHeight - 2 + y, pic);
@@ -1074,7 +1083,7 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
     bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() && IsWindowVisible(FShortCutHint->GetHandle());
     bool keyTips = tipVisible || FDoShowMenuHint;
     FDoShowMenuHint = false;
-    bool useFrame = FFrame && Win7ScenicRibbonFlag() && TabsOnGlassFlag();
+    bool useFrame = FFrame && RibbonLook().Scenic && RibbonLook().TabsOnGlass;
     if (useFrame) {
         CreateFrameWindow();
         if (FMenuFrame->GetVisible()) {
@@ -1091,12 +1100,13 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
                     if (first->GetVisible() && first->CanFocus()) first->SetFocus();
         }
     } else if (IAdvShapeButtonMenu* menu = Menu()) {
+        menu->SetRibbonPaintContext(RibbonLook());
         int w = 0, h = 0;
         menu->GetMenuWindowSize(w, h);
         FPreviewMenuOffSet = 0;
         int top = menu->GetTopFrameHeight();
-        TPoint p = Win7ScenicRibbonFlag() ? ClientToScreen(TPoint(0, -1)) : ClientToScreen(TPoint(0, FHeight - top + 2));
-        if (!Win7ScenicRibbonFlag()) p.X -= 3;
+        TPoint p = RibbonLook().Scenic ? ClientToScreen(TPoint(0, -1)) : ClientToScreen(TPoint(0, FHeight - top + 2));
+        if (!RibbonLook().Scenic) p.X -= 3;
         HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
         MONITORINFO mi{};
         mi.cbSize = sizeof mi;
@@ -1105,7 +1115,7 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
             p.X += FPreviewMenuOffSet;
             BindMenu();
         }
-        if (Win7ScenicRibbonFlag()) GiveMenuButtonAppearance(menu);
+        if (RibbonLook().Scenic) GiveMenuButtonAppearance(menu);
         // The menu's modal loop may free the button.
         TFreeGuard guard(this);
         menu->ShowMenu(p.X, p.Y);

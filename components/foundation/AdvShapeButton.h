@@ -66,9 +66,11 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 // The drop-down window that shows the button's Frame (the Office 2010
 // look's full-width application menu). Its owner is the button. It shows
 // without taking activation and does not hide when it loses it.
-class TFrameWindow : public TAdvPopupForm {
+class TFrameWindow : public TAdvPopupForm, public IRibbonPaintContextOwner {
     T_CLASS(TFrameWindow, TAdvPopupForm)
 public:
+    // What the frame shows is drawn as its button's ribbon wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
     TFrameWindow(TComponent* AOwner, int Dummy);
     void WndProc(TMessage& Message) override;
     // A plain rectangle with the scenic look, else 4-pixel round corners
@@ -258,6 +260,8 @@ private:
     bool IsPressed();
     // The menu and the pager through their interfaces (null when none).
     IAdvShapeButtonMenu* Menu() const;
+    // How the ribbon the button stands in wants it drawn.
+    const TRibbonPaintContext& RibbonLook() const { return RibbonPaintContextOf(this); }
     IAdvShapeButtonHost* Host() const;
     // Points the menu's top-frame drawing and hiding at this button.
     void BindMenu();

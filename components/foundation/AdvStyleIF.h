@@ -16,6 +16,8 @@
 #include "Registry.h"
 #include "Threads.h"
 
+struct TRibbonPaintContext;
+
 // Sent to the notifier's window and to every registered window when the
 // watched office key changes: wParam the root key, lParam the key path
 // (zero-terminated UTF-16, valid while the message is handled).
@@ -109,6 +111,9 @@ public:
     virtual int32_t GetTopFrameHeight() const = 0;
     virtual void ShowShortCutHints() = 0;
     virtual void ChangeStyle(bool AWin7, int32_t AStyle) = 0;
+    // The paint context of the ribbon the button stands in, which the menu
+    // draws by until the button gives it another.
+    virtual void SetRibbonPaintContext(const TRibbonPaintContext& Context) = 0;
     // The button's look, painted on the menu's top frame (scenic look).
     virtual void SetMenuButtonAppearance(TColor BorderColor, TColor InnerBorderColor, TColor Color, TColor ColorTo,
                                          TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor,

@@ -447,7 +447,13 @@ void TPreviewMenuWindow::UpdateSize() {
     SetHeight(FPreviewMenuPanel->GetHeight());
 }
 
-void TPreviewMenuWindow::UpdateWindowRegion() { SetPopupRegion(Win7ScenicRibbonFlag(), 0); }
+const TRibbonPaintContext& TPreviewMenuWindow::RibbonPaintContext() const {
+    if (auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(FPreviewMenuPanel))
+        if (TAdvPreviewMenu* menu = panel->GetAdvPreviewMenu()) return menu->GetRibbonPaintContext();
+    return RibbonPaintContextOf(nullptr);
+}
+
+void TPreviewMenuWindow::UpdateWindowRegion() { SetPopupRegion(RibbonPaintContext().Scenic, 0); }
 
 static TAdvPreviewMenu* MenuOfPanel(TAdvCustomPreviewMenuPanel* Panel) {
     auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(Panel);
@@ -642,8 +648,8 @@ PREVIEW_IMAGE_SETTER(ButtonImages)
 PREVIEW_IMAGE_SETTER(ButtonDisabledImages)
 #undef PREVIEW_IMAGE_SETTER
 
-int TAdvPreviewMenu::GetLeftFrameWidth() const { return Win7ScenicRibbonFlag() ? 1 : FOffSetX; }
-int TAdvPreviewMenu::GetTopFrameHeight() const { return Win7ScenicRibbonFlag() ? 26 : FTopFrameHeight; }
+int TAdvPreviewMenu::GetLeftFrameWidth() const { return FRibbonLook.Scenic ? 1 : FOffSetX; }
+int TAdvPreviewMenu::GetTopFrameHeight() const { return FRibbonLook.Scenic ? 26 : FTopFrameHeight; }
 
 void TAdvPreviewMenu::PreviewWindowHide(TObject*) {
     if (OnPreviewHide) OnPreviewHide(this);

@@ -834,9 +834,11 @@ private:
 
 // The borderless pop-up form that holds the panel; its owner is the menu's
 // owner.
-class TPreviewMenuWindow : public TAdvPopupForm {
+class TPreviewMenuWindow : public TAdvPopupForm, public IRibbonPaintContextOwner {
     T_CLASS(TPreviewMenuWindow, TAdvPopupForm)
 public:
+    // The menu's items are drawn as the ribbon of its button wants them.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
     explicit TPreviewMenuWindow(TComponent* AOwner);
     void WndProc(TMessage& Message) override;
     TAdvCustomPreviewMenuPanel* GetPreviewMenuPanel() const { return FPreviewMenuPanel; }
@@ -948,6 +950,9 @@ public:
     }
     // Forwards to the bound styler's IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle);
+    // The paint context of its application button's ribbon (IAdvShapeButtonMenu).
+    void SetRibbonPaintContext(const TRibbonPaintContext& Context) override { FRibbonLook = Context; }
+    const TRibbonPaintContext& GetRibbonPaintContext() const { return FRibbonLook; }
     int GetLeftFrameWidth() const;
     int GetTopFrameHeight() const;
     int GetBottomFrameHeight() const { return FButtonHeight + 8; }
@@ -1006,6 +1011,7 @@ private:
     TColor FMenuButtonBorderColor = clNone;
     String FMenuText;
     bool FMenuDefaultShape = false;
+    TRibbonPaintContext FRibbonLook;
     TGDIPPicture* FMenuPicture = nullptr;
     TFont* FMenuFont;
     int32_t FSubMenuWidth = 0;

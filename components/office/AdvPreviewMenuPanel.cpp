@@ -1069,7 +1069,7 @@ void TAdvPreviewMenuPanel::Paint() {
     const TRect CR = GetClientRect();
     const TRect& L = FLeftFrameRect;
     const TRect& R = FRightFrameRect;
-    const bool scenic = Win7ScenicRibbonFlag();
+    const bool scenic = m->GetRibbonPaintContext().Scenic;
     const int topH = TopFrameHeight(), bottomH = BottomFrameHeight();
     // The frame's sides.
     canvas->GetBrush()->SetStyle(bsSolid);
@@ -1130,7 +1130,7 @@ void TAdvPreviewMenuPanel::Paint() {
         AdvPreviewMenu::DrawScenicMenuButton(canvas, TGPRectF{0, 1, 55, 23}, m->FMenuButtonBorderColor, m->FMenuButtonInnerBorderColor,
                              m->FMenuButtonColor, m->FMenuButtonColorTo, m->FMenuButtonColorMirror,
                              m->FMenuButtonColorMirrorTo);
-        if (TabsOnGlassFlag()) DrawMenuButtonText(canvas, TRect(0, 1, 55, 24));
+        if (m->GetRibbonPaintContext().TabsOnGlass) DrawMenuButtonText(canvas, TRect(0, 1, 55, 24));
         if (m->FMenuDefaultShape) AdvPreviewMenu::DrawMenuButtonShape(canvas, TGPRectF{-1, 3, 55, 19}, m->FMenuShapeColor);
     }
     // The handler's drawing on the top band.

@@ -335,7 +335,7 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
     ApplyGroupStates(Value, button, item);
 
     // The style's own record.
-    const TStyleRecord& r = Record(Value, Win7ScenicRibbonFlag());
+    const TStyleRecord& r = Record(Value, FScenic);
     button->SetColor(r.Button.Color);
     button->SetColorTo(r.Button.ColorTo);
     button->SetColorMirror(r.Button.Mirror);
@@ -359,7 +359,7 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
         item->SetTextColorHot(r.Text);
         item->SetTextColorDown(r.Text);
     }
-    if (Value == psWindows7 && Win7ScenicRibbonFlag()) {
+    if (Value == psWindows7 && FScenic) {
         button->SetColorDisabled(clNone);
         button->SetColorDisabledTo(clNone);
         button->SetColorMirrorDisabled(clNone);
@@ -378,6 +378,7 @@ void TAdvPreviewMenuOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 }
 
 void TAdvPreviewMenuOfficeStyler::ChangeStyle(bool AWin7, int32_t) {
+    FScenic = AWin7;
     SetStyle(AWin7 ? AdvPreviewMenuStylers::psWindows7 : AdvPreviewMenuStylers::psOffice2007Luna);
 }
 

@@ -38,7 +38,8 @@ public:
     // The library-wide style: tsCustom does nothing, the others select the
     // menu style of the same name.
     void SetComponentStyle(TKelmStyle AStyle) override;
-    // IWinStyle: the Windows 7 look, else Office 2007 Luna.
+    // IWinStyle: the Windows 7 look, else Office 2007 Luna; AWin7 is the
+    // ribbon's scenic look, which Windows 7 follows from then on.
     void ChangeStyle(bool AWin7, int32_t AStyle) override;
     void ColorChanged(TColor) override {}
     void ParentResized() override {}
@@ -53,6 +54,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // The scenic look of the ribbon whose menu this styles.
+    bool FScenic = false;
     // Windows' theme changes leave the menu's colours as they are.
     void ThemeChanged(TObject*) {}
     TThemeFollower FTheme{this};

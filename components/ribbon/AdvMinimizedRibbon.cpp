@@ -30,6 +30,10 @@ TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy)
     SetBounds(0, 0, 0, 0);
 }
 
+const TRibbonPaintContext& TMinimizedRibbonWindow::RibbonPaintContext() const {
+    return RibbonPaintContextOf(FAdvToolBarPager);
+}
+
 TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { FreeAndNil(FHideTimer); }
 
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {
@@ -280,6 +284,8 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
     if (!w) return;
     FMinimizedRibbonWindow = nullptr;
+    // A pager being destroyed hears nothing more from the window.
+    if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
     if (w->GetVisible()) w->Hide();
     for (TAdvPage* page : FAdvPages)

@@ -7,20 +7,24 @@
 #include "Forms.h"
 #include "Timers.h"
 
-class TMinimizedRibbonWindow : public TCustomForm {
+class TMinimizedRibbonWindow : public TCustomForm, public IRibbonPaintContextOwner, public IAdvFloatingRibbonWindow {
     T_CLASS(TMinimizedRibbonWindow, TCustomForm)
 public:
     TMinimizedRibbonWindow(TComponent* AOwner, int Dummy);
     ~TMinimizedRibbonWindow() override;
+    // The page it shows is drawn as its pager wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     bool CanHideOnDeActivate();
     // Sized to the page with a 2-pixel margin left and 3 below and right.
     void SetWindowSize();
-    TAdvToolBarPager* GetAdvToolBarPager() const { return FAdvToolBarPager; }
+    TAdvToolBarPager* GetAdvToolBarPager() const override { return FAdvToolBarPager; }
     void SetAdvToolBarPager(TAdvToolBarPager* Value) { FAdvToolBarPager = Value; }
     TAdvPage* GetAdvPage() const { return FAdvPage; }
     void SetAdvPage(TAdvPage* Value) { FAdvPage = Value; }
     TTimer* GetHideTimer() const { return FHideTimer; }
+    bool GetHideOnDeActivate() const override { return FHideOnDeActivate; }
+    void SetHideOnDeActivate(bool Value) override { FHideOnDeActivate = Value; }
 
     bool FHideOnDeActivate = true;
 
@@ -37,5 +41,3 @@ private:
     TAdvPage* FAdvPage = nullptr;
 };
 
-// Tab clicks and double clicks of a minimized ribbon (true: handled).
-bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message);

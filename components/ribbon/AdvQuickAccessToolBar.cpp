@@ -4,7 +4,6 @@
 #include "AdvSharedDraw.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
-#include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "Menus.h"
 #include "Streams.h"
@@ -119,9 +118,9 @@ bool TAdvCustomQuickAccessToolBar::IsTonesMode() const {
     TAdvToolBarPager* pager = GetPager();
     return pager && pager->GetItones();
 }
-bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return Win7ScenicRibbonFlag() || IsTonesMode(); }
+bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return RibbonPaintContextOf(this).Scenic || IsTonesMode(); }
 bool TAdvCustomQuickAccessToolBar::IsGlassTabLook() const {
-    return (TabsOnGlassFlag() && Win7ScenicRibbonFlag()) || IsTonesMode();
+    return (RibbonPaintContextOf(this).ScenicOnGlass()) || IsTonesMode();
 }
 
 bool TAdvCustomQuickAccessToolBar::IsOwnControl(TControl* C) const {
@@ -822,7 +821,7 @@ void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
     if (AParent && !dynamic_cast<TAdvToolBarPager*>(AParent)) throw Exception(L"Invalid Parent");
     // Glass ends on a pager that does not sit on a ribbon form.
     if (FIsAeroVista && !Designing(this) && GetParent() && AParent &&
-        !dynamic_cast<TAdvToolBarForm*>(AParent->GetParent())) {
+        !dynamic_cast<IAdvRibbonForm*>(AParent->GetParent())) {
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);

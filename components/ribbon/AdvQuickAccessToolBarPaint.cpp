@@ -89,10 +89,10 @@ void TAdvCustomQuickAccessToolBar::PaintGlass(TCanvas* ACanvas) {
     TRect r = GetInnerRect();
     r.Top = 0;
     r.Bottom -= 1;
-    if (Win7ScenicRibbonFlag()) r.Right -= FButtonWidth + 2;
+    if (RibbonPaintContextOf(this).Scenic) r.Right -= FButtonWidth + 2;
     TRect client = GetClientRect();
     DrawGlassCaption(this, ACanvas, L"", client, client, 0, ButtonCount() > 0, r, clNone,
-                     TabsOnGlassFlag() && Win7ScenicRibbonFlag());
+                     RibbonPaintContextOf(this).ScenicOnGlass());
     // The theme's picture covers the buttons: they paint again over it.
     const bool designing = ComponentState().Contains(csDesigning);
     if (!designing) {
@@ -132,7 +132,7 @@ void TAdvCustomQuickAccessToolBar::PaintFullSize(TCanvas* ACanvas) {
     int L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom;
     TColor highlight = BlendColor(clWhite, q->GetFullSizeColor(), 50);
     ACanvas->GetPen()->SetColor(q->GetFullSizeBorderColor());
-    if (!Win7ScenicRibbonFlag()) {
+    if (!RibbonPaintContextOf(this).Scenic) {
         CanvasLine(ACanvas, L + 1, T, Rt - 1, T);
         CanvasLine(ACanvas, Rt - 1, T + 1, Rt - 1, B - 2);
         CanvasLine(ACanvas, L + 1, B - 2, Rt - 1, B - 2);
@@ -180,11 +180,11 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
     {
         TGPGraphics g(b1.DC);
         g.SetSmoothingMode(SmoothingModeAntiAlias);
-        if (Win7ScenicRibbonFlag()) {
+        if (RibbonPaintContextOf(this).Scenic) {
             r.Right -= FButtonWidth + 2;
             if (ButtonCount() > 0) {
                 g.Flush();
-                DrawQATGlassFrame(b1.DC, r);
+                DrawQATGlassFrame(b1.DC, r, RibbonPaintContextOf(this).Scenic);
             }
         } else {
             int k = styler->GetQatSharpCurve() ? 2 : 1;

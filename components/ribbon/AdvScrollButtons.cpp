@@ -230,7 +230,7 @@ void TAdvPageScrollButton::Paint() {
     TArrowButtonColors c = ArrowButtonColors(FAppearance, GetEnabled(), FMouseDown, FMouseEnter, FButtonPosition);
     bool rounded = true;
     TButtonPosition pos = FButtonPosition;
-    if (TabsOnGlassFlag()) {
+    if (RibbonPaintContextOf(this).TabsOnGlass) {
         rounded = false;
         pos = bpStandalone;
     }
@@ -273,7 +273,7 @@ void TAdvVistaButton::SetDown(bool Value) {
 
 bool TAdvVistaButton::IsOnGlassQAT() const {
     if (auto* host = dynamic_cast<const IAdvVistaButtonHost*>(GetParent())) return host->VistaButtonHostOnGlass();
-    return TabsOnGlassFlag() && Win7ScenicRibbonFlag();
+    return RibbonPaintContextOf(this).ScenicOnGlass();
 }
 
 void TAdvVistaButton::CMMouseEnter() {

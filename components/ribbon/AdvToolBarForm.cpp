@@ -170,7 +170,7 @@ void TAdvToolBarForm::ExtendGlass() {
 }
 
 bool TAdvToolBarForm::ScenicMaximized() const {
-    return FIsAeroVista && GetWindowState() == wsMaximized && TabsOnGlassFlag() && Win7ScenicRibbonFlag() && FIsWin7;
+    return FIsAeroVista && GetWindowState() == wsMaximized && RibbonPaintContext().ScenicOnGlass() && FIsWin7;
 }
 
 int TAdvToolBarForm::GlassTabHeight() const {
@@ -228,6 +228,11 @@ void TAdvToolBarForm::InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvTool
     SwitchFromDockPanelToRibbon(ADockPanel, ARibbon);
     Application->ProcessMessages();
     SwitchFromRibbonToDockPanel(ARibbon, ADockPanel);
+}
+
+const TRibbonPaintContext& TAdvToolBarForm::RibbonPaintContext() const {
+    TAdvToolBarPager* pager = GetPager();
+    return pager ? pager->RibbonPaintContext() : RibbonPaintContextOf(nullptr);
 }
 
 TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
@@ -549,7 +554,7 @@ void TAdvToolBarForm::SizeHideState() {
     if (!pager) return;
     // Narrower than 300 pixels the ribbon keeps only its caption bar; on
     // glass with scenic tabs the glass frame shrinks to the caption with it.
-    const bool glassTabs = FIsAeroVista && TabsOnGlassFlag() && Win7ScenicRibbonFlag();
+    const bool glassTabs = FIsAeroVista && RibbonPaintContext().ScenicOnGlass();
     int top = -1;
     if (FWidth < 300 && !pager->GetHideState()) {
         pager->SetHideState(true);

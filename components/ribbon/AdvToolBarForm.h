@@ -9,17 +9,21 @@
 
 #include "AdvDockPanel.h"
 #include "AdvStyleIF.h"
+#include "AdvToolBarPager.h"
 #include "Forms.h"
 
 class TAdvToolBarPager;
 class TAdvDockPanel;
 
-class TAdvToolBarForm : public TForm {
+class TAdvToolBarForm : public TForm, public IRibbonPaintContextOwner, public IAdvRibbonForm {
     T_PUBLISHED_CLASS(TAdvToolBarForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarForm(TComponent* AOwner);
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
+    // The form is drawn, and what it holds, as its ribbon wants (the
+    // default without one).
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     void AfterConstruction() override;
     void Loaded() override;
@@ -47,12 +51,12 @@ public:
     void SetSizeGrip(bool Value);
     TColor GetSizeGripColor() const { return FSizeGripColor; }
     void SetSizeGripColor(TColor Value);
-    bool GetIsAeroVista() const { return FIsAeroVista; }
+    bool GetIsAeroVista() const override { return FIsAeroVista; }
     // Applies a colour-tone set (the flat look); an empty set leaves it.
-    void SetColorTones(const TColorTones& ATones);
+    void SetColorTones(const TColorTones& ATones) override;
     // A tone set waits to be applied once the window is made.
-    bool GetDoSetMetro() const { return FDoSetMetro; }
-    void LeaveTonesMode();
+    bool GetDoSetMetro() const override { return FDoSetMetro; }
+    void LeaveTonesMode() override;
     bool GetItones() const { return FItones; }
 
     // The glass path's test: common controls 6, Vista or later, visual
@@ -64,7 +68,7 @@ public:
     // A border drawn instead of the platform's (not on XP itself).
     bool SingleBorderActive() const;
     // Maximized within the monitor's work area (constraints allowing).
-    bool MaximizedFillsWorkArea();
+    bool MaximizedFillsWorkArea() override;
     // Brings the window's system menu in line with its state: restore only
     // when not normal, size and move only when normal, minimize and
     // maximize as the border icons allow.
@@ -155,43 +159,3 @@ private:
     TColor FBorderClr = clNone;
 };
 
-// The layer a ribbon lays over its caption bar on the glass path: it paints
-// the caption text on glass, moves a maximized window when dragged and
-// resizes the window from its top 6 pixels.
-using TCaptionLayerTextPaint = Delegate<void(TObject* Sender, const String& Text, bool& Handled, TRect R)>;
-using TCaptionLayerDoubleClick = Delegate<void(TObject* Sender, int X, int Y)>;
-
-class TCaptionLayer : public TCustomControl {
-    T_CLASS(TCaptionLayer, TCustomControl)
-public:
-    explicit TCaptionLayer(TComponent* AOwner);
-    void Loaded() override;
-    void WndProc(TMessage& Message) override;
-
-    TColor GetBackColor() const { return FBackColor; }
-    // A 1 x 1 transparent glow button invalidated on every second paint,
-    // which makes the system refresh the glass under the layer.
-    TControl* GetRefGlowButton() const { return FRefGlowButton; }
-    void SetBackColor(TColor Value) { FBackColor = Value; }
-    bool GetResizing() const { return FResizing; }
-
-    TCaptionLayerTextPaint OnTextPaint;
-    TCaptionLayerDoubleClick OnDoubleClick;
-
-protected:
-    void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-
-private:
-    TColor FBackColor = clNone;
-    TControl* FRefGlowButton = nullptr;
-    bool FRef = false;
-    bool FResizing = false;
-    int FMouseY = 0;
-    int FResizingDir = 0;
-    // The edge a drag resizes: the layer offers only the top one.
-    TResizingClip FResizingClip = rcTop;
-    TCursor FOldCursor = crDefault;
-};

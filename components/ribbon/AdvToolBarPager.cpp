@@ -1,9 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvDockPanel.h"
-#include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
-#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
 #include "Streaming.h"
@@ -97,8 +95,8 @@ void TAdvPageCaption::Assign(TPersistent* Source) {
 }
 
 void TATBTabSettings::SetGlass(bool Value) {
-    if (Value == TabsOnGlassFlag()) return;
-    SetTabsOnGlassFlag(Value);
+    if (Value == FGlass) return;
+    FGlass = Value;
     if (OnGlassChange) OnGlassChange(this);
 }
 
@@ -880,10 +878,7 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     UnhookFormWindowProc();
     // The floating ribbon's window points its hide back here: it goes first,
     // giving the groups back to their page.
-    if (TMinimizedRibbonWindow* w = FMinimizedRibbonWindow) {
-        w->OnHide = nullptr;
-        ReleaseFloatingRibbon();
-    }
+    ReleaseFloatingRibbon();
     RibbonKeysDestroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) {
@@ -945,7 +940,7 @@ void TAdvToolBarPager::Loaded() {
         SetAutoMDIButtons(true);
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
-        style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+        style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
@@ -959,11 +954,11 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
         throw Exception(L"Invalid Parent");
     // Only the ribbon form gives the pager its glass.
     if (AParent && FIsAeroVista && !ComponentState().Contains(csDesigning) &&
-        !dynamic_cast<TAdvToolBarForm*>(AParent))
+        !dynamic_cast<IAdvRibbonForm*>(AParent))
         SetIsAeroVista(false);
     TCustomControl::SetParent(AParent);
     // The ribbon form tells its pager whether it draws on glass.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
 }
 
 TControl* TAdvToolBarPager::GetCaptionLayer() const { return FCaptionLayer; }
@@ -1009,7 +1004,7 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
         // As on the pager: a group header (or, scenic, a tab) is not caption.
         TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
-        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
+        bool inCaption = FPaintContext.Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
@@ -1043,7 +1038,7 @@ void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int X, int Y) {
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
     // Tabs on glass on the glass path take the shaded background.
-    if (Sender == FTabSettings && TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    if (Sender == FTabSettings && FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     // On glass the caption bar is as high as the form's caption band (the
     // change comes back here).
     if (Sender == FCaption && FIsAeroVista && !ComponentState().Contains(csDesigning) && FCaption->GetHeight() != 27) {
@@ -1066,8 +1061,9 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
 }
 
 void TAdvToolBarPager::TabSettingsGlassChanged(TObject*) {
+    FPaintContext.TabsOnGlass = FTabSettings->GetGlass();
     if (FDestroying || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-    if (TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    if (FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     Invalidate();
     if (FParent && FParent->HandleAllocated()) {
         UpdateRegion();
@@ -1084,7 +1080,7 @@ void TAdvToolBarPager::SetStyleFamilyFlags(bool Glass, bool Win7Scenic) {
 }
 
 void TAdvToolBarPager::StyleFamilyApplied() {
-    FTabBackGroundShaded = TabsOnGlassFlag() && FIsAeroVista;
+    FTabBackGroundShaded = FPaintContext.TabsOnGlass && FIsAeroVista;
     FUpdateHelpButtonRes = true;
     UpdateHelpButton();
     Invalidate();
@@ -1324,7 +1320,7 @@ void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
     if (Kind == ckCaption) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
-            style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+            style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
         button->Invalidate();
         // On glass the application button stands on the tab background.
         if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
@@ -1391,12 +1387,12 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
 }
 
 void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
-    SetWin7ScenicRibbonFlag(Value);
+    FPaintContext.Scenic = Value;
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
     StylerChanged(ckCaption);
-    if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
+    if (FPaintContext.TabsOnGlass && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();
         PositionCaptionLayer();
@@ -1413,7 +1409,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
-    if (!TabsOnGlassFlag() || !Win7ScenicRibbonFlag() || !FIsAeroVista || ComponentState().Contains(csDesigning))
+    if (!FPaintContext.TabsOnGlass || !FPaintContext.Scenic || !FIsAeroVista || ComponentState().Contains(csDesigning))
         return false;
     if (!CheckMaximized) return true;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1422,12 +1418,12 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
 }
 
 bool TAdvToolBarPager::ShadedGlassLook() const {
-    return FIsAeroVista && TabsOnGlassFlag() && !ComponentState().Contains(csDesigning) && Win7ScenicRibbonFlag() &&
+    return FIsAeroVista && FPaintContext.TabsOnGlass && !ComponentState().Contains(csDesigning) && FPaintContext.Scenic &&
            FIsWin7 && FTabBackGroundShaded;
 }
 
 bool TAdvToolBarPager::ShadedScenicMaximized() const {
-    if (!FIsAeroVista || !FIsWin7 || !TabsOnGlassFlag() || !FTabBackGroundShaded ||
+    if (!FIsAeroVista || !FIsWin7 || !FPaintContext.TabsOnGlass || !FTabBackGroundShaded ||
         ComponentState().Contains(csDesigning))
         return false;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1545,7 +1541,7 @@ void TAdvToolBarPager::UpdateRegion() {
     RemoveRegion();
     int notch = 100;
     if (!ComponentState().Contains(csDesigning) && FIsWin7) {
-        auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
+        auto* form = dynamic_cast<IAdvRibbonForm*>(FParent) ? dynamic_cast<TCustomForm*>(FParent) : nullptr;
         notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
     }
     const int height = ShadedScenicMaximized() ? 25 : 18;
@@ -1620,7 +1616,7 @@ TColor TAdvToolBarPager::PagerStylerColor() {
     return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance()->GetColor() : clNone;
 }
 
-bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
+bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<IAdvRibbonForm*>(GetParent()) != nullptr; }
 
 // The flat look's own page, caption, tab and toolbar appearances, made on
 // first use and coloured from the tones.
@@ -1699,7 +1695,7 @@ void TAdvToolBarPager::ApplyTonesToGlowAppearances(const TColorTones& ATones) {
 void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
     // The form applies its pending set itself, and passes it on then.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent); form && form->GetDoSetMetro()) return;
     if (TonesAreEmpty(ATones)) {
         ResetColorTones();
         return;
@@ -1734,7 +1730,7 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     UpdateMDIButtons(true);
     UpdateHelpButton();
     UpdateExpandCollapseButton();
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->SetColorTones(ATones);
     ApplyTonesToGroups(true);
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
@@ -1771,7 +1767,7 @@ void TAdvToolBarPager::ResetColorTones() {
     TColorTones empty;
     MakeEmptyTones(empty);
     CurrentColorTones() = empty;
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
+    if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->LeaveTonesMode();
     UpdateCaptionButtons(true);
     UpdateMDIButtons(true);
     UpdateHelpButton();
@@ -1897,7 +1893,7 @@ TRect TAdvToolBarPager::GetPageRect() {
     r.Right -= inset + FPageRightMargin;
     r.Bottom -= inset + 1;
     // Scenic tabs on glass: the page reaches the pager's bottom edge.
-    if (FIsAeroVista && Win7ScenicRibbonFlag() && IsOnGlass(false)) r.Bottom += 1;
+    if (FIsAeroVista && FPaintContext.Scenic && IsOnGlass(false)) r.Bottom += 1;
     if (FItones) {
         r.Left -= 1;
         r.Right += 1;
@@ -2118,7 +2114,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     bool onTab = TabAtPoint(X, Y) >= 0;
     // A right click on the caption bar opens the window's system menu.
     if (Button == mbRight && FCaption->GetVisible()) {
-        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
+        bool inCaption = FPaintContext.Scenic ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }

@@ -7,6 +7,7 @@
 #include "WindowHooks.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarStyler.h"
 #include "TabEvents.h"
@@ -19,6 +20,78 @@ class TAdvQuickAccessToolBar;
 class TAdvToolBarOfficeStyler;
 class TMinimizedRibbonWindow;
 class TAdvPageScrollButton;
+
+// The ribbon form a pager stands on (in the unit above this one, which
+// includes it), as the pager sees it.
+class IAdvRibbonForm {
+public:
+    virtual bool GetIsAeroVista() const = 0;
+    // A tone set waits to be applied once the window is made.
+    virtual bool GetDoSetMetro() const = 0;
+    virtual void SetColorTones(const TColorTones& ATones) = 0;
+    virtual void LeaveTonesMode() = 0;
+    virtual bool MaximizedFillsWorkArea() = 0;
+
+protected:
+    ~IAdvRibbonForm() = default;
+};
+
+// The floating ribbon's window (in the unit above this one, which includes
+// it), as the pages it shows see it.
+class IAdvFloatingRibbonWindow {
+public:
+    virtual TAdvToolBarPager* GetAdvToolBarPager() const = 0;
+    virtual bool GetHideOnDeActivate() const = 0;
+    virtual void SetHideOnDeActivate(bool Value) = 0;
+
+protected:
+    ~IAdvFloatingRibbonWindow() = default;
+};
+
+// The layer a ribbon lays over its caption bar on the glass path: it paints
+// the caption text on glass, moves a maximized window when dragged and
+// resizes the window from its top 6 pixels.
+using TCaptionLayerTextPaint = Delegate<void(TObject* Sender, const String& Text, bool& Handled, TRect R)>;
+using TCaptionLayerDoubleClick = Delegate<void(TObject* Sender, int X, int Y)>;
+
+class TCaptionLayer : public TCustomControl {
+    T_CLASS(TCaptionLayer, TCustomControl)
+public:
+    explicit TCaptionLayer(TComponent* AOwner);
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    TColor GetBackColor() const { return FBackColor; }
+    // A 1 x 1 transparent glow button invalidated on every second paint,
+    // which makes the system refresh the glass under the layer.
+    TControl* GetRefGlowButton() const { return FRefGlowButton; }
+    void SetBackColor(TColor Value) { FBackColor = Value; }
+    bool GetResizing() const { return FResizing; }
+
+    TCaptionLayerTextPaint OnTextPaint;
+    TCaptionLayerDoubleClick OnDoubleClick;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TColor FBackColor = clNone;
+    TControl* FRefGlowButton = nullptr;
+    bool FRef = false;
+    bool FResizing = false;
+    int FMouseY = 0;
+    int FResizingDir = 0;
+    // The edge a drag resizes: the layer offers only the top one.
+    TResizingClip FResizingClip = rcTop;
+    TCursor FOldCursor = crDefault;
+};
+
+// Tab clicks and double clicks of a minimized ribbon (true: handled); with
+// the pager's other minimized-state code in AdvMinimizedRibbon.cpp.
+bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message);
 
 // Asked before the floating ribbon hides: CanHide false keeps it open (the
 // same signature as a close question, whose type information it shares).
@@ -94,10 +167,13 @@ public:
     ATB_VALUE(int32_t, EndMargin, 0)
     ATB_VALUE(int32_t, Spacing, 4)
 public:
-    bool GetGlass() const { return TabsOnGlassFlag(); }
+    bool GetGlass() const { return FGlass; }
     void SetGlass(bool Value);
     int32_t MinSpacing() const { return 3; }
     int32_t MinMargin() const { return 3; }
+
+private:
+    bool FGlass = false;
 };
 
 // Hint texts of the pager's own buttons.
@@ -374,7 +450,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IAdvShapeButtonHost,
                          public ICompactGroupHost,
                          public IAdvToolBarContainer,
-                         public IAdvToolBarStylerPager {
+                         public IAdvToolBarStylerPager,
+                         public IRibbonPaintContextOwner {
     T_PUBLISHED_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -458,7 +535,7 @@ public:
     bool GetAutoCompactToolBars() const { return FAutoCompactToolBars; }
     void SetAutoCompactToolBars(bool Value);
     // The page inset: 0 in tones mode or with the Windows 7 scenic flag, else 4.
-    int PageInset() const { return (FItones || Win7ScenicRibbonFlag()) ? 0 : 4; }
+    int PageInset() const { return (FItones || FPaintContext.Scenic) ? 0 : 4; }
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
@@ -469,7 +546,9 @@ public:
     void UpdateMDIButtons(bool ApplyPictures);
     TRect GetMDIButtonsRect();
     TAdvGlowButton* GetMDIButton(TCaptionButton Button) const;
-    bool GetWin7ScenicRibbon() const { return Win7ScenicRibbonFlag(); }
+    bool GetWin7ScenicRibbon() const { return FPaintContext.Scenic; }
+    // Its tabs on glass and scenic look, for everything it holds.
+    const TRibbonPaintContext& RibbonPaintContext() const override { return FPaintContext; }
     bool GetNonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
     void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
     void SetWin7ScenicRibbon(bool Value);
@@ -797,6 +876,8 @@ private:
     void ApplyStylerLink();
 
     std::vector<TAdvPage*> FAdvPages;
+    // Tabs on glass (kept by the tab settings) and the scenic look.
+    TRibbonPaintContext FPaintContext;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
@@ -908,7 +989,7 @@ private:
     void HookFormWindowProc(TCustomForm* Form);
     void UnhookFormWindowProc();
     void FormWindowProc(TMessage& Message);
-    class TCaptionLayer* FCaptionLayer = nullptr;
+    TCaptionLayer* FCaptionLayer = nullptr;
     void CreateCaptionLayer();
     void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void CaptionLayerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -240,7 +240,7 @@ void TAdvToolBarPager::UpdateHelpButton() {
     // look now (the scenic look on glass has its own).
     if (FUpdateHelpButtonRes)
         LoadPictureFromBitmapResource(FHelpBtn->GetPicture(),
-                                      Win7ScenicRibbonFlag() && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN");
+                                      FPaintContext.Scenic && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN");
     ApplyButtonAppearance(FHelpBtn);
     FHelpBtn->SetBoundsRect(GetHelpButtonRect());
     FHelpBtn->BringToFront();
@@ -431,7 +431,7 @@ void TAdvToolBarPager::UpdateMDIButtonPictures() {
     };
     blank();
     const bool hasChild = FMDIChildForm != nullptr;
-    if (Win7ScenicRibbonFlag() && IsOnGlass(true)) {
+    if (FPaintContext.Scenic && IsOnGlass(true)) {
         for (TAdvGlowButton* b : {FMDICloseBtn, FMDIMaxBtn, FMDIMinBtn}) b->SetImages(nullptr);
         LoadPictureFromBitmapResource(FMDICloseBtn->GetPicture(), L"ATBECCLOSE");
         if (hasChild) LoadPictureFromBitmapResource(FMDIMaxBtn->GetPicture(), L"ATBECMAX");

@@ -3,7 +3,6 @@
 // select it and show the key tips of its groups' buttons; a button's letters
 // perform it; Escape steps back; the arrows walk the tabs; Ctrl+F1 minimizes
 // or restores the ribbon.
-#include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarPager.h"
 #include "ThreadMessageHooks.h"
@@ -190,19 +189,19 @@ void TAdvPage::PageRestoreFocus() {
     if (FAdvToolBarPager) FAdvToolBarPager->RestoreFocus();
 }
 
-bool TAdvPage::PageInFloatingRibbon() { return dynamic_cast<TMinimizedRibbonWindow*>(GetParent()) != nullptr; }
+bool TAdvPage::PageInFloatingRibbon() { return dynamic_cast<IAdvFloatingRibbonWindow*>(GetParent()) != nullptr; }
 
 ICompactGroupHost* TAdvPage::PageCompactGroupHost() {
     if (FAdvToolBarPager) return FAdvToolBarPager;
-    if (auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent())) return w->GetAdvToolBarPager();
+    if (auto* w = dynamic_cast<IAdvFloatingRibbonWindow*>(GetParent())) return w->GetAdvToolBarPager();
     return nullptr;
 }
 
 bool TAdvPage::PageSetFloatingHideOnDeActivate(bool Value) {
-    auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent());
+    auto* w = dynamic_cast<IAdvFloatingRibbonWindow*>(GetParent());
     if (!w) return Value;
-    bool old = w->FHideOnDeActivate;
-    w->FHideOnDeActivate = Value;
+    bool old = w->GetHideOnDeActivate();
+    w->SetHideOnDeActivate(Value);
     return old;
 }
 

@@ -3,7 +3,6 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvQuickAccessToolBar.h"
-#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "AdvStyleIF.h"
 #include "AdvSharedDraw.h"
@@ -96,7 +95,7 @@ void TAdvPage::Paint() {
     canvas->Draw(0, 0, Face());
     // An active page's round corners show the pager's own pixels round them.
     if (FAdvToolBarPager->GetActivePage() == this && styler->GetRoundEdges() && !FAdvToolBarPager->GetItones() &&
-        !Win7ScenicRibbonFlag()) {
+        !RibbonPaintContextOf(this).Scenic) {
         TRect tab = FAdvToolBarPager->GetVisibleTabRect(GetPageIndex());
         if (tab.Left > 0 && tab.Right > 0) PaintPagerCorners(canvas, TabRowColor(FAdvToolBarPager->CurrentTabAppearance()));
     }
@@ -123,7 +122,8 @@ std::vector<uint32_t> TAdvPage::FaceKey() {
     TAdvToolBarPager* pager = FAdvToolBarPager;
     TVistaBackground* pa = pager->CurrentPageAppearance();
     TTabAppearance* ta = pager->CurrentTabAppearance();
-    put(FWidth, FHeight, CurrentToolBarStyler()->GetRoundEdges(), Win7ScenicRibbonFlag(), RibbonCornerRadius(),
+    put(FWidth, FHeight, CurrentToolBarStyler()->GetRoundEdges(), RibbonPaintContextOf(this).Scenic,
+        RibbonCornerRadius(RibbonPaintContextOf(this).Scenic),
         pager->GetItones(), pager->IsOnGlass(), pager->IsOnGlass(false), pager->GetIsAeroVista(), pager->GetAntiAlias());
     twoPart(pa);
     colour(pa->GetShadowColor());
@@ -178,7 +178,7 @@ void TAdvPage::PaintFace(TCanvas* bc, TColor Behind) {
         background = gp->GetColor();
         border = ga->GetBorderColor();
         shadow = gp->GetShadowColor();
-        bool scenic = Win7ScenicRibbonFlag();
+        bool scenic = RibbonPaintContextOf(this).Scenic;
         DrawSimpleGlowButton(bc, r, gp->GetColor(), gp->GetColorTo(), gp->GetColorMirror(), gp->GetColorMirrorTo(),
                              ga->GetBorderColor(), gp->GetGradient(), gp->GetGradientMirror(), L"", GetFont(), true, false,
                              FAdvToolBarPager->GetAntiAlias(), !scenic && styler->GetRoundEdges());
@@ -214,14 +214,14 @@ void TAdvPage::PaintFace(TCanvas* bc, TColor Behind) {
 void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges) {
     TRect r(0, 0, FWidth, FHeight);
     AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
-                                  pa->GetColorMirrorTo(), pa->GetBorderColor(), RibbonCornerRadius());
+                                  pa->GetColorMirrorTo(), pa->GetBorderColor(), RibbonCornerRadius(RibbonPaintContextOf(this).Scenic));
     TPen* pen = bc->GetPen();
     if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
         pen->SetColor(pa->GetShadowColor());
         bc->MoveTo(r.Left + 2, r.Bottom - 1);
         bc->LineTo(r.Right - 2, r.Bottom - 1);
     }
-    if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
+    if (!RibbonPaintContextOf(this).Scenic && pa->GetHighLightColor() != clNone) {
         pen->SetColor(pa->GetHighLightColor());
         bc->MoveTo(r.Left + 1, r.Top + 10);
         bc->LineTo(r.Left + 1, r.Bottom - 2);
@@ -272,7 +272,7 @@ void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
 
 // Scenic pages on glass close their bottom edge with three lines.
 void TAdvPage::PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow) {
-    if (!Win7ScenicRibbonFlag() || !FAdvToolBarPager->IsOnGlass(false) || !FAdvToolBarPager->GetIsAeroVista() ||
+    if (!RibbonPaintContextOf(this).Scenic || !FAdvToolBarPager->IsOnGlass(false) || !FAdvToolBarPager->GetIsAeroVista() ||
         FHeight < 3)
         return;
     auto row = [&](int Y, TColor C) {
@@ -346,7 +346,7 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment, bool ForGlass) {
     if (t.Left < 0 || FHideState || besideHeaders) return t;
     // Centred on the whole bar when it fits there (on glass the scenic
     // caption keeps to the left unless the tabs lie on the glass).
-    if (!ForGlass || !Win7ScenicRibbonFlag() || IsOnGlass(false)) {
+    if (!ForGlass || !FPaintContext.Scenic || IsOnGlass(false)) {
         String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
         int width = CaptionTextWidth(text, FCurrentToolBarStyler->GetPagerCaption()->GetFont());
         t.Left = std::max<int>(t.Left, (GetCaptionRect().Width() - width) / 2);
@@ -462,7 +462,7 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         ACanvas->LineTo(row.Right, row.Top + 1);
     }
     // Scenic tabs on glass stand on a band that fades in toward the page.
-    if (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
+    if (FIsAeroVista && IsOnGlass() && FPaintContext.Scenic && FTabBackGroundShaded) {
         const int th = FTabSettings->GetHeight();
         const int y = row.Top - th + 1;
         TColor band = FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black ? 0x004C4947 : clWhite;
@@ -533,7 +533,7 @@ bool TAdvToolBarPager::StartTabPaint(int Index, TTabPaint& Tab) {
     Tab.Shown = FExpanded || IsFloatingRibbonShowing();
     Tab.FocusedActive = Tab.Active && Tab.Shown && !designing && HandleAllocated() && GetFocus() == GetHandle();
     Tab.Glass = IsOnGlass();
-    Tab.Scenic = Win7ScenicRibbonFlag();
+    Tab.Scenic = FPaintContext.Scenic;
     // A tab wholly inside the tab area is drawn straight on the canvas; a
     // tab cut by the area's ends, or on glass while lit or fading, goes
     // through a bitmap of the pager's size and only its visible part is
@@ -859,7 +859,7 @@ void TAdvToolBarPager::PaintDesignerHint(TCanvas* canvas) {
 void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
     TAdvPage* ap = GetActivePage();
     if (!ap || !ap->GetVisible() || FHideState || !ShowShadow() ||
-        (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag()))
+        (FIsAeroVista && IsOnGlass() && FPaintContext.Scenic))
         return;
     TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
     if (shadow == clNone) return;
@@ -882,9 +882,10 @@ void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
 // work area has none.
 void TAdvToolBarPager::PaintFormCorners(TCanvas* canvas) {
     TColor line = FCurrentToolBarStyler->GetFormBorderColor();
-    auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(FParent);
-    if (ribbonForm && !HasGetLocaleInfoEx() && line != clNone &&
-        !(ribbonForm->GetWindowState() == wsMaximized && ribbonForm->MaximizedFillsWorkArea())) {
+    auto* ribbonForm = dynamic_cast<IAdvRibbonForm*>(FParent);
+    auto* form = dynamic_cast<TCustomForm*>(FParent);
+    if (ribbonForm && form && !HasGetLocaleInfoEx() && line != clNone &&
+        !(form->GetWindowState() == wsMaximized && ribbonForm->MaximizedFillsWorkArea())) {
         canvas->GetPen()->SetColor(line);
         canvas->MoveTo(0, 1);
         canvas->LineTo(0, 0);
@@ -916,7 +917,7 @@ void TAdvToolBarPager::PaintGlassCaption() {
     const int h = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetHeight() : cr.Bottom);
     HDC dc = FUseCaptionLayer ? nullptr : GetCanvas()->GetHandle();
     PaintGlassBitmap(target, dc, 0, 0, w, h, [&](HDC mem, HTHEME theme) {
-        if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
+        if (!FHideState && IsOnGlass() && FPaintContext.Scenic && FTabBackGroundShaded) {
             // A faint light over the caption's lower part, short of its end.
             DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
         }
@@ -956,7 +957,7 @@ void TAdvToolBarPager::PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearan
         DrawGPLine(Mem, light, static_cast<float>(hr.Right), 1, 0, len);
         DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
         DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
-    } else if (Win7ScenicRibbonFlag()) {
+    } else if (FPaintContext.Scenic) {
         DrawGlassGroupBackground(Mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), A->GetColor(), A->GetBorderColor());
     } else {
         DrawGlassGroupShade(Mem, hr, A->GetColorMirrorTo());

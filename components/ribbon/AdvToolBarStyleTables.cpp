@@ -4,6 +4,7 @@
 #include "AdvToolBarStyleTables.h"
 
 #include "AdvGDIP.h"
+#include "AdvToolBarStyler.h"
 #include "ExtCtrls.h"
 
 namespace AdvToolBarStyleTables {
@@ -2546,43 +2547,26 @@ constexpr TStyleValue kOffice2010Black[] = {
 
 TStyleTable CommonGlowTable() { return {kCommonGlow, std::size(kCommonGlow)}; }
 
-TStyleTable StyleTable(TToolBarStyle Style, bool Win7Scenic) {
-    switch (Style) {
-    case bsOffice2003Blue:
-        return {kOffice2003Blue, std::size(kOffice2003Blue)};
-    case bsOffice2003Silver:
-        return {kOffice2003Silver, std::size(kOffice2003Silver)};
-    case bsOffice2003Olive:
-        return {kOffice2003Olive, std::size(kOffice2003Olive)};
-    case bsOffice2003Classic:
-        return {kOffice2003Classic, std::size(kOffice2003Classic)};
-    case bsOffice2007Luna:
-        return {kOffice2007Luna, std::size(kOffice2007Luna)};
-    case bsOffice2007Obsidian:
-        return {kOffice2007Obsidian, std::size(kOffice2007Obsidian)};
-    case bsWindowsXP:
-    case bsOfficeXP:
-        return {kWindowsXP, std::size(kWindowsXP)};
-    case bsWhidbeyStyle:
-        return {kWhidbeyStyle, std::size(kWhidbeyStyle)};
-    case bsOffice2007Silver:
-        return {kOffice2007Silver, std::size(kOffice2007Silver)};
-    case bsWindowsVista:
-        return {kWindowsVista, std::size(kWindowsVista)};
-    case bsWindows7:
-        return Win7Scenic ? TStyleTable{kWindows7Scenic, std::size(kWindows7Scenic)}
-                          : TStyleTable{kWindows7Plain, std::size(kWindows7Plain)};
-    case bsTerminal:
-        return {kTerminal, std::size(kTerminal)};
-    case bsOffice2010Blue:
-        return {kOffice2010Blue, std::size(kOffice2010Blue)};
-    case bsOffice2010Silver:
-        return {kOffice2010Silver, std::size(kOffice2010Silver)};
-    case bsOffice2010Black:
-        return {kOffice2010Black, std::size(kOffice2010Black)};
-    default:
-        return {nullptr, 0};
-    }
+const TNamedStyleTables& NamedStyleTables() {
+    static const TNamedStyleTables tables{
+        {kOffice2003Blue, std::size(kOffice2003Blue)},
+        {kOffice2003Silver, std::size(kOffice2003Silver)},
+        {kOffice2003Olive, std::size(kOffice2003Olive)},
+        {kOffice2003Classic, std::size(kOffice2003Classic)},
+        {kOffice2007Luna, std::size(kOffice2007Luna)},
+        {kOffice2007Obsidian, std::size(kOffice2007Obsidian)},
+        {kWindowsXP, std::size(kWindowsXP)},
+        {kWhidbeyStyle, std::size(kWhidbeyStyle)},
+        {kOffice2007Silver, std::size(kOffice2007Silver)},
+        {kWindowsVista, std::size(kWindowsVista)},
+        {kWindows7Scenic, std::size(kWindows7Scenic)},
+        {kWindows7Plain, std::size(kWindows7Plain)},
+        {kTerminal, std::size(kTerminal)},
+        {kOffice2010Blue, std::size(kOffice2010Blue)},
+        {kOffice2010Silver, std::size(kOffice2010Silver)},
+        {kOffice2010Black, std::size(kOffice2010Black)},
+    };
+    return tables;
 }
 
 }  // namespace AdvToolBarStyleTables

@@ -2,9 +2,8 @@
 // assigns, by property path, in the order it assigns them.
 #pragma once
 
-#include "AdvToolBarStylers.h"
-
 #include <cstddef>
+#include <cstdint>
 
 namespace AdvToolBarStyleTables {
 
@@ -37,8 +36,13 @@ struct TStyleTable {
 // The hot, down and checked glow colours that bsOffice2003Blue,
 // bsOffice2003Silver, bsOffice2003Olive and bsWhidbeyStyle share.
 TStyleTable CommonGlowTable();
-// The style's own assignments (empty for bsCustom); bsWindows7 has a scenic
-// and a plain set.
-TStyleTable StyleTable(TToolBarStyle Style, bool Win7Scenic);
+// Each named style's own assignments, by the style's name; Windows 7 has a
+// scenic and a plain set (the stylers pick the table of their style).
+struct TNamedStyleTables {
+    TStyleTable Office2003Blue, Office2003Silver, Office2003Olive, Office2003Classic, Office2007Luna,
+        Office2007Obsidian, WindowsXP, WhidbeyStyle, Office2007Silver, WindowsVista, Windows7Scenic, Windows7Plain,
+        Terminal, Office2010Blue, Office2010Silver, Office2010Black;
+};
+const TNamedStyleTables& NamedStyleTables();
 
 }  // namespace AdvToolBarStyleTables

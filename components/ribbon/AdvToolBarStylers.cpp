@@ -31,6 +31,38 @@ const TStyleInfo kStyles[] = {
     {tsOffice2010Black, L"bsOffice2010Black"},
 };
 
+// The style's own assignments (empty for bsCustom); bsWindows7 has a scenic
+// and a plain set.
+AdvToolBarStyleTables::TStyleTable StyleTable(TToolBarStyle Style, bool Win7Scenic) {
+    const AdvToolBarStyleTables::TNamedStyleTables& t = AdvToolBarStyleTables::NamedStyleTables();
+    switch (Style) {
+    case bsOffice2003Blue: return t.Office2003Blue;
+    case bsOffice2003Silver: return t.Office2003Silver;
+    case bsOffice2003Olive: return t.Office2003Olive;
+    case bsOffice2003Classic: return t.Office2003Classic;
+    case bsOffice2007Luna: return t.Office2007Luna;
+    case bsOffice2007Obsidian: return t.Office2007Obsidian;
+    case bsWindowsXP:
+    case bsOfficeXP: return t.WindowsXP;
+    case bsWhidbeyStyle: return t.WhidbeyStyle;
+    case bsOffice2007Silver: return t.Office2007Silver;
+    case bsWindowsVista: return t.WindowsVista;
+    case bsWindows7: return Win7Scenic ? t.Windows7Scenic : t.Windows7Plain;
+    case bsTerminal: return t.Terminal;
+    case bsOffice2010Blue: return t.Office2010Blue;
+    case bsOffice2010Silver: return t.Office2010Silver;
+    case bsOffice2010Black: return t.Office2010Black;
+    default: return {nullptr, 0};
+    }
+}
+
+// Whether a ribbon the styler serves has the scenic look.
+bool ServesScenicRibbon(const TCustomAdvToolBarStyler* Styler) {
+    for (int i = 0; i < Styler->ControlCount(); ++i)
+        if (RibbonPaintContextOf(Styler->Controls(i)).Scenic) return true;
+    return false;
+}
+
 bool IsOffice2010(TToolBarStyle Style) {
     return Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
 }
@@ -165,9 +197,9 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
         GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
     }
 
-    // The style's own values. Windows 7 follows the scenic flag as the style
-    // family has just left it.
-    AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag())
+    // The style's own values. Windows 7 follows the scenic look of the
+    // ribbons it serves, as the style family has just left it.
+    StyleTable(Value, ServesScenicRibbon(this))
         .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
     if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
     Change(ckColors);

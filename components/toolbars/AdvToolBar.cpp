@@ -827,102 +827,90 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
     if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(-20);
 }
 
-void TAdvCustomToolBar::WndProc(TMessage& Message) {
-    if (DockWndProc(Message)) return;
-    // A compact window that hid may leave the form's menu bar unpainted: a
-    // height step there and back makes the form lay it out again.
-    if (Message.Msg == CompactWinHideMessage()) {
-        // A group's clone hears it in its compact window: the form meant is
-        // the one its group sits on.
-        TCustomForm* form = GetParentForm(this);
-        if (auto* window = dynamic_cast<TCompactWindow*>(form); window && window->FSourceToolBar)
-            form = GetParentForm(window->FSourceToolBar);
-        if (form && form->GetMenu()) {
-            form->SetHeight(form->GetHeight() + 1);
-            form->SetHeight(form->GetHeight() - 1);
-        }
-        TCustomControl::WndProc(Message);
-        return;
+// A compact window that hid may leave the form's menu bar unpainted: a
+// height step there and back makes the form lay it out again.
+void TAdvCustomToolBar::CompactWindowHidden(TMessage& Message) {
+    // A group's clone hears it in its compact window: the form meant is
+    // the one its group sits on.
+    TCustomForm* form = GetParentForm(this);
+    if (auto* window = dynamic_cast<TCompactWindow*>(form); window && window->FSourceToolBar)
+        form = GetParentForm(window->FSourceToolBar);
+    if (form && form->GetMenu()) {
+        form->SetHeight(form->GetHeight() + 1);
+        form->SetHeight(form->GetHeight() - 1);
     }
-    switch (Message.Msg) {
-    case CM_CONTROLCHANGE:
-        TCustomControl::WndProc(Message);
-        CMControlChange(Message);
-        return;
-    case CM_SHOWINGCHANGED:
-        TCustomControl::WndProc(Message);
-        // A ribbon group laid out while hidden measured nothing: the first
-        // time it shows it arranges its controls and takes its size.
-        if (FFirstShowing && GetShowing() && IsOnRibbonPage() && !FDestroying &&
-            !ComponentState().Contains(csLoading)) {
-            FFirstShowing = false;
-            ArrangeControls();
-        }
-        return;
-    case CM_MOUSEENTER:
-        CMMouseEnter(Message);
-        return;
-    case CM_MOUSELEAVE:
-        CMMouseLeave(Message);
-        return;
-    case WM_ERASEBKGND:
+    TCustomControl::WndProc(Message);
+}
+
+// A ribbon group laid out while hidden measured nothing: the first time it
+// shows it arranges its controls and takes its size.
+void TAdvCustomToolBar::CMShowingChanged(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (FFirstShowing && GetShowing() && IsOnRibbonPage() && !FDestroying && !ComponentState().Contains(csLoading)) {
+        FFirstShowing = false;
+        ArrangeControls();
+    }
+}
+
+void TAdvCustomToolBar::WMKeyDown(TMessage& Message) {
+    if (MenuKeyDown(Message) || PageKeyDown(Message)) return;
+    TCustomControl::WndProc(Message);
+}
+
+void TAdvCustomToolBar::WMSysKeyDown(TMessage& Message) {
+    // The inherited handling raises OnKeyDown, whose handler may free the bar.
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    if (Message.WParam == VK_MENU && FInMenuLoop) CancelMenu();
+}
+
+void TAdvCustomToolBar::WMCaptureChanged(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
+}
+
+// The keys of the menu mode are the menu bar's, not the form's dialog keys
+// (focus moves, default and cancel buttons).
+void TAdvCustomToolBar::CMWantSpecialKey(TMessage& Message) {
+    if (FInMenuLoop && (Message.WParam == VK_LEFT || Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN ||
+                        Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
         Message.Result = 1;
         return;
-    case CM_HINTSHOW:
-        TCustomControl::WndProc(Message);
-        CMHintShow(Message);
-        return;
-    case WM_SYSCOMMAND:
-        if (WMSysCommand(Message)) return;
-        TCustomControl::WndProc(Message);
-        return;
-    case WM_KEYDOWN:
-        if (MenuKeyDown(Message)) return;
-        if (PageKeyDown(Message)) return;
-        TCustomControl::WndProc(Message);
-        return;
-    case WM_GETDLGCODE:
-        if (WMGetDlgCode(Message)) return;
-        TCustomControl::WndProc(Message);
-        return;
-    case CM_FOCUSCHANGED:
-        TCustomControl::WndProc(Message);
-        CMFocusChanged(Message);
-        return;
-    case WM_SYSKEYDOWN: {
-        // The inherited handling raises OnKeyDown, whose handler may free the bar.
-        TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
-        if (Message.WParam == VK_MENU && FInMenuLoop) CancelMenu();
-        return;
     }
-    case WM_CAPTURECHANGED:
+    TCustomControl::WndProc(Message);
+}
+
+// Messages whose numbers are registered at run time, which a switch cannot
+// name; any other message only goes to the inherited handling.
+void TAdvCustomToolBar::RegisteredMessage(TMessage& Message) {
+    if (Message.Msg == CompactWinHideMessage())
+        CompactWindowHidden(Message);
+    else
         TCustomControl::WndProc(Message);
-        if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
-        return;
-    case CM_DIALOGCHAR:
-        if (!CMDialogChar(Message)) TCustomControl::WndProc(Message);
-        return;
-    case CM_WANTSPECIALKEY:
-        // The keys of the menu mode are the menu bar's, not the form's
-        // dialog keys (focus moves, default and cancel buttons).
-        if (FInMenuLoop && (Message.WParam == VK_LEFT || Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN ||
-                            Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
-            Message.Result = 1;
-            return;
-        }
-        TCustomControl::WndProc(Message);
-        return;
-    case CN_CHAR:
-        if (MenuLoopChar(Message)) return;
-        TCustomControl::WndProc(Message);
-        return;
-    case WM_ATB_MENUCLOSED:
-        MenuClosed(static_cast<uint32_t>(Message.WParam));
-        return;
-    default:
-        TCustomControl::WndProc(Message);
+}
+
+void TAdvCustomToolBar::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_VISIBLECHANGED:
+    case WM_DESTROY: if (!DockWndProc(Message)) TCustomControl::WndProc(Message); break;
+    case CM_CONTROLCHANGE: TCustomControl::WndProc(Message); CMControlChange(Message); break;
+    case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+    case WM_ERASEBKGND: Message.Result = 1; break;
+    case CM_HINTSHOW: TCustomControl::WndProc(Message); CMHintShow(Message); break;
+    case WM_SYSCOMMAND: if (!WMSysCommand(Message)) TCustomControl::WndProc(Message); break;
+    case WM_KEYDOWN: WMKeyDown(Message); break;
+    case WM_GETDLGCODE: if (!WMGetDlgCode(Message)) TCustomControl::WndProc(Message); break;
+    case CM_FOCUSCHANGED: TCustomControl::WndProc(Message); CMFocusChanged(Message); break;
+    case WM_SYSKEYDOWN: WMSysKeyDown(Message); break;
+    case WM_CAPTURECHANGED: WMCaptureChanged(Message); break;
+    case CM_DIALOGCHAR: if (!CMDialogChar(Message)) TCustomControl::WndProc(Message); break;
+    case CM_WANTSPECIALKEY: CMWantSpecialKey(Message); break;
+    case CN_CHAR: if (!MenuLoopChar(Message)) TCustomControl::WndProc(Message); break;
+    case WM_ATB_MENUCLOSED: MenuClosed(static_cast<uint32_t>(Message.WParam)); break;
+    default: RegisteredMessage(Message);
     }
 }
 

@@ -915,6 +915,14 @@ protected:
     void CMControlChange(TMessage& Message);
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
+    // The small handlers WndProc's switch calls.
+    void CMShowingChanged(TMessage& Message);
+    void CMWantSpecialKey(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMSysKeyDown(TMessage& Message);
+    void WMCaptureChanged(TMessage& Message);
+    void CompactWindowHidden(TMessage& Message);
+    void RegisteredMessage(TMessage& Message);
     void ApplyStylerToControls();
     bool RightHandleShown() const;
     TDragGripStyle EffectiveGripStyle() const;

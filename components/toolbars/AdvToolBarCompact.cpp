@@ -289,6 +289,10 @@ TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwn
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TCompactWindow::HideTimerTick));
 }
 
+const TRibbonPaintContext& TCompactWindow::RibbonPaintContext() const {
+    return RibbonPaintContextOf(FSourceToolBar);
+}
+
 TCompactWindow::~TCompactWindow() {
     FreeAndNil(FHideTimer);
     delete FCompactHandler;

@@ -28,12 +28,14 @@ protected:
 
 // The borderless stay-on-top window below a compact group that holds the
 // clone of the group with all its controls.
-class TCompactWindow : public TCustomForm {
+class TCompactWindow : public TCustomForm, public IRibbonPaintContextOwner {
     T_PUBLISHED_CLASS(TCompactWindow, TCustomForm)
 public:
     explicit TCompactWindow(TComponent* AOwner) : TCompactWindow(AOwner, 0) {}
     TCompactWindow(TComponent* AOwner, int Dummy);
     ~TCompactWindow() override;
+    // The clone is drawn as the ribbon of the group it stands for wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }

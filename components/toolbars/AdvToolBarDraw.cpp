@@ -403,10 +403,10 @@ void DrawDropDownArrow(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TPo
     g.G->DrawPath(&pen, &path);
 }
 
-void DrawQATGlassFrame(HDC DC, TRect R) {
+void DrawQATGlassFrame(HDC DC, TRect R, bool Scenic) {
     TDCGraphics g(DC);
     if (!g.Valid()) return;
-    if (Win7ScenicRibbonFlag()) {
+    if (Scenic) {
         TGPPen wide(ArgbFromChannels(100, 255, 255, 255), 3);
         for (int x : {R.Left + 22, R.Right - 3}) g.G->DrawLine(&wide, F(x), F(R.Top + 7), F(x), F(R.Top + 20));
         TGPPen thin(ArgbFromColor(150, RGB(99, 106, 112)));
@@ -899,7 +899,7 @@ void DrawGlassCaption(TWinControl* Control, TCanvas*, const String& Text, TRect 
     PaintGlassBitmap(Control->GetHandle(), nullptr, R.Left, R.Top, R.Width(), R.Height(), [&](HDC mdc, HTHEME theme) {
         if (HighlightColor != clNone) DrawGlassHighlight(mdc, R);
         if (Shine) DrawColorAlphaGradient(mdc, R, clWhite, 0, 20);
-        if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect);
+        if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect, RibbonPaintContextOf(Control).Scenic);
         DrawGlowingThemeText(mdc, Text, static_cast<int32_t>(Text.size()), TRect(4, R.Top + 6, R.Width(), R.Height()),
                              theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
     });

@@ -90,7 +90,7 @@ void DrawRectPath(TGPGraphics* Graphics, TGPPen* Pen, int32_t X, int32_t Y, int3
 void DrawRectangleOutline(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TRect R);
 // A downward arrow 6 pixels wide and 3 high with its top-left at P.
 void DrawDropDownArrow(TGPGraphics* Graphics, TCanvas* Canvas, TColor Color, TPoint P);
-void DrawQATGlassFrame(HDC DC, TRect R);
+void DrawQATGlassFrame(HDC DC, TRect R, bool Scenic);
 
 // ---------------------------------------------------------------------------
 // Caption-button glyphs (canvas pen, one third of the free space into R)

@@ -144,7 +144,7 @@ TRect TAdvCustomToolBar::GetCaptionOptionIndicatorRect() const {
         return TRect(-1, -1, -1, -1);
     TRect c = GetCaptionRect();
     TRect r(c.Right - FCaptionHeight + 1, c.Top + 2, c.Right - 1, c.Bottom - 1);
-    if (Win7ScenicRibbonFlag()) r.Right -= 2;
+    if (RibbonPaintContextOf(this).Scenic) r.Right -= 2;
     return r;
 }
 
@@ -264,8 +264,8 @@ bool TAdvCustomToolBar::PaintCacheKey(const TPaintContext& ctx, const TBackgroun
     auto colour = [&](TColor c) { put(c, c == clNone ? clNone : ColorToRGB(c)); };
     put(FWidth, FHeight, FTop, FPosition, FCaptionPosition, FCaptionAlignment, FCaptionHeight, FShowCaption,
         FToolBarState, FFullSize, ctx.Page != nullptr, ctx.TabGroup != nullptr, ctx.Tones != nullptr, ctx.InCompact,
-        ctx.Horizontal, IsCompact(), Win7ScenicRibbonFlag(), ctx.Page && ctx.Page->PageOnGlass(),
-        RibbonCornerRadius(), BevelShown(), styler->GetBevel(), look.Steps, look.HorzBands, look.Rounded);
+        ctx.Horizontal, IsCompact(), RibbonPaintContextOf(this).Scenic, ctx.Page && ctx.Page->PageOnGlass(),
+        RibbonCornerRadius(RibbonPaintContextOf(this).Scenic), BevelShown(), styler->GetBevel(), look.Steps, look.HorzBands, look.Rounded);
     for (TColor c : {look.Color, look.ColorTo, look.Mirror, look.MirrorTo, look.Border, caption.Color,
                      caption.ColorTo, caption.Border, caption.Text, styler->GetTabAppearance()->GetBorderColor(),
                      ctx.TabGroup ? ctx.TabGroup->GetBorderColor() : clNone})
@@ -398,7 +398,7 @@ void TAdvCustomToolBar::PaintBackgroundFill(TCanvas* canvas, const TPaintContext
             // groups whatever their own top.
             int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
             AdvToolBar::DrawVistaGradient(canvas, B, split, look.Color, look.ColorTo, look.Mirror, look.MirrorTo,
-                                          clNone, RibbonCornerRadius());
+                                          clNone, RibbonCornerRadius(RibbonPaintContextOf(this).Scenic));
         } else {
             FillPair(canvas, B, look.Color, look.ColorTo, look.Steps, look.HorzBands);
         }
@@ -453,7 +453,7 @@ TAdvCustomToolBar::TCornerPixels TAdvCustomToolBar::RoundedCornerPixels(const TP
         for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
             pixels.push_back({q, BehindToolBar(this, q.X, q.Y, behind)});
     };
-    bool skipStart = ctx.Page && !ctx.InCompact && ctx.Horizontal && Win7ScenicRibbonFlag() && ctx.Page->PageOnGlass();
+    bool skipStart = ctx.Page && !ctx.InCompact && ctx.Horizontal && RibbonPaintContextOf(this).Scenic && ctx.Page->PageOnGlass();
     if (!skipStart) {
         corner(R.Left, R.Top, 1, 1);
         corner(R.Left, R.Bottom - 2, 1, -1);
@@ -472,7 +472,7 @@ void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TCornerPixels
 void TAdvCustomToolBar::PaintBorder(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
     if (FToolBarState == tsFloating || look.Border == clNone) return;
     const TRect& B = ctx.B;
-    if (Win7ScenicRibbonFlag() || ctx.Tones) {
+    if (RibbonPaintContextOf(this).Scenic || ctx.Tones) {
         // A ribbon group draws only its right-hand edge.
         if (ctx.Page) PaintGroupEdge(canvas, ctx, look);
     } else if (!look.Rounded || BevelShown()) {

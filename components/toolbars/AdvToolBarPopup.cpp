@@ -438,6 +438,8 @@ void TATBPopupForm::PopupAt(TPoint P, int32_t LeftX) {
     SetVisible(true);
 }
 
+const TRibbonPaintContext& TATBPopupForm::RibbonPaintContext() const { return RibbonPaintContextOf(FAdvToolBar); }
+
 void TATBPopupForm::SetAdvToolBar(TAdvCustomToolBar* Value) { SetWatched(this, FAdvToolBar, Value); }
 
 void TATBPopupForm::Notification(TComponent* AComponent, TOperation Operation) {

@@ -199,10 +199,12 @@ private:
 // popup panel's windows and the option drop-downs): the place beside an item
 // inside the work area, a bottom-right corner that sizes, and the toolbar
 // they belong to.
-class TATBPopupForm : public TAdvPopupForm {
+class TATBPopupForm : public TAdvPopupForm, public IRibbonPaintContextOwner {
     T_CLASS(TATBPopupForm, TAdvPopupForm)
 public:
     using TAdvPopupForm::TAdvPopupForm;
+    // What drops down from a ribbon group is drawn as its ribbon wants it.
+    const TRibbonPaintContext& RibbonPaintContext() const override;
 
     // The library's pop-up set-up, Width x Height.
     void PreparePopup(int32_t AWidth, int32_t AHeight);

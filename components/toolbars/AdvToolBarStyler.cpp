@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-int RibbonCornerRadius() { return Win7ScenicRibbonFlag() ? 0 : 3; }
+int RibbonCornerRadius(bool Scenic) { return Scenic ? 0 : 3; }
 
 // ---------------------------------------------------------------------------
 // TCustomAdvToolBarStyler

@@ -48,8 +48,8 @@ T_ENUM_INFO(TDragGripStyle, dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNo
 // ---------------------------------------------------------------------------
 // Drawing routines of the toolbar unit (no state; every handle made is freed)
 
-// 0 with the Windows 7 scenic ribbon flag, else 3.
-int RibbonCornerRadius();
+// 0 with the scenic look, else 3.
+int RibbonCornerRadius(bool Scenic);
 
 // Declares a colour, integer or Boolean property of a value class: the setter
 // stores a changed value and then calls Changed().

@@ -79,7 +79,7 @@ void TTabGroupItem::SetCustomColor(TColor Value) {
     if (TCustomAdvToolBarStyler* styler = source ? source->CurrentToolBarStyler() : nullptr)
         FGroupAppearance->Assign(styler->GetGroupAppearance());
     FGroupAppearance->SetBorderColor(Value);
-    if (Win7ScenicRibbonFlag()) {
+    if (RibbonPaintContextOf(groups ? dynamic_cast<TControl*>(groups->Owner()) : nullptr).Scenic) {
         FGroupAppearance->SetColor(Value);
         FGroupAppearance->SetColorTo(Value);
         FGroupAppearance->SetColorMirror(Value);

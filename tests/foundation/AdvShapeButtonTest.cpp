@@ -33,6 +33,7 @@ public:
     int32_t GetTopFrameHeight() const override { return 16; }
     void ShowShortCutHints() override { FLog.keyTips = true; }
     void ChangeStyle(bool, int32_t) override {}
+    void SetRibbonPaintContext(const TRibbonPaintContext&) override {}
     void SetMenuButtonAppearance(TColor, TColor, TColor Color, TColor, TColor, TColor, TColor, bool, TGDIPPicture*,
                                  const String&, TFont*) override {
         FLog.buttonColor = Color;
@@ -195,7 +196,7 @@ TEST_F(ShapeTest, ShapesAndGlobalColour) {
 }
 
 // A stand-in for the ribbon's pager: the button knows it by its interface.
-class TTestPager : public TPanel, public IAdvShapeButtonHost {
+class TTestPager : public TPanel, public IAdvShapeButtonHost, public IRibbonPaintContextOwner {
     T_CLASS(TTestPager, TPanel)
 public:
     using TPanel::TPanel;
@@ -203,6 +204,8 @@ public:
     void ShapeButtonRefreshed() override {}
     TColor PagerStylerColor() override { return clNone; }
     bool OnRibbonForm() override { return false; }
+    const TRibbonPaintContext& RibbonPaintContext() const override { return Context; }
+    TRibbonPaintContext Context;
 };
 
 TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
@@ -242,8 +245,7 @@ TEST_F(ShapeTest, FrameOpensBelowTheButtonAndClosesOnTheSecondClickOrEsc) {
     auto* frame = new TFrame(nullptr);
     button->SetFrame(frame);
     EXPECT_FALSE(frame->GetVisible());
-    SetWin7ScenicRibbonFlag(true);
-    SetTabsOnGlassFlag(true);
+    pager->Context = {true, true};
     button->Click();
     ASSERT_TRUE(PumpAppUntil([&] { return button->GetMenuFrame() && button->GetMenuFrame()->GetVisible(); }, 3000));
     EXPECT_EQ(clicks, 1);
@@ -262,8 +264,6 @@ TEST_F(ShapeTest, FrameOpensBelowTheButtonAndClosesOnTheSecondClickOrEsc) {
     ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
     w->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(w->GetVisible());
-    SetWin7ScenicRibbonFlag(false);
-    SetTabsOnGlassFlag(false);
     button->SetFrame(nullptr);
     EXPECT_TRUE(frame->GetVisible());
     delete button;

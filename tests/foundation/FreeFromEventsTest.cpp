@@ -41,6 +41,7 @@ public:
     int32_t GetTopFrameHeight() const override { return 16; }
     void ShowShortCutHints() override {}
     void ChangeStyle(bool, int32_t) override {}
+    void SetRibbonPaintContext(const TRibbonPaintContext&) override {}
     void SetMenuButtonAppearance(TColor, TColor, TColor, TColor, TColor, TColor, TColor, bool, TGDIPPicture*,
                                  const String&, TFont*) override {}
     void SetShapeButtonEvents(const TDrawButtonFrameTopEvent&, const TNotifyEvent&) override {}

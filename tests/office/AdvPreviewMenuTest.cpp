@@ -256,9 +256,6 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
 }
 
 TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibraryStyleMaps) {
-    // The flag is process-wide: a ribbon styled for Windows 7 earlier in the
-    // run may have left it set.
-    SetWin7ScenicRibbonFlag(false);
     TAdvPreviewMenuOfficeStyler s(nullptr);
     s.SetStyle(psOffice2007Luna);
     s.GetFrameAppearance()->SetColor(clRed);
@@ -272,9 +269,8 @@ TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibrarySt
     TColor plain = s.GetButtonAppearance()->GetColor();
     EXPECT_EQ(plain, TColor(0xFCEBDC));
     EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorChecked(), TColor(0xFF00000D));
-    SetWin7ScenicRibbonFlag(true);
-    s.SetStyle(psWindows7);
-    SetWin7ScenicRibbonFlag(false);
+    // The application button of a scenic ribbon.
+    s.ChangeStyle(true, 0);
     EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251));
     EXPECT_EQ(s.GetFrameAppearance()->GetBorderColor(), RGB(132, 146, 166));
     EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorDisabled(), clGray);
@@ -987,8 +983,7 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_EQ(Menu->GetMenuFont()->GetColor(), clNavy);
     delete font;
 
-    SetWin7ScenicRibbonFlag(true);
-    TScopeExit reset([] { SetWin7ScenicRibbonFlag(false); });
+    Menu->SetRibbonPaintContext({false, true});
     Menu->SetMenuButtonAppearance(clBlack, clWhite, clRed, clRed, clBlue, clBlue, clWhite, false, nullptr, L"", nullptr);
     int w = 0, h = 0;
     Menu->GetMenuWindowSize(w, h);

@@ -282,15 +282,11 @@ TEST(NamedStyles, EveryPagerStyleSetsTheValuesItAlwaysSet) {
 
 TEST(NamedStyles, EveryApplicationMenuStyleSetsTheValuesItAlwaysSet) {
     RegisterOfficeClasses();
-    const bool scenic = Win7ScenicRibbonFlag();
-    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(scenic); });
     auto text = [](TAdvPreviewMenuOfficeStyler* s) { return TableText(s); };
-    SetWin7ScenicRibbonFlag(false);
     CheckFingerprints<TAdvPreviewMenuOfficeStyler, TPreviewMenuStyle>(17, text, kMenuFingerprints);
     // The scenic Windows 7 look has a table of its own.
-    SetWin7ScenicRibbonFlag(true);
     TAdvPreviewMenuOfficeStyler s(nullptr);
-    s.SetStyle(AdvPreviewMenuStylers::psWindows7);
+    s.ChangeStyle(true, 0);
     EXPECT_EQ(Fingerprint(TableText(&s)), kScenicMenuFingerprint) << TableText(&s);
 }
 
@@ -376,10 +372,6 @@ const wchar_t* const kStyleForm =
 
 TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
     RegisterOfficeClasses();
-    // The Windows 7 style turns on the program-wide scenic flag, which
-    // reshapes every later application menu: it goes back as it was.
-    const bool scenic = Win7ScenicRibbonFlag();
-    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(scenic); });
     auto* form = Create<TAdvToolBarForm>(nullptr, 0);
     TScopeExit freeForm([&] { Free(form); });
     ReadComponentText(kStyleForm, form);

@@ -39,19 +39,6 @@ struct FormFixture {
     TAdvToolBarPager* Pager;
 };
 
-// The process-wide tabs-on-glass and scenic flags, restored afterwards.
-struct GlassFlags {
-    GlassFlags(bool TabsOnGlass, bool Scenic) : Tabs(TabsOnGlassFlag()), Scenic(Win7ScenicRibbonFlag()) {
-        SetTabsOnGlassFlag(TabsOnGlass);
-        SetWin7ScenicRibbonFlag(Scenic);
-    }
-    ~GlassFlags() {
-        SetTabsOnGlassFlag(Tabs);
-        SetWin7ScenicRibbonFlag(Scenic);
-    }
-    bool Tabs, Scenic;
-};
-
 // A shown ribbon form on the glass path (the composition answer forced),
 // its pager with two pages.
 struct GlassFixture {
@@ -386,7 +373,6 @@ TEST(RibbonForm, LoadedOnGlassGivesBackTheCaptionHeight) {
 // glass frame reaches down over the tab row. The Windows 7 family keeps the
 // scenic look off glass.
 TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
-    GlassFlags flags(false, false);
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
     ASSERT_TRUE(pager->GetIsAeroVista());
@@ -404,8 +390,8 @@ TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
     };
     for (const Case& c : cases) {
         styler->ApplyStyleFamily(c.Family);
-        EXPECT_EQ(TabsOnGlassFlag(), c.Glass) << c.Family;
-        EXPECT_EQ(Win7ScenicRibbonFlag(), c.Scenic) << c.Family;
+        EXPECT_EQ(pager->GetTabSettings()->GetGlass(), c.Glass) << c.Family;
+        EXPECT_EQ(pager->GetWin7ScenicRibbon(), c.Scenic) << c.Family;
         EXPECT_EQ(pager->GetTabBackGroundShaded(), c.Shaded) << c.Family;
         EXPECT_EQ(pager->IsOnGlass(), c.Glass) << c.Family;
         EXPECT_EQ(g.Form->Form->GlassFrameTop(), c.FrameTop) << c.Family;
@@ -436,7 +422,6 @@ TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
 // Tabs on glass: the active tab is drawn off-screen and copied through
 // GDI+; a tab cut by the tab area's end shows only its part inside.
 TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
-    GlassFlags flags(false, false);
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
     auto* styler = g.AttachStyler();
@@ -626,7 +611,6 @@ TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
 // form's own caption buttons: 110 pixels wide, 18 high, 25 when a maximized
 // form keeps its shaded tabs on glass.
 TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
-    GlassFlags flags(false, false);
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
     auto* styler = g.AttachStyler();
@@ -713,7 +697,8 @@ TEST(RibbonForm, GlassSystemMenuFollowsAStateChange) {
     EXPECT_TRUE(enabled(SC_MOVE));
     EXPECT_TRUE(enabled(SC_MAXIMIZE));
     {
-        GlassFlags scenic(true, true);
+        g.Pager()->GetTabSettings()->SetGlass(true);
+        g.Pager()->SetWin7ScenicRibbon(true);
         spoil(false);
         form->SetWindowState(wsMaximized);
         ASSERT_TRUE(form->ScenicMaximized());

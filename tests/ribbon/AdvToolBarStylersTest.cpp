@@ -39,11 +39,28 @@ using StylerPtr = std::unique_ptr<TAdvToolBarOfficeStyler, StylerDeleter>;
 
 StylerPtr NewStyler() { return StylerPtr(Make<TAdvToolBarOfficeStyler>()); }
 
-// The scenic ribbon flag is process-wide: each test that sets it puts it back.
-struct ScenicFlag {
-    explicit ScenicFlag(bool On) : Saved(Win7ScenicRibbonFlag()) { SetWin7ScenicRibbonFlag(On); }
-    ~ScenicFlag() { SetWin7ScenicRibbonFlag(Saved); }
-    bool Saved;
+// A ribbon the styler serves, with the scenic look or without.
+class TScenicRibbon : public TCustomControl, public IAdvToolBarStylerClient, public IRibbonPaintContextOwner {
+    T_PUBLISHED_CLASS(TScenicRibbon, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    void StylerChanged(TToolBarChangeKind) override {}
+    const TRibbonPaintContext& RibbonPaintContext() const override { return Context; }
+    TRibbonPaintContext Context;
+};
+
+// The styler serves a scenic ribbon (or one without the look) while this lives.
+struct ScenicRibbon {
+    ScenicRibbon(TCustomAdvToolBarStyler* AStyler, bool On) : Styler(AStyler), Ribbon(Make<TScenicRibbon>()) {
+        Ribbon->Context.Scenic = On;
+        Styler->AddControl(Ribbon);
+    }
+    ~ScenicRibbon() {
+        Styler->RemoveControl(Ribbon);
+        Free(Ribbon);
+    }
+    TCustomAdvToolBarStyler* Styler;
+    TScenicRibbon* Ribbon;
 };
 
 struct Row {
@@ -285,8 +302,8 @@ const Row kKeyRows[] = {
 
 void ExpectRows(const Row* Begin, const Row* End) {
     for (const Row* r = Begin; r != End; ++r) {
-        ScenicFlag scenic(r->Scenic);
         StylerPtr s = NewStyler();
+        ScenicRibbon scenic(s.get(), r->Scenic);
         s->SetStyle(r->Style);
         EXPECT_EQ(s->GetStyleValue(r->Path), r->Value)
             << GetEnumName(TypeInfo<TToolBarStyle>(), r->Style) << (r->Scenic ? " (scenic) " : " ") << r->Path;
@@ -309,6 +326,8 @@ const TToolBarStyle kNamedStyles[] = {
 
 }  // namespace
 
+T_PUBLISHED(TScenicRibbon) {}
+
 // ---------------------------------------------------------------------------
 // Named styles
 
@@ -318,7 +337,6 @@ TEST(OfficeToolBarStyler, EachNamedStyleSetsItsOwnValues) {
 }
 
 TEST(OfficeToolBarStyler, NoStyleReusesAnothersTable) {
-    ScenicFlag scenic(false);
     StylerPtr fresh = NewStyler();
     const std::vector<String> base = BodyOf(fresh.get());
     std::vector<std::vector<String>> bodies;
@@ -350,7 +368,6 @@ TEST(OfficeToolBarStyler, NoStyleReusesAnothersTable) {
 }
 
 TEST(OfficeToolBarStyler, StylesKeepWhatTheyDoNotAssign) {
-    ScenicFlag scenic(false);
     StylerPtr s = NewStyler();
     s->SetStyle(bsOffice2003Blue);
     s->SetStyle(bsOffice2007Luna);
@@ -658,15 +675,20 @@ namespace {
 
 // A pager stand-in: takes the style family's flags as the pager does and
 // leaves a styler that is being destroyed.
-class TFamilyPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerPager {
+class TFamilyPager : public TCustomControl,
+                     public IAdvToolBarStylerClient,
+                     public IAdvToolBarStylerPager,
+                     public IRibbonPaintContextOwner {
     T_PUBLISHED_CLASS(TFamilyPager, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
     void StylerChanged(TToolBarChangeKind) override {}
     void SetStyleFamilyFlags(bool AGlass, bool AScenic) override {
         Glass = AGlass;
-        SetWin7ScenicRibbonFlag(AScenic);
+        Context.Scenic = AScenic;
     }
+    const TRibbonPaintContext& RibbonPaintContext() const override { return Context; }
+    TRibbonPaintContext Context;
     void StyleFamilyApplied() override { ++Applied; }
     void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override {
         if (Styler != Linked) return;
@@ -683,7 +705,6 @@ public:
 T_PUBLISHED(TFamilyPager) {}
 
 TEST(ToolBarStyler, StyleFamiliesSetThePagersGlassAndScenicFlags) {
-    ScenicFlag keep(false);
     StylerPtr s = NewStyler();
     auto* pager = Make<TFamilyPager>();
     pager->SetName(L"Pager");
@@ -695,18 +716,18 @@ TEST(ToolBarStyler, StyleFamiliesSetThePagersGlassAndScenicFlags) {
     for (const Case& c : cases) {
         s->ApplyStyleFamily(c.Family);
         EXPECT_EQ(pager->Glass, c.Glass) << c.Family;
-        EXPECT_EQ(Win7ScenicRibbonFlag(), c.Scenic) << c.Family;
+        EXPECT_EQ(pager->Context.Scenic, c.Scenic) << c.Family;
     }
     pager->Glass = true;
-    SetWin7ScenicRibbonFlag(true);
+    pager->Context.Scenic = true;
     int applied = pager->Applied;
     s->ApplyStyleFamily(tsCustom);
     EXPECT_TRUE(pager->Glass);
-    EXPECT_TRUE(Win7ScenicRibbonFlag());
+    EXPECT_TRUE(pager->Context.Scenic);
     EXPECT_EQ(pager->Applied, applied + 1) << "tsCustom still refreshes the pager";
     EXPECT_EQ(s->GetNewKelmStyle(), tsCustom);
     // Windows 7 on a styler serving a pager takes the scenic colours.
-    SetWin7ScenicRibbonFlag(false);
+    pager->Context.Scenic = false;
     s->SetStyle(bsWindows7);
     EXPECT_EQ(s->GetColor()->GetColor(), static_cast<TColor>(0x00DBC9BA));
     // A styler that goes leaves its pager on its own.
@@ -1031,7 +1052,6 @@ const wchar_t* const kSheetRibbon =
 }  // namespace
 
 TEST(OfficeToolBarStyler, SavesASheetOfEveryNamedStyle) {
-    ScenicFlag scenic(false);
     RegisterRibbonClasses();
     auto* form = Create<TAdvToolBarForm>(nullptr, 0);
     ReadComponentText(kSheetRibbon, form);

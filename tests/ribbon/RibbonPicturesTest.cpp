@@ -41,18 +41,11 @@ String PictureName(TGDIPPicture* Picture, std::initializer_list<const wchar_t*> 
     return L"";
 }
 
-// The process-wide tabs-on-glass and scenic flags, restored afterwards.
-struct LookFlags {
-    LookFlags(bool TabsOnGlass, bool Scenic) : Tabs(TabsOnGlassFlag()), Scenic(Win7ScenicRibbonFlag()) {
-        SetTabsOnGlassFlag(TabsOnGlass);
-        SetWin7ScenicRibbonFlag(Scenic);
-    }
-    ~LookFlags() {
-        SetTabsOnGlassFlag(Tabs);
-        SetWin7ScenicRibbonFlag(Scenic);
-    }
-    bool Tabs, Scenic;
-};
+// The pager's tabs on glass and scenic look.
+void SetLook(TAdvToolBarPager* Pager, bool TabsOnGlass, bool Scenic) {
+    Pager->GetTabSettings()->SetGlass(TabsOnGlass);
+    Pager->SetWin7ScenicRibbon(Scenic);
+}
 
 // A ribbon form with its pager, on the glass path when Composition is 1.
 struct RibbonForm {
@@ -114,7 +107,6 @@ TEST(RibbonPictures, EachIsAnUncompressedBitmapResourceOfItsSizeAndDepth) {
 // Off glass: the option indicators, the plain help picture and the
 // expand/collapse arrows by the ribbon's state.
 TEST(RibbonPictures, PagerButtonsTakeTheirPicturesByName) {
-    LookFlags flags(false, false);
     RibbonForm f(0);
     TAdvToolBarPager* pager = f.Pager;
     EXPECT_EQ(PictureName(pager->GetOptionPicture(), {L"OPTIONIND_PIC", L"OPTIONIND_PICD"}), L"OPTIONIND_PIC");
@@ -146,12 +138,12 @@ TEST(RibbonPictures, HelpButtonFollowsTheScenicGlassLook) {
     ASSERT_TRUE(pager->GetIsAeroVista());
     auto help = [&] { return PictureName(pager->GetHelpButton()->GetPicture(), {L"ATBHELP_BTN", L"ATBHELP_BTN2"}); };
     {
-        LookFlags flags(true, true);
+        SetLook(pager, true, true);
         ASSERT_TRUE(pager->IsOnGlass(true));
         pager->UpdateHelpButton();
         EXPECT_EQ(help(), L"ATBHELP_BTN2");
     }
-    LookFlags flags(false, true);
+    SetLook(pager, false, true);
     pager->UpdateHelpButton();
     EXPECT_EQ(help(), L"ATBHELP_BTN");
 }
@@ -161,7 +153,6 @@ TEST(RibbonPictures, HelpButtonFollowsTheScenicGlassLook) {
 // show their own bitmaps instead.
 TEST(RibbonPictures, MdiButtonsUseTheImageListOrTheirGlassBitmaps) {
     RegisterRibbonClasses();
-    LookFlags flags(false, false);
     TForm* saved = Application->GetMainForm();
     auto* main = new TForm(nullptr, 0);
     TScopeExit restore([&] {
@@ -200,7 +191,7 @@ TEST(RibbonPictures, MdiButtonsUseTheImageListOrTheirGlassBitmaps) {
     EXPECT_TRUE(close->GetPicture()->GetEmpty());
 
     // The scenic look on glass: the buttons' own bitmaps, no list.
-    LookFlags scenic(true, true);
+    SetLook(pager, true, true);
     pager->SetIsAeroVista(true);
     ASSERT_TRUE(pager->IsOnGlass(true));
     pager->UpdateMDIButtons(true);

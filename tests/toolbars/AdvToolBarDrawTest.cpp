@@ -510,7 +510,7 @@ TEST(ToolBarDrawSheet, SavesASheetOfTheRoutines) {
     DrawDropDownArrow(nullptr, c, clBlack, TPoint(165, 295));
     DrawArrowGlyph(c, TPoint(180, 294), clBlack, clWhite, true);
     DrawRectangleOutline(nullptr, c, clNavy, TRect(80, 320, 200, 360));
-    DrawQATGlassFrame(bc.Bmp.DC(), TRect(220, 300, 400, 326));
+    DrawQATGlassFrame(bc.Bmp.DC(), TRect(220, 300, 400, 326), false);
     DrawFadingAlphaGradient(bc.Bmp.DC(), TRect(420, 300, 630, 326), clWhite, 0, 180);
     {
         TGPGraphics g(bc.Bmp.DC());

@@ -18,8 +18,8 @@ using namespace testsupport;
 namespace {
 
 // A page of a ribbon as its groups see it: a flat colour, and the tones,
-// tab group and glass a pager would give it.
-class TLookPage : public TCustomControl, public IAdvToolBarPage {
+// tab group, glass and ribbon paint context a pager would give it.
+class TLookPage : public TCustomControl, public IAdvToolBarPage, public IRibbonPaintContextOwner {
 public:
     using TCustomControl::TCustomControl;
     int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
@@ -31,11 +31,13 @@ public:
     TGDIPPicture* PageOptionPicture(bool) override { return OptionPicture; }
     // The page draws one colour everywhere.
     TColor PageColorAt(int, int) override { return Face; }
+    const TRibbonPaintContext& RibbonPaintContext() const override { return Ribbon; }
 
     TColor Face = static_cast<TColor>(0x00C08040);
     TToolBarAppearance* Tones = nullptr;
     TGroupAppearance* TabGroup = nullptr;
     bool Glass = false;
+    TRibbonPaintContext Ribbon;
     TGDIPPicture* OptionPicture = nullptr;
 
 protected:
@@ -183,7 +185,7 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
         {"glass, scenic",
          [&](TAdvToolBar*) {
              Page->Glass = true;
-             SetWin7ScenicRibbonFlag(true);
+             Page->Ribbon.Scenic = true;
          },
          true},
         {"on a plain form, no grip",
@@ -227,7 +229,7 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
         Page->TabGroup = nullptr;
         Page->Glass = false;
         Page->OptionPicture = nullptr;
-        SetWin7ScenicRibbonFlag(false);
+        Page->Ribbon.Scenic = false;
     }
 }
 

@@ -272,10 +272,7 @@ TEST(TabGroups, ItemsTellTheCollectionAndTakeACustomColour) {
     EXPECT_EQ(c.Count, 4);
     item->GetGroupAppearance()->SetColor(clRed);
     EXPECT_EQ(c.Count, 5) << "the group appearance notifies the collection";
-    bool scenic = Win7ScenicRibbonFlag();
-    SetWin7ScenicRibbonFlag(false);
     item->SetCustomColor(clLime);
-    SetWin7ScenicRibbonFlag(scenic);
     TGroupAppearance* g = item->GetGroupAppearance();
     EXPECT_FALSE(item->GetDefaultAppearance());
     EXPECT_EQ(g->GetTextColor(), clFuchsia) << "starts from the styler's group appearance";
