@@ -275,15 +275,14 @@ bool TAdvCustomToolBar::PaintCacheKey(const TPaintContext& ctx, const TBackgroun
         put(p.X, p.Y);
         colour(c);
     }
-    // The indicator's picture by its bytes (a digest) and its size now.
+    // The indicator's picture by what it is and how often it changed (a
+    // load or assign takes a new count), and its size now.
     TGDIPPicture* pic = indicator ? CaptionOptionPicture() : nullptr;
     put(pic != nullptr);
     if (pic) {
-        TMemoryStream* data = pic->GetDatastream();
-        const auto* bytes = static_cast<const uint8_t*>(data->Memory());
-        uint64_t digest = 1469598103934665603ull;
-        for (int64_t i = 0; i < data->GetSize(); ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
-        put(data->GetSize(), digest, digest >> 32, pic->GetWidth(), pic->GetHeight());
+        const auto address = reinterpret_cast<uintptr_t>(pic);
+        const uint64_t changes = pic->GetChangeCount();
+        put(address, uint64_t(address) >> 32, changes, changes >> 32, pic->GetWidth(), pic->GetHeight());
     }
     const String text = FCaption.empty() ? FWideCaption : FCaption;
     put(text.size());
