@@ -40,8 +40,10 @@ TEST(AdvPopupForm, HidesShortlyAfterLosingActivationUnlessToldNotTo) {
         popup->SetBounds(600, 500, 120, 80);
         popup->SetHideOnDeActivate(hideOnDeActivate);
         popup->Show();
+        // Showing may activate it through the system already.
+        const int before = popup->Activated;
         popup->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
-        EXPECT_EQ(popup->Activated, 1);
+        EXPECT_EQ(popup->Activated, before + 1);
         popup->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
         EXPECT_EQ(popup->GetHideTimer()->GetEnabled(), hideOnDeActivate);
         if (hideOnDeActivate) {
