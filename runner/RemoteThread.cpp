@@ -1,5 +1,7 @@
 #include "RemoteThread.h"
 
+#include "PreciseClock.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -15,16 +17,7 @@ IpWorkerClock* WorkerClock() { return GWorkerClock.load(std::memory_order_acquir
 
 void SetWorkerClock(IpWorkerClock* Clock) { GWorkerClock.store(Clock, std::memory_order_release); }
 
-double WorkerClockMs() {
-    static const double ticksPerMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / ticksPerMs;
-}
+double WorkerClockMs() { return PreciseClockMs(); }
 
 TpRemoteThread::TpRemoteThread() : TThread(true), FClient(std::make_unique<TTcpClient>()) {
     FConnectTimer = std::make_unique<TTimer>(nullptr);

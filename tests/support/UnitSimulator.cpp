@@ -1,5 +1,7 @@
 #include "UnitSimulator.h"
 
+#include "PreciseClock.h"
+
 #include <ws2tcpip.h>
 
 #include <stdexcept>
@@ -29,16 +31,7 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE fn, LPVOID arg) {
 
 }  // namespace
 
-double SimClockMs() {
-    static const double ticksPerMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / ticksPerMs;
-}
+double SimClockMs() { return PreciseClockMs(); }
 
 Bytes EncodeHeader(const SimHeader& h) {
     Bytes b;
