@@ -1,10 +1,17 @@
 // How Cuebench's window tests drive the main window as a user does: clicks in
 // the middle of a control, keys on the real keyboard path, focus, and the
-// lines of a list, and answers for the message and file dialogs.
+// lines of a list, answers for the message and file dialogs, and the
+// surroundings every window test stands in.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "CuebenchMain.h"
 #include "Dialogs.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <deque>
@@ -93,5 +100,65 @@ inline const char* const QvHeader =
     "#define CMD_GAIN\t12\t// Gain in dB\r\n"
     "#define CMD_LEVEL\t13\t// Level\r\n"
     "#define CMD_NAME\t14\t// Name of the unit\r\n";
+
+// What each Cuebench window test stands in: a folder of its own as the
+// current one, holding the API header; the message dialogs answered by Dlg
+// and the file dialogs by File; and the window's settings under the registry
+// key Root, removed afterwards.
+class CuebenchFixture : public ::testing::Test {
+protected:
+    CuebenchFixture(String Root, TMessageDlgProc Dlg, TFileDialogProc File)
+        : FRoot(std::move(Root)), FDlg(Dlg), FFile(File) {}
+    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
+
+    void SetUp() override {
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        FOldDir = cwd;
+        SetCurrentDirectoryW(FDir.Path().c_str());
+        testsupport::WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
+        FOldDlg = MessageDlgProc;
+        FOldFile = FileDialogProc;
+        MessageDlgProc = FDlg;
+        FileDialogProc = FFile;
+        DlgAnswers.clear();
+        DlgMessages.clear();
+        FileAnswers.clear();
+        FileDialogsShown.clear();
+    }
+
+    void TearDown() override {
+        delete Frm;
+        Frm = nullptr;
+        testsupport::PumpPending();
+        MessageDlgProc = FOldDlg;
+        FileDialogProc = FOldFile;
+        SetCurrentDirectoryW(FOldDir.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, FRoot.c_str());
+    }
+
+    // The window at (40, Top), 760 x Height, shown and in front, with its
+    // settings under the test's own key.
+    TCuebenchFrm* ShowAt(int Top, int Height) {
+        Frm = Create<TCuebenchFrm>(nullptr);
+        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage")) SetStrProp(storage, L"Root", FRoot);
+        Frm->SetBounds(40, Top, 760, Height);
+        Frm->Show();
+        SetForegroundWindow(Frm->GetHandle());
+        testsupport::PumpPending();
+        return Frm;
+    }
+
+    testsupport::TempDir FDir;
+    String FOldDir;
+    TMessageDlgProc FOldDlg = nullptr;
+    TFileDialogProc FOldFile = nullptr;
+    TCuebenchFrm* Frm = nullptr;
+
+private:
+    String FRoot;
+    TMessageDlgProc FDlg;
+    TFileDialogProc FFile;
+};
 
 }  // namespace cuebenchdriving

@@ -125,44 +125,17 @@ void Choose(TAdvComboBox* Combo, int Index) {
 
 String TestRoot() { return L"Software\\TervaneCuebenchEditTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
 
-class CuebenchEditing : public ::testing::Test {
+class CuebenchEditing : public cuebenchdriving::CuebenchFixture {
 protected:
-    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
+    CuebenchEditing() : CuebenchFixture(TestRoot(), &AnswerDlg, &AnswerFile) {}
 
     void SetUp() override {
-        wchar_t cwd[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, cwd);
-        FOldDir = cwd;
-        SetCurrentDirectoryW(FDir.Path().c_str());
-        WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
-        FOldDlg = MessageDlgProc;
-        FOldFile = FileDialogProc;
-        MessageDlgProc = &AnswerDlg;
-        FileDialogProc = &AnswerFile;
+        CuebenchFixture::SetUp();
         Messages.clear();
         FileAnswers.clear();
     }
 
-    void TearDown() override {
-        delete Frm;
-        Frm = nullptr;
-        PumpPending();
-        MessageDlgProc = FOldDlg;
-        FileDialogProc = FOldFile;
-        SetCurrentDirectoryW(FOldDir.c_str());
-        RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
-    }
-
-    TCuebenchFrm* Show() {
-        Frm = Create<TCuebenchFrm>(nullptr);
-        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage"))
-            SetStrProp(storage, L"Root", TestRoot());
-        Frm->SetBounds(40, 40, 760, 700);
-        Frm->Show();
-        SetForegroundWindow(Frm->GetHandle());
-        PumpPending();
-        return Frm;
-    }
+    TCuebenchFrm* Show() { return ShowAt(40, 700); }
 
     // Opens a script of that text through Ctrl+O.
     String Open(const wchar_t* Name, const AnsiString& Text) {
@@ -174,11 +147,6 @@ protected:
         return path;
     }
 
-    TempDir FDir;
-    String FOldDir;
-    TMessageDlgProc FOldDlg = nullptr;
-    TFileDialogProc FOldFile = nullptr;
-    TCuebenchFrm* Frm = nullptr;
 };
 
 // A character no single-byte code page holds.

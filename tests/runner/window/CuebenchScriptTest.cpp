@@ -85,51 +85,24 @@ void DragLine(TCustomListBox* List, int From, int To) {
 
 String TestRoot() { return L"Software\\TervaneCuebenchScriptTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
 
-class CuebenchScript : public ::testing::Test {
+class CuebenchScript : public cuebenchdriving::CuebenchFixture {
 protected:
-    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
+    CuebenchScript() : CuebenchFixture(TestRoot(), &AnswerDlg, &AnswerFile) {}
 
     void SetUp() override {
-        wchar_t cwd[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, cwd);
-        FOldDir = cwd;
-        SetCurrentDirectoryW(FDir.Path().c_str());
-        WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
-        FOldDlg = MessageDlgProc;
-        FOldFile = FileDialogProc;
-        MessageDlgProc = &AnswerDlg;
-        FileDialogProc = &AnswerFile;
-        DlgAnswers.clear();
-        DlgMessages.clear();
-        FileAnswers.clear();
-        FileDialogsShown.clear();
+        CuebenchFixture::SetUp();
         GetCursorPos(&FOldCursor);
     }
 
     void TearDown() override {
-        delete Frm;
-        Frm = nullptr;
-        PumpPending();
-        MessageDlgProc = FOldDlg;
-        FileDialogProc = FOldFile;
-        SetCurrentDirectoryW(FOldDir.c_str());
-        RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
+        CuebenchFixture::TearDown();
         // A drag moves the one pointer: it goes back where it was, so that no
         // later test finds it over its window.
         SetCursorPos(FOldCursor.x, FOldCursor.y);
         Mouse->DragImmediate = FOldDragImmediate;
     }
 
-    TCuebenchFrm* Show(int Height = 700) {
-        Frm = Create<TCuebenchFrm>(nullptr);
-        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage"))
-            SetStrProp(storage, L"Root", TestRoot());
-        Frm->SetBounds(40, 10, 760, Height);
-        Frm->Show();
-        SetForegroundWindow(Frm->GetHandle());
-        PumpPending();
-        return Frm;
-    }
+    TCuebenchFrm* Show(int Height = 700) { return ShowAt(10, Height); }
 
     String WriteScript(const wchar_t* Name, const AnsiString& Text) {
         String path = FDir.File(Name);
@@ -157,13 +130,8 @@ protected:
         Click(Frm->RunStepButton);
     }
 
-    TempDir FDir;
-    String FOldDir;
-    TMessageDlgProc FOldDlg = nullptr;
-    TFileDialogProc FOldFile = nullptr;
     POINT FOldCursor{};
     bool FOldDragImmediate = Mouse->DragImmediate;
-    TCuebenchFrm* Frm = nullptr;
 };
 
 String Read(const String& Path, const wchar_t* Section, const wchar_t* Key) {

@@ -185,47 +185,12 @@ bool IsBackgroundOnly(const MemoryBitmap& Bmp, const TRect& R) {
 
 String TestRoot() { return L"Software\\TervaneCuebenchTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
 
-class CuebenchWindow : public ::testing::Test {
+class CuebenchWindow : public cuebenchdriving::CuebenchFixture {
 protected:
-    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
-
-    void SetUp() override {
-        wchar_t cwd[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, cwd);
-        FOldDir = cwd;
-        SetCurrentDirectoryW(FDir.Path().c_str());
-        WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
-        FOldDlg = MessageDlgProc;
-        FOldFile = FileDialogProc;
-        MessageDlgProc = &AnswerDlg;
-        FileDialogProc = &AnswerFile;
-        DlgAnswers.clear();
-        DlgMessages.clear();
-        FileAnswers.clear();
-        FileDialogsShown.clear();
-    }
-
-    void TearDown() override {
-        delete Frm;
-        Frm = nullptr;
-        PumpPending();
-        MessageDlgProc = FOldDlg;
-        FileDialogProc = FOldFile;
-        SetCurrentDirectoryW(FOldDir.c_str());
-        RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
-    }
+    CuebenchWindow() : CuebenchFixture(TestRoot(), &AnswerDlg, &AnswerFile) {}
 
     // The window, shown, with its settings under the test's own key.
-    TCuebenchFrm* Show() {
-        Frm = Create<TCuebenchFrm>(nullptr);
-        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage"))
-            SetStrProp(storage, L"Root", TestRoot());
-        Frm->SetBounds(40, 40, 760, 700);
-        Frm->Show();
-        SetForegroundWindow(Frm->GetHandle());
-        PumpPending();
-        return Frm;
-    }
+    TCuebenchFrm* Show() { return ShowAt(40, 700); }
 
     String WriteScript(const wchar_t* Name, const AnsiString& Text) {
         String path = FDir.File(Name);
@@ -240,11 +205,6 @@ protected:
         Type('O', true);
     }
 
-    TempDir FDir;
-    String FOldDir;
-    TMessageDlgProc FOldDlg = nullptr;
-    TFileDialogProc FOldFile = nullptr;
-    TCuebenchFrm* Frm = nullptr;
 };
 
 // ---------------------------------------------------------------------------
