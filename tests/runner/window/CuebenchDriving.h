@@ -149,6 +149,20 @@ protected:
         return Frm;
     }
 
+    // A script of that text in the test's folder; its path.
+    String WriteScript(const wchar_t* Name, const AnsiString& Text) {
+        String path = FDir.File(Name);
+        testsupport::WriteFileBytes(path, Text);
+        return path;
+    }
+
+    // Opens a script through Ctrl+O and the open dialog.
+    void Open(const String& Path) {
+        FileAnswers.push_back(Path);
+        Focus(Frm->StepList);
+        Type('O', true);
+    }
+
     testsupport::TempDir FDir;
     String FOldDir;
     TMessageDlgProc FOldDlg = nullptr;

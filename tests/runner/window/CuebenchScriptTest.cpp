@@ -104,19 +104,6 @@ protected:
 
     TCuebenchFrm* Show(int Height = 700) { return ShowAt(10, Height); }
 
-    String WriteScript(const wchar_t* Name, const AnsiString& Text) {
-        String path = FDir.File(Name);
-        WriteFileBytes(path, Text);
-        return path;
-    }
-
-    // Opens a script through Ctrl+O and the open dialog.
-    void Open(const String& Path) {
-        FileAnswers.push_back(Path);
-        Focus(Frm->StepList);
-        Type('O', true);
-    }
-
     void Save() {
         ShowPage(Frm, 0);
         Focus(Frm->StepList);

@@ -191,20 +191,6 @@ protected:
 
     // The window, shown, with its settings under the test's own key.
     TCuebenchFrm* Show() { return ShowAt(40, 700); }
-
-    String WriteScript(const wchar_t* Name, const AnsiString& Text) {
-        String path = FDir.File(Name);
-        WriteFileBytes(path, Text);
-        return path;
-    }
-
-    // Opens a script through Ctrl+O and the open dialog.
-    void Open(const String& Path) {
-        FileAnswers.push_back(Path);
-        Focus(Frm->StepList);
-        Type('O', true);
-    }
-
 };
 
 // ---------------------------------------------------------------------------
