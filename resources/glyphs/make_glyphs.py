@@ -12,27 +12,12 @@ transparent): first, prior, next, last, insert, delete, edit, post, cancel,
 refresh, each enabled and disabled (D).
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from bmpwrite import write_bmp24 as write_bmp  # noqa: E402
 MAGENTA = (255, 0, 255)
-
-
-def write_bmp(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    row = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        line = bytearray()
-        for (r, g, b) in pixels[y]:
-            line += bytes((b, g, r))
-        line += b"\0" * (row - w * 3)
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
 
 
 def check_box(state, look):

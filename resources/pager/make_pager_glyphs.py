@@ -10,30 +10,17 @@ background colour that also fills the bottom-left pixel, so that drawers
 keying BMP pictures on that pixel show the background as transparent.
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from bmpwrite import write_bmp8  # noqa: E402
 WHITE, OUTLINE, BACK = 0, 1, 2
 PALETTE = [(255, 255, 255), (132, 123, 66), (239, 239, 222)]
 
 
 def write_bmp(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    row = (w + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        data += bytes(pixels[y]) + b"\0" * (row - w)
-    pal = bytearray()
-    for (r, g, b) in PALETTE:
-        pal += bytes((b, g, r, 0))
-    pal += b"\0" * (4 * (256 - len(PALETTE)))
-    off = 14 + 40 + len(pal)
-    header = struct.pack("<2sIHHI", b"BM", off + len(data), 0, 0, off)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(data), 2835, 2835, 256, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pal + data)
-
+    write_bmp8(path, pixels, PALETTE)
 
 def blank(w, h):
     return [[BACK] * w for _ in range(h)]

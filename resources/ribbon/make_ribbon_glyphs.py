@@ -18,45 +18,12 @@ be left out): the drawers key bitmap pictures on that pixel.
   caption's option indicator, enabled and disabled.
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from bmpwrite import write_bmp8, write_bmp24  # noqa: E402
 MAGENTA = (255, 0, 255)
-
-
-def write_bmp8(path, pixels, palette):
-    h = len(pixels)
-    w = len(pixels[0])
-    row = (w + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        data += bytes(pixels[y]) + b"\0" * (row - w)
-    pal = bytearray()
-    for (r, g, b) in palette:
-        pal += bytes((b, g, r, 0))
-    pal += b"\0" * (4 * (256 - len(palette)))
-    off = 14 + 40 + len(pal)
-    header = struct.pack("<2sIHHI", b"BM", off + len(data), 0, 0, off)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(data), 2835, 2835, 256, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pal + data)
-
-
-def write_bmp24(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    row = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        line = bytearray()
-        for (r, g, b) in pixels[y]:
-            line += bytes((b, g, r))
-        data += line + b"\0" * (row - w * 3)
-    off = 14 + 40
-    header = struct.pack("<2sIHHI", b"BM", off + len(data), 0, 0, off)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
 
 
 def grid(w, h, value=0):
