@@ -1315,3 +1315,63 @@ class TAdvToolBar : public TAdvCustomToolBar {
 public:
     using TAdvCustomToolBar::TAdvCustomToolBar;
 };
+
+// ---------------------------------------------------------------------------
+// Menu-bar hooks
+//
+// While a menu-bar toolbar has a button's menu dropped down, a message-filter
+// hook of the thread watches the menu's own loop: the pointer moving onto
+// another menu button of the bar, or Right on an item without sub-items and
+// Left on an item of the menu's top level, close the menu and open that
+// button's instead. In the keyboard menu mode a get-message hook hands the
+// keys to the toolbar while no menu is open. Both are receivers of the
+// thread's message hooks (ThreadMessageHooks.h), the toolbar the receiver:
+// there is one tracking of each kind at a time, and a toolbar that goes is
+// dropped from the hook.
+
+// The dropped-down menu being tracked.
+struct TMenuBarTracking {
+    TAdvCustomToolBar* ToolBar = nullptr;
+    // The tracked menu button's position in the toolbar's control list.
+    int ButtonIndex = -1;
+    // The item last selected in the open menu (from WM_MENUSELECT).
+    TMenuItem* LastMenuItem = nullptr;
+    bool Initialised = false;
+    // The menu closes without leaving the menu mode (Esc, or moving to
+    // another button).
+    bool StillModal = false;
+    TPoint LastMousePos;
+
+    // The tracking toolbar receives the message-filter hook.
+    bool Hooked() const;
+    // The hook's handler: mirrors the arrows of a right-to-left menu, then
+    // filters.
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
+    static void Filter(MSG* Msg);
+    static TAdvCustomToolBarButton* FindButton(bool Forward);
+};
+
+// The toolbar in keyboard menu mode.
+struct TMenuBarKeyTracking {
+    TAdvCustomToolBar* ToolBar = nullptr;
+
+    // The toolbar receives the get-message hook.
+    bool Hooked() const;
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
+};
+
+TMenuBarTracking& MenuBarTracking();
+TMenuBarKeyTracking& MenuBarKeyTracking();
+
+// Records the toolbar and the index of its button whose menu drops down and
+// installs the message-filter hook (unless installed).
+void InstallMenuBarMsgFilterHook(TAdvCustomToolBar* ToolBar, int ButtonIndex);
+// Unhooks and forgets the tracking.
+void ReleaseMenuBarMsgFilterHook();
+void InstallMenuBarKeyHook(TAdvCustomToolBar* ToolBar);
+void ReleaseMenuBarKeyHook();
+// A toolbar that goes takes the hooks that point at it along.
+void ReleaseMenuBarHooks(TAdvCustomToolBar* ToolBar);
+// From the tracked button, the next (or previous) visible, enabled toolbar
+// button of the tracking toolbar, wrapping around; null when none.
+TAdvCustomToolBarButton* FindMenuBarButton(bool Forward);
