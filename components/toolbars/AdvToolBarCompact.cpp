@@ -431,11 +431,6 @@ struct TCompactButtonHandler : TObject {
 
 }  // namespace
 
-UINT CompactWinHideMessage() {
-    static const UINT id = RegisterWindowMessageW(L"TBCompactWinHide");
-    return id;
-}
-
 void TAdvCustomToolBar::PostCompactWinHide() {
     if (HandleAllocated()) PostMessageW(GetHandle(), CompactWinHideMessage(), 0, 0);
 }
@@ -758,17 +753,18 @@ void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
 // ===========================================================================
 // The compact button's look
 
-void TAdvCustomToolBar::ToneCompactButton(TAdvCustomGlowButton* Button) {
+void TAdvCustomToolBar::ToneCompactButton() {
+    TAdvGlowButton* button = CompactButtonOf(this);
     IAdvToolBarPage* page = GetOwningPage();
     TGlowButtonAppearance* tones = page ? page->PageTonesGlowButtonAppearance() : nullptr;
-    if (!Button || !tones) return;
-    TGlowButtonAppearance* a = Button->GetAppearance();
+    if (!button || !tones) return;
+    TGlowButtonAppearance* a = button->GetAppearance();
     a->SetColor(tones->GetColor());
     for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
                         &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
                         &TGlowButtonAppearance::SetColorMirrorChecked, &TGlowButtonAppearance::SetColorMirrorCheckedTo})
         (a->*setter)(clNone);
-    Button->SetBounds(Button->GetLeft(), Button->GetTop(), Button->GetWidth(), GetHeight());
+    button->SetBounds(button->GetLeft(), button->GetTop(), button->GetWidth(), GetHeight());
 }
 
 void TAdvCustomToolBar::UpdateCompactButtonAppearance() {

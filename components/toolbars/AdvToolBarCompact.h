@@ -28,7 +28,7 @@ protected:
 
 // The borderless stay-on-top window below a compact group that holds the
 // clone of the group with all its controls.
-class TCompactWindow : public TCustomForm, public IRibbonPaintContextOwner {
+class TCompactWindow : public TCustomForm, public IRibbonPaintContextOwner, public IAdvToolBarDropDownWindow {
     T_PUBLISHED_CLASS(TCompactWindow, TCustomForm)
 public:
     explicit TCompactWindow(TComponent* AOwner) : TCompactWindow(AOwner, 0) {}
@@ -36,6 +36,7 @@ public:
     ~TCompactWindow() override;
     // The clone is drawn as the ribbon of the group it stands for wants it.
     const TRibbonPaintContext& RibbonPaintContext() const override;
+    TAdvCustomToolBar* DropDownSourceToolBar() const override { return FSourceToolBar; }
 
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
@@ -117,17 +118,8 @@ private:
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
-// Lays out the controls of a group on a ribbon page (or of a clone in a
-// compact window): from left to right, with glow buttons smaller than large
-// stacked up to three in a column. False, touching nothing, for a toolbar
-// elsewhere. The caller holds its own positioning flag and sizes afterwards.
-bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
-
 // ---------------------------------------------------------------------------
 // Compact state
-
-// The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
-UINT CompactWinHideMessage();
 
 // The compact window of a compact group, null for an expanded one.
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar);
