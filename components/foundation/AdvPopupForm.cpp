@@ -59,5 +59,6 @@ void TAdvPopupForm::SetPopupRegion(bool Plain, int Overhang) {
     TRect r = GetClientRect();
     HRGN rgn = Plain ? CreateRectRgn(0, 0, r.Width(), r.Height())
                      : CreateRoundRectRgn(0, 0, r.Width() + Overhang, r.Height() + Overhang, 4, 4);
-    if (rgn) SetWindowRgn(GetHandle(), rgn, TRUE);
+    // The window owns a region it accepted; one it refused is still ours to free.
+    if (rgn && !SetWindowRgn(GetHandle(), rgn, TRUE)) DeleteObject(rgn);
 }

@@ -1,11 +1,11 @@
 // The base of the library's borderless pop-up forms: the shape button's frame
-// window, the application menu's window and the toolbars' pop-up windows and
-// option drop-downs. What they share lives here: made with CreateNew keeping
-// their owner, set up borderless, on top and hidden before they first show,
-// told apart when they gain or lose activation, hiding a moment after they
-// lose it (HideOnDeActivate, through a 1 ms hide timer), the caption of the
-// window they belong to kept active, and a region with round corners. Each
-// form keeps only its own behaviour.
+// window, the application menu's window, the toolbars' pop-up windows and
+// option drop-downs, and a ribbon group's compact window. What they share
+// lives here: made with CreateNew keeping their owner, set up borderless, on
+// top and hidden before they first show, told apart when they gain or lose
+// activation, hiding a moment after they lose it (HideOnDeActivate, through a
+// 1 ms hide timer), the caption of the window they belong to kept active, and
+// a region with round corners. Each form keeps only its own behaviour.
 #pragma once
 
 #include "Forms.h"

@@ -4,7 +4,6 @@
 #include "AdvSharedDraw.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
-#include "AdvToolBarPager.h"
 #include "Menus.h"
 #include "Streams.h"
 #include "TypInfo.h"
@@ -107,15 +106,17 @@ TAdvCustomQuickAccessToolBar::~TAdvCustomQuickAccessToolBar() {
     FHiddenCtrlList.clear();
 }
 
-TAdvToolBarPager* TAdvCustomQuickAccessToolBar::GetPager() const { return dynamic_cast<TAdvToolBarPager*>(GetParent()); }
+IAdvQuickAccessToolBarPager* TAdvCustomQuickAccessToolBar::GetPager() const {
+    return dynamic_cast<IAdvQuickAccessToolBarPager*>(GetParent());
+}
 
 TCustomAdvToolBarStyler* TAdvCustomQuickAccessToolBar::GetToolBarStyler() const {
-    TAdvToolBarPager* pager = GetPager();
-    return pager ? pager->CurrentToolBarStyler() : nullptr;
+    auto* source = GetPager() ? dynamic_cast<IAdvToolBarStylerSource*>(GetParent()) : nullptr;
+    return source ? source->CurrentToolBarStyler() : nullptr;
 }
 
 bool TAdvCustomQuickAccessToolBar::IsTonesMode() const {
-    TAdvToolBarPager* pager = GetPager();
+    IAdvQuickAccessToolBarPager* pager = GetPager();
     return pager && pager->GetItones();
 }
 bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return RibbonPaintContextOf(this).Scenic || IsTonesMode(); }
@@ -205,14 +206,14 @@ void TAdvCustomQuickAccessToolBar::BuildControlList() {
 }
 
 void TAdvCustomQuickAccessToolBar::UpdateSize() {
-    TAdvToolBarPager* pager = GetPager();
+    IAdvQuickAccessToolBarPager* pager = GetPager();
     if (FInternalUpdatingSize || !pager) return;
     TRect p = pager->GetQATRect();
     FInternalUpdatingSize = true;
     TScopeExit done([this] { FInternalUpdatingSize = false; });
     if (FFullSize) {
         SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
-    } else if (pager->GetCaption()->GetVisible()) {
+    } else if (pager->QATCaptionVisible()) {
         SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
         // The title beside the toolbar moves with it: only the caption layer
         // paints again.
@@ -249,9 +250,9 @@ void TAdvCustomQuickAccessToolBar::UpdateControlPositions(bool AUpdateSize) {
 }
 
 void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
-    TAdvToolBarPager* pager = GetPager();
+    IAdvQuickAccessToolBarPager* pager = GetPager();
     if (!pager || FUpdateCount > 0 || FInternalUpdatingControlPos || FInternalUpdatingSize || IsLoading(this)) return;
-    if (IsCompactLook() && Fapp) Fapp->SetVisible(pager->GetCaption()->GetVisible());
+    if (IsCompactLook() && Fapp) Fapp->SetVisible(pager->QATCaptionVisible());
     TRect r = GetButtonsRect();
     if (IsGlassTabLook()) r.Right -= 14;
     auto over = std::find_if(FCtrlList.begin(), FCtrlList.end(),
@@ -598,7 +599,7 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
             Fapp->Invalidate();
         }
     }
-    TAdvToolBarPager* pager = GetPager();
+    TWinControl* pager = GetPager() ? GetParent() : nullptr;
     if (FFullSize && pager) {
         if (Fapp->GetParent() != pager) Fapp->SetParent(pager);
         Fapp->SetBounds(6, 7, Fapp->GetWidth(), Fapp->GetHeight());
@@ -639,17 +640,16 @@ void TAdvCustomQuickAccessToolBar::AppIconClick(TObject*) {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     bool xp = GetVersionExW(&vi) && vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1 && !FIsWin7;
 #pragma GCC diagnostic pop
-    TAdvToolBarPager* pager = GetPager();
+    IAdvQuickAccessToolBarPager* pager = GetPager();
     HWND owner = formWnd;
     if (xp && Application) {
-        if (pager) pager->FIgnoreALT = true;
+        if (pager) pager->QATSetIgnoreAlt(true);
         owner = Application->GetHandle();
     }
     int cmd = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr);
     if (guard.Freed()) return;
     if (cmd != 0 && IsWindow(formWnd)) SendMessageW(formWnd, WM_SYSCOMMAND, static_cast<WPARAM>(cmd), 0);
-    if (xp && !guard.Freed() && pager && pager->HandleAllocated())
-        PostMessageW(pager->GetHandle(), WM_TBPSETIGNOREALT(), 0, 0);
+    if (xp && !guard.Freed() && pager) pager->QATPostIgnoreAlt(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -818,10 +818,10 @@ void TAdvCustomQuickAccessToolBar::SetFullSize(bool Value) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
-    if (AParent && !dynamic_cast<TAdvToolBarPager*>(AParent)) throw Exception(L"Invalid Parent");
+    auto* pager = dynamic_cast<IAdvQuickAccessToolBarPager*>(AParent);
+    if (AParent && !pager) throw Exception(L"Invalid Parent");
     // Glass ends on a pager that does not sit on a ribbon form.
-    if (FIsAeroVista && !Designing(this) && GetParent() && AParent &&
-        !dynamic_cast<IAdvRibbonForm*>(AParent->GetParent())) {
+    if (FIsAeroVista && !Designing(this) && GetParent() && pager && !pager->QATOnRibbonForm()) {
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);
@@ -932,9 +932,9 @@ void TAdvCustomQuickAccessToolBar::CMVisibleChanged(TMessage&) {
         EndUpdate();
     }
     // Below the ribbon the pager grows and shrinks with the toolbar's row.
-    if (TAdvToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize && !IsLoading(this)) {
-        int row = pager->GetCaption()->GetHeight() - 2;
-        pager->SetHeight(pager->GetHeight() + (GetVisible() ? row : -row));
+    if (IAdvQuickAccessToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize && !IsLoading(this)) {
+        int row = pager->QATCaptionHeight() - 2;
+        GetParent()->SetHeight(GetParent()->GetHeight() + (GetVisible() ? row : -row));
     }
 }
 
@@ -942,7 +942,7 @@ void TAdvCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);
     TCustomControl::MouseMove(Shift, X, Y);
     if (guard.Freed()) return;
-    TAdvToolBarPager* pager = GetPager();
+    IAdvQuickAccessToolBarPager* pager = GetPager();
     if (!pager || !pager->GetShowDisabledControlsHint() || Designing(this)) return;
     TControl* hit = nullptr;
     TWinControl* level = this;

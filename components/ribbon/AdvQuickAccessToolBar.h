@@ -10,8 +10,33 @@
 
 #include <vector>
 
-class TAdvToolBarPager;
 class TAdvCustomQuickAccessToolBar;
+
+// What the quick-access toolbar needs of the pager it sits on (the pager's
+// unit is above this one and implements it).
+class IAdvQuickAccessToolBarPager {
+public:
+    // Where the toolbar goes: in the caption bar or below the ribbon.
+    virtual TRect GetQATRect() = 0;
+    // The caption bar is shown, and its height.
+    virtual bool QATCaptionVisible() = 0;
+    virtual int32_t QATCaptionHeight() = 0;
+    // The layer that draws the caption beside the toolbar (null without).
+    virtual TControl* GetCaptionLayer() const = 0;
+    virtual bool GetShowDisabledControlsHint() const = 0;
+    // The pager's colour tones are set.
+    virtual bool GetItones() const = 0;
+    // While the toolbar's application icon shows the system menu, Alt does
+    // not start the pager's key tips: set at once, and cleared through the
+    // pager's "TBPSetIgnoreALT" message posted after the menu loop.
+    virtual void QATSetIgnoreAlt(bool Value) = 0;
+    virtual void QATPostIgnoreAlt(bool Value) = 0;
+    // The pager stands on a ribbon form (glass needs one).
+    virtual bool QATOnRibbonForm() = 0;
+
+protected:
+    ~IAdvQuickAccessToolBarPager() = default;
+};
 
 class TAdvCustomQuickAccessToolBar : public TCustomControl,
                                      public IAdvToolBarItemHost,
@@ -33,7 +58,8 @@ public:
 
     // The current styler of the pager it sits on (null elsewhere).
     TCustomAdvToolBarStyler* GetToolBarStyler() const;
-    TAdvToolBarPager* GetPager() const;
+    // The pager it sits on (its parent), null elsewhere.
+    IAdvQuickAccessToolBarPager* GetPager() const;
     // Where the items are laid out (client coordinates).
     TRect GetButtonsRect();
     TRect GetInnerRect();

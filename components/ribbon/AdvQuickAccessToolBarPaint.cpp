@@ -5,7 +5,6 @@
 #include "AdvGDIP.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarDraw.h"
-#include "AdvToolBarPager.h"
 #include "Graphics.h"
 
 // The glow button unit's banded gradient (its header clashes with the

@@ -963,6 +963,10 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
 
 TControl* TAdvToolBarPager::GetCaptionLayer() const { return FCaptionLayer; }
 
+void TAdvToolBarPager::QATPostIgnoreAlt(bool Value) {
+    if (HandleAllocated()) PostMessageW(GetHandle(), WM_TBPSETIGNOREALT(), Value ? 1 : 0, 0);
+}
+
 void TAdvToolBarPager::CreateCaptionLayer() {
     if (!FIsAeroVista || ComponentState().Contains(csDesigning)) return;
     if (!FCaptionLayer) {

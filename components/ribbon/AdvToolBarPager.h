@@ -5,6 +5,7 @@
 
 #include "AdvHintInfo.h"
 #include "WindowHooks.h"
+#include "AdvQuickAccessToolBar.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvDockPanel.h"
@@ -451,7 +452,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public ICompactGroupHost,
                          public IAdvToolBarContainer,
                          public IAdvToolBarStylerPager,
-                         public IRibbonPaintContextOwner {
+                         public IRibbonPaintContextOwner,
+                         public IAdvQuickAccessToolBarPager {
     T_PUBLISHED_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -527,7 +529,7 @@ public:
     void SetShowNonSelectedTabs(bool Value);
     bool GetShowTabHint() const { return FShowTabHint; }
     void SetShowTabHint(bool Value) { FShowTabHint = Value; }
-    bool GetShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
+    bool GetShowDisabledControlsHint() const override { return FShowDisabledControlsHint; }
     void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
     bool GetHidePagesOnDblClick() const { return FHidePagesOnDblClick; }
     void SetHidePagesOnDblClick(bool Value) { FHidePagesOnDblClick = Value; }
@@ -599,7 +601,7 @@ public:
     bool GetRegionSet() const { return FRegionSet; }
     bool GetIsAeroVista() const { return FIsAeroVista; }
     // The layer over the caption bar on the glass path (null elsewhere).
-    TControl* GetCaptionLayer() const;
+    TControl* GetCaptionLayer() const override;
     void PositionCaptionLayer();
     bool GetUseCaptionLayer() const { return FUseCaptionLayer; }
     // Colour tones: a set that is not empty switches the ribbon, its form
@@ -607,7 +609,7 @@ public:
     // take the tones); an empty set goes back to the styler's look.
     void SetColorTones(const TColorTones& ATones) override;
     void ResetColorTones();
-    bool GetItones() const { return FItones; }
+    bool GetItones() const override { return FItones; }
     // The tabs are drawn on the glass frame (with CheckMaximized, not while
     // the form is maximized).
     bool IsOnGlass(bool CheckMaximized = true) const;
@@ -672,7 +674,12 @@ public:
     void PaintTabGroups(TCanvas* ACanvas);
     // The quick-access toolbar's area: in the caption bar up to the first
     // tab group's caption, or the row below the ribbon.
-    TRect GetQATRect();
+    TRect GetQATRect() override;
+    bool QATCaptionVisible() override { return FCaption->GetVisible(); }
+    int32_t QATCaptionHeight() override { return FCaption->GetHeight(); }
+    void QATSetIgnoreAlt(bool Value) override { FIgnoreALT = Value; }
+    void QATPostIgnoreAlt(bool Value) override;
+    bool QATOnRibbonForm() override { return dynamic_cast<IAdvRibbonForm*>(GetParent()) != nullptr; }
 
     // Tab scrolling: runs of whole tabs move through two scroll buttons.
     TATBTabScroller* GetTabScroller() const { return FTabScroller; }

@@ -1,7 +1,4 @@
 #include "AdvToolBar.h"
-#include "AdvToolBarCompact.h"
-#include "AdvDockPanel.h"
-#include "AdvToolBarPopup.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -64,16 +61,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     RemoveMDIHook();
     if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     ReleaseMenuBarHooks(this);
-    // The option drop-down points its events back at this toolbar: it goes
-    // now, cut loose first, not later as a child window of a toolbar that is
-    // no longer whole.
-    if (FOptionWindow) {
-        TOptionSelectorWindow* w = FOptionWindow;
-        FOptionWindow = nullptr;
-        FOptionWindowPanel = nullptr;
-        w->OnHide = nullptr;
-        delete w;
-    }
+    FreeOptionWindow();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -121,7 +109,7 @@ void TAdvCustomToolBar::Loaded() {
     // dock panel's, is no styler to keep a reference to.
     if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler &&
         (FToolBarStyler == FInternalToolBarStyler ||
-         (FLastDock && FToolBarStyler == FLastDock->GetInternalToolBarStyler())))
+         IsLastDockInternalStyler(FToolBarStyler)))
         SetToolBarStyler(nullptr);
     LoadPosition();
     if (ComponentState().Contains(csDesigning)) {
@@ -158,9 +146,7 @@ void TAdvCustomToolBar::ResolveStyler() {
     TCustomAdvToolBarStyler* styler = usable(FToolBarStyler) ? FToolBarStyler : nullptr;
     if (FParentStyler) {
         // A floating toolbar keeps the look of the panel it last docked in.
-        if (FLastDock && !FLastDock->ComponentState().Contains(csDestroying) &&
-            usable(FLastDock->GetCurrentToolBarStyler()))
-            styler = FLastDock->GetCurrentToolBarStyler();
+        if (TCustomAdvToolBarStyler* dockStyler = LastDockStyler(); usable(dockStyler)) styler = dockStyler;
         // A ribbon page's pager or a dock panel hands down its styler; the
         // ribbon's classes are reached through an interface, since they live
         // in the library above this one.
@@ -233,7 +219,7 @@ void TAdvCustomToolBar::ApplyStylerToControls() {
     // group is folded); the other items read the styler when they paint,
     // and those that follow a library style take the styler's family
     // (user-defined colours, tsCustom, pass nothing on).
-    TGlowButtonAppearance* look = GetCompact(this) ? FCurrentToolBarStyler->GetCompactGlowButtonAppearance()
+    TGlowButtonAppearance* look = IsCompact() ? FCurrentToolBarStyler->GetCompactGlowButtonAppearance()
                                                    : FCurrentToolBarStyler->GetGlowButtonAppearance();
     const bool family =
         dynamic_cast<IKelmStyle*>(FCurrentToolBarStyler) && FCurrentToolBarStyler->GetKelmStyle() != tsCustom;
@@ -253,8 +239,9 @@ void TAdvCustomToolBar::ApplyStylerToControls() {
 IAdvToolBarPage* TAdvCustomToolBar::GetOwningPage() const {
     IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
     // A clone in a compact window answers for the group it stands for.
-    if (auto* w = dynamic_cast<TCompactWindow*>(FParent); w && w->FSourceToolBar && w->FSourceToolBar != this)
-        page = dynamic_cast<IAdvToolBarPage*>(w->FSourceToolBar->GetParent());
+    auto* window = dynamic_cast<IAdvToolBarDropDownWindow*>(FParent);
+    if (TAdvCustomToolBar* source = window ? window->DropDownSourceToolBar() : nullptr; source && source != this)
+        page = dynamic_cast<IAdvToolBarPage*>(source->GetParent());
     // A page in the floating ribbon stands for the page it copies.
     if (IAdvToolBarPage* copied = page ? page->PageCopiedFrom() : nullptr) page = copied;
     return page;
@@ -274,10 +261,10 @@ void TAdvCustomToolBar::ApplyColorTones() {
     if (FDestroying) return;
     const TColorTones* tones = PagerColorTones();
     if (!tones) return;
-    if (TAdvGlowButton* button = CompactButtonOf(this)) ToneCompactButton(button);
+    ToneCompactButton();
     // A folded group shows only its compact button; its clone's buttons took
     // the tones as they joined the clone.
-    if (!GetCompact(this))
+    if (!IsCompact())
         for (int i = 0; i < FATBControls->Count(); ++i) {
             TControl* c = GetToolBarControls(i);
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) {
@@ -295,7 +282,7 @@ void TAdvCustomToolBar::ResetColorTones() {
     UpdateCompactButtonAppearance();
     // The glow buttons took the tones' look over their own: without giving
     // the styler's back they would keep the tones after these are gone.
-    if (!GetCompact(this)) {
+    if (!IsCompact()) {
         ApplyStylerToControls();
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* frame = dynamic_cast<IAdvToolBarControlFrame*>(GetToolBarControls(i))) frame->FrameUpdateStyle();
@@ -333,7 +320,7 @@ void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
     auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
     // The buttons of a folded group keep its hooks on the group's clone:
     // they still size themselves to the group's rows there.
-    if (!glow || GetCompact(this)) return;
+    if (!glow || IsCompact()) return;
     // A button that moves on must not call back into a toolbar that may be
     // gone by the time it next sizes itself or hears a key.
     if (glow->FOnInternalKeyDown.Data() == this) glow->FOnInternalKeyDown.Clear();
@@ -385,10 +372,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     ClearWatched(FCustomizer, AComponent);
     // A toolbar may outlive the panel it last docked in and the form it
     // floated over: a drag, a close or a float must not reach them then.
-    if (AComponent == FLastDock) {
-        FLastDock = nullptr;
-        if (!FDestroying) ResolveStyler();
-    }
+    DockNotification(AComponent);
     if (AComponent == FParentForm) FParentForm = nullptr;
     MDIListNotification(AComponent);
     if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
@@ -611,7 +595,7 @@ TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
 
 void TAdvCustomToolBar::ListControl(TControl* AControl) {
     if (!AControl || AControl->GetParent() != this) return;
-    if (dynamic_cast<TOptionSelectorWindow*>(AControl) || dynamic_cast<TCompactWindow*>(AControl)) return;
+    if (dynamic_cast<IAdvToolBarDropDownWindow*>(AControl)) return;
     if (FATBControls->IndexOf(AControl) >= 0) return;
     if (IsGroupHosted()) {
         // Layout order is the order of Left (then Top) as read.
@@ -646,7 +630,7 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     if (FInternalControlPositioning) return;
     // The option drop-down and the compact window are child windows of the
     // toolbar, never controls of it, docked or on a ribbon page.
-    if (dynamic_cast<TOptionSelectorWindow*>(control) || dynamic_cast<TCompactWindow*>(control)) return;
+    if (dynamic_cast<IAdvToolBarDropDownWindow*>(control)) return;
     if (!IsGroupHosted()) {
         if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
         if (Message.LParam)
@@ -833,8 +817,8 @@ void TAdvCustomToolBar::CompactWindowHidden(TMessage& Message) {
     // A group's clone hears it in its compact window: the form meant is
     // the one its group sits on.
     TCustomForm* form = GetParentForm(this);
-    if (auto* window = dynamic_cast<TCompactWindow*>(form); window && window->FSourceToolBar)
-        form = GetParentForm(window->FSourceToolBar);
+    auto* window = dynamic_cast<IAdvToolBarDropDownWindow*>(form);
+    if (TAdvCustomToolBar* source = window ? window->DropDownSourceToolBar() : nullptr) form = GetParentForm(source);
     if (form && form->GetMenu()) {
         form->SetHeight(form->GetHeight() + 1);
         form->SetHeight(form->GetHeight() - 1);
@@ -912,6 +896,11 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     case WM_ATB_MENUCLOSED: MenuClosed(static_cast<uint32_t>(Message.WParam)); break;
     default: RegisteredMessage(Message);
     }
+}
+
+UINT CompactWinHideMessage() {
+    static const UINT id = RegisterWindowMessageW(L"TBCompactWinHide");
+    return id;
 }
 
 // ---------------------------------------------------------------------------

@@ -423,6 +423,29 @@ protected:
     ~IAdvToolBarControlFrame() = default;
 };
 
+// A pop-up window that a toolbar parents (its option drop-down, a ribbon
+// group's compact window; both in units above this one): a child window of
+// the toolbar, never one of its controls.
+class IAdvToolBarDropDownWindow {
+public:
+    // The group whose clone the window holds (a compact window), which
+    // answers for the clone; null for any other drop-down.
+    virtual TAdvCustomToolBar* DropDownSourceToolBar() const { return nullptr; }
+
+protected:
+    ~IAdvToolBarDropDownWindow() = default;
+};
+
+// The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
+UINT CompactWinHideMessage();
+
+// Lays out the controls of a group on a ribbon page (or of a clone in a
+// compact window): from left to right, with glow buttons smaller than large
+// stacked up to three in a column. False, touching nothing, for a toolbar
+// elsewhere (the size steps beside it, AdvToolBarCompact.cpp, share its
+// measures). The caller holds its own positioning flag and sizes afterwards.
+bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
+
 // C as a frame of controls, null when it is none.
 inline TWinControl* AsControlFrame(TObject* C) {
     return dynamic_cast<IAdvToolBarControlFrame*>(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
@@ -903,6 +926,8 @@ protected:
     bool FMenuResult = false;
     bool FCaptureChangeCancels = false;
     void OptionWindowHidden(TObject* Sender);
+    // Frees the option drop-down, cut loose from the toolbar first.
+    void FreeOptionWindow();
     // The toolbar sizes itself along its length (UpdateSize); the
     // framework's fit to the children's extent does not apply.
     bool CanAutoSize(int& NewWidth, int& NewHeight) override {
@@ -1166,7 +1191,8 @@ private:
     // A control leaving drops the hooks that point at this toolbar.
     void UnhookLeavingControl(TControl* AControl);
     const TColorTones* PagerColorTones() const;
-    void ToneCompactButton(TAdvCustomGlowButton* Button);
+    // Gives a folded group's compact button the pager's tones.
+    void ToneCompactButton();
     void CompactPictureChanged(TObject* Sender);
     bool FHideOnEmpty = false;
     int32_t FButtonRows[3] = {-100, -100, -100};
@@ -1288,6 +1314,13 @@ protected:
     void FloatTimer(TObject* Sender);
     // The docking side's messages (visibility, the window going); true when handled.
     bool DockWndProc(TMessage& Message);
+    // The current styler of the panel the toolbar last docked in, null
+    // without one or while it goes.
+    TCustomAdvToolBarStyler* LastDockStyler() const;
+    // Styler is the internal styler of the panel the toolbar last docked in.
+    bool IsLastDockInternalStyler(TCustomAdvToolBarStyler* Styler) const;
+    // The docking side's part of Notification (the last dock panel going).
+    void DockNotification(TComponent* AComponent);
 
 private:
     struct TDockCandidate {
@@ -1315,3 +1348,63 @@ class TAdvToolBar : public TAdvCustomToolBar {
 public:
     using TAdvCustomToolBar::TAdvCustomToolBar;
 };
+
+// ---------------------------------------------------------------------------
+// Menu-bar hooks
+//
+// While a menu-bar toolbar has a button's menu dropped down, a message-filter
+// hook of the thread watches the menu's own loop: the pointer moving onto
+// another menu button of the bar, or Right on an item without sub-items and
+// Left on an item of the menu's top level, close the menu and open that
+// button's instead. In the keyboard menu mode a get-message hook hands the
+// keys to the toolbar while no menu is open. Both are receivers of the
+// thread's message hooks (ThreadMessageHooks.h), the toolbar the receiver:
+// there is one tracking of each kind at a time, and a toolbar that goes is
+// dropped from the hook.
+
+// The dropped-down menu being tracked.
+struct TMenuBarTracking {
+    TAdvCustomToolBar* ToolBar = nullptr;
+    // The tracked menu button's position in the toolbar's control list.
+    int ButtonIndex = -1;
+    // The item last selected in the open menu (from WM_MENUSELECT).
+    TMenuItem* LastMenuItem = nullptr;
+    bool Initialised = false;
+    // The menu closes without leaving the menu mode (Esc, or moving to
+    // another button).
+    bool StillModal = false;
+    TPoint LastMousePos;
+
+    // The tracking toolbar receives the message-filter hook.
+    bool Hooked() const;
+    // The hook's handler: mirrors the arrows of a right-to-left menu, then
+    // filters.
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
+    static void Filter(MSG* Msg);
+    static TAdvCustomToolBarButton* FindButton(bool Forward);
+};
+
+// The toolbar in keyboard menu mode.
+struct TMenuBarKeyTracking {
+    TAdvCustomToolBar* ToolBar = nullptr;
+
+    // The toolbar receives the get-message hook.
+    bool Hooked() const;
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
+};
+
+TMenuBarTracking& MenuBarTracking();
+TMenuBarKeyTracking& MenuBarKeyTracking();
+
+// Records the toolbar and the index of its button whose menu drops down and
+// installs the message-filter hook (unless installed).
+void InstallMenuBarMsgFilterHook(TAdvCustomToolBar* ToolBar, int ButtonIndex);
+// Unhooks and forgets the tracking.
+void ReleaseMenuBarMsgFilterHook();
+void InstallMenuBarKeyHook(TAdvCustomToolBar* ToolBar);
+void ReleaseMenuBarKeyHook();
+// A toolbar that goes takes the hooks that point at it along.
+void ReleaseMenuBarHooks(TAdvCustomToolBar* ToolBar);
+// From the tracked button, the next (or previous) visible, enabled toolbar
+// button of the tracking toolbar, wrapping around; null when none.
+TAdvCustomToolBarButton* FindMenuBarButton(bool Forward);

@@ -281,25 +281,16 @@ void GrowToLargest(TAdvCustomToolBar* ToolBar) {
 // ===========================================================================
 // The compact window
 
-TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
-    SetBorderStyle(bsNone);
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TCompactWindow::HideTimerTick));
-}
+TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TAdvPopupForm(AOwner, Dummy) { SetBorderStyle(bsNone); }
 
 const TRibbonPaintContext& TCompactWindow::RibbonPaintContext() const {
     return RibbonPaintContextOf(FSourceToolBar);
 }
 
-TCompactWindow::~TCompactWindow() {
-    FreeAndNil(FHideTimer);
-    delete FCompactHandler;
-}
+TCompactWindow::~TCompactWindow() { delete FCompactHandler; }
 
 void TCompactWindow::CreateParams(TCreateParams& Params) {
-    TCustomForm::CreateParams(Params);
+    TAdvPopupForm::CreateParams(Params);
     Params.Style = (Params.Style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME);
     Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     if (IsWinXPOrLater()) Params.WindowClass.style |= CS_DROPSHADOW;
@@ -313,14 +304,7 @@ void TCompactWindow::SetWindowSize() {
     if (TCustomAdvToolBarStyler* s = FAdvToolBar->GetCurrentToolBarStyler()) SetColor(s->GetColor()->GetColor());
 }
 
-void TCompactWindow::UpdateRegion() {
-    if (!HandleAllocated()) return;
-    RECT r;
-    ::GetClientRect(GetHandle(), &r);
-    HRGN rgn = CreateRoundRectRgn(0, 0, r.right + 1, r.bottom + 1, 4, 4);
-    // The window owns the region from here on.
-    if (!SetWindowRgn(GetHandle(), rgn, TRUE)) DeleteObject(rgn);
-}
+void TCompactWindow::UpdateRegion() { SetPopupRegion(false, 1); }
 
 bool TCompactWindow::CanHideOnDeActivate() { return CloseQuery() && FHideOnDeActivate; }
 
@@ -334,7 +318,7 @@ HWND TCompactWindow::TopLevelOwnerWindow() {
 }
 
 void TCompactWindow::Paint() {
-    TCustomForm::Paint();
+    TAdvPopupForm::Paint();
     TCanvas* c = GetCanvas();
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(GetColor());
@@ -347,21 +331,23 @@ void TCompactWindow::SetDropDownButton(TAdvGlowButton* Value) {
 }
 
 void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomForm::Notification(AComponent, Operation);
+    TAdvPopupForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     ClearWatched(FDropDownButton, AComponent);
     ClearWatched(FCompactBtn, AComponent);
 }
 
 void TCompactWindow::DoHide() {
-    TCustomForm::DoHide();
+    TAdvPopupForm::DoHide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
     if (FAdvToolBar) FAdvToolBar->PostCompactWinHide();
 }
 
-void TCompactWindow::HideTimerTick(TObject*) {
+void TCompactWindow::DeActivateHide() {
     FHideTimer->SetEnabled(false);
+    TFreeGuard guard(this);  // OnHide may free the window
     Hide();
+    if (guard.Freed()) return;
     if (FDropDownButton) FDropDownButton->SetDown(false);
     if (FAdvToolBar) FAdvToolBar->HideShortCutHints();
     // The group's host may open the compact group now under the mouse.
@@ -374,47 +360,59 @@ void TCompactWindow::HideTimerTick(TObject*) {
     if (host) host->CompactWindowHidden(FCompactBtn);
 }
 
+// The form's own activation handling is left out: it would move the focus
+// to the window's first control, while the keys belong to the clone.
+void TCompactWindow::WMActivate(TMessage& Message) {
+    Message.Result = 0;
+    if (!GetVisible()) {
+        // The activation leaving the window as it hides gives the focus
+        // back to the group once; later activation messages of the hidden
+        // window must not take the focus from wherever the user has put it
+        // since.
+        bool refocus = FRefocusOnHide;
+        FRefocusOnHide = false;
+        if (refocus && FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
+            FSourceToolBar->SetFocus();
+    } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+        PopupActivated();
+    } else {
+        PopupDeactivated();
+    }
+}
+
+void TCompactWindow::PopupActivated() {
+    FRefocusOnHide = true;
+    // Reopened before a hide from an earlier deactivation ran.
+    FHideTimer->SetEnabled(false);
+    // The keys act in the clone, also when the window was opened with the
+    // mouse.
+    if (FAdvToolBar && FAdvToolBar->GetVisible() && FAdvToolBar->CanFocus() && !FAdvToolBar->Focused())
+        FAdvToolBar->SetFocus();
+    if (HWND top = TopLevelOwnerWindow()) KeepCaptionActive(top);
+}
+
+void TCompactWindow::PopupDeactivated() {
+    if (!CanHideOnDeActivate() || !GetVisible()) return;
+    // A drop-down menu of a button inside keeps the window open.
+    bool droppedDown =
+        FAdvToolBar && FSourceToolBar && FSourceToolBar->GetVisible() && FAdvToolBar->HasDroppedDownButton();
+    if (!droppedDown) FHideTimer->SetEnabled(true);
+}
+
+// The bottom-right corner sizes the window; nothing else of it is a hit
+// target of its own.
+void TCompactWindow::WMNCHitTest(TMessage& Message) {
+    POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+    ::ScreenToClient(GetHandle(), &p);
+    Message.Result = (p.x > GetWidth() - 10 && p.y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
+}
+
 void TCompactWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-        case WM_ACTIVATE: {
-            if (!GetVisible()) {
-                // The activation leaving the window as it hides gives the
-                // focus back to the group once; later activation messages
-                // of the hidden window must not take the focus from wherever
-                // the user has put it since.
-                bool refocus = FRefocusOnHide;
-                FRefocusOnHide = false;
-                if (refocus && FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) &&
-                    FSourceToolBar->CanFocus())
-                    FSourceToolBar->SetFocus();
-            } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
-                FRefocusOnHide = true;
-                // Reopened before a hide from an earlier deactivation ran.
-                FHideTimer->SetEnabled(false);
-                // The keys act in the clone, also when the window was opened
-                // with the mouse.
-                if (FAdvToolBar && FAdvToolBar->GetVisible() && FAdvToolBar->CanFocus() && !FAdvToolBar->Focused())
-                    FAdvToolBar->SetFocus();
-                if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
-            } else if (CanHideOnDeActivate() && GetVisible()) {
-                // A drop-down menu of a button inside keeps the window open.
-                bool droppedDown = FAdvToolBar && FSourceToolBar && FSourceToolBar->GetVisible() &&
-                                   FAdvToolBar->HasDroppedDownButton();
-                if (!droppedDown) FHideTimer->SetEnabled(true);
-            }
-            Message.Result = 0;
-            return;
-        }
-        case WM_NCHITTEST: {
-            POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-            ::ScreenToClient(GetHandle(), &p);
-            // The bottom-right corner sizes the window; nothing else of it is
-            // a hit target of its own.
-            Message.Result = (p.x > GetWidth() - 10 && p.y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
-            return;
-        }
+    case WM_ACTIVATE: WMActivate(Message); break;
+    case WM_NCHITTEST: WMNCHitTest(Message); break;
+    default: TAdvPopupForm::WndProc(Message);
     }
-    TCustomForm::WndProc(Message);
 }
 
 // ===========================================================================
@@ -430,11 +428,6 @@ struct TCompactButtonHandler : TObject {
 };
 
 }  // namespace
-
-UINT CompactWinHideMessage() {
-    static const UINT id = RegisterWindowMessageW(L"TBCompactWinHide");
-    return id;
-}
 
 void TAdvCustomToolBar::PostCompactWinHide() {
     if (HandleAllocated()) PostMessageW(GetHandle(), CompactWinHideMessage(), 0, 0);
@@ -758,17 +751,18 @@ void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
 // ===========================================================================
 // The compact button's look
 
-void TAdvCustomToolBar::ToneCompactButton(TAdvCustomGlowButton* Button) {
+void TAdvCustomToolBar::ToneCompactButton() {
+    TAdvGlowButton* button = CompactButtonOf(this);
     IAdvToolBarPage* page = GetOwningPage();
     TGlowButtonAppearance* tones = page ? page->PageTonesGlowButtonAppearance() : nullptr;
-    if (!Button || !tones) return;
-    TGlowButtonAppearance* a = Button->GetAppearance();
+    if (!button || !tones) return;
+    TGlowButtonAppearance* a = button->GetAppearance();
     a->SetColor(tones->GetColor());
     for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
                         &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
                         &TGlowButtonAppearance::SetColorMirrorChecked, &TGlowButtonAppearance::SetColorMirrorCheckedTo})
         (a->*setter)(clNone);
-    Button->SetBounds(Button->GetLeft(), Button->GetTop(), Button->GetWidth(), GetHeight());
+    button->SetBounds(button->GetLeft(), button->GetTop(), button->GetWidth(), GetHeight());
 }
 
 void TAdvCustomToolBar::UpdateCompactButtonAppearance() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AdvGlowButton.h"
+#include "AdvPopupForm.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "Timers.h"
@@ -27,15 +28,18 @@ protected:
 };
 
 // The borderless stay-on-top window below a compact group that holds the
-// clone of the group with all its controls.
-class TCompactWindow : public TCustomForm, public IRibbonPaintContextOwner {
-    T_PUBLISHED_CLASS(TCompactWindow, TCustomForm)
+// clone of the group with all its controls. The pop-up base keeps its owner,
+// its hide timer and HideOnDeActivate; the window handles its activation
+// itself (see WMActivate).
+class TCompactWindow : public TAdvPopupForm, public IRibbonPaintContextOwner, public IAdvToolBarDropDownWindow {
+    T_PUBLISHED_CLASS(TCompactWindow, TAdvPopupForm)
 public:
     explicit TCompactWindow(TComponent* AOwner) : TCompactWindow(AOwner, 0) {}
     TCompactWindow(TComponent* AOwner, int Dummy);
     ~TCompactWindow() override;
     // The clone is drawn as the ribbon of the group it stands for wants it.
     const TRibbonPaintContext& RibbonPaintContext() const override;
+    TAdvCustomToolBar* DropDownSourceToolBar() const override { return FSourceToolBar; }
 
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
@@ -43,8 +47,6 @@ public:
     // The button is told when the window hides: the window hears when the
     // button goes first (a group freed while its window is open).
     void SetDropDownButton(TAdvGlowButton* Value);
-    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
 
     // Sized to the clone with a 1-pixel frame in the styler's colour.
     void SetWindowSize();
@@ -75,14 +77,17 @@ protected:
     void Paint() override;
     void DoHide() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PopupActivated() override;
+    void PopupDeactivated() override;
+    // The hide timer's tick: the window hides, its button pops up, and the
+    // group's host may open the compact group now under the mouse.
+    void DeActivateHide() override;
 
 private:
-    void HideTimerTick(TObject* Sender);
+    void WMActivate(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
     TAdvCustomToolBar* FAdvToolBar = nullptr;
     TAdvGlowButton* FDropDownButton = nullptr;
-    TComponent* FOwner = nullptr;
-    TTimer* FHideTimer = nullptr;
-    bool FHideOnDeActivate = true;
     // Set while the window is shown and active: its hiding refocuses the
     // group once.
     bool FRefocusOnHide = false;
@@ -117,17 +122,8 @@ private:
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
-// Lays out the controls of a group on a ribbon page (or of a clone in a
-// compact window): from left to right, with glow buttons smaller than large
-// stacked up to three in a column. False, touching nothing, for a toolbar
-// elsewhere. The caller holds its own positioning flag and sizes afterwards.
-bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
-
 // ---------------------------------------------------------------------------
 // Compact state
-
-// The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
-UINT CompactWinHideMessage();
 
 // The compact window of a compact group, null for an expanded one.
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar);

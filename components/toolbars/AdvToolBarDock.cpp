@@ -531,6 +531,21 @@ void TAdvCustomToolBar::LoadPosition() {
     FPersistSettingLoaded = true;
 }
 
+TCustomAdvToolBarStyler* TAdvCustomToolBar::LastDockStyler() const {
+    if (!FLastDock || FLastDock->ComponentState().Contains(csDestroying)) return nullptr;
+    return FLastDock->GetCurrentToolBarStyler();
+}
+
+bool TAdvCustomToolBar::IsLastDockInternalStyler(TCustomAdvToolBarStyler* Styler) const {
+    return FLastDock && Styler == FLastDock->GetInternalToolBarStyler();
+}
+
+void TAdvCustomToolBar::DockNotification(TComponent* AComponent) {
+    if (AComponent != FLastDock) return;
+    FLastDock = nullptr;
+    if (!FDestroying) ResolveStyler();
+}
+
 bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
     switch (Message.Msg) {
     case CM_VISIBLECHANGED: {

@@ -1,6 +1,7 @@
 // The menu bar by keyboard: F10 or a lone Alt makes the first menu button
 // hot, the arrows move among the menu buttons, Enter or Down drops the hot
-// one's menu, Esc, Alt or a click elsewhere ends the mode.
+// one's menu, Esc, Alt or a click elsewhere ends the mode. The menu-bar
+// hooks that watch a dropped-down menu and the keyboard mode live here too.
 #include "AdvToolBar.h"
 #include "AdvDockPanel.h"
 #include "ActnList.h"
@@ -8,6 +9,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
 #include "Forms.h"
+#include "ThreadMessageHooks.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -762,5 +764,184 @@ void RemoveUnfocusableControls(TList* List) {
             List->Delete(i);
         else
             ++i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menu-bar hooks
+
+TMenuBarTracking& MenuBarTracking() {
+    static TMenuBarTracking FState;
+    return FState;
+}
+
+TMenuBarKeyTracking& MenuBarKeyTracking() {
+    static TMenuBarKeyTracking FState;
+    return FState;
+}
+
+void InstallMenuBarMsgFilterHook(TAdvCustomToolBar* ToolBar, int ButtonIndex) {
+    TMenuBarTracking& t = MenuBarTracking();
+    if (t.ToolBar && t.ToolBar != ToolBar) RemoveMessageHookReceiver(mhMessageFilter, t.ToolBar);
+    t.ToolBar = ToolBar;
+    t.ButtonIndex = ButtonIndex;
+    t.StillModal = false;
+    POINT p{};
+    GetCursorPos(&p);
+    t.LastMousePos = TPoint(p.x, p.y);
+    AddMessageHookReceiver(mhMessageFilter, ToolBar, TMessageHookEvent(&t, &TMenuBarTracking::HookMessage));
+}
+
+void ReleaseMenuBarMsgFilterHook() {
+    TMenuBarTracking& t = MenuBarTracking();
+    if (t.ToolBar) RemoveMessageHookReceiver(mhMessageFilter, t.ToolBar);
+    t.LastMenuItem = nullptr;
+    t.ToolBar = nullptr;
+    t.ButtonIndex = -1;
+    t.Initialised = false;
+}
+
+void InstallMenuBarKeyHook(TAdvCustomToolBar* ToolBar) {
+    TMenuBarKeyTracking& k = MenuBarKeyTracking();
+    if (k.ToolBar && k.ToolBar != ToolBar) RemoveMessageHookReceiver(mhGetMessage, k.ToolBar);
+    k.ToolBar = ToolBar;
+    AddMessageHookReceiver(mhGetMessage, ToolBar, TMessageHookEvent(&k, &TMenuBarKeyTracking::HookMessage));
+}
+
+void ReleaseMenuBarKeyHook() {
+    TMenuBarKeyTracking& k = MenuBarKeyTracking();
+    if (k.ToolBar) RemoveMessageHookReceiver(mhGetMessage, k.ToolBar);
+    k.ToolBar = nullptr;
+}
+
+bool TMenuBarTracking::Hooked() const { return ToolBar && MessageHookReceives(mhMessageFilter, ToolBar); }
+
+bool TMenuBarKeyTracking::Hooked() const { return ToolBar && MessageHookReceives(mhGetMessage, ToolBar); }
+
+void ReleaseMenuBarHooks(TAdvCustomToolBar* ToolBar) {
+    if (MenuBarTracking().ToolBar == ToolBar) ReleaseMenuBarMsgFilterHook();
+    if (MenuBarKeyTracking().ToolBar == ToolBar) ReleaseMenuBarKeyHook();
+}
+
+TAdvCustomToolBarButton* FindMenuBarButton(bool Forward) { return TMenuBarTracking::FindButton(Forward); }
+
+TAdvCustomToolBarButton* TMenuBarTracking::FindButton(bool Forward) {
+    TMenuBarTracking& t = MenuBarTracking();
+    TAdvCustomToolBar* bar = t.ToolBar;
+    if (!bar) return nullptr;
+    int count = bar->FATBControls->Count();
+    if (count == 0) return nullptr;
+    int start = t.ButtonIndex < 0 || t.ButtonIndex >= count ? (Forward ? count - 1 : 0) : t.ButtonIndex;
+    int i = start;
+    do {
+        i = Forward ? (i + 1) % count : (i + count - 1) % count;
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(bar->GetToolBarControls(i));
+        // A button the overflow hid cannot be opened from the bar.
+        if (b && b->GetVisible() && b->GetEnabled() &&
+            (bar->FToolBarState != tsDocked || bar->FLUHidedControls->IndexOf(b) < 0))
+            return b;
+    } while (i != start);
+    return nullptr;
+}
+
+void TMenuBarTracking::Filter(MSG* Msg) {
+    TMenuBarTracking& t = MenuBarTracking();
+    TAdvCustomToolBar* bar = t.ToolBar;
+    if (!bar) return;
+    if (!t.Initialised) {
+        // Selects the first item, as the menu bar of a form does.
+        t.Initialised = true;
+        PostMessageW(Msg->hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    TControl* target = nullptr;
+    bool byMouse = false;
+    switch (Msg->message) {
+    case WM_KEYDOWN:
+        if (Msg->wParam == VK_RETURN) {
+            bar->FMenuResult = true;
+        } else if (Msg->wParam == VK_ESCAPE) {
+            t.StillModal = true;
+        } else if (TMenuItem* item = t.LastMenuItem) {
+            if (Msg->wParam == VK_RIGHT && item->GetCount() == 0)
+                target = FindButton(true);
+            else if (Msg->wParam == VK_LEFT && dynamic_cast<TPopupMenu*>(item->GetParentComponent()))
+                target = FindButton(false);
+        }
+        break;
+    case WM_SYSKEYDOWN:
+        if (Msg->wParam == VK_MENU) bar->CancelMenu();
+        return;
+    case WM_MENUSELECT: {
+        UINT flags = HIWORD(Msg->wParam);
+        if (flags == 0xFFFF && Msg->lParam == 0) {
+            if (!t.StillModal) bar->CancelMenu();
+            return;
+        }
+        t.StillModal = false;
+        TAdvPopupMenu* menu = bar->FTempMenu;
+        if (!menu) {
+            t.LastMenuItem = nullptr;
+        } else if (flags & MF_POPUP) {
+            HMENU sub = GetSubMenu(reinterpret_cast<HMENU>(Msg->lParam), LOWORD(Msg->wParam));
+            t.LastMenuItem = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
+        } else {
+            t.LastMenuItem = menu->FindItem(LOWORD(Msg->wParam), fkCommand);
+        }
+        break;
+    }
+    case WM_MOUSEMOVE: {
+        TPoint p(Msg->pt.x, Msg->pt.y);
+        if (p.X != t.LastMousePos.X || p.Y != t.LastMousePos.Y) {
+            target = FindDragTarget(p, false);
+            t.LastMousePos = p;
+            byMouse = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    auto* button = dynamic_cast<TAdvCustomToolBarButton*>(target);
+    if (!button || !button->IsMenuButton() || !button->GetParent() || !button->GetParent()->HandleAllocated()) return;
+    // The tracked button itself opens nothing new.
+    if (t.ButtonIndex >= 0 && t.ButtonIndex < bar->FATBControls->Count() &&
+        bar->GetToolBarControls(t.ButtonIndex) == button)
+        return;
+    t.StillModal = true;
+    bar->FCaptureChangeCancels = false;
+    bar->ClickButton(button, byMouse);
+}
+
+void TMenuBarTracking::HookMessage(int Code, WPARAM, MSG& Msg) {
+    // In a right-to-left menu the arrows point the other way along the bar.
+    if (LastMenuItem && (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP))
+        if (TMenu* menu = LastMenuItem->GetParentMenu(); menu && menu->IsRightToLeft()) {
+            if (Msg.wParam == VK_LEFT)
+                Msg.wParam = VK_RIGHT;
+            else if (Msg.wParam == VK_RIGHT)
+                Msg.wParam = VK_LEFT;
+        }
+    if (Code == MSGF_MENU) Filter(&Msg);
+}
+
+void TMenuBarKeyTracking::HookMessage(int Code, WPARAM, MSG& Msg) {
+    if (Code != HC_ACTION || !ToolBar) return;
+    switch (Msg.message) {
+    case CM_DEACTIVATE:
+        ToolBar->CancelMenu();
+        break;
+    case WM_COMMAND:
+        ReleaseMenuBarKeyHook();
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // With no menu open the keys belong to the menu bar.
+        if (!MenuBarTracking().Hooked() && ToolBar->HandleAllocated()) Msg.hwnd = ToolBar->GetHandle();
+        break;
+    default:
+        break;
     }
 }

@@ -400,7 +400,7 @@ void TAdvCustomToolBar::BuildControlList() {
     bool page = dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr;
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
-        if (dynamic_cast<TOptionSelectorWindow*>(c) || dynamic_cast<TCompactWindow*>(c)) continue;
+        if (dynamic_cast<IAdvToolBarDropDownWindow*>(c)) continue;
         int pos = 0;
         while (pos < FATBControls->Count()) {
             TControl* e = At(FATBControls, pos);
@@ -461,7 +461,7 @@ int TAdvCustomToolBar::MoveControlToIndex(int Index, int X, int Y) {
 }
 
 void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
-    if (!AControl || dynamic_cast<TOptionSelectorWindow*>(AControl) || dynamic_cast<TCompactWindow*>(AControl)) return;
+    if (!AControl || dynamic_cast<IAdvToolBarDropDownWindow*>(AControl)) return;
     bool quiet = IsLoading(this) || Designing(this);
     if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(AControl)) {
         item->BindToolBar(this);

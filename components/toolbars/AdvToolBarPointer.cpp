@@ -296,6 +296,18 @@ void TAdvCustomToolBar::CaptionOptionClick() {
 // ---------------------------------------------------------------------------
 // Option drop-down
 
+// The option drop-down points its events back at this toolbar: it goes
+// when the toolbar does, cut loose first, not later as a child window of a
+// toolbar that is no longer whole.
+void TAdvCustomToolBar::FreeOptionWindow() {
+    if (!FOptionWindow) return;
+    TOptionSelectorWindow* w = FOptionWindow;
+    FOptionWindow = nullptr;
+    FOptionWindowPanel = nullptr;
+    w->OnHide = nullptr;
+    delete w;
+}
+
 void TAdvCustomToolBar::PrepareOptionWindow() {
     if (Designing(this)) return;
     if (!FOptionWindow) {

@@ -304,7 +304,7 @@ protected:
 
 // The pop-up form of a drop-down; hides itself shortly after it loses
 // activation.
-class TOptionSelectorWindow : public TATBPopupForm {
+class TOptionSelectorWindow : public TATBPopupForm, public IAdvToolBarDropDownWindow {
     T_PUBLISHED_CLASS(TOptionSelectorWindow, TATBPopupForm)
     T_PUBLISHED_ACCESS
 public:

@@ -524,6 +524,34 @@ TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {
     EXPECT_EQ(GetFocus(), f.Form.Form->GetHandle());
 }
 
+// The compact window is one of the library's pop-up forms: losing the
+// activation starts the pop-up base's hide timer (not while HideOnDeActivate
+// is off), whose tick hides the window and lets its compact button up.
+TEST(RibbonLayout, DeactivatedCompactWindowHidesThroughThePopupTimer) {
+    RibbonFixture f(300);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    for (int w = 60; w >= 10 && !GetCompact(group); w -= 5) f.Pager->SetWidth(w);
+    ASSERT_TRUE(GetCompact(group));
+    ShowCompactWindow(group);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
+    TAdvPopupForm* popup = w;
+    TAdvGlowButton* button = CompactButtonOf(group);
+    w->SetHideOnDeActivate(false);
+    popup->GetHideTimer()->SetEnabled(false);
+    w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(popup->GetHideTimer()->GetEnabled());
+    EXPECT_TRUE(w->GetVisible());
+    w->SetHideOnDeActivate(true);
+    button->SetDown(true);
+    ASSERT_TRUE(button->GetDown());
+    w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(popup->GetHideTimer()->GetEnabled());
+    ASSERT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }, 3000));
+    EXPECT_FALSE(popup->GetHideTimer()->GetEnabled());
+    EXPECT_FALSE(button->GetDown());
+}
+
 // A pager made in code is never loaded: its first update lays the tabs out
 // and makes its caption and help buttons, as loading would.
 TEST(RibbonLayout, PagerMadeInCodeLaysItselfOutOnUpdate) {
