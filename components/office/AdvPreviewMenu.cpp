@@ -174,8 +174,13 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
     FVisible = s->FVisible;
     FTag = s->FTag;
     SetAction(s->GetAction());
-    FSubMenu = s->FSubMenu;
+    SetSubMenu(s->FSubMenu);
     OnClick = s->OnClick;
+}
+
+void TAdvPreviewSubMenuItem::SetSubMenu(TPopupMenu* Value) {
+    FSubMenu = Value;
+    if (TAdvPreviewMenu* menu = Value ? PreviewMenu() : nullptr) Value->FreeNotification(menu);
 }
 
 void TAdvPreviewSubMenuItem::AssignTo(TPersistent* Dest) {
@@ -613,6 +618,14 @@ void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FSubMenuDisabledImages) SetSubMenuDisabledImages(nullptr);
     if (AComponent == FButtonDisabledImages) SetButtonDisabledImages(nullptr);
     if (AComponent == FStyler) SetStyler(nullptr);
+    if (dynamic_cast<TPopupMenu*>(AComponent)) {
+        auto forget = [AComponent](TAdvPreviewSubMenuItems* Items) {
+            for (int j = 0; j < Items->Count(); ++j)
+                if (Items->GetItem(j)->GetSubMenu() == AComponent) Items->GetItem(j)->SetSubMenu(nullptr);
+        };
+        for (int i = 0; i < FMenuItems->Count(); ++i) forget(FMenuItems->GetItem(i)->GetSubItems());
+        forget(FSubMenuItems);
+    }
     if (auto* action = dynamic_cast<TBasicAction*>(AComponent)) {
         for (int i = 0; i < FMenuItems->Count(); ++i) {
             TAdvPreviewMenuItem* item = FMenuItems->GetItem(i);

@@ -306,7 +306,9 @@ public:
     bool GetSeparator() const { return FSeparator; }
     void SetSeparator(bool Value) { FSeparator = Value; }
     TPopupMenu* GetSubMenu() const { return FSubMenu; }
-    void SetSubMenu(TPopupMenu* Value) { FSubMenu = Value; }
+    // The menu lives elsewhere: the item, no component, has its preview menu
+    // watch it, which forgets it in every item when it goes.
+    void SetSubMenu(TPopupMenu* Value);
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
     int32_t GetTag() const { return FTag; }

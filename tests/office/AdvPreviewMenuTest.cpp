@@ -472,6 +472,16 @@ TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDr
     first->Click();
     ASSERT_EQ(Log.size(), 1u);
     EXPECT_EQ(Log[0], first);
+
+    // A sub-menu owned elsewhere and freed leaves no entry holding it.
+    auto* places = Create<TPopupMenu>(nullptr);
+    TAdvPreviewSubMenuItem* lab = Menu->GetMenuItems()->GetItem(3)->GetSubItems()->GetItem(0);
+    TAdvPreviewSubMenuItem* recent = Menu->GetSubMenuItems()->GetItem(0);
+    lab->SetSubMenu(places);
+    recent->SetSubMenu(places);
+    delete places;
+    EXPECT_EQ(lab->GetSubMenu(), nullptr);
+    EXPECT_EQ(recent->GetSubMenu(), nullptr);
 }
 
 TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {
