@@ -424,6 +424,15 @@ TButtonCollection::TButtonCollection(TPersistent* AOwner)
 // ---------------------------------------------------------------------------
 // TPreviewMenuWindow
 
+void TPreviewMenuWindow::SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) {
+    SetWatched(this, FPreviewMenuPanel, Value);
+}
+
+void TPreviewMenuWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvPopupForm::Notification(AComponent, Operation);
+    if (Operation == opRemove) ClearWatched(FPreviewMenuPanel, AComponent);
+}
+
 TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TAdvPopupForm(AOwner, 0) {
     GetFont()->SetName(L"Tahoma");
     SetDoubleBuffered(true);
@@ -521,11 +530,10 @@ TAdvPreviewMenu::~TAdvPreviewMenu() {
     // The pop-up belongs to the menu's owner, but shows only this menu: it
     // goes with the menu, so that its panel never reads a freed menu.
     if (FPreviewMenuWindow) {
-        FPreviewMenuWindow->RemoveFreeNotification(this);
         if (FAdvPreviewMenuPanel) FAdvPreviewMenuPanel->SetAdvPreviewMenu(nullptr);
         TPreviewMenuWindow* w = FPreviewMenuWindow;
-        FPreviewMenuWindow = nullptr;
-        FAdvPreviewMenuPanel = nullptr;
+        SetWatched(this, FPreviewMenuWindow, nullptr);
+        SetWatched(this, FAdvPreviewMenuPanel, nullptr);
         // Its events lead back here: hiding it on the way out must not call
         // into a menu that is going.
         w->OnHide = nullptr;
@@ -605,9 +613,11 @@ void TAdvPreviewMenu::UpdateItemsFromActions() {
 void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FPreviewMenuWindow) {
-        FPreviewMenuWindow = nullptr;
-        FAdvPreviewMenuPanel = nullptr;
+    // The window is the menu owner's and the panel the window's: either may
+    // go first (the panel also when moved elsewhere and freed there).
+    ClearWatched(FAdvPreviewMenuPanel, AComponent);
+    if (ClearWatched(FPreviewMenuWindow, AComponent)) {
+        SetWatched(this, FAdvPreviewMenuPanel, nullptr);
         FMenuShowing = false;
     }
     if (ComponentState().Contains(csDestroying)) return;
@@ -672,8 +682,7 @@ void TAdvPreviewMenu::PreviewWindowClose(TObject*, TCloseAction&) {}
 
 void TAdvPreviewMenu::CreateMenuWindow() {
     if (!FPreviewMenuWindow) {
-        FPreviewMenuWindow = Create<TPreviewMenuWindow>(FOwner);
-        FPreviewMenuWindow->FreeNotification(this);
+        SetWatched(this, FPreviewMenuWindow, Create<TPreviewMenuWindow>(FOwner));
         FPreviewMenuWindow->PreparePopup();
         FPreviewMenuWindow->SetCtl3D(false);
         FPreviewMenuWindow->OnHide = TNotifyEvent(this, &TAdvPreviewMenu::PreviewWindowHide);
@@ -681,7 +690,7 @@ void TAdvPreviewMenu::CreateMenuWindow() {
         FPreviewMenuWindow->SetDefaultMonitor(dmDesktop);
     }
     if (!FAdvPreviewMenuPanel) {
-        FAdvPreviewMenuPanel = Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow);
+        SetWatched(this, FAdvPreviewMenuPanel, Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow));
         FAdvPreviewMenuPanel->SetParent(FPreviewMenuWindow);
     }
     FAdvPreviewMenuPanel->SetAdvPreviewMenu(this);

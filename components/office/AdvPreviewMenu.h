@@ -844,7 +844,7 @@ public:
     explicit TPreviewMenuWindow(TComponent* AOwner);
     void WndProc(TMessage& Message) override;
     TAdvCustomPreviewMenuPanel* GetPreviewMenuPanel() const { return FPreviewMenuPanel; }
-    void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) { FPreviewMenuPanel = Value; }
+    void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value);
     // Lays the panel out and takes its size.
     void UpdateSize();
     void UpdateWindowRegion();
@@ -852,6 +852,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // The panel, freed on its own, is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The menu's form keeps its active caption; the region is renewed.
     void PopupActivated() override;
     // Hides at once (and once more on the timer): the menu is no longer showing.

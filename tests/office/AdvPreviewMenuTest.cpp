@@ -9,6 +9,7 @@
 #include "ActnList.h"
 #include "AdvPreviewMenu.h"
 #include "AdvPreviewMenuStylers.h"
+#include "FaultingHeap.h"
 #include "Menus.h"
 #include "OfficeClasses.h"
 #include "TypInfo.h"
@@ -618,6 +619,26 @@ TEST_F(PreviewMenuTest, ALongListPagesWithScrollButtons) {
 
 // ---------------------------------------------------------------------------
 // Keys, mouse, key tips and sub-menus, with real messages
+
+// The pop-up is the menu owner's and the panel the pop-up's: the panel freed
+// on its own (or moved elsewhere and freed there) is forgotten by the menu
+// and the pop-up, and the next showing makes a new one.
+TEST_F(PreviewMenuTest, APanelFreedOnItsOwnIsMadeAgain) {
+    BuildCuebenchMenu();
+    testsupport::TFaultingHeapScope faulting;
+    TAdvPreviewMenuPanel* panel = Show();
+    ASSERT_NE(panel, nullptr);
+    Menu->HideMenu();
+    PumpPending();
+    delete panel;
+    EXPECT_EQ(Menu->GetMenuPanel(), nullptr);
+    Menu->ShowShortCutHints();
+    TAdvPreviewMenuPanel* again = Show();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetParent(), static_cast<TWinControl*>(Menu->GetMenuWindow()));
+    Menu->HideMenu();
+    PumpPending();
+}
 
 TEST_F(PreviewMenuTest, KeysWalkTheColumnsAndRunTheHotEntry) {
     BuildCuebenchMenu();
