@@ -439,7 +439,6 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
 void TAdvCustomGlowButton::CreateWnd() {
     TCustomControl::CreateWnd();
     FActive = FDefault;
-    FParentForm = GetParentForm(this);
     FGlowState = gsNone;
     FLeftDown = FMouseInControl = FMouseEnter = FMouseDown = FHot = FDragging = false;
     FFirstPaint = true;

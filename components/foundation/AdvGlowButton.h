@@ -599,7 +599,6 @@ protected:
     AdvGlowButton::TButtonLayout FOldLayout = AdvGlowButton::blGlyphLeft;
     TDropDownPosition FOldDropDownPosition = dpRight;
     TButtonSizeState FMinButtonSizeState = bsGlyph;
-    TCustomForm* FParentForm = nullptr;
     bool FIsVista = false;
     TStringList* FNotes;
     TFont* FNotesFont;

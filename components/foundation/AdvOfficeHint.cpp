@@ -162,11 +162,13 @@ void TAdvOfficeHint::Notification(TComponent* AComponent, TOperation Operation) 
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     ClearWatched(FImageList, AComponent);
-    if (FHintControl && AComponent == static_cast<TComponent*>(FHintControl)) FHintControl = nullptr;
+    ClearWatched(FHintControl, AComponent);
 }
 
+void TAdvOfficeHint::SetHintControl(TControl* Value) { SetWatched(this, FHintControl, Value); }
+
 void TAdvOfficeHint::AppShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
-    FHintControl = HintInfo.HintControl;
+    SetHintControl(HintInfo.HintControl);
     FIsOfficeHint = false;
     if (!FHintControl) return;
 
@@ -202,7 +204,9 @@ void TAdvOfficeHint::AppShowHint(String& HintStr, bool& CanShow, THintInfo& Hint
     }
 
     if (OnBeforeShowHint) {
+        TFreeGuard guard(this);  // the handler may free this component
         OnBeforeShowHint(this, FHintControl, FHintInfo, FUseOfficeHint);
+        if (guard.Freed()) return;
         if (!FUseOfficeHint)
             FUseOfficeHint = !(FHintInfo->GetNotes()->GetText().empty() && FHintInfo->GetTitle() == HintStr);
         FIsOfficeHint = true;
@@ -311,7 +315,6 @@ bool TAdvOfficeHintWindow::TipPosition(TControl* Control, TPoint& P) {
 void TAdvOfficeHintWindow::ActivateHint(const TRect& Rect, const String& AHint) {
     if (FIsActivating) return;
     TAdvOfficeHint* hint = FindOfficeHint();
-    FOfficeHint = hint;
     // Without an office hint component the platform's hint shows as usual.
     if (!hint) {
         THintWindow::ActivateHint(Rect, AHint);

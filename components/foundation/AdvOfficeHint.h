@@ -55,7 +55,6 @@ private:
 
     bool FIsPainting = false;
     bool FIsActivating = false;
-    TAdvOfficeHint* FOfficeHint = nullptr;
 };
 
 class TAdvOfficeHint : public TComponent, public IKelmTones, public IKelmStyle {
@@ -97,7 +96,8 @@ public:
     // The hint being shown, filled before each hint.
     TAdvHintInfo* GetHintInfo() const { return FHintInfo; }
     TControl* GetHintControl() const { return FHintControl; }
-    void SetHintControl(TControl* Value) { FHintControl = Value; }
+    // The control lives anywhere (another form, no owner): watched.
+    void SetHintControl(TControl* Value);
     bool GetUseOfficeHint() const { return FUseOfficeHint; }
     bool GetIsOfficeHint() const { return FIsOfficeHint; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "AdvStyleIF.h"
@@ -207,6 +208,7 @@ TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
 }
 
 void TAdvSpinButton::SetUpGlyph(TBitmap* Value) {
+    if (!FUpButton) return;
     if (Value) {
         FUpButton->SetGlyph(Value);
     } else {
@@ -217,6 +219,7 @@ void TAdvSpinButton::SetUpGlyph(TBitmap* Value) {
 }
 
 void TAdvSpinButton::SetDownGlyph(TBitmap* Value) {
+    if (!FDownButton) return;
     if (Value) {
         FDownButton->SetGlyph(Value);
     } else {
@@ -227,22 +230,16 @@ void TAdvSpinButton::SetDownGlyph(TBitmap* Value) {
 }
 
 void TAdvSpinButton::InvalidateButtons() {
-    FUpButton->Invalidate();
-    FDownButton->Invalidate();
+    if (FUpButton) FUpButton->Invalidate();
+    if (FDownButton) FDownButton->Invalidate();
 }
 
 void TAdvSpinButton::SetDirection(TSpinDirection Value) {
     if (Value == FDirection) return;
     FDirection = Value;
-    if (Value == spHorizontal) {
-        FUpButton->SetButtonDirection(bdRight);
-        FDownButton->SetButtonDirection(bdLeft);
-        SetWidth(20);
-    } else {
-        FUpButton->SetButtonDirection(bdUp);
-        FDownButton->SetButtonDirection(bdDown);
-        SetWidth(15);
-    }
+    if (FUpButton) FUpButton->SetButtonDirection(Value == spHorizontal ? bdRight : bdUp);
+    if (FDownButton) FDownButton->SetButtonDirection(Value == spHorizontal ? bdLeft : bdDown);
+    SetWidth(Value == spHorizontal ? 20 : 15);
     if (HandleAllocated()) RecreateWnd();
     InvalidateButtons();
 }
@@ -253,7 +250,14 @@ void TAdvSpinButton::SetFocusControl(TWinControl* Value) {
 
 void TAdvSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove) ClearWatched(FFocusControl, AComponent);
+    if (Operation != opRemove) return;
+    ClearWatched(FFocusControl, AComponent);
+    // The two buttons are this control's own, yet reachable from outside
+    // (UpButton, DownButton): one freed there, or moved to another parent
+    // and freed with it, is forgotten here, and the focus goes to the other.
+    ClearWatched(FUpButton, AComponent);
+    ClearWatched(FDownButton, AComponent);
+    if (ClearWatched(FFocusedButton, AComponent)) FFocusedButton = FUpButton ? FUpButton : FDownButton;
 }
 
 int TAdvSpinButton::AdjustSize(int W, int H) {
@@ -291,8 +295,9 @@ void TAdvSpinButton::BtnClick(TObject* Sender) {
 }
 
 void TAdvSpinButton::SetFocusBtn(TAdvTimerSpeedButton* Btn) {
-    if (!GetTabStop() || !CanFocus() || Btn == FFocusedButton) return;
-    FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
+    if (!Btn || !GetTabStop() || !CanFocus() || Btn == FFocusedButton) return;
+    if (FFocusedButton)
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
     FFocusedButton = Btn;
     if (Focused()) {
         FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
@@ -311,14 +316,16 @@ void TAdvSpinButton::BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
 
 void TAdvSpinButton::KeyDown(uint16_t& Key, TShiftState) {
     switch (Key) {
-    case VK_SPACE: FFocusedButton->Click(); break;
+    case VK_SPACE:
+        if (FFocusedButton) FFocusedButton->Click();
+        break;
     case VK_UP:
         SetFocusBtn(FUpButton);
-        FUpButton->Click();
+        if (FUpButton) FUpButton->Click();
         break;
     case VK_DOWN:
         SetFocusBtn(FDownButton);
-        FDownButton->Click();
+        if (FDownButton) FDownButton->Click();
         break;
     }
 }
@@ -333,12 +340,16 @@ void TAdvSpinButton::WndProc(TMessage& Message) {
         return;
     }
     case WM_SETFOCUS:
-        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
-        FFocusedButton->Invalidate();
-        return;
     case WM_KILLFOCUS:
-        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
-        FFocusedButton->Invalidate();
+        if (TAdvTimerSpeedButton* b = FFocusedButton) {
+            TTimeBtnState state = b->GetTimeBtnState();
+            if (Message.Msg == WM_SETFOCUS)
+                state.Include(tbFocusRect);
+            else
+                state.Exclude(tbFocusRect);
+            b->SetTimeBtnState(state);
+            b->Invalidate();
+        }
         return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
     default: TWinControl::WndProc(Message);
@@ -488,14 +499,14 @@ void TAdvSpinEdit::LabelFontChanged(TObject*) {
 }
 
 void TAdvSpinEdit::SetSpinFlat(bool Value) {
-    FButton->GetUpButton()->SetFlat(Value);
-    FButton->GetDownButton()->SetFlat(Value);
+    for (TAdvTimerSpeedButton* b : {FButton->GetUpButton(), FButton->GetDownButton()})
+        if (b) b->SetFlat(Value);
 }
 
 void TAdvSpinEdit::SetSpinTransparent(bool Value) {
     FSpinTransparent = Value;
-    FButton->GetUpButton()->SetTransparent(Value);
-    FButton->GetDownButton()->SetTransparent(Value);
+    for (TAdvTimerSpeedButton* b : {FButton->GetUpButton(), FButton->GetDownButton()})
+        if (b) b->SetTransparent(Value);
     ResizeControl();
 }
 
@@ -928,7 +939,7 @@ void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
     if (FFocusColor != clNone) {
         SetColor(FFocusColor);
         // The arrows and the label are laid out again around the new look.
-        if (FButton->GetUpButton()->GetIsWinXP()) ResizeControl();
+        if (IsWinXPOrLater()) ResizeControl();
     }
     if (FFocusFontColor != clNone) {
         FFontColor = GetFont()->GetColor();
@@ -969,7 +980,7 @@ void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
             break;
         }
     }
-    if (FButton->GetUpButton()->GetIsWinXP())
+    if (IsWinXPOrLater())
         ResizeControl();
     else
         Invalidate();
@@ -1270,8 +1281,8 @@ void TAdvSpinEdit::CMMouseLeave(TMessage& Message) {
 
 void TAdvSpinEdit::CMEnabledChanged(TMessage& Message) {
     TCustomMaskEdit::WndProc(Message);
-    FButton->GetUpButton()->SetEnabled(GetEnabled());
-    FButton->GetDownButton()->SetEnabled(GetEnabled());
+    for (TAdvTimerSpeedButton* b : {FButton->GetUpButton(), FButton->GetDownButton()})
+        if (b) b->SetEnabled(GetEnabled());
     if (ComponentState().Contains(csDesigning) || Loading()) return;
     if (GetEnabled()) {
         if (FNormalColor != clNone) SetColor(FNormalColor);

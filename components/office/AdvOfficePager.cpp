@@ -69,6 +69,11 @@ void TAdvOfficePage::Notification(TComponent* AComponent, TOperation Operation) 
     ClearWatched(FCloseButtonChrome, AComponent);
 }
 
+void TAdvOfficePage::LinkPager(TAdvOfficePager*& Field, TAdvOfficePager* Value) {
+    TAdvOfficePager* holder = Field && Field->HoldsPage(this) ? Field : nullptr;
+    SetWatched(this, Field, Value, FAdvOfficePager, FParentPager, holder);
+}
+
 void TAdvOfficePage::ProgressChanged(TObject*) {
     if (FAdvOfficePager) FAdvOfficePager->Invalidate();
     Invalidate();
@@ -584,7 +589,14 @@ void TAdvOfficePage::PaintRoundedCorners() {
 }
 
 // ---------------------------------------------------------------------------
-// TFloatingPagerWindow: nothing beyond the form and the interface.
+// TFloatingPagerWindow
+
+void TFloatingPagerWindow::SetAdvPager(TAdvOfficePager* Pager) { SetWatched(this, FAdvPager, Pager); }
+
+void TFloatingPagerWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove) ClearWatched(FAdvPager, AComponent);
+}
 
 // ---------------------------------------------------------------------------
 // TAdvOfficePager: construction and page list
@@ -682,7 +694,7 @@ void TAdvOfficePager::ReleaseFloatingWindows() {
         if (auto* w = dynamic_cast<IFloatingPagerWindow*>(form)) w->SetAdvPager(nullptr);
         windows.push_back(form);
     }
-    FFloatingWindow = nullptr;
+    SetFloatingWindow(nullptr);
     for (TForm* form : windows) {
         if (!form->HandleAllocated()) {
             delete form;
@@ -776,7 +788,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         TScopeExit reset([&] { Page->FUpdatingParent = false; });
         Page->SetParent(this);
     }
-    SetWatched(Page, Page->FAdvOfficePager, this, Page->FParentPager);
+    Page->LinkPager(Page->FAdvOfficePager, this);
     SetPageBounds(Page);
     if (!FClonedOfPager) {
         // Docked in a pager of its own, the page floats no more: the pager it
@@ -785,11 +797,11 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         Page->FFloating = false;
         if (TAdvOfficePager* from = Page->FParentPager) {
             if (from->FFloatingPages) from->FFloatingPages->Remove(Page);
-            SetWatched(Page, Page->FParentPager, nullptr, Page->FAdvOfficePager);
+            Page->LinkPager(Page->FParentPager, nullptr);
         }
     }
     if (floating) {
-        if (floating == FFloatingWindow) FFloatingWindow = nullptr;
+        if (floating == FFloatingWindow) SetFloatingWindow(nullptr);
         floating->Release();
     }
     if (Page != GetActivePage()) Page->SetVisible(false);
@@ -846,7 +858,7 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     // The page's key tip belongs to this pager: it goes before the page does.
     Page->HideShortCutHint();
     Page->StopGlow();
-    SetWatched(Page, Page->FAdvOfficePager, nullptr, Page->FParentPager);
+    Page->LinkPager(Page->FAdvOfficePager, nullptr);
     if (!FDestroying) ReleaseCloseButtons(Page);
     if (target < 0 || target >= GetAdvPageCount())
         FActivePageIndex = -1;
@@ -1189,11 +1201,14 @@ void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation == opRemove && !FDestroying) {
         if (AComponent == FOfficePagerStyler) SetAdvOfficePagerStyler(nullptr);
         if (AComponent == GetPopupMenu()) SetPopupMenu(nullptr);
-        if (AComponent == FImages) FImages = nullptr;
-        if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-        if (AComponent == FPageListMenu) FPageListMenu = nullptr;
-        if (AComponent == FClosedListMenu) FClosedListMenu = nullptr;
+        ClearWatched(FImages, AComponent);
+        ClearWatched(FDisabledImages, AComponent);
+        ClearWatched(FPageListMenu, AComponent);
+        ClearWatched(FClosedListMenu, AComponent);
         if (AComponent == FInternalClosedListMenu) FInternalClosedListMenu = nullptr;
+        ClearWatched(FDragingPage, AComponent);
+        ClearWatched(FUndockPage, AComponent);
+        ClearWatched(FFloatingWindow, AComponent);
         if (auto* page = dynamic_cast<TAdvOfficePage*>(AComponent)) RemoveAdvPage(page);
     }
     TCustomControl::Notification(AComponent, Operation);
@@ -1222,15 +1237,25 @@ void TAdvOfficePager::SetPageMargin(int32_t Value) {
 }
 
 void TAdvOfficePager::SetImages(TCustomImageList* Value) {
-    FImages = Value;
+    SetWatched(this, FImages, Value, FDisabledImages);
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
 }
 
 void TAdvOfficePager::SetDisabledImages(TCustomImageList* Value) {
-    FDisabledImages = Value;
+    SetWatched(this, FDisabledImages, Value, FImages);
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+// The page list and closed list menus may be one menu, and the pager's pop-up
+// menu too: the link stays while another role holds it.
+void TAdvOfficePager::SetPageListMenu(TPopupMenu* Value) {
+    SetWatched(this, FPageListMenu, Value, FClosedListMenu, GetPopupMenu());
+}
+
+void TAdvOfficePager::SetClosedListMenu(TPopupMenu* Value) {
+    SetWatched(this, FClosedListMenu, Value, FPageListMenu, GetPopupMenu());
 }
 
 void TAdvOfficePager::SetButtonSettings(TPageButtonSettings* Value) {
@@ -1696,7 +1721,7 @@ void TAdvOfficePager::DockNotification(TMessage& Message) {
 void TAdvOfficePager::UnDockClient(TMessage& Message) {
     TCMUnDockClient m(Message);
     Message.Result = 0;
-    FUndockPage = GetPageOfDockClient(m.Client());
+    HoldPage(FUndockPage, GetPageOfDockClient(m.Client()));
     if (m.Client()) m.Client()->SetAlign(alNone);
     if (m.Client()) DoRemoveDockClient(m.Client());
 }
@@ -1704,7 +1729,7 @@ void TAdvOfficePager::UnDockClient(TMessage& Message) {
 void TAdvOfficePager::DoRemoveDockClient(TControl* Client) {
     if (FDestroying || !FUndockPage) return;
     TAdvOfficePage* page = FUndockPage;
-    FUndockPage = nullptr;
+    HoldPage(FUndockPage, nullptr);
     // The control leaves the page before the page goes.
     if (Client && Client->GetParent() == page) Client->SetParent(nullptr);
     if (page == GetActivePage()) SelectNextPage(true);

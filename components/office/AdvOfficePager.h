@@ -462,7 +462,11 @@ class TFloatingPagerWindow : public TForm, public IFloatingPagerWindow {
 public:
     explicit TFloatingPagerWindow(TComponent* AOwner) : TForm(AOwner, 0) {}
     TAdvOfficePager* AdvPager() override { return FAdvPager; }
-    void SetAdvPager(TAdvOfficePager* Pager) override { FAdvPager = Pager; }
+    // The pager is the one it floats from's, not the window's: watched.
+    void SetAdvPager(TAdvOfficePager* Pager) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TAdvOfficePager* FAdvPager = nullptr;
@@ -602,6 +606,11 @@ private:
     void StartGlow(int32_t TimeInc, TGlowState State);
     void StopGlow();
     void PagerStepsAfterCaption();
+    // Moves one of the page's two pager fields to Value. The page and a pager
+    // share one free-notification link, serving both fields and the pager's
+    // hold on the page while it drags or undocks it: letting go keeps the
+    // link while another of these still names the other side.
+    void LinkPager(TAdvOfficePager*& Field, TAdvOfficePager* Value);
 
     bool FTabVisible = true;
     TAdvOfficePager* FAdvOfficePager = nullptr;
@@ -745,11 +754,11 @@ public:
     bool GetBufferedPages() const { return FBufferedPages; }
     void SetBufferedPages(bool Value) { FBufferedPages = Value; }
     TPopupMenu* GetPageListMenu() const { return FPageListMenu; }
-    void SetPageListMenu(TPopupMenu* Value) { FPageListMenu = Value; }
+    void SetPageListMenu(TPopupMenu* Value);
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
-    void SetClosedListMenu(TPopupMenu* Value) { FClosedListMenu = Value; }
+    void SetClosedListMenu(TPopupMenu* Value);
     TBorderIcons GetFloatingBorderIcons() const { return FFloatingBorderIcons; }
     void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
     TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }
@@ -907,6 +916,11 @@ protected:
 
 private:
     friend class TCustomAdvOfficePagerStyler;
+    // The page dragged or undocked, watched while held (see LinkPager).
+    bool HoldsPage(const TAdvOfficePage* Page) const { return Page && (FDragingPage == Page || FUndockPage == Page); }
+    void HoldPage(TAdvOfficePage*& Field, TAdvOfficePage* Value);
+    // The window of the page being dragged out (the owner's, watched).
+    void SetFloatingWindow(TForm* Value);
     void FloatingWindowClose(TObject* Sender, TCloseAction& Action);
     void ReadNextPictureChanged(TReader* Reader);
     void WriteNextPictureChanged(TWriter* Writer);

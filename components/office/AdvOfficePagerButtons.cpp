@@ -688,7 +688,7 @@ void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         GetCursorPos(&pt);
         if (FClonedOfPager) {
             page->FFloating = true;
-            FClonedOfPager->FFloatingWindow = dynamic_cast<TForm*>(GetParent());
+            FClonedOfPager->SetFloatingWindow(dynamic_cast<TForm*>(GetParent()));
             FClonedOfPager->StartTabDrag(TPoint(pt.x, pt.y), page);
         } else {
             StartTabDrag(TPoint(pt.x, pt.y), page);
@@ -884,7 +884,7 @@ TRect StripOfWindow(TAdvOfficePager* Pager) {
 void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     if (ComponentState().Contains(csDesigning) || !FAllowTabUndock || !Page || !Page->FAdvOfficePager) return;
     FOldMouseX = P.X, FOldMouseY = P.Y;
-    FDragingPage = Page;
+    HoldPage(FDragingPage, Page);
     SetCapture(GetHandle());
     FDraging = true;
     TAdvOfficePager* host = Page->FAdvOfficePager;
@@ -932,7 +932,7 @@ void TAdvOfficePager::TabDragMove(TPoint P) {
             target.Pager->AddAdvPage(page);
             target.Pager->SetActivePage(page);
             page->FFloating = false;
-            FFloatingWindow = nullptr;
+            SetFloatingWindow(nullptr);
             if (OnTabDock) OnTabDock(this, page);
             break;
         }
@@ -971,10 +971,18 @@ void TAdvOfficePager::EndTabDrag() {
     }
     if (page) page->FFloating = page->FFloating && page->FAdvOfficePager != this && page->FAdvOfficePager != nullptr &&
                                 page->FAdvOfficePager->FClonedOfPager == this;
-    FDragingPage = nullptr;
-    FFloatingWindow = nullptr;
+    HoldPage(FDragingPage, nullptr);
+    SetFloatingWindow(nullptr);
     FDockList.clear();
 }
+
+void TAdvOfficePager::HoldPage(TAdvOfficePage*& Field, TAdvOfficePage* Value) {
+    TAdvOfficePage* old = Field;
+    TAdvOfficePage* linked = old && (old->FAdvOfficePager == this || old->FParentPager == this) ? old : nullptr;
+    SetWatched(this, Field, Value, FDragingPage, FUndockPage, linked);
+}
+
+void TAdvOfficePager::SetFloatingWindow(TForm* Value) { SetWatched(this, FFloatingWindow, Value); }
 
 TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
     auto* p = Create<TAdvOfficePager>(this);
@@ -1023,7 +1031,7 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     TAdvOfficePager* source = FClonedOfPager ? FClonedOfPager : this;
     // The page is listed by the pager it floats from, and knows that pager so
     // that freeing the page takes it off the list.
-    SetWatched(Page, Page->FParentPager, source, Page->FAdvOfficePager);
+    Page->LinkPager(Page->FParentPager, source);
     RemoveAdvPage(Page);
     if (guard.Freed()) return;
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();
@@ -1055,7 +1063,7 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     }
     if (Width != -1) form->SetWidth(Width);
     if (Height != -1) form->SetHeight(Height);
-    source->FFloatingWindow = form;
+    source->SetFloatingWindow(form);
     form->Show();
     if (OnTabUnDock) OnTabUnDock(this, Page);
 }
@@ -1077,5 +1085,5 @@ void TAdvOfficePager::FloatingWindowClose(TObject*, TCloseAction& Action) {
             if (self.Freed() || sourceGuard.Freed()) return;
         }
     }
-    if (source->FFloatingWindow == GetParent()) source->FFloatingWindow = nullptr;
+    if (source->FFloatingWindow == GetParent()) source->SetFloatingWindow(nullptr);
 }

@@ -174,8 +174,13 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
     FVisible = s->FVisible;
     FTag = s->FTag;
     SetAction(s->GetAction());
-    FSubMenu = s->FSubMenu;
+    SetSubMenu(s->FSubMenu);
     OnClick = s->OnClick;
+}
+
+void TAdvPreviewSubMenuItem::SetSubMenu(TPopupMenu* Value) {
+    FSubMenu = Value;
+    if (TAdvPreviewMenu* menu = Value ? PreviewMenu() : nullptr) Value->FreeNotification(menu);
 }
 
 void TAdvPreviewSubMenuItem::AssignTo(TPersistent* Dest) {
@@ -419,6 +424,15 @@ TButtonCollection::TButtonCollection(TPersistent* AOwner)
 // ---------------------------------------------------------------------------
 // TPreviewMenuWindow
 
+void TPreviewMenuWindow::SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) {
+    SetWatched(this, FPreviewMenuPanel, Value);
+}
+
+void TPreviewMenuWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvPopupForm::Notification(AComponent, Operation);
+    if (Operation == opRemove) ClearWatched(FPreviewMenuPanel, AComponent);
+}
+
 TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TAdvPopupForm(AOwner, 0) {
     GetFont()->SetName(L"Tahoma");
     SetDoubleBuffered(true);
@@ -516,11 +530,10 @@ TAdvPreviewMenu::~TAdvPreviewMenu() {
     // The pop-up belongs to the menu's owner, but shows only this menu: it
     // goes with the menu, so that its panel never reads a freed menu.
     if (FPreviewMenuWindow) {
-        FPreviewMenuWindow->RemoveFreeNotification(this);
         if (FAdvPreviewMenuPanel) FAdvPreviewMenuPanel->SetAdvPreviewMenu(nullptr);
         TPreviewMenuWindow* w = FPreviewMenuWindow;
-        FPreviewMenuWindow = nullptr;
-        FAdvPreviewMenuPanel = nullptr;
+        SetWatched(this, FPreviewMenuWindow, nullptr);
+        SetWatched(this, FAdvPreviewMenuPanel, nullptr);
         // Its events lead back here: hiding it on the way out must not call
         // into a menu that is going.
         w->OnHide = nullptr;
@@ -600,9 +613,11 @@ void TAdvPreviewMenu::UpdateItemsFromActions() {
 void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FPreviewMenuWindow) {
-        FPreviewMenuWindow = nullptr;
-        FAdvPreviewMenuPanel = nullptr;
+    // The window is the menu owner's and the panel the window's: either may
+    // go first (the panel also when moved elsewhere and freed there).
+    ClearWatched(FAdvPreviewMenuPanel, AComponent);
+    if (ClearWatched(FPreviewMenuWindow, AComponent)) {
+        SetWatched(this, FAdvPreviewMenuPanel, nullptr);
         FMenuShowing = false;
     }
     if (ComponentState().Contains(csDestroying)) return;
@@ -613,6 +628,14 @@ void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FSubMenuDisabledImages) SetSubMenuDisabledImages(nullptr);
     if (AComponent == FButtonDisabledImages) SetButtonDisabledImages(nullptr);
     if (AComponent == FStyler) SetStyler(nullptr);
+    if (dynamic_cast<TPopupMenu*>(AComponent)) {
+        auto forget = [AComponent](TAdvPreviewSubMenuItems* Items) {
+            for (int j = 0; j < Items->Count(); ++j)
+                if (Items->GetItem(j)->GetSubMenu() == AComponent) Items->GetItem(j)->SetSubMenu(nullptr);
+        };
+        for (int i = 0; i < FMenuItems->Count(); ++i) forget(FMenuItems->GetItem(i)->GetSubItems());
+        forget(FSubMenuItems);
+    }
     if (auto* action = dynamic_cast<TBasicAction*>(AComponent)) {
         for (int i = 0; i < FMenuItems->Count(); ++i) {
             TAdvPreviewMenuItem* item = FMenuItems->GetItem(i);
@@ -659,8 +682,7 @@ void TAdvPreviewMenu::PreviewWindowClose(TObject*, TCloseAction&) {}
 
 void TAdvPreviewMenu::CreateMenuWindow() {
     if (!FPreviewMenuWindow) {
-        FPreviewMenuWindow = Create<TPreviewMenuWindow>(FOwner);
-        FPreviewMenuWindow->FreeNotification(this);
+        SetWatched(this, FPreviewMenuWindow, Create<TPreviewMenuWindow>(FOwner));
         FPreviewMenuWindow->PreparePopup();
         FPreviewMenuWindow->SetCtl3D(false);
         FPreviewMenuWindow->OnHide = TNotifyEvent(this, &TAdvPreviewMenu::PreviewWindowHide);
@@ -668,7 +690,7 @@ void TAdvPreviewMenu::CreateMenuWindow() {
         FPreviewMenuWindow->SetDefaultMonitor(dmDesktop);
     }
     if (!FAdvPreviewMenuPanel) {
-        FAdvPreviewMenuPanel = Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow);
+        SetWatched(this, FAdvPreviewMenuPanel, Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow));
         FAdvPreviewMenuPanel->SetParent(FPreviewMenuWindow);
     }
     FAdvPreviewMenuPanel->SetAdvPreviewMenu(this);

@@ -306,7 +306,9 @@ public:
     bool GetSeparator() const { return FSeparator; }
     void SetSeparator(bool Value) { FSeparator = Value; }
     TPopupMenu* GetSubMenu() const { return FSubMenu; }
-    void SetSubMenu(TPopupMenu* Value) { FSubMenu = Value; }
+    // The menu lives elsewhere: the item, no component, has its preview menu
+    // watch it, which forgets it in every item when it goes.
+    void SetSubMenu(TPopupMenu* Value);
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
     int32_t GetTag() const { return FTag; }
@@ -842,7 +844,7 @@ public:
     explicit TPreviewMenuWindow(TComponent* AOwner);
     void WndProc(TMessage& Message) override;
     TAdvCustomPreviewMenuPanel* GetPreviewMenuPanel() const { return FPreviewMenuPanel; }
-    void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) { FPreviewMenuPanel = Value; }
+    void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value);
     // Lays the panel out and takes its size.
     void UpdateSize();
     void UpdateWindowRegion();
@@ -850,6 +852,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // The panel, freed on its own, is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The menu's form keeps its active caption; the region is renewed.
     void PopupActivated() override;
     // Hides at once (and once more on the timer): the menu is no longer showing.

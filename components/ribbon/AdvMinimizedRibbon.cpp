@@ -20,12 +20,7 @@ bool Designing(const TComponent* C) { return C->ComponentState().Contains(csDesi
 // ===========================================================================
 // TMinimizedRibbonWindow
 
-TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy)
-    : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TMinimizedRibbonWindow::HideTimerTick));
+TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy) : TAdvPopupForm(AOwner, Dummy) {
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 0, 0);
 }
@@ -34,10 +29,8 @@ const TRibbonPaintContext& TMinimizedRibbonWindow::RibbonPaintContext() const {
     return RibbonPaintContextOf(FAdvToolBarPager);
 }
 
-TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { FreeAndNil(FHideTimer); }
-
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {
-    TCustomForm::CreateParams(Params);
+    TAdvPopupForm::CreateParams(Params);
     Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
     Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     Params.WindowClass.style |= CS_DROPSHADOW;
@@ -59,33 +52,45 @@ void TMinimizedRibbonWindow::Paint() {
     canvas->Rectangle(r.Left - 4, r.Top - 4, r.Right + 4, r.Bottom + 4);
 }
 
-void TMinimizedRibbonWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_ACTIVATE) {
-        if (GetVisible()) {
-            if (LOWORD(Message.WParam) != WA_INACTIVE) {
-                if (FAdvPage)
-                    for (int i = 0; i < FAdvPage->GetAdvToolBarCount(); ++i) {
-                        TAdvToolBar* tb = FAdvPage->GetAdvToolBars(i);
-                        if (tb->GetVisible() && tb->CanFocus()) {
-                            tb->SetFocus();
-                            break;
-                        }
-                    }
-            } else if (CanHideOnDeActivate() && GetVisible()) {
-                // A click on the tab row moves the activation to the form
-                // and the focus to the pager: the pager decides then.
-                bool toPager = FAdvToolBarPager && FAdvToolBarPager->HandleAllocated() &&
-                               GetFocus() == FAdvToolBarPager->GetHandle();
-                if (!toPager) FHideTimer->SetEnabled(true);
-            }
-        }
-        Message.Result = 0;
-        return;
-    }
-    TCustomForm::WndProc(Message);
+void TMinimizedRibbonWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvPopupForm::Notification(AComponent, Operation);
+    if (Operation == opRemove) ClearWatched(FAdvPage, AComponent);
 }
 
-void TMinimizedRibbonWindow::HideTimerTick(TObject*) {
+void TMinimizedRibbonWindow::WndProc(TMessage& Message) {
+    if (Message.Msg != WM_ACTIVATE) {
+        TAdvPopupForm::WndProc(Message);
+        return;
+    }
+    // The window never becomes the active form of its own: the ribbon's form
+    // keeps that role (and its focused control) while the window is up, so
+    // the form's activation steps are left out here.
+    Message.Result = 0;
+    if (!GetVisible()) return;
+    if (LOWORD(Message.WParam) != WA_INACTIVE)
+        PopupActivated();
+    else
+        PopupDeactivated();
+}
+
+void TMinimizedRibbonWindow::PopupActivated() {
+    if (!FAdvPage) return;
+    for (int i = 0; i < FAdvPage->GetAdvToolBarCount(); ++i) {
+        TAdvToolBar* tb = FAdvPage->GetAdvToolBars(i);
+        if (tb->GetVisible() && tb->CanFocus()) {
+            tb->SetFocus();
+            break;
+        }
+    }
+}
+
+void TMinimizedRibbonWindow::PopupDeactivated() {
+    if (!CanHideOnDeActivate() || !GetVisible()) return;
+    bool toPager = FAdvToolBarPager && FAdvToolBarPager->HandleAllocated() && GetFocus() == FAdvToolBarPager->GetHandle();
+    if (!toPager) FHideTimer->SetEnabled(true);
+}
+
+void TMinimizedRibbonWindow::DeActivateHide() {
     bool canHide = true;
     TAdvToolBarPager* pager = FAdvToolBarPager;
     TFreeGuard guard(this);
@@ -94,7 +99,6 @@ void TMinimizedRibbonWindow::HideTimerTick(TObject*) {
     if (guard.Freed() || !canHide) return;
     Hide();
     FHideTimer->SetEnabled(false);
-    // The window is freed by the pager once this tick has returned.
     if (pager && pager->HandleAllocated()) PostMessageW(pager->GetHandle(), WM_TBPRELEASEFLOATINGRIBBON(), 0, 0);
 }
 
@@ -230,14 +234,9 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
         auto* w = CreateNew<TMinimizedRibbonWindow>(this);
         if (!GetName().empty()) w->SetName(GetName() + L"_RibbonWindow");
         w->SetParent(this);
-        w->SetBorderIcons(TBorderIcons());
-        w->SetBorderStyle(bsNone);
         w->SetCtl3D(false);
-        w->SetFormStyle(fsStayOnTop);
-        w->SetVisible(false);
+        w->PreparePopup();
         w->SetBounds(w->GetLeft(), w->GetTop(), 0, 0);
-        w->SetAutoScroll(false);
-        w->SetBorderWidth(0);
         w->SetAdvToolBarPager(this);
         // Closing is the pager's: the window is hidden and freed, never closed.
         w->OnCloseQuery = TCloseQueryEvent(this, &TAdvToolBarPager::FloatingRibbonCloseQuery);

@@ -3,15 +3,15 @@
 // activation.
 #pragma once
 
+#include "AdvPopupForm.h"
 #include "AdvToolBarPager.h"
-#include "Forms.h"
-#include "Timers.h"
 
-class TMinimizedRibbonWindow : public TCustomForm, public IRibbonPaintContextOwner, public IAdvFloatingRibbonWindow {
-    T_CLASS(TMinimizedRibbonWindow, TCustomForm)
+// A pop-up form (borderless, on top, hidden a moment after it loses the
+// activation); the pager owns it and holds the page clone it shows.
+class TMinimizedRibbonWindow : public TAdvPopupForm, public IRibbonPaintContextOwner, public IAdvFloatingRibbonWindow {
+    T_CLASS(TMinimizedRibbonWindow, TAdvPopupForm)
 public:
     TMinimizedRibbonWindow(TComponent* AOwner, int Dummy);
-    ~TMinimizedRibbonWindow() override;
     // The page it shows is drawn as its pager wants it.
     const TRibbonPaintContext& RibbonPaintContext() const override;
 
@@ -22,22 +22,26 @@ public:
     void SetAdvToolBarPager(TAdvToolBarPager* Value) { FAdvToolBarPager = Value; }
     TAdvPage* GetAdvPage() const { return FAdvPage; }
     void SetAdvPage(TAdvPage* Value) { FAdvPage = Value; }
-    TTimer* GetHideTimer() const { return FHideTimer; }
-    bool GetHideOnDeActivate() const override { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) override { FHideOnDeActivate = Value; }
-
-    bool FHideOnDeActivate = true;
+    bool GetHideOnDeActivate() const override { return TAdvPopupForm::GetHideOnDeActivate(); }
+    void SetHideOnDeActivate(bool Value) override { TAdvPopupForm::SetHideOnDeActivate(Value); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void Paint() override;
+    // The page clone is made owned by the window: freed on its own, it is
+    // forgotten here.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Activated: the first group that takes the focus gets it.
+    void PopupActivated() override;
+    // Deactivated: the hide timer starts, unless the focus went to the pager
+    // (a click on the tab row), which decides then.
+    void PopupDeactivated() override;
+    // The hide timer's tick asks the pager (OnFloatingRibbonHide); hidden, the
+    // window is freed by the pager once the tick has returned.
+    void DeActivateHide() override;
 
 private:
-    void HideTimerTick(TObject* Sender);
-    TComponent* FOwner;
-    TTimer* FHideTimer;
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     TAdvPage* FAdvPage = nullptr;
 };
-

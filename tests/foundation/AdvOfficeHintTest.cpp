@@ -4,6 +4,7 @@
 // application's own hint machinery.
 #include "AdvOfficeHint.h"
 #include "ExtCtrls.h"
+#include "FaultingHeap.h"
 #include "FoundationClasses.h"
 #include "PictureTestImages.h"
 #include "TestSupport.h"
@@ -289,6 +290,53 @@ TEST(AdvOfficeHint, ChoosesBetweenOfficeAndPlainLayout) {
     h->AppShowHint(s, canShow, info);
     EXPECT_TRUE(h->GetUseOfficeHint());
     EXPECT_EQ(h->GetHintInfo()->GetTitle(), L"From handler");
+}
+
+// The control a hint is shown for lives anywhere (here owned by nobody): freed
+// while its tip shows, the hint component forgets it and the tip paints on
+// without it; and a handler before the hint may free the hint component.
+TEST(AdvOfficeHint, WhatItHoldsIsForgottenWhenItGoes) {
+    struct Row {
+        const char* Name;
+        bool FreeHintInHandler;
+    };
+    for (const Row& row : {Row{"the hint control freed", false}, Row{"the hint freed by OnBeforeShowHint", true}}) {
+        SCOPED_TRACE(row.Name);
+        HintForm f;
+        testsupport::TFaultingHeapScope faulting;
+        testsupport::faultingheap::SetLabel(row.Name);
+        TAdvOfficeHint* h = f.Hint;
+        auto* tip = Create<TTipControl>(nullptr);
+        tip->SetParent(f.Shown.Form);
+        tip->SetBounds(10, 10, 80, 30);
+        tip->GetOfficeHint()->SetTitle(L"Run Script");
+        tip->GetOfficeHint()->GetNotes()->SetText(L"Runs every step.");
+        struct Handler : TObject {
+            void Before(TObject* Sender, TControl*, TAdvHintInfo*, bool&) { delete Sender; }
+        } handler;
+        if (row.FreeHintInHandler) h->OnBeforeShowHint = MakeEvent(&handler, &Handler::Before);
+        TFreeGuard hintGone(h);
+        String s;
+        bool canShow = true;
+        THintInfo info;
+        info.HintControl = tip;
+        h->AppShowHint(s, canShow, info);
+        if (row.FreeHintInHandler) {
+            EXPECT_TRUE(hintGone.Freed());
+            delete tip;
+            testsupport::faultingheap::SetLabel(nullptr);
+            continue;
+        }
+        auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+        w->ActivateHint(TRect(100, 100, 110, 110), s);
+        delete tip;
+        EXPECT_EQ(h->GetHintControl(), nullptr);
+        w->ActivateHint(TRect(100, 100, 110, 110), s);
+        MemoryBitmap target(w->GetWidth(), w->GetHeight());
+        w->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+        delete w;
+        testsupport::faultingheap::SetLabel(nullptr);
+    }
 }
 
 // The window's layout for a hint with a title and notes, activated directly.

@@ -7,6 +7,7 @@
 #include "AdvSpin.h"
 #include "Clipbrd.h"
 #include "ExtCtrls.h"
+#include "FaultingHeap.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -529,6 +530,67 @@ TEST_F(SpinTest, LabelFreedWithItsParentIsForgotten) {
     delete panel;  // frees the label with it
     EXPECT_EQ(e->GetSpinLabel(), nullptr);
     EXPECT_EQ(e->GetLabelCaption(), L"");
+}
+
+// The arrows are the spin button's own, yet reachable from outside: one
+// freed there, or moved to another parent and freed with it, is forgotten,
+// and the spin button (and the spin edit around one) goes on without it.
+TEST_F(SpinTest, ArrowsFreedOrMovedAwayAreForgotten) {
+    struct Row {
+        const char* Name;
+        bool InEdit;
+        std::function<void(TAdvSpinButton* S, TForm* Main)> Free;
+    };
+    const Row rows[] = {
+        {"the up arrow freed", false, [](TAdvSpinButton* S, TForm*) { delete S->GetUpButton(); }},
+        {"the focused down arrow moved to a panel freed with it", false,
+         [](TAdvSpinButton* S, TForm* Main) {
+             auto* panel = new TPanel(nullptr);
+             panel->SetParent(Main);
+             S->GetDownButton()->SetParent(panel);
+             delete panel;
+         }},
+        {"both arrows of a spin edit freed", true,
+         [](TAdvSpinButton* S, TForm*) {
+             delete S->GetUpButton();
+             delete S->GetDownButton();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        testsupport::TFaultingHeapScope faulting;
+        testsupport::faultingheap::SetLabel(row.Name);
+        TAdvSpinEdit* e = row.InEdit ? NewEdit() : nullptr;
+        TAdvSpinButton* s = e ? e->GetButton() : NewSpin();
+        s->SetTabStop(true);
+        s->SetFocus();
+        PumpPending();
+        PressKey(VK_DOWN);  // the down arrow takes the focus rectangle
+        row.Free(s, Main());
+        PumpPending();
+        EXPECT_TRUE(!s->GetUpButton() || !s->GetDownButton());
+        // The focus rectangle moves to the arrow left, if any.
+        EXPECT_EQ(s->GetFocusedButton(), s->GetUpButton() ? s->GetUpButton() : s->GetDownButton());
+        // Everything that reaches the arrows.
+        s->SetFocus();
+        PumpPending();
+        for (uint16_t key : {VK_UP, VK_DOWN, VK_SPACE}) PressKey(key);
+        NewOther()->SetFocus();
+        PumpPending();
+        s->SetDirection(spHorizontal);
+        s->SetBounds(10, 10, 30, 20);
+        s->SetUpGlyph(nullptr);
+        s->SetDownGlyph(nullptr);
+        s->SetButtonColor(clRed);
+        if (e) {
+            e->SetSpinFlat(true);
+            e->SetSpinTransparent(true);
+            e->SetEnabled(false);
+            e->SetEnabled(true);
+        }
+        RenderControl(e ? static_cast<TControl*>(e) : s);
+        testsupport::faultingheap::SetLabel(nullptr);
+    }
 }
 
 TEST_F(SpinTest, PressingAnArrowFocusesTheEdit) {

@@ -88,6 +88,53 @@ protected:
     testsupport::TFaultingHeapScope FFaulting;
 };
 
+// What the framework keeps of a control that is no component's field (the
+// graphic control holding the capture through its parent, the control under
+// the mouse, the control whose hint is pending) goes with the control: moved
+// to another container and freed with it, the control is read no more.
+TEST_F(SafeDispatch, ACapturedHoveredOrHintingControlMovedAwayAndFreedIsForgotten) {
+    struct Row {
+        const char* Name;
+        void (*Hold)(TControl* C);
+        bool (*Held)(TControl* C);
+    };
+    const Row rows[] = {
+        {"holding the capture", [](TControl* C) { SetCaptureControl(C); },
+         [](TControl* C) { return GetCaptureControl() == C; }},
+        {"under the mouse", [](TControl* C) { SendMouse(C->GetParent(), WM_MOUSEMOVE, C->GetLeft() + 5, C->GetTop() + 5); },
+         [](TControl* C) { return GetMouseControl() == C; }},
+        {"with its hint pending",
+         [](TControl* C) {
+             C->SetHint(L"tip");
+             C->SetShowHint(true);
+             TMessage m{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0};
+             Application->HintMouseMessage(C, m);
+         },
+         [](TControl*) { return true; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        faultingheap::SetLabel(row.Name);
+        auto* button = Make<TSpeedButton>(L"Held");
+        row.Hold(button);
+        ASSERT_TRUE(row.Held(button));
+        auto* other = Create<TPanel>(FHost.Panel);
+        other->SetBounds(200, 200, 100, 100);
+        other->SetParent(FHost.Panel);
+        button->SetParent(other);
+        TControl* gone = button;
+        delete other;  // takes the button along
+        EXPECT_NE(GetCaptureControl(), gone);
+        EXPECT_NE(GetMouseControl(), gone);
+        PumpMore();
+        TMessage m{WM_MOUSEMOVE, 0, MAKELPARAM(30, 30), 0};
+        Application->HintMouseMessage(FHost.Panel, m);
+        Application->CancelHint();
+        SetCaptureControl(nullptr);
+        faultingheap::SetLabel(nullptr);
+    }
+}
+
 TEST_F(SafeDispatch, AButtonFreedInItsOnClickByTheMouse) {
     auto* button = Make<TButton>(L"FreeMe");
     button->OnClick = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);

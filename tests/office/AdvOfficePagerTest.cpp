@@ -6,6 +6,7 @@
 #include "AdvOfficePager.h"
 #include "AdvOfficePagerStylers.h"
 #include "FaultingHeap.h"
+#include "ImgList.h"
 #include "OfficeClasses.h"
 #include "Streaming.h"
 #include "TypInfo.h"
@@ -2390,6 +2391,159 @@ TEST_F(PagerTest, APageFreedWhileFloatingFromItsSecondPagerLeavesThatPagersList)
     delete c;
     delete a;
     PumpPending();
+}
+
+// What a pager holds of others while it drags a tab or floats a page (the
+// dragged page, the floating window, the floating window's pager) and the
+// lists and menus it is given, each made with an owner other than the
+// pager's: freed by a handler in the middle of the drag, or elsewhere, each
+// is forgotten, and the link the page list keeps with a page it dragged
+// stays.
+TEST_F(PagerTest, WhatAPagerHoldsOfOthersIsForgottenWhenItGoes) {
+    struct PageHandler {
+        std::function<void(TAdvOfficePage*)> Run;
+        void Page(TObject*, TAdvOfficePage* P) {
+            auto run = std::move(Run);  // once
+            if (run) run(P);
+        }
+    };
+    struct Row {
+        const char* Name;
+        std::function<void(TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler& H)> Run;
+    };
+    // Presses the page's tab, moves off the strip (undocking it), once more,
+    // and releases: the pager's drag loop runs inside the press.
+    auto dragOff = [](TAdvOfficePager* A, TAdvOfficePage* Page) {
+        TPoint t = TPoint(A->GetTabRect(Page).Left + 20, A->GetTabRect(Page).Top + 8);
+        TPoint off = A->ClientToScreen(TPoint(t.X, t.Y + 90));
+        SetCursorPos(off.X, off.Y);
+        HWND h = A->GetHandle();
+        PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t.X, t.Y));
+        PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(t.X, t.Y + 90));
+        PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(t.X, t.Y + 95));
+        PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(t.X, t.Y + 95));
+        PumpPending();
+    };
+    // Drags a floating page's tab onto A's strip, docking it there.
+    auto dragHome = [](TAdvOfficePager* A, TAdvOfficePage* Page) {
+        TAdvOfficePager* floating = Page->GetAdvOfficePager();
+        TRect tr = floating->GetTabRect(Page);
+        TPoint ft(tr.Left + 20, tr.Top + 8);
+        TRect strip = A->GetTabsArea();
+        TPoint home = A->ClientToScreen(TPoint((strip.Left + strip.Right) / 2, (strip.Top + strip.Bottom) / 2));
+        SetCursorPos(home.X, home.Y);
+        HWND fh = floating->GetHandle();
+        PostMessageW(fh, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+        PostMessageW(fh, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+        PostMessageW(fh, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ft.X + 2, ft.Y));
+        PostMessageW(fh, WM_LBUTTONUP, 0, MAKELPARAM(ft.X + 2, ft.Y));
+        PumpPending();
+        PumpPending();
+    };
+    const Row rows[] = {
+        {"the dragged page freed as it undocks",
+         [&](TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler& H) {
+             H.Run = [](TAdvOfficePage* P) { delete P; };
+             A->OnTabUnDock = TPageEvent(&H, &PageHandler::Page);
+             dragOff(A, Page);
+             EXPECT_EQ(A->GetFloatingPageCount(), 0);
+         }},
+        {"the floating window freed as its page undocks",
+         [&](TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler& H) {
+             H.Run = [](TAdvOfficePage* P) { delete P->GetFloatingWindow(); };
+             A->OnTabUnDock = TPageEvent(&H, &PageHandler::Page);
+             dragOff(A, Page);
+             EXPECT_EQ(A->GetFloatingPageCount(), 0);
+         }},
+        {"the page docked back, moved on and freed",
+         [&](TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler& H) {
+             A->UndockPage(Page, 200, 150, 300, 200);
+             ASSERT_TRUE(Page->GetFloating());
+             TAdvOfficePager* b = NewPager();
+             // Letting the page go to b must keep the link A's drag holds.
+             H.Run = [b](TAdvOfficePage* P) {
+                 P->SetAdvOfficePager(b);
+                 delete P;
+             };
+             A->OnTabDock = TPageEvent(&H, &PageHandler::Page);
+             dragHome(A, Page);
+             EXPECT_EQ(b->GetAdvPageCount(), 0);
+             delete b;
+         }},
+        {"the page keeps its watch on its pager after a press in place",
+         [&](TAdvOfficePager*, TAdvOfficePage* Page, PageHandler&) {
+             TAdvOfficePager* b = NewPager();
+             Page->SetAdvOfficePager(b);
+             b->SetActivePage(Page);
+             TRect tr = b->GetTabRect(Page);
+             TPoint t(tr.Left + 20, tr.Top + 8);
+             TPoint s = b->ClientToScreen(t);
+             SetCursorPos(s.X, s.Y);
+             PostMessageW(b->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t.X, t.Y));
+             PostMessageW(b->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(t.X, t.Y));
+             PumpPending();
+             ASSERT_EQ(Page->GetAdvOfficePager(), b);
+             Page->SetParent(Form.Form);  // kept alive on the form, still listed by b
+             delete b;
+             EXPECT_EQ(Page->GetAdvOfficePager(), nullptr);
+             Page->SetCaption(L"Still here");
+         }},
+        {"the floating window's pager freed",
+         [&](TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler&) {
+             A->UndockPage(Page, 200, 150, 300, 200);
+             TForm* window = Page->GetFloatingWindow();
+             auto* w = dynamic_cast<IFloatingPagerWindow*>(window);
+             ASSERT_NE(w, nullptr);
+             ASSERT_EQ(w->AdvPager(), Page->GetAdvOfficePager());
+             delete Page->GetAdvOfficePager();  // takes the page along
+             EXPECT_EQ(w->AdvPager(), nullptr);
+             EXPECT_EQ(A->GetFloatingPageCount(), 0);
+             delete window;
+         }},
+        {"its images, disabled images and menus freed",
+         [&](TAdvOfficePager* A, TAdvOfficePage* Page, PageHandler&) {
+             auto* images = Create<TImageList>(nullptr);
+             auto* menu = Create<TPopupMenu>(nullptr);
+             A->SetImages(images);
+             A->SetDisabledImages(images);
+             A->SetPageListMenu(menu);
+             A->SetClosedListMenu(menu);
+             A->SetDisabledImages(nullptr);  // the other role keeps the watch
+             A->SetClosedListMenu(nullptr);
+             Page->SetImageIndex(0);
+             delete images;
+             delete menu;
+             EXPECT_EQ(A->GetImages(), nullptr);
+             EXPECT_EQ(A->GetPageListMenu(), nullptr);
+             RenderControl(A);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        SetCursorPos(1270, 1015);
+        PageHandler handler;
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(row.Name);
+        TAdvOfficePager* a = NewPager();
+        TAdvOfficePage* stay = NewPage(L"Stay", a);
+        // Owned by nobody: its links to the pager are free notifications.
+        auto* page = new TAdvOfficePage(nullptr);
+        page->AfterConstruction();
+        page->SetCaption(L"Wanderer");
+        TFreeGuard pageGone(page);
+        page->SetAdvOfficePager(a);
+        a->SetActivePage(page);
+        row.Run(a, page, handler);
+        PumpPending();
+        RenderControl(a);
+        a->OnTabDock = TPageEvent();
+        a->OnTabUnDock = TPageEvent();
+        if (!pageGone.Freed()) delete page;
+        delete stay;
+        delete a;
+        PumpPending();
+        faultingheap::SetLabel(nullptr);
+    }
 }
 
 }  // namespace

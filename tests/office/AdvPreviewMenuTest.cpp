@@ -9,6 +9,7 @@
 #include "ActnList.h"
 #include "AdvPreviewMenu.h"
 #include "AdvPreviewMenuStylers.h"
+#include "FaultingHeap.h"
 #include "Menus.h"
 #include "OfficeClasses.h"
 #include "TypInfo.h"
@@ -472,6 +473,16 @@ TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDr
     first->Click();
     ASSERT_EQ(Log.size(), 1u);
     EXPECT_EQ(Log[0], first);
+
+    // A sub-menu owned elsewhere and freed leaves no entry holding it.
+    auto* places = Create<TPopupMenu>(nullptr);
+    TAdvPreviewSubMenuItem* lab = Menu->GetMenuItems()->GetItem(3)->GetSubItems()->GetItem(0);
+    TAdvPreviewSubMenuItem* recent = Menu->GetSubMenuItems()->GetItem(0);
+    lab->SetSubMenu(places);
+    recent->SetSubMenu(places);
+    delete places;
+    EXPECT_EQ(lab->GetSubMenu(), nullptr);
+    EXPECT_EQ(recent->GetSubMenu(), nullptr);
 }
 
 TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {
@@ -608,6 +619,26 @@ TEST_F(PreviewMenuTest, ALongListPagesWithScrollButtons) {
 
 // ---------------------------------------------------------------------------
 // Keys, mouse, key tips and sub-menus, with real messages
+
+// The pop-up is the menu owner's and the panel the pop-up's: the panel freed
+// on its own (or moved elsewhere and freed there) is forgotten by the menu
+// and the pop-up, and the next showing makes a new one.
+TEST_F(PreviewMenuTest, APanelFreedOnItsOwnIsMadeAgain) {
+    BuildCuebenchMenu();
+    testsupport::TFaultingHeapScope faulting;
+    TAdvPreviewMenuPanel* panel = Show();
+    ASSERT_NE(panel, nullptr);
+    Menu->HideMenu();
+    PumpPending();
+    delete panel;
+    EXPECT_EQ(Menu->GetMenuPanel(), nullptr);
+    Menu->ShowShortCutHints();
+    TAdvPreviewMenuPanel* again = Show();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetParent(), static_cast<TWinControl*>(Menu->GetMenuWindow()));
+    Menu->HideMenu();
+    PumpPending();
+}
 
 TEST_F(PreviewMenuTest, KeysWalkTheColumnsAndRunTheHotEntry) {
     BuildCuebenchMenu();
