@@ -243,33 +243,44 @@ void TCuebenchFrm::BindControls() {
 void TCuebenchFrm::AfterConstruction() {
     TAdvToolBarForm::AfterConstruction();  // reads the form description
     BindControls();
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 2\n", 2);
     // The images are drawn here rather than stored with the description.
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 4\n", 4);
     auto* disabled = Find<TImageList>(L"ToolbarDisabledImages");
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 5\n", 5);
     if (disabled->GetCount() == 0) DrawDisabledToolbarImages(disabled);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 6\n", 6);
     ScriptTools->SetPageIndex(0);
-    AdvOfficePager->SetActivePageIndex(0);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 7\n", 7);
+    // Already the first page after reading: choosing it again would place
+    // the tabs, which asks for the pager's window before the form shows.
+    if (AdvOfficePager->GetActivePageIndex() != 0) AdvOfficePager->SetActivePageIndex(0);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 8\n", 8);
     // Headers lie where the program started; the file dialogs change the
     // current folder, so it is taken now, once.
     wchar_t folder[MAX_PATH];
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 11\n", 11);
     DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 12\n", 12);
     FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 13\n", 13);
     if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 14\n", 14);
     StepDb.Catalogues().SetFolder(FStartFolder);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 15\n", 15);
     ScanUnitTypes();
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 16\n", 16);
     // The editors' panel is as narrow as it may get when its action list is
     // MinActionListWidth wide.
+    // What the page's alignment keeps beside the panels, and the narrowest
+    // window, are measured on the windows when they are made (FitPanels):
+    // asking for client areas now would make them before the form shows.
     FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
-    // What the page's alignment keeps beside the two panels and the splitter.
-    FAlignSlack = std::max(0, StepPage->GetClientWidth() - StepSplitter()->GetWidth() - StepLHPanel->GetWidth() -
-                                  RHPanel->GetWidth());
-    // The window is never so narrow that the editors overlap: the step
-    // panel at its narrowest, the splitter and the editors at theirs.
-    int32_t frame = GetWidth() - GetClientWidth();
-    GetConstraints()->SetMinWidth(frame + FAlignSlack + MinStepPanelWidth + StepSplitter()->GetWidth() +
-                                  FEditorsMinWidth);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 22\n", 22);
     // The unit editors show the first offered type until a unit is chosen.
     if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
+    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 24\n", 24);
     // The gated fields start from their designed texts.
     for (TCustomEdit* field : std::initializer_list<TCustomEdit*>{TitleEdit, TimeEdit, ActionValue, ActionMinValue,
                                                                   ActionMaxValue, UnitName, UnitIpAddress})
@@ -642,7 +653,17 @@ void TCuebenchFrm::HorizontalSplitterCanResize(TObject*, int& NewSize, bool&) {
 
 void TCuebenchFrm::FitPanels() {
     if (!StepLHPanel || !AdvOfficePager || !ErrorLog) return;  // before the description is read
-    if (HandleAllocated() && FEditorsMinWidth > 0) {
+    // Until the window is made the sizes are still being read and placed;
+    // its first WM_SIZE fits them.
+    if (!HandleAllocated()) return;
+    if (!FAlignSlackMeasured) {
+        // What the page's alignment keeps beside the two panels and the
+        // splitter.
+        FAlignSlackMeasured = true;
+        FAlignSlack = std::max(0, StepPage->GetClientWidth() - StepSplitter()->GetWidth() - StepLHPanel->GetWidth() -
+                                      RHPanel->GetWidth());
+    }
+    if (FEditorsMinWidth > 0) {
         // The narrowest window: what lies around the step page, the step
         // panel at its narrowest, the splitter and the editors at theirs.
         int32_t outside = GetWidth() - StepPage->GetClientWidth();

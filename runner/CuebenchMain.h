@@ -330,6 +330,7 @@ private:
     // The narrowest the editors' panel may be (see StepPanelWidthLimit).
     int32_t FEditorsMinWidth = 0;
     int32_t FAlignSlack = 0;
+    bool FAlignSlackMeasured = false;
     // The folder the program started in, with a trailing backslash.
     String FStartFolder;
     bool FHeaderExisted = false;

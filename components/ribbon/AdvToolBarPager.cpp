@@ -363,6 +363,9 @@ int32_t TAdvPage::GetPageIndex() const { return FAdvToolBarPager ? FAdvToolBarPa
 
 void TAdvPage::SetPageIndex(int32_t Value) {
     if (!FAdvToolBarPager || Value < 0 || Value >= FAdvToolBarPager->GetAdvPageCount()) return;
+    // A page already in its place moves nothing: laying the tabs out again
+    // would only ask for the pager's window before the form shows.
+    if (Value == GetPageIndex()) return;
     FAdvToolBarPager->MoveAdvPage(GetPageIndex(), Value);
     FAdvToolBarPager->RelayoutTabs();
     Invalidate();

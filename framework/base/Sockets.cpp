@@ -2,6 +2,9 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // WinSock is started once for the process and left running: threads that the
@@ -31,12 +34,24 @@ private:
 // the socket; the last one to let go closes it.
 struct TTcpClient::Conn {
     SOCKET Socket = INVALID_SOCKET;
-    WSAEVENT NetEvent = WSA_INVALID_EVENT;
+    // FD_CONNECT, FD_READ, FD_WRITE, FD_CLOSE. An auto-reset event: the wait
+    // that sees it takes it, where a manual one would need the network
+    // events read (and so reset) after every wake-up, a round trip to Wine's
+    // server each. Every wait but the connect's is followed by the call it
+    // was for, which finds out what came.
+    HANDLE NetEvent = nullptr;
     HANDLE CancelEvent = nullptr;
+    // What one receive took beyond what its caller asked for: a receive asks
+    // the socket for all that has come (a reply's header and its text in
+    // one call) and hands it out from here. Only the receiving thread
+    // touches it.
+    char Pending[4096];
+    int PendingAt = 0;
+    int PendingEnd = 0;
 
     ~Conn() {
         if (Socket != INVALID_SOCKET) closesocket(Socket);
-        if (NetEvent != WSA_INVALID_EVENT) WSACloseEvent(NetEvent);
+        if (NetEvent) CloseHandle(NetEvent);
         if (CancelEvent) CloseHandle(CancelEvent);
     }
 };
@@ -90,11 +105,10 @@ bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
     if (events) *events = WSANETWORKEVENTS{};
     if (r == WAIT_TIMEOUT) return WaitForSingleObject(c.CancelEvent, 0) != WAIT_OBJECT_0;
     if (r != WAIT_OBJECT_0 + 1) return false;
-    WSANETWORKEVENTS ne{};
-    // Also resets the network event; the caller retries its call, which
-    // re-arms the notification it waits for.
-    if (WSAEnumNetworkEvents(c.Socket, c.NetEvent, &ne) != 0) return false;
-    if (events) *events = ne;
+    // The wait took the (auto-reset) event; the caller retries its call,
+    // which re-arms the notification it waits for. Only a caller that must
+    // know which event came (the connect's outcome) reads the records.
+    if (events && WSAEnumNetworkEvents(c.Socket, nullptr, events) != 0) return false;
     return true;
 }
 
@@ -127,9 +141,9 @@ bool TTcpClient::Open() {
 
     auto c = std::make_shared<Conn>();
     c->Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    c->NetEvent = WSACreateEvent();
+    c->NetEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     c->CancelEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (c->Socket == INVALID_SOCKET || c->NetEvent == WSA_INVALID_EVENT || !c->CancelEvent) return false;
+    if (c->Socket == INVALID_SOCKET || !c->NetEvent || !c->CancelEvent) return false;
     // Makes the socket non-blocking; the waits below block instead.
     if (WSAEventSelect(c->Socket, c->NetEvent, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0)
         return false;
@@ -198,9 +212,32 @@ int TTcpClient::SendBuf(const void* Buf, int Len) {
 int TTcpClient::ReceiveBuf(void* Buf, int Len) {
     auto c = Acquire();
     if (!c) return SOCKET_ERROR;
+    if (Len <= 0) return recv(c->Socket, static_cast<char*>(Buf), Len, 0);
+    char* out = static_cast<char*>(Buf);
+    int got = 0;
     for (;;) {
-        int r = recv(c->Socket, static_cast<char*>(Buf), Len, 0);
-        if (r >= 0) return r;
+        if (c->PendingAt < c->PendingEnd) {
+            int n = std::min(Len - got, c->PendingEnd - c->PendingAt);
+            std::memcpy(out + got, c->Pending + c->PendingAt, static_cast<size_t>(n));
+            c->PendingAt += n;
+            got += n;
+            if (got == Len) return got;
+        }
+        // The store is empty. A caller that still wants as much as it holds,
+        // or more, reads straight into its own buffer.
+        int want = Len - got;
+        bool direct = want >= int(sizeof c->Pending);
+        int r = recv(c->Socket, direct ? out + got : c->Pending, direct ? want : int(sizeof c->Pending), 0);
+        if (r > 0) {
+            if (direct) return got + r;
+            c->PendingAt = 0;
+            c->PendingEnd = r;
+            continue;
+        }
+        // As one receive of Len bytes would: what had come, without waiting
+        // for more; the close or the error shows at the next call.
+        if (got > 0) return got;
+        if (r == 0) return 0;
         if (WSAGetLastError() != WSAEWOULDBLOCK || !WaitNet(*c, nullptr)) return SOCKET_ERROR;
     }
 }

@@ -53,6 +53,8 @@ public:
     int SendBuf(const void* Buf, int Len);
     // One receive: returns what arrived (at most Len bytes, at least one),
     // 0 when the peer closed the connection, or -1 on an error or a close.
+    // It takes all that has come from the socket and keeps what the caller
+    // did not ask for for the next call, so one thread receives at a time.
     int ReceiveBuf(void* Buf, int Len);
 
 private:

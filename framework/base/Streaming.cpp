@@ -84,6 +84,17 @@ String NameOf(TPersistent* Instance) {
 // Loaded for, kept by the outermost read of this thread.
 
 thread_local std::vector<TComponent*>* globalLoaded = nullptr;
+// The lists whose components are running their Loaded now (a Loaded may read
+// another description, so there may be more than one).
+thread_local std::vector<const std::vector<TComponent*>*> finishingReads;
+
+// Runs Loaded for every component of one read, in the order they were read;
+// until the last one's has run, all of them count as still being read.
+void RunLoaded(const std::vector<TComponent*>& Loaded) {
+    finishingReads.push_back(&Loaded);
+    TScopeExit done([] { finishingReads.pop_back(); });
+    for (size_t i = 0; i < Loaded.size(); ++i) Loaded[i]->Loaded();
+}
 // Set while the reader makes an "inline" component, whose constructor reads
 // its own description as part of the enclosing read.
 thread_local bool creatingInline = false;
@@ -990,7 +1001,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     result->SetComponentState(csReading, false);
     if (ownsLoaded) {
         globalLoaded = savedGlobal;
-        for (size_t i = 0; i < ownLoaded.size(); ++i) ownLoaded[i]->Loaded();
+        RunLoaded(ownLoaded);
     }
     freeMade.Release();
     return result;
@@ -1733,6 +1744,12 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
         TScopeExit cleanup([&] { globalLoaded = saved; });
         found = init(Instance->ClassType());
     }
-    for (size_t i = 0; i < loaded.size(); ++i) loaded[i]->Loaded();
+    RunLoaded(loaded);
     return found;
+}
+
+bool IsFinishingRead(const TComponent* Component) {
+    for (const std::vector<TComponent*>* list : finishingReads)
+        if (std::find(list->begin(), list->end(), Component) != list->end()) return true;
+    return false;
 }

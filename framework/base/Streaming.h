@@ -246,3 +246,10 @@ TComponent* ReadComponentRes(const String& ResName, TComponent* Instance);
 // since setting its properties and binding its handlers reach the whole
 // object.
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
+
+// True while the components read with Component are running their Loaded:
+// a component whose own Loaded has run (and so is no longer csLoading) may
+// still be asked about by the others' (a toolbar placing itself by its
+// parent's client area), and the answers should come from what was read,
+// not from windows made before the form is shown.
+bool IsFinishingRead(const TComponent* Component);

@@ -578,9 +578,10 @@ TRect TWinControl::GetClientRect() {
         // the window for its client area would make the form's window then,
         // and every later size or place change read from the description
         // would cost a round trip to the window server. The frame the
-        // creation parameters will give serves until the window exists.
+        // creation parameters will give serves until the window exists, and
+        // until every component read with it has run its Loaded.
         for (TComponent* c = this; c; c = c->Owner())
-            if (c->ComponentState().Contains(csLoading)) return AlignClientRect();
+            if (c->ComponentState().Contains(csLoading) || IsFinishingRead(c)) return AlignClientRect();
     }
     RECT r{};
     ::GetClientRect(GetHandle(), &r);

@@ -158,6 +158,15 @@ public:
         FSeenClient = GetClientRect();
     }
     TRect FSeenClient;
+    TRect FSeenAtLoaded;
+
+protected:
+    // Asked once its own csLoading and its form's are gone, while the read
+    // still finishes: a strip placing itself in its Loaded does so.
+    void Loaded() override {
+        TPanel::Loaded();
+        FSeenAtLoaded = GetClientRect();
+    }
 
 private:
     int32_t FMeasure = 0;
@@ -189,6 +198,7 @@ TEST(LayoutNoWindowTest, ReadingAFormMakesNoWindowEvenWhenControlsAskForTheirCli
     auto* measured = dynamic_cast<TClientMeasuringPanel*>(form->FindComponent(L"Measured"));
     ASSERT_TRUE(measured);
     EXPECT_EQ(TRect(0, 0, 90, 40), measured->FSeenClient) << "the client area the window will have";
+    EXPECT_EQ(TRect(0, 0, 90, 40), measured->FSeenAtLoaded) << "asked from its Loaded";
     EXPECT_FALSE(measured->HandleAllocated());
     EXPECT_FALSE(form->HandleAllocated()) << "the form's window waits until it is needed";
     EXPECT_EQ(TRect(0, 0, 90, 40), measured->GetClientRect());
