@@ -262,6 +262,9 @@ TAdvToolBarPager* BuildRibbon(TForm* Form, std::vector<std::vector<TAdvGlowButto
                 group->SetAutoSize(true);
             }
             bool large = IsLargeGroup(g);
+            // The buttons join inside the group's update bracket: the group
+            // lays them out once, when it closes.
+            group->BeginUpdate();
             for (int b = 0; b < ButtonsIn(g); ++b) {
                 TAdvGlowButton* button;
                 {
@@ -279,6 +282,8 @@ TAdvToolBarPager* BuildRibbon(TForm* Form, std::vector<std::vector<TAdvGlowButto
                 }
                 Buttons[p].push_back(button);
             }
+            TScopedTimer t("build: group EndUpdate (lays its buttons out)");
+            group->EndUpdate();
         }
         TScopedTimer t("build: UpdateAllToolBars");
         page->UpdateAllToolBars();

@@ -498,6 +498,20 @@ void TAdvPage::GetToolBarsByLeft(TList* List) {
 
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
+    if (FPlacingHeld) {
+        // Only the groups' moves wait for the end of the pass: their height
+        // is given at once, since a group's buttons take their sizes from it
+        // in the pass's next steps.
+        FArrangePending = true;
+        FUpdatingATBPosition = true;
+        TScopeExit done([this] { FUpdatingATBPosition = false; });
+        for (TAdvToolBar* tb : FAdvToolBars) {
+            if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+            const int h = FHeight - 6;
+            if (tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(tb->GetLeft(), 3, tb->GetWidth(), h);
+        }
+        return;
+    }
     FArrangePending = false;
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
@@ -548,7 +562,41 @@ int TAdvPage::FreeWidth() {
     auto groups = ShownGroups(false);
     if (groups.empty()) return 0;
     TAdvToolBar* last = groups.back();
-    return FWidth - (last->GetLeft() + last->GetWidth()) - 2;
+    return FWidth - PlacedRight(last) - 2;
+}
+
+int TAdvPage::PlacedRight(TAdvToolBar* Group) {
+    // Groups keep their order from the left while a pass holds their
+    // places, so the last one by Left is still the last one placed.
+    if (!FPlacingHeld || !FAutoPosition || ComponentState().Contains(csLoading))
+        return Group->GetLeft() + Group->GetWidth();
+    // The places ArrangeToolBars gives: from 3, 3 apart, the groups
+    // scrolled out to the left of the page; a group it passes over stays.
+    int x = 3;
+    int skipped = 0;
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (skipped++ >= FLeftATBIndex) break;
+        x -= tb->GetWidth() + 3;
+    }
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (tb == Group) return x + tb->GetWidth();
+        x += tb->GetWidth() + 3;
+    }
+    return Group->GetLeft() + Group->GetWidth();
+}
+
+bool TAdvPage::HoldPlacing() {
+    const bool outer = !FPlacingHeld;
+    FPlacingHeld = true;
+    return outer;
+}
+
+void TAdvPage::ReleasePlacing(bool Outer) {
+    if (!Outer) return;
+    FPlacingHeld = false;
+    if (FArrangePending) ArrangeToolBars();
 }
 
 int TAdvPage::PageInset() const { return FAdvToolBarPager ? FAdvToolBarPager->PageInset() : 4; }
@@ -631,6 +679,9 @@ TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
 void TAdvPage::ShrinkToolBars() {
     if (!FittingAllowed()) return;
     TButtonMeasureScope measures;
+    // Each step changes the widths; the groups move once, after the last.
+    const bool outer = HoldPlacing();
+    TScopeExit placing([this, outer] { ReleasePlacing(outer); });
     // Each round changes one group's buttons or folds one group, and stops
     // when nothing can change any more.
     for (;;) {
@@ -661,6 +712,8 @@ void TAdvPage::ShrinkToolBars() {
 void TAdvPage::GrowToolBars() {
     if (!FittingAllowed()) return;
     TButtonMeasureScope measures;
+    const bool outer = HoldPlacing();
+    TScopeExit placing([this, outer] { ReleasePlacing(outer); });
     for (;;) {
         auto groups = ShownGroups(true);
         if (groups.empty()) return;

@@ -427,6 +427,10 @@ private:
     // places the groups after each step, and once more at its end if one
     // changed since.
     bool FArrangePending = false;
+    // Set while a fitting pass runs: the groups keep their places until the
+    // pass ends and are placed once then; the pass reckons the width left
+    // from where they will go (PlacedRight).
+    bool FPlacingHeld = false;
     // Set while the page was hidden when its pager aligned its pages: it
     // takes the page rectangle and fits its groups when it is shown.
     bool FAlignPending = false;
@@ -436,6 +440,13 @@ private:
     // than 0), and the width left right of the last one.
     std::vector<TAdvToolBar*> ShownGroups(bool WidthTest);
     int FreeWidth();
+    // Where the right edge of Group lies once the groups are placed.
+    int PlacedRight(TAdvToolBar* Group);
+    // Holds the placing of the groups for a fitting pass (true for the
+    // outermost hold); releasing the outermost places them once, if a group
+    // changed meanwhile.
+    bool HoldPlacing();
+    void ReleasePlacing(bool Outer);
     int PageInset() const;
     // Shrinks or grows the groups after the width moved away from FOldWidth.
     void FitToWidthChange();

@@ -1313,8 +1313,14 @@ void TAdvCustomToolBar::EndUpdate() {
     if (!IsGroupHosted()) {
         ArrangeControls();
         UpdateHiddenControls();
+    } else {
+        // A ribbon group lays out the controls that joined meanwhile once.
+        ArrangeControls();
     }
-    if (HandleAllocated()) Invalidate();
+    if (!HandleAllocated()) return;
+    Invalidate();
+    // Windows made while the redrawing was held were never drawn.
+    if (IsGroupHosted()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 int32_t TAdvCustomToolBar::GetShrinkRoom() const {

@@ -85,6 +85,9 @@ TControl* TAdvCustomToolBar::GetHiddenControl(int Index) const {
 void TAdvCustomToolBar::ArrangeControls(bool Resize) {
     if (FDestroying || !FATBControls) return;
     if (IsGroupHosted()) {
+        // Controls joining inside an update bracket are laid out once, when
+        // it closes (EndUpdate).
+        if (FUpdateCount > 0) return;
         ArrangePageControls();
         return;
     }

@@ -12,6 +12,7 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,15 @@ struct RibbonFixture {
         Pager->SetActivePageIndex(0);
         Page = Pager->GetAdvPages(0);
     }
-    TAdvToolBar* AddGroup(const String& Caption, int Large, int Small = 0) {
+    // With Bracket, the buttons join inside the group's update bracket and
+    // OnJoined runs before it closes.
+    TAdvToolBar* AddGroup(const String& Caption, int Large, int Small = 0, bool Bracket = false,
+                          const std::function<void(TAdvToolBar*)>& OnJoined = nullptr) {
         TAdvToolBar* group = Page->CreateAdvToolBar();
         group->SetName(L"Group" + std::to_wstring(Page->GetAdvToolBarCount()));
         group->SetCaption(Caption);
         group->SetAutoSize(true);
+        if (Bracket) group->BeginUpdate();
         for (int i = 0; i < Large + Small; ++i) {
             auto* b = new TAdvGlowButton(Form.Form);
             b->AfterConstruction();
@@ -49,6 +54,8 @@ struct RibbonFixture {
             if (!large) b->SetButtonSizeState(bsLabel);
             b->SetParent(group);
         }
+        if (OnJoined) OnJoined(group);
+        if (Bracket) group->EndUpdate();
         Page->UpdateAllToolBars();
         return group;
     }
@@ -94,6 +101,34 @@ TEST(RibbonLayout, ShrinkOrderLargeStepsFirstRightmostOnEqualGains) {
     f.Pager->SetWidth(f.Right(right) - 40);
     for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLabel);
     EXPECT_TRUE(f.AllFit());
+}
+
+// Buttons joining a group inside its update bracket are laid out once, when
+// it closes, where they would have gone one by one; the others' places too.
+TEST(RibbonLayout, ButtonsJoiningInsideTheUpdateBracketAreLaidOutWhenItCloses) {
+    RibbonFixture plain, bracketed;
+    auto places = [](RibbonFixture& f) {
+        std::vector<TRect> v;
+        for (int g = 0; g < f.Page->GetAdvToolBarCount(); ++g) {
+            TAdvToolBar* group = f.Page->GetAdvToolBars(g);
+            v.push_back(group->GetBoundsRect());
+            for (auto* b : f.Buttons(group)) v.push_back(b->GetBoundsRect());
+        }
+        return v;
+    };
+    plain.AddGroup(L"Left", 3);
+    plain.AddGroup(L"Right", 2, 3);
+    bracketed.AddGroup(L"Left", 3, 0, true);
+    int widthBefore = 0, firstLeft = -1;
+    bracketed.AddGroup(L"Right", 2, 3, true, [&](TAdvToolBar* group) {
+        // Nothing is laid out yet: the group keeps the width it was made
+        // with, and its buttons stand where they were put.
+        widthBefore = group->GetWidth();
+        firstLeft = bracketed.Buttons(group)[0]->GetLeft();
+    });
+    EXPECT_EQ(widthBefore, 120);
+    EXPECT_EQ(firstLeft, 0);
+    EXPECT_EQ(places(bracketed), places(plain));
 }
 
 // A group shown or hidden on a narrow page: hidden, the others grow back
