@@ -384,6 +384,9 @@ void TAdvToolBarPager::PaintTonesCaption(TCanvas* ACanvas) {
 void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect r = GetCaptionRect();
     if (r.Left < 0) return;
+    // A paint clipped to the page's edges (the page's rounded corners ask
+    // for the pager's pixels there) leaves the caption bar out.
+    if (!ReachesClip(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), 20)) return;
     if (FItones) {
         PaintTonesCaption(ACanvas);
         return;
@@ -771,7 +774,8 @@ void TAdvToolBarPager::PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab) {
     // The text keeps the ribbon's tab font, also on a tab group's tabs.
     TFont* tabFont = FItones && FTabAppearance ? FTabAppearance->GetFont() : FCurrentToolBarStyler->GetTabAppearance()->GetFont();
     auto font = FontInColour(tabFont, look.Text);
-    if (tt.Width() <= 0 || tt.Height() <= 0) return;
+    // The text changes no pixel outside tt.
+    if (tt.Width() <= 0 || tt.Height() <= 0 || !ReachesClip(Canvas, tt, 0)) return;
     // Drawn over a copy of what lies under the text, then copied back.
     TBitmap text;
     text.SetSize(tt.Width(), tt.Height());
