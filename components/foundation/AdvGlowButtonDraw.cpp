@@ -906,12 +906,13 @@ bool FaceCoversItsRectangle(const TGlowFace& F) {
            (F.ColorMirror != clNone || F.ColorMirrorTo != clNone);
 }
 
-// The key of a face the cache keeps; false for one it does not: one that
-// lets what lies below show, and one whose pixels come from what the key
-// cannot hold (a glyph bitmap, an icon, a picture while the picture memory is
-// a test's).
-bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vector<uint32_t>& Words) {
-    if (F.SizeOnly || R.Width() <= 0 || R.Height() <= 0 || !FaceCoversItsRectangle(F)) return false;
+// The key of a face the cache keeps; false for one it does not: one whose
+// pixels come from what the key cannot hold (a glyph bitmap, an icon, a
+// picture while the picture memory is a test's). SeeThrough tells a face
+// that lets what lies below show: its key is not whole without those pixels.
+bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vector<uint32_t>& Words, bool& SeeThrough) {
+    if (F.SizeOnly || R.Width() <= 0 || R.Height() <= 0) return false;
+    SeeThrough = !FaceCoversItsRectangle(F);
     if (F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1) return false;
     if (F.Icon && !F.Icon->GetEmpty()) return false;
     const bool hasPicture = F.Picture && !F.Picture->GetEmpty();
@@ -954,9 +955,29 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
 bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
                         const TGlowFace& Face) {
     std::vector<uint32_t> key;
-    if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key)) return false;
-    if (!Cache.Draw(Canvas, std::move(key), R,
-                    [&](TCanvas* c) { PaintGlowFace(Control, c, TRect(0, 0, R.Width(), R.Height()), Face); }))
+    bool seeThrough = false;
+    if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key, seeThrough)) return false;
+    // A face that lets what lies below show (a transparent button on its
+    // group) is kept with the pixels below it, all of them in its key: the
+    // picture is drawn over a copy of them, so it covers its rectangle as a
+    // cached look must. Only what lies in memory is read: never the screen.
+    const int w = R.Width(), h = R.Height();
+    std::optional<TMemoryDC> below;
+    key.push_back(seeThrough);
+    if (seeThrough) {
+        HDC dc = Canvas->GetHandle();
+        if (GetObjectType(dc) != OBJ_MEMDC) return false;
+        below.emplace(dc, w, h);
+        if (!below->Handle() || !below->Bits()) return false;
+        BitBlt(below->Handle(), 0, 0, w, h, dc, R.Left, R.Top, SRCCOPY);
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(below->Bits());
+        key.insert(key.end(), pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+    }
+    if (!Cache.Draw(Canvas, std::move(key), R, [&](TCanvas* c) {
+            if (below) BitBlt(c->GetHandle(), 0, 0, w, h, below->Handle(), 0, 0, SRCCOPY);
+            PaintGlowFace(Control, c, TRect(0, 0, w, h), Face);
+        }))
         return false;
     // The canvas is left with the caption's font, as the painter leaves it.
     if (!(Face.Caption.empty() && Face.WideCaption.empty()) && Face.Font) Canvas->GetFont()->Assign(Face.Font);

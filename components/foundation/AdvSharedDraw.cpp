@@ -150,26 +150,19 @@ void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHE
 void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height, HTHEME Theme,
                       const std::function<void(HDC Mem)>& Paint) {
     if (Width <= 0 || Height <= 0) return;
-    HDC mem = CreateCompatibleDC(DC);
-    if (!mem) return;
-    HBITMAP dib = CreateTopDownBitmap32(DC, Width, Height);
-    if (dib) {
-        HGDIOBJ oldBmp = SelectObject(mem, dib);
-        HFONT font = nullptr;
-        HGDIOBJ oldFont = nullptr;
-        LOGFONTW lf{};
-        if (Theme && apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(Theme, TMT_CAPTIONFONT, &lf))) {
-            font = CreateFontIndirectW(&lf);
-            if (font) oldFont = SelectObject(mem, font);
-        }
-        Paint(mem);
-        BitBlt(DC, X, Y, Width, Height, mem, 0, 0, SRCCOPY);
-        if (oldFont) SelectObject(mem, oldFont);
-        if (font) DeleteObject(font);
-        SelectObject(mem, oldBmp);
-        DeleteObject(dib);
+    TMemoryDC mem(DC, Width, Height);
+    if (!mem.Handle()) return;
+    HFONT font = nullptr;
+    HGDIOBJ oldFont = nullptr;
+    LOGFONTW lf{};
+    if (Theme && apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(Theme, TMT_CAPTIONFONT, &lf))) {
+        font = CreateFontIndirectW(&lf);
+        if (font) oldFont = SelectObject(mem.Handle(), font);
     }
-    DeleteDC(mem);
+    Paint(mem.Handle());
+    BitBlt(DC, X, Y, Width, Height, mem.Handle(), 0, 0, SRCCOPY);
+    if (oldFont) SelectObject(mem.Handle(), oldFont);
+    if (font) DeleteObject(font);
 }
 
 void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height,

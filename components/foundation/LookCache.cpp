@@ -6,27 +6,6 @@ namespace {
 
 bool lookCacheEnabled = true;
 
-// A memory context on Target's device with Bitmap selected into it, for the
-// time of a scope.
-class TBitmapContext {
-public:
-    TBitmapContext(HDC Target, HBITMAP Bitmap) : FDC(CreateCompatibleDC(Target)) {
-        if (FDC) FOld = SelectObject(FDC, Bitmap);
-    }
-    ~TBitmapContext() {
-        if (!FDC) return;
-        SelectObject(FDC, FOld);
-        DeleteDC(FDC);
-    }
-    TBitmapContext(const TBitmapContext&) = delete;
-    TBitmapContext& operator=(const TBitmapContext&) = delete;
-    HDC DC() const { return FDC; }
-
-private:
-    HDC FDC;
-    HGDIOBJ FOld = nullptr;
-};
-
 }  // namespace
 
 bool LookCacheEnabled() { return lookCacheEnabled; }
@@ -61,13 +40,13 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
         HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
         if (!bmp) return false;
         {
-            TBitmapContext into(dc, bmp);
-            if (!into.DC()) {
+            TMemoryDC into(bmp, dc);
+            if (!into.Handle()) {
                 DeleteObject(bmp);
                 return false;
             }
             TCanvas canvas;
-            canvas.SetHandle(into.DC());
+            canvas.SetHandle(into.Handle());
             Paint(&canvas);
             canvas.SetHandle(nullptr);
             GdiFlush();
@@ -86,6 +65,6 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
         return copied;
     }
     // A look made for another device than the kept context's.
-    TBitmapContext from(dc, look);
-    return from.DC() && BitBlt(dc, R.Left, R.Top, w, h, from.DC(), 0, 0, SRCCOPY);
+    TMemoryDC from(look, dc);
+    return from.Handle() && BitBlt(dc, R.Left, R.Top, w, h, from.Handle(), 0, 0, SRCCOPY);
 }

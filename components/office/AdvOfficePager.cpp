@@ -559,14 +559,9 @@ void TAdvOfficePage::PaintRoundedCorners() {
     int pw = pager->GetClientWidth(), ph = pager->GetClientHeight();
     if (pw <= 0 || ph <= 0) return;
     HDC dc = GetCanvas()->GetHandle();
-    HBITMAP bmp = CreateTopDownBitmap32(dc, pw, ph);
-    HDC pdc = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(pdc, bmp);
-    TScopeExit release([&] {
-        SelectObject(pdc, old);
-        DeleteDC(pdc);
-        DeleteObject(bmp);
-    });
+    TMemoryDC pagerFace(dc, pw, ph);
+    HDC pdc = pagerFace.Handle();
+    if (!pdc) return;
     {
         TFreeGuard guard(this), pagerGuard(pager);  // the pager's paint runs its OnDrawTab
         pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));

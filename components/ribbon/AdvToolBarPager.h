@@ -409,6 +409,13 @@ private:
     friend class TAdvToolBarPager;
     std::unique_ptr<TBitmap> FFace;
     std::vector<uint32_t> FFaceKey;
+    // The tab's caption as last drawn, by everything its pixels depend on
+    // (the pixels under it included), the most recent first.
+    struct TTabCaptionLook {
+        std::vector<uint32_t> Key;
+        std::unique_ptr<TBitmap> Picture;
+    };
+    std::vector<TTabCaptionLook> FTabCaptionLooks;
     std::vector<TAdvToolBar*> FAdvToolBars;
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     String FCaption;

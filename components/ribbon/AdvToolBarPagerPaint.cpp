@@ -384,6 +384,9 @@ void TAdvToolBarPager::PaintTonesCaption(TCanvas* ACanvas) {
 void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect r = GetCaptionRect();
     if (r.Left < 0) return;
+    // A paint clipped to the page's edges (the page's rounded corners ask
+    // for the pager's pixels there) leaves the caption bar out.
+    if (!ReachesClip(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), 20)) return;
     if (FItones) {
         PaintTonesCaption(ACanvas);
         return;
@@ -770,17 +773,56 @@ void TAdvToolBarPager::PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab) {
     TAntiAlias aa = Tab.Glass && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
     // The text keeps the ribbon's tab font, also on a tab group's tabs.
     TFont* tabFont = FItones && FTabAppearance ? FTabAppearance->GetFont() : FCurrentToolBarStyler->GetTabAppearance()->GetFont();
+    // The text changes no pixel outside tt.
+    if (tt.Width() <= 0 || tt.Height() <= 0 || !ReachesClip(Canvas, tt, 0)) return;
+    // Drawn over a copy of what lies under the text, then copied back. The
+    // page keeps the last few results by all they depend on, the pixels
+    // under the text included, so the same caption over the same pixels is
+    // copied rather than drawn (the pager paints its tab row again for the
+    // active page's corners).
+    const int w = tt.Width(), h = tt.Height();
+    TRect local(0, 0, w, h);
+    std::vector<uint32_t> key;
+    auto put = [&key](uint64_t v) {
+        key.push_back(static_cast<uint32_t>(v));
+        key.push_back(static_cast<uint32_t>(v >> 32));
+    };
+    auto putText = [&](const String& t) {
+        put(t.size());
+        key.insert(key.end(), t.begin(), t.end());
+    };
+    put(tabFont->GetChangeCount());
+    for (TColor c : {look.Text, extra}) put(static_cast<uint32_t>(c) | uint64_t(ColorToRGB(c)) << 32);
+    put(static_cast<uint64_t>(aa) | uint64_t(Tab.Glass) << 8 | uint64_t(glow) << 9);
+    putText(page->GetCaption());
+    putText(page->GetWideCaption());
+    TMemoryDC below(Canvas->GetHandle(), w, h);
+    if (below.Handle() && below.Bits()) {
+        BitBlt(below.Handle(), 0, 0, w, h, Canvas->GetHandle(), tt.Left, tt.Top, SRCCOPY);
+        GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(below.Bits());
+        key.insert(key.end(), pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+        auto& looks = page->FTabCaptionLooks;
+        auto hit = std::find_if(looks.begin(), looks.end(), [&](const TAdvPage::TTabCaptionLook& l) { return l.Key == key; });
+        if (hit != looks.end()) {
+            std::rotate(looks.begin(), hit, hit + 1);
+            Canvas->CopyRect(tt, looks.front().Picture->GetCanvas(), local);
+            return;
+        }
+    }
+    auto text = std::make_unique<TBitmap>();
+    text->SetSize(w, h);
+    text->GetCanvas()->CopyRect(local, Canvas, tt);
     auto font = FontInColour(tabFont, look.Text);
-    if (tt.Width() <= 0 || tt.Height() <= 0) return;
-    // Drawn over a copy of what lies under the text, then copied back.
-    TBitmap text;
-    text.SetSize(tt.Width(), tt.Height());
-    TRect local(0, 0, tt.Width(), tt.Height());
-    text.GetCanvas()->CopyRect(local, Canvas, tt);
     TRect measured;
-    DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true,
+    DrawRibbonText(text->GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true,
                    true, aa, Tab.Glass && glow, extra, Tab.Glass, measured);
-    Canvas->CopyRect(tt, text.GetCanvas(), local);
+    Canvas->CopyRect(tt, text->GetCanvas(), local);
+    if (!below.Handle() || !below.Bits()) return;
+    constexpr size_t kTabCaptionLooks = 4;
+    auto& looks = page->FTabCaptionLooks;
+    if (looks.size() >= kTabCaptionLooks) looks.pop_back();
+    looks.insert(looks.begin(), TAdvPage::TTabCaptionLook{std::move(key), std::move(text)});
 }
 
 // Copies the part of an off-screen tab that lies inside the tab area.

@@ -205,26 +205,6 @@ TPixelFormat FormatOf(int BitCount, bool Bitfields, const uint32_t* Masks) {
     }
 }
 
-// A memory DC with one bitmap selected, released in reverse order.
-class TMemoryDC {
-public:
-    explicit TMemoryDC(HBITMAP Bitmap) : FDc(CreateCompatibleDC(nullptr)) {
-        if (FDc && Bitmap) FOld = SelectObject(FDc, Bitmap);
-    }
-    ~TMemoryDC() {
-        if (!FDc) return;
-        if (FOld) SelectObject(FDc, FOld);
-        DeleteDC(FDc);
-    }
-    TMemoryDC(const TMemoryDC&) = delete;
-    TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Handle() const { return FDc; }
-
-private:
-    HDC FDc;
-    HGDIOBJ FOld = nullptr;
-};
-
 // Paints Color into R of Dest wherever the monochrome source has bits equal
 // to InkBit, stretching the source; the other pixels of Dest stay.
 void DrawMonoInk(HDC Dest, const TRect& R, HDC Mono, int W, int H, bool InkBit, COLORREF Color) {
@@ -257,6 +237,35 @@ HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits
     HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (Bits) *Bits = bits;
     return bmp;
+}
+
+TMemoryDC::TMemoryDC(HDC Like, int32_t Width, int32_t Height) {
+    if (Width <= 0 || Height <= 0) return;
+    FBitmap = CreateTopDownBitmap32(Like, Width, Height, &FBits);
+    if (!FBitmap) return;
+    FOwnsBitmap = true;
+    FWidth = Width;
+    FHeight = Height;
+    FDc = CreateCompatibleDC(Like);
+    if (FDc) FOld = SelectObject(FDc, FBitmap);
+}
+
+TMemoryDC::TMemoryDC(HBITMAP Bitmap, HDC Like) : FDc(CreateCompatibleDC(Like)), FBitmap(Bitmap) {
+    if (FDc && Bitmap) FOld = SelectObject(FDc, Bitmap);
+    BITMAP bm{};
+    if (Bitmap && GetObjectW(Bitmap, sizeof bm, &bm)) {
+        FWidth = bm.bmWidth;
+        FHeight = bm.bmHeight;
+        FBits = bm.bmBits;
+    }
+}
+
+TMemoryDC::~TMemoryDC() {
+    if (FDc) {
+        if (FOld) SelectObject(FDc, FOld);
+        DeleteDC(FDc);
+    }
+    if (FOwnsBitmap) DeleteObject(FBitmap);
 }
 
 TColor ColorToRGB(TColor Color) {

@@ -142,6 +142,33 @@ TColor ColorToRGB(TColor Color);
 // receives its first pixel.
 HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits = nullptr);
 
+// A memory device context with a bitmap selected, put back and freed in
+// reverse order. Made with a size, it owns a 32-bit top-down DIB section of
+// that size (all pixels zero; Bits gives the first); made with a bitmap, it
+// selects that one and leaves it to its owner. Handle() is null when the
+// context (or the DIB) could not be made.
+class TMemoryDC {
+public:
+    TMemoryDC(HDC Like, int32_t Width, int32_t Height);
+    explicit TMemoryDC(HBITMAP Bitmap, HDC Like = nullptr);
+    ~TMemoryDC();
+    TMemoryDC(const TMemoryDC&) = delete;
+    TMemoryDC& operator=(const TMemoryDC&) = delete;
+    HDC Handle() const { return FDc; }
+    HBITMAP Bitmap() const { return FBitmap; }
+    void* Bits() const { return FBits; }
+    int32_t Width() const { return FWidth; }
+    int32_t Height() const { return FHeight; }
+
+private:
+    HDC FDc = nullptr;
+    HBITMAP FBitmap = nullptr;
+    bool FOwnsBitmap = false;
+    HGDIOBJ FOld = nullptr;
+    void* FBits = nullptr;
+    int32_t FWidth = 0, FHeight = 0;
+};
+
 // Colour names (clBtnFace, clWhite, clNone ...) for texts and form
 // descriptions. ColorToString gives the name, else "0x" and eight upper-case
 // hexadecimal digits; StringToColor takes a name (any case) or an integer in

@@ -2,6 +2,9 @@
 // painting and docking.
 #include "ControlsInternal.h"
 
+#include <memory>
+#include <optional>
+
 using namespace controlsinternal;
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
@@ -1537,6 +1540,53 @@ void TWinControl::WMPrintClient(TMessage& Message) {
     Message.Result = 0;
 }
 
+namespace {
+
+// The memory surfaces of the PaintTo calls in progress on this thread, two
+// (the window's and, where the client area is moved, the client's) per
+// depth of nesting. A control paints into the surfaces one deeper than the
+// control whose paint it is part of, so the children of one paint take
+// turns on the same surfaces instead of each making a bitmap and a context
+// of its own; they go when the outermost PaintTo returns. A surface grows to
+// the largest control that used it: each use starts from the context's
+// first state, clipped to the control's size.
+struct TPaintSurfaces {
+    std::vector<std::unique_ptr<TMemoryDC>> Surfaces;
+    int Depth = 0;
+};
+
+thread_local TPaintSurfaces* paintSurfaces = nullptr;
+
+// One use of a surface: at least Width x Height, its context as it was
+// made, drawing clipped to Width x Height. Null when none can be made.
+class TPaintSurface {
+public:
+    TPaintSurface(std::unique_ptr<TMemoryDC>& Slot, HDC Like, int Width, int Height) {
+        if (!Slot || Slot->Width() < Width || Slot->Height() < Height) {
+            int w = Slot ? std::max(Slot->Width(), Width) : Width;
+            int h = Slot ? std::max(Slot->Height(), Height) : Height;
+            Slot.reset();
+            Slot = std::make_unique<TMemoryDC>(Like, w, h);
+        }
+        FDc = Slot->Handle();
+        if (!FDc) return;
+        FSaved = SaveDC(FDc);
+        IntersectClipRect(FDc, 0, 0, Width, Height);
+    }
+    ~TPaintSurface() {
+        if (FDc) RestoreDC(FDc, FSaved);
+    }
+    TPaintSurface(const TPaintSurface&) = delete;
+    TPaintSurface& operator=(const TPaintSurface&) = delete;
+    HDC DC() const { return FDc; }
+
+private:
+    HDC FDc = nullptr;
+    int FSaved = 0;
+};
+
+}  // namespace
+
 // A windowed control is painted into a bitmap of its own, whose device
 // origin is the control's: system window classes clip their painting to
 // their client rectangle taken as device coordinates, so painting them
@@ -1545,14 +1595,22 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HWND h = GetHandle();
     int w = FWidth, hgt = FHeight;
     if (w <= 0 || hgt <= 0) return;
-    HBITMAP bmp = CreateTopDownBitmap32(DC, w, hgt);
-    HDC mem = CreateCompatibleDC(DC);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    TScopeExit freeBitmap([&] {
-        SelectObject(mem, old);
-        DeleteDC(mem);
-        DeleteObject(bmp);
+    std::unique_ptr<TPaintSurfaces> own;
+    if (!paintSurfaces) {
+        own = std::make_unique<TPaintSurfaces>();
+        paintSurfaces = own.get();
+    }
+    TPaintSurfaces& surfaces = *paintSurfaces;
+    const size_t level = 2 * static_cast<size_t>(surfaces.Depth);
+    if (surfaces.Surfaces.size() < level + 2) surfaces.Surfaces.resize(level + 2);
+    ++surfaces.Depth;
+    TScopeExit leave([&] {
+        --surfaces.Depth;
+        if (own) paintSurfaces = nullptr;
     });
+    TPaintSurface window(surfaces.Surfaces[level], DC, w, hgt);
+    HDC mem = window.DC();
+    if (!mem) return;
     BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
     ControlState.Include(csPaintCopy);
     TFreeGuard guard(this);  // a paint handler may free the control
@@ -1582,23 +1640,15 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     ::ClientToScreen(h, &o);
     int dx = o.x - wr.left, dy = o.y - wr.top;
     {
+        std::optional<TPaintSurface> clientSurface;
         HDC client = mem;
-        HBITMAP cbmp = nullptr;
-        HDC cdc = nullptr;
-        HGDIOBJ cold = nullptr;
-        TScopeExit freeClient([&] {
-            if (!cdc) return;
-            SelectObject(cdc, cold);
-            DeleteDC(cdc);
-            DeleteObject(cbmp);
-        });
         if (dx != 0 || dy != 0) {
             // The client area gets a bitmap of its own too (same reason).
-            cbmp = CreateTopDownBitmap32(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
-            cdc = CreateCompatibleDC(DC);
-            cold = SelectObject(cdc, cbmp);
-            BitBlt(cdc, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
-            client = cdc;
+            clientSurface.emplace(surfaces.Surfaces[level + 1], DC, std::max<LONG>(1, cr.right),
+                                  std::max<LONG>(1, cr.bottom));
+            if (!clientSurface->DC()) return;
+            client = clientSurface->DC();
+            BitBlt(client, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
         }
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
@@ -1613,7 +1663,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             }
             if (guard.Freed()) return;
         }
-        if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
+        if (clientSurface) BitBlt(mem, dx, dy, cr.right, cr.bottom, client, 0, 0, SRCCOPY);
     }
     int save = SaveDC(mem);
     PaintNonClient(mem);

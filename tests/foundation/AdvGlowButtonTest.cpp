@@ -1117,7 +1117,8 @@ const TLookCase kLooks[] = {
      },
      true},
     // The parent shows through: painted straight.
-    {"transparent", [](TAdvGlowButton* B, TImageList*) { B->SetTransparent(true); }, false},
+    // Kept with the pixels under it: the same background copies it.
+    {"transparent", [](TAdvGlowButton* B, TImageList*) { B->SetTransparent(true); }, true},
     // The handler gets the canvas as the painter leaves it: painted straight.
     {"drawn over by a handler",
      [](TAdvGlowButton* B, TImageList*) { B->OnDrawButton = TGlowButtonDrawEvent(&overDrawer, &TOverDrawer::Draw); },
