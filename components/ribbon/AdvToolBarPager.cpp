@@ -1468,10 +1468,9 @@ void TAdvToolBarPager::CreateWnd() {
 void TAdvToolBarPager::HookFormWindowProc(TCustomForm* Form) {
     if (!Form || FWheelForm == Form) return;
     UnhookFormWindowProc();
-    FWheelForm = Form;
+    SetWatched(this, FWheelForm, Form);
     FFormWndProc = Form->WindowProc;
     Form->WindowProc = TWndMethod(this, &TAdvToolBarPager::FormWindowProc);
-    Form->FreeNotification(this);
 }
 
 void TAdvToolBarPager::UnhookFormWindowProc() {
@@ -1495,8 +1494,7 @@ void TAdvToolBarPager::UnhookFormWindowProc() {
             link = pager->FFormWndProc;
         }
     }
-    FWheelForm->RemoveFreeNotification(this);
-    FWheelForm = nullptr;
+    SetWatched(this, FWheelForm, nullptr);
     FFormWndProc = nullptr;
 }
 
@@ -1833,11 +1831,8 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
     if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
-    if (AComponent == FWheelForm) {
-        // The form goes with its window procedure.
-        FWheelForm = nullptr;
-        FFormWndProc = nullptr;
-    }
+    // The form goes with its window procedure.
+    if (ClearWatched(FWheelForm, AComponent)) FFormWndProc = nullptr;
     if (FDestroying) return;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
