@@ -942,6 +942,9 @@ private:
     void CMDesignHitTest(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
     void WMLButtonDblClk(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMDestroy(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CMDialogKey(TMessage& Message);
     void CMDialogChar(TMessage& Message);

@@ -255,6 +255,10 @@ protected:
 
     void WMActivate(TMessage& Message);
     void WMClose(TMessage& Message);
+    void WMSysColorChange(TMessage& Message);
+    void WMPaintForm(TMessage& Message);
+    void WMSizeForm(TMessage& Message);
+    void WMMDIActivate(TMessage& Message);
     void WMGetMinMaxInfo(TMessage& Message);
     bool WMSysCommand(TMessage& Message);
     void CMShowingChangedForm(TMessage& Message);
