@@ -45,6 +45,18 @@ public:
         return FInside ? plDown : plUp;
     }
 
+    // Follow, mapped onto a button's own state enumeration (its absUp,
+    // absDown and absExclusive); true when State changed, so the button
+    // redraws.
+    template <class TState>
+    bool FollowState(TState& State, int X, int Y, int Width, int Height, bool Down, bool Check) {
+        TPressLook look = Follow(X, Y, Width, Height, Down, Check);
+        TState s = look == plDown ? TState::absDown : look == plExclusive ? TState::absExclusive : TState::absUp;
+        if (s == State) return false;
+        State = s;
+        return true;
+    }
+
     // The left button came up at (X, Y): tracking ends. ReleasedInside tells
     // afterwards whether it came up on the button.
     TPressEnd Release(int X, int Y, int Width, int Height, bool Grouped, bool Down) {

@@ -394,58 +394,71 @@ void TCustomAdvOfficeCheckBox::DoExit() {
 void TCustomAdvOfficeCheckBox::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_KEYUP:
-        if (Message.WParam == VK_SPACE) {
-            // Space's release clicks; the inherited key-up does not run.
-            FDown = false;
-            Toggle();
-            TFreeGuard guard(this);  // OnClick may free the box
-            Click();
-            if (!guard.Freed()) InvalidateBox();
-            return;
-        }
+        if (WMKeyUp(Message)) return;
         break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: {
-        TFreeGuard guard(this);  // OnMouseEnter or OnMouseLeave may free the box
-        TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
-        FHot = Message.Msg == CM_MOUSEENTER;
-        InvalidateBox();
-        if (HandleAllocated()) UpdateWindow(FHandle);
-        return;
-    }
+    case CM_MOUSELEAVE: CMMouseEnterLeave(Message); return;
     case CM_ENABLEDCHANGED:
         TCustomControl::WndProc(Message);
         Invalidate();
         return;
-    case CM_DIALOGCHAR: {
-        TWMKey k(Message);
-        if (IsAccel(k.CharCode(), FCaption) && CanFocus()) {
-            Toggle();
-            TFreeGuard guard(this);  // OnClick may free the box
-            if (OnClick) OnClick(this);
-            if (guard.Freed()) return;
-            if (GetTabStop() && CanFocus() && !ComponentState().Contains(csDesigning)) SetFocus();
-            Message.Result = 1;
-            return;
-        }
+    case CM_DIALOGCHAR:
+        if (CMDialogChar(Message)) return;
         break;
-    }
     case WM_ERASEBKGND:
         if (!EraseScreenWithFace(Message)) TCustomControl::WndProc(Message);
         return;
     case BM_SETCHECK:
-        if (Message.WParam == 0 || Message.WParam == 1) {
-            SetChecked(Message.WParam == 1);
-            TFreeGuard guard(this);  // OnClick may free the box
-            Click();
-            if (guard.Freed()) return;
-        } else if (Message.WParam == 2) {
-            SetState(cbGrayed);
-        }
+        if (!BMSetCheck(Message)) return;
         break;
     }
     TCustomControl::WndProc(Message);
+}
+
+// Space's release clicks; the inherited key-up does not run then (true).
+bool TCustomAdvOfficeCheckBox::WMKeyUp(TMessage& Message) {
+    if (Message.WParam != VK_SPACE) return false;
+    FDown = false;
+    Toggle();
+    TFreeGuard guard(this);  // OnClick may free the box
+    Click();
+    if (!guard.Freed()) InvalidateBox();
+    return true;
+}
+
+void TCustomAdvOfficeCheckBox::CMMouseEnterLeave(TMessage& Message) {
+    TFreeGuard guard(this);  // OnMouseEnter or OnMouseLeave may free the box
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    FHot = Message.Msg == CM_MOUSEENTER;
+    InvalidateBox();
+    if (HandleAllocated()) UpdateWindow(FHandle);
+}
+
+// The accelerator of the caption toggles the box (true: taken).
+bool TCustomAdvOfficeCheckBox::CMDialogChar(TMessage& Message) {
+    TWMKey k(Message);
+    if (!IsAccel(k.CharCode(), FCaption) || !CanFocus()) return false;
+    Toggle();
+    TFreeGuard guard(this);  // OnClick may free the box
+    if (OnClick) OnClick(this);
+    if (guard.Freed()) return true;
+    if (GetTabStop() && CanFocus() && !ComponentState().Contains(csDesigning)) SetFocus();
+    Message.Result = 1;
+    return true;
+}
+
+// 0 and 1 check and click, 2 grays; false when the click freed the box.
+bool TCustomAdvOfficeCheckBox::BMSetCheck(TMessage& Message) {
+    if (Message.WParam == 0 || Message.WParam == 1) {
+        SetChecked(Message.WParam == 1);
+        TFreeGuard guard(this);  // OnClick may free the box
+        Click();
+        if (guard.Freed()) return false;
+    } else if (Message.WParam == 2) {
+        SetState(cbGrayed);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

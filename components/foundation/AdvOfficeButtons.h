@@ -92,6 +92,10 @@ protected:
 
 private:
     friend class TAdvOfficeCheckBoxActionLink;
+    bool WMKeyUp(TMessage& Message);
+    void CMMouseEnterLeave(TMessage& Message);
+    bool CMDialogChar(TMessage& Message);
+    bool BMSetCheck(TMessage& Message);
     void InvalidateBox();
     void PaintParentBackground(HDC DC);
     void DrawBox(TCanvas* Canvas);

@@ -996,10 +996,6 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
     }
 }
 
-static AdvGlowButton::TAdvButtonState StateOfLook(TPressLook Look) {
-    return Look == plDown ? absDown : Look == plExclusive ? absExclusive : absUp;
-}
-
 void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseDown may free the button
     TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -1017,12 +1013,8 @@ void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     if (FPress.Tracking()) {
-        AdvGlowButton::TAdvButtonState s =
-            StateOfLook(FPress.Follow(X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck));
-        if (s != FState) {
-            FState = s;
+        if (FPress.FollowState(FState, X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck))
             Invalidate();
-        }
     } else if (!FMouseInControl) {
         UpdateTracking();
     }

@@ -1253,6 +1253,10 @@ void TAdvOfficePager::SetClosedListMenu(TPopupMenu* Value) {
     SetWatched(this, FClosedListMenu, Value, FPageListMenu, GetPopupMenu());
 }
 
+bool TAdvOfficePager::StillRefersTo(const TComponent* AComponent) const {
+    return AComponent == FPageListMenu || AComponent == FClosedListMenu || TCustomControl::StillRefersTo(AComponent);
+}
+
 void TAdvOfficePager::SetButtonSettings(TPageButtonSettings* Value) {
     FButtonSettings->Assign(Value);
     Invalidate();
@@ -1488,27 +1492,9 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         return;
     case kHideKeyTipsMessage: HideTabShortCutHints(); return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
-    case WM_KEYDOWN: {
-        TFreeGuard guard(this);
-        TabKeyDown(uint16_t(Message.WParam));
-        if (guard.Freed()) return;
-        TCustomControl::WndProc(Message);
-        return;
-    }
-    case WM_SIZE:
-        TCustomControl::WndProc(Message);
-        UpdatePageBounds();
-        UpdateTabScroller();
-        if (FButtonSettings->GetClosedListButton()) UpdateClosedListButton();
-        InvalidateTabCaches();
-        return;
-    case WM_DESTROY:
-        if (!ComponentState().Contains(csDesigning) && FFormHook) {
-            delete FFormHook;
-            FFormHook = nullptr;
-        }
-        TCustomControl::WndProc(Message);
-        return;
+    case WM_KEYDOWN: WMKeyDown(Message); return;
+    case WM_SIZE: WMSize(Message); return;
+    case WM_DESTROY: WMDestroy(Message); return;
     case WM_KILLFOCUS:
         TCustomControl::WndProc(Message);
         HideTabShortCutHints();
@@ -1533,6 +1519,32 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
     case CM_FOCUSCHANGED: CMFocusChanged(Message); return;
     default: TCustomControl::WndProc(Message);
     }
+}
+
+// The tab keys first; the inherited key handling after, unless they freed
+// the pager.
+void TAdvOfficePager::WMKeyDown(TMessage& Message) {
+    TFreeGuard guard(this);
+    TabKeyDown(uint16_t(Message.WParam));
+    if (guard.Freed()) return;
+    TCustomControl::WndProc(Message);
+}
+
+void TAdvOfficePager::WMSize(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    UpdatePageBounds();
+    UpdateTabScroller();
+    if (FButtonSettings->GetClosedListButton()) UpdateClosedListButton();
+    InvalidateTabCaches();
+}
+
+// The form hook goes with the window (a designer's window keeps none).
+void TAdvOfficePager::WMDestroy(TMessage& Message) {
+    if (!ComponentState().Contains(csDesigning) && FFormHook) {
+        delete FFormHook;
+        FFormHook = nullptr;
+    }
+    TCustomControl::WndProc(Message);
 }
 
 // In the designer a click on a tab goes to the pager.

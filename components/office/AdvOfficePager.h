@@ -759,6 +759,9 @@ public:
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
     void SetClosedListMenu(TPopupMenu* Value);
+    // The page and closed list menus may be the pop-up menu too: letting go
+    // of the pop-up menu keeps the link they rely on.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     TBorderIcons GetFloatingBorderIcons() const { return FFloatingBorderIcons; }
     void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
     TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }
@@ -939,6 +942,9 @@ private:
     void CMDesignHitTest(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
     void WMLButtonDblClk(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMDestroy(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CMDialogKey(TMessage& Message);
     void CMDialogChar(TMessage& Message);

@@ -988,51 +988,20 @@ void TAdvOfficeStatusBar::CMHintShow(TMessage& Message) {
 
 void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
+    case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_DESTROY:
         if (FTimer) FTimer->SetEnabled(false);
         break;
-    case WM_SIZE:
-        if (!ComponentState().Contains(csLoading)) TCustomControl::WndProc(Message);
-        Invalidate();
-        if (HandleAllocated()) UpdateWindow(GetHandle());
-        return;
-    case WM_NCHITTEST:
-        WMNCHitTest(Message);
-        return;
+    case WM_SIZE: WMSize(Message); return;
+    case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_NCLBUTTONDOWN:
-        if (Message.WParam == HTBOTTOMRIGHT) {
-            StartGripDrag();
-            Message.Result = 0;
-            return;
-        }
-        break;
     case WM_MOUSEMOVE:
-        if (FGripDragging) {
-            GripDragTo();
-            return;
-        }
-        break;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (FGripDragging) {
-            FGripDragging = false;
-            if (Message.Msg == WM_LBUTTONUP) ReleaseCapture();
-            return;
-        }
+        if (GripMessage(Message)) return;
         break;
-    case WM_LBUTTONDBLCLK: {
-        TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
-        if (OnPanelDblClick) OnPanelDblClick(this, GetPanel(GET_X_LPARAM(Message.LParam)));
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FSimpleText.size());
-        return;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
+    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FSimpleText.size()); return;
     case WM_SETTINGCHANGE:
         TCustomControl::WndProc(Message);
         if (Message.WParam == 0 || Message.WParam == SPI_SETNONCLIENTMETRICS) ApplySystemFont();
@@ -1046,15 +1015,48 @@ void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (HandleAllocated()) RecreateWnd();
         return;
-    case CM_HINTSHOW:
-        CMHintShow(Message);
-        return;
+    case CM_HINTSHOW: CMHintShow(Message); return;
     case CM_MOUSELEAVE:
         TCustomControl::WndProc(Message);
         CMMouseLeave();
         return;
     }
     TCustomControl::WndProc(Message);
+}
+
+void TAdvOfficeStatusBar::WMSize(TMessage& Message) {
+    if (!ComponentState().Contains(csLoading)) TCustomControl::WndProc(Message);
+    Invalidate();
+    if (HandleAllocated()) UpdateWindow(GetHandle());
+}
+
+// The size grip's drag: a press on the grip starts it, the pointer moves
+// the form, a release or a lost capture ends it. True: the message was the
+// drag's.
+bool TAdvOfficeStatusBar::GripMessage(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_NCLBUTTONDOWN:
+        if (Message.WParam != HTBOTTOMRIGHT) return false;
+        StartGripDrag();
+        Message.Result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+        if (!FGripDragging) return false;
+        GripDragTo();
+        return true;
+    default:  // WM_LBUTTONUP, WM_CAPTURECHANGED
+        if (!FGripDragging) return false;
+        FGripDragging = false;
+        if (Message.Msg == WM_LBUTTONUP) ReleaseCapture();
+        return true;
+    }
+}
+
+void TAdvOfficeStatusBar::WMLButtonDblClk(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    if (OnPanelDblClick) OnPanelDblClick(this, GetPanel(GET_X_LPARAM(Message.LParam)));
 }
 
 void TAdvOfficeStatusBar::StartGripDrag() {

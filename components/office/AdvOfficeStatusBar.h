@@ -507,6 +507,9 @@ private:
     void CMMouseLeave();
     void StartGripDrag();
     void GripDragTo();
+    void WMSize(TMessage& Message);
+    bool GripMessage(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
     // The steps of DrawPanel.
     TColor DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TRect& R);
     void DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis);

@@ -538,6 +538,8 @@ private:
     void WMNCHitTest(TMessage& Message);
     void WMMoving(TMessage& Message);
     void WMSizing(TMessage& Message);
+    void WMExitSizeMove(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void PaintFace(TCanvas* Canvas);

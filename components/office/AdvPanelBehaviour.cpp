@@ -649,28 +649,14 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
     case WM_DESTROY:
         if (FPosition->GetSave()) SavePosition();
         break;
-    case WM_NCHITTEST:
-        WMNCHitTest(Message);
-        return;
+    case WM_NCHITTEST: WMNCHitTest(Message); return;
     case WM_ENTERSIZEMOVE:
         FTopLeft = ClientToScreen(TPoint(0, 0));
         FWidthHeight = TPoint(GetWidth(), GetHeight());
         break;
-    case WM_MOVING:
-        WMMoving(Message);
-        return;
-    case WM_SIZING:
-        WMSizing(Message);
-        return;
-    case WM_EXITSIZEMOVE: {
-        TFreeGuard guard(this);
-        TCustomPanel::WndProc(Message);
-        if (guard.Freed()) return;
-        if (OnEndMoveSize) OnEndMoveSize(this);
-        if (guard.Freed()) return;
-        Synchronize();
-        return;
-    }
+    case WM_MOVING: WMMoving(Message); return;
+    case WM_SIZING: WMSizing(Message); return;
+    case WM_EXITSIZEMOVE: WMExitSizeMove(Message); return;
     case WM_SIZE:
         TCustomPanel::WndProc(Message);
         if (FShadedHeader && FShadedHeader->GetWidth() != GetWidth()) ShadeHeader();
@@ -686,34 +672,41 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
         // Each paint starts from a white canvas brush.
         GetCanvas()->GetBrush()->SetColor(clWhite);
         break;
-    case WM_LBUTTONDBLCLK: {
-        TFreeGuard guard(this);
-        TCustomPanel::WndProc(Message);
-        if (guard.Freed()) return;
-        if (FCaption->GetVisible() &&
-            InRect(CaptionBarRect(false), GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)) &&
-            OnCaptionDBlClick)
-            OnCaptionDBlClick(this);
-        return;
-    }
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
     case CM_MOUSEENTER: {
         TFreeGuard guard(this);
         if (OnMouseEnter) OnMouseEnter(this);
         if (guard.Freed()) return;
         break;
     }
-    case CM_MOUSELEAVE:
-        CMMouseLeave(Message);
-        return;
-    case CM_HINTSHOW:
-        CMHintShow(Message);
-        return;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
+    case CM_HINTSHOW: CMHintShow(Message); return;
     case CM_PARENTFONTCHANGED:
         TCustomPanel::WndProc(Message);
         if (GetParentFont()) FCaption->GetFont()->Assign(GetFont());
         return;
     }
     TCustomPanel::WndProc(Message);
+}
+
+void TCustomAdvPanel::WMExitSizeMove(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomPanel::WndProc(Message);
+    if (guard.Freed()) return;
+    if (OnEndMoveSize) OnEndMoveSize(this);
+    if (guard.Freed()) return;
+    Synchronize();
+}
+
+// A double click on the caption bar runs OnCaptionDBlClick.
+void TCustomAdvPanel::WMLButtonDblClk(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomPanel::WndProc(Message);
+    if (guard.Freed()) return;
+    if (FCaption->GetVisible() &&
+        InRect(CaptionBarRect(false), GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)) &&
+        OnCaptionDBlClick)
+        OnCaptionDBlClick(this);
 }
 
 // ---------------------------------------------------------------------------

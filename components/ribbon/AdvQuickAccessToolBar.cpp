@@ -876,7 +876,7 @@ void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperati
     if (AComponent == FScrollButton) FScrollButton = nullptr;
     if (AComponent == Fapp) Fapp = nullptr;
     if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
-    if (AComponent == FHintCtrl) FHintCtrl = nullptr;
+    ClearWatched(FHintCtrl, AComponent);
     ClearWatched(FDropDownPopupMenu, AComponent);
     // Items are watched however they are owned: one freed on the drop-down
     // is neither the toolbar's nor the panel's child when it goes.
@@ -956,12 +956,7 @@ void TAdvCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         p = TPoint(p.X - c->GetLeft(), p.Y - c->GetTop());
         level = w;
     }
-    if (hit != FHintCtrl) {
-        if (FHintCtrl) FHintCtrl->RemoveFreeNotification(this);
-        FHintCtrl = hit;
-        if (hit) hit->FreeNotification(this);
-        if (Application) Application->CancelHint();
-    }
+    if (SetWatched(this, FHintCtrl, hit) && Application) Application->CancelHint();
 }
 
 void TAdvCustomQuickAccessToolBar::CMHintShow(TMessage& Message) {

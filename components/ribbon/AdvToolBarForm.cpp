@@ -701,81 +701,88 @@ void TAdvToolBarForm::WindowStateChanging(const WINDOWPOS& Pos) {
 }
 
 void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
-    // The system menu follows the window's state; set directly, never by
-    // synthesized mouse input.
-    if (Message.Msg == WM_TBFUPDATECONTEXTMENU()) {
-        UpdateSystemMenu();
-        Message.Result = 0;
-        return;
+    const UINT msg = Message.Msg;
+    if (msg == WM_TBFUPDATECONTEXTMENU()) return WMUpdateContextMenu(Message);
+    if (msg == WM_TBSETMETRO()) return WMSetMetro(Message);
+    // The form's own message handlers run here too: in the tones look the
+    // frame is drawn by the form, which also sizes it.
+    if (!FSubClassAsRibbon || FItones) return InheritedWndProc(Message);
+    switch (msg) {
+    case WM_DWMCOMPOSITIONCHANGED: return CompositionChanged(Message);
+    case WM_NCLBUTTONDOWN:
+        if (!CaptionDragMaximized(Message)) return;
+        break;
     }
-    if (Message.Msg == WM_TBSETMETRO()) {
-        FDoSetMetro = false;
-        SetColorTones(CurrentColorTones());
-        Message.Result = 0;
-        return;
-    }
-    if (!FSubClassAsRibbon || FItones) {
-        // The form's own message handlers run here too: in the tones look
-        // the frame is drawn by the form, which also sizes it.
-        InheritedWndProc(Message);
-        return;
-    }
-    if (Message.Msg == WM_DWMCOMPOSITIONCHANGED) {
-        CompositionChanged(Message);
-        return;
-    }
-    if (Message.Msg == WM_NCLBUTTONDOWN && FIsWin7 && GetWindowState() == wsMaximized &&
-        GetBorderIcons().Contains(biSystemMenu) && Message.WParam == HTCAPTION) {
-        // A maximized window dragged by its caption is moved (and so
-        // restored) by the system.
-        TFreeGuard guard(this);
-        ReleaseCapture();
-        Perform(WM_SYSCOMMAND, 0xF012, 0);
-        if (guard.Freed()) return;
-    }
-    if (FIsAeroVista) {
-        if (Message.Msg == WM_SETFOCUS && !ComponentState().Contains(csDesigning) && !GetVisible() && !FCreated) {
-            // Focus given while the form is still being made is given
-            // again once the queue comes round to it.
-            if (HandleAllocated()) PostMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
-            return;
-        }
-        if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
-            Message.Msg == WM_DESTROY) {
-            if (Message.Msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
-            TForm::WndProc(Message);
-            return;
-        }
-        const UINT msg = Message.Msg;
-        if ((msg == WM_STYLECHANGING || msg == WM_STYLECHANGED || msg == WM_SETICON || msg == WM_NCCREATE) &&
-            GetBorderStyle() != bsSizeable) {
-            TForm::WndProc(Message);
-            if (msg == WM_STYLECHANGED) UpdateAeroState();
-            return;
-        }
-        // The desktop window manager is there to ask (whatever it answers).
-        BOOL composition = FALSE;
-        bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || DwmLibrary::CompositionEnabled();
-        if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
-        if (msg == WM_ERASEBKGND) {
-            // The system's erase draws nothing on glass; the framework's own
-            // (double-buffered) erase fills the client below the caption.
-            Message.Result = 1;
-            if (Message.WParam && Message.WParam == static_cast<WPARAM>(Message.LParam)) {
-                HDC dc = reinterpret_cast<HDC>(Message.WParam);
-                RECT r{0, 27, GetClientWidth() - 2, GetClientHeight()};
-                HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
-                FillRect(dc, &r, brush);
-                DeleteObject(brush);
-            }
-            return;
-        }
-        // What the frame procedure leaves to the default (the sizing
-        // edges and corners among it) goes to the form's handlers.
-        InheritedWndProc(Message);
-        return;
-    }
+    if (FIsAeroVista) return AeroWndProc(Message);
     InheritedWndProc(Message);
+}
+
+// The system menu follows the window's state; set directly, never by
+// synthesized mouse input.
+void TAdvToolBarForm::WMUpdateContextMenu(TMessage& Message) {
+    UpdateSystemMenu();
+    Message.Result = 0;
+}
+
+void TAdvToolBarForm::WMSetMetro(TMessage& Message) {
+    FDoSetMetro = false;
+    SetColorTones(CurrentColorTones());
+    Message.Result = 0;
+}
+
+// A maximized window dragged by its caption is moved (and so restored) by
+// the system. False when the form went meanwhile.
+bool TAdvToolBarForm::CaptionDragMaximized(TMessage& Message) {
+    if (!FIsWin7 || GetWindowState() != wsMaximized || !GetBorderIcons().Contains(biSystemMenu) ||
+        Message.WParam != HTCAPTION)
+        return true;
+    TFreeGuard guard(this);
+    ReleaseCapture();
+    Perform(WM_SYSCOMMAND, 0xF012, 0);
+    return !guard.Freed();
+}
+
+// A message of a form on glass: what the glass frame takes, the rest to the
+// form's handlers.
+void TAdvToolBarForm::AeroWndProc(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    if (msg == WM_SETFOCUS && !ComponentState().Contains(csDesigning) && !GetVisible() && !FCreated) {
+        // Focus given while the form is still being made is given again
+        // once the queue comes round to it.
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
+        return;
+    }
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
+        msg == WM_DESTROY) {
+        if (msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
+        return TForm::WndProc(Message);
+    }
+    if ((msg == WM_STYLECHANGING || msg == WM_STYLECHANGED || msg == WM_SETICON || msg == WM_NCCREATE) &&
+        GetBorderStyle() != bsSizeable) {
+        TForm::WndProc(Message);
+        if (msg == WM_STYLECHANGED) UpdateAeroState();
+        return;
+    }
+    // The desktop window manager is there to ask (whatever it answers).
+    BOOL composition = FALSE;
+    bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || DwmLibrary::CompositionEnabled();
+    if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
+    if (msg == WM_ERASEBKGND) return AeroEraseBkgnd(Message);
+    // What the frame procedure leaves to the default (the sizing edges and
+    // corners among it) goes to the form's handlers.
+    InheritedWndProc(Message);
+}
+
+// The system's erase draws nothing on glass; the framework's own
+// (double-buffered) erase fills the client below the caption.
+void TAdvToolBarForm::AeroEraseBkgnd(TMessage& Message) {
+    Message.Result = 1;
+    if (!Message.WParam || Message.WParam != static_cast<WPARAM>(Message.LParam)) return;
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    RECT r{0, 27, GetClientWidth() - 2, GetClientHeight()};
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
 }
 
 // The form's own message handlers, then the framework's procedure.

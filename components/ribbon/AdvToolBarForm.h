@@ -134,6 +134,11 @@ private:
     HWND FSysShadowHandle = nullptr;
     void InheritedWndProc(TMessage& Message);
     void RibbonWndProc(TMessage& Message);
+    void WMUpdateContextMenu(TMessage& Message);
+    void WMSetMetro(TMessage& Message);
+    bool CaptionDragMaximized(TMessage& Message);
+    void AeroWndProc(TMessage& Message);
+    void AeroEraseBkgnd(TMessage& Message);
     int32_t FMaxY = 0;
     int32_t FMaxX = 0;
     bool FUpdatingSize = false;

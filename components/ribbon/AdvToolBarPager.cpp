@@ -1524,10 +1524,9 @@ void TAdvToolBarPager::CreateWnd() {
 void TAdvToolBarPager::HookFormWindowProc(TCustomForm* Form) {
     if (!Form || FWheelForm == Form) return;
     UnhookFormWindowProc();
-    FWheelForm = Form;
+    SetWatched(this, FWheelForm, Form);
     FFormWndProc = Form->WindowProc;
     Form->WindowProc = TWndMethod(this, &TAdvToolBarPager::FormWindowProc);
-    Form->FreeNotification(this);
 }
 
 void TAdvToolBarPager::UnhookFormWindowProc() {
@@ -1551,8 +1550,7 @@ void TAdvToolBarPager::UnhookFormWindowProc() {
             link = pager->FFormWndProc;
         }
     }
-    FWheelForm->RemoveFreeNotification(this);
-    FWheelForm = nullptr;
+    SetWatched(this, FWheelForm, nullptr);
     FFormWndProc = nullptr;
 }
 
@@ -1889,11 +1887,8 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
     if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
-    if (AComponent == FWheelForm) {
-        // The form goes with its window procedure.
-        FWheelForm = nullptr;
-        FFormWndProc = nullptr;
-    }
+    // The form goes with its window procedure.
+    if (ClearWatched(FWheelForm, AComponent)) FFormWndProc = nullptr;
     if (FDestroying) return;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
@@ -2102,57 +2097,54 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         CMControlChange(Message);
         return;
-    case WM_SIZE:
-        WMSize(Message);
-        return;
+    case WM_SIZE: WMSize(Message); return;
     case CM_MOUSEENTER:
         TCustomControl::WndProc(Message);
         if (OnMouseEnter) OnMouseEnter(this);
         return;
-    case CM_MOUSELEAVE:
-        CMMouseLeave(Message);
-        return;
-    case WM_ERASEBKGND:
-        // On glass nothing is erased (the glass shows through); off it the
-        // background is erased as usual, into the off-screen buffer.
-        if (FIsAeroVista)
-            Message.Result = 1;
-        else
-            TCustomControl::WndProc(Message);
-        return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        return;
-    case CM_DESIGNHITTEST: {
-        // In the designer a press on a tab goes to the pager (it selects
-        // the page) instead of selecting the pager.
-        const int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
-        const TRect area = GetTabAreaRect();
-        const bool inArea = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
-        if (ComponentState().Contains(csDesigning) && inArea &&
-            (GetAsyncKeyState(VK_LBUTTON) & 0x8000) && TabAtPoint(x, y) >= 0) {
-            Message.Result = 1;
-            return;
-        }
-        TCustomControl::WndProc(Message);
-        return;
-    }
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
+    case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
     case CM_HINTSHOW:
         TCustomControl::WndProc(Message);
         if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));
         return;
-    case WM_NCHITTEST: {
+    case WM_NCHITTEST: WMNCHitTest(Message); return;
+    default: TCustomControl::WndProc(Message);
+    }
+}
+
+// On glass nothing is erased (the glass shows through); off it the
+// background is erased as usual, into the off-screen buffer.
+void TAdvToolBarPager::WMEraseBkgnd(TMessage& Message) {
+    if (FIsAeroVista)
+        Message.Result = 1;
+    else
         TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
-        // The form's frame takes the pager's outer edges.
-        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-        ::ScreenToClient(GetHandle(), &p);
-        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
+}
+
+// In the designer a press on a tab goes to the pager (it selects the page)
+// instead of selecting the pager.
+void TAdvToolBarPager::CMDesignHitTest(TMessage& Message) {
+    const int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
+    const TRect area = GetTabAreaRect();
+    const bool inArea = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+    if (ComponentState().Contains(csDesigning) && inArea && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
+        TabAtPoint(x, y) >= 0) {
+        Message.Result = 1;
         return;
     }
-    default:
-        TCustomControl::WndProc(Message);
-    }
+    TCustomControl::WndProc(Message);
+}
+
+// The form's frame takes the pager's outer edges.
+void TAdvToolBarPager::WMNCHitTest(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (ComponentState().Contains(csDesigning)) return;
+    POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+    ::ScreenToClient(GetHandle(), &p);
+    if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
 }
 
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

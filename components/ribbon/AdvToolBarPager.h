@@ -837,6 +837,9 @@ protected:
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void WMSize(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMDesignHitTest(TMessage& Message);
+    void WMNCHitTest(TMessage& Message);
     void PaintCaptionBar(TCanvas* ACanvas);
     // The caption bar on the Aero path: group headers and the window caption
     // as composited glowing text on the glass, drawn into the caption layer.

@@ -596,21 +596,13 @@ void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
     }
 }
 
-static TAdvButtonState StateOfLook(TPressLook Look) {
-    return Look == plDown ? absDown : Look == plExclusive ? absExclusive : absUp;
-}
-
 void TAdvCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);
     TAdvCustomToolBarControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     if (FPress.Tracking()) {
-        TAdvButtonState s =
-            StateOfLook(FPress.Follow(X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck));
-        if (s != FState) {
-            FState = s;
+        if (FPress.FollowState(FState, X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck))
             Invalidate();
-        }
     } else if (!FMouseInControl) {
         UpdateTracking();
     }

@@ -141,6 +141,15 @@ public:
     // through the owner.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
+    // Whether a field of this component, in a role a base class's setter
+    // cannot name, still holds AComponent: SetWatched keeps the free
+    // notification then. A derived class that keeps one component in a role
+    // of its own and in an inherited one (its pop-up menu also its page-list
+    // menu) answers for its own fields and calls the inherited one.
+    virtual bool StillRefersTo(const TComponent* AComponent) const {
+        (void)AComponent;
+        return false;
+    }
 
     // Name: an identifier, unique (case-insensitive) among the owner's
     // components, or empty. EComponentError "'%s' is not a valid component
@@ -227,13 +236,17 @@ private:
 // Removing a free notification removes both ends of the link, so a watcher
 // whose other fields may hold the same component names them as Others: the
 // old link stays while one of them still holds it (Others may name Field
-// itself, which is read after it changed).
+// itself, which is read after it changed). Fields a setter of a base class
+// cannot name (a derived class's roles) answer through the watcher's
+// StillRefersTo, asked after Field changed; the old component's answer
+// counts too, as the link is also its watch on the watcher.
 template <class T, class... TOthers>
 bool SetWatched(TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value, TOthers* const&... Others) {
     if (Field == Value) return false;
     T* old = Field;
     Field = Value;
-    if (old && ((static_cast<TComponent*>(Others) != static_cast<TComponent*>(old)) && ...))
+    if (old && ((static_cast<TComponent*>(Others) != static_cast<TComponent*>(old)) && ...) &&
+        !Watcher->StillRefersTo(old) && !old->StillRefersTo(Watcher))
         old->RemoveFreeNotification(Watcher);
     if (Value) Value->FreeNotification(Watcher);
     return true;

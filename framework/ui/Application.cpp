@@ -380,8 +380,8 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(Exception& E) {
-    if (ShowExceptionProc)
-        ShowExceptionProc(E);
+    if (TShowExceptionProc proc = GetShowExceptionProc())
+        proc(E);
     else
         DefaultShowException(E);
 }

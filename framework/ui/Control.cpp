@@ -46,32 +46,37 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     return m.Result;
 }
 
-void TControl::WndProc(TMessage& Message) {
+// What every mouse message does before its handler: a double click the
+// control does not take becomes a press, the hint follows the pointer, the
+// left button's state is kept, and an automatic drag starts (false: the
+// press went to the drag).
+bool TControl::BeforeMouseMessage(TMessage& Message) {
     UINT msg = Message.Msg;
-    if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
-        if (!ControlStyle.Contains(csDoubleClicks) &&
-            (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK)) {
-            msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-            Message.Msg = msg;
-        }
-        switch (msg) {
-        case WM_MOUSEMOVE:
-            if (Application) Application->HintMouseMessage(this, Message);
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (FDragMode == dmAutomatic && !DragManager::Object) {
-                BeginAutoDrag();
-                return;
-            }
-            ControlState.Include(csLButtonDown);
-            break;
-        case WM_LBUTTONUP:
-            ControlState.Exclude(csLButtonDown);
-            break;
-        }
+    if (!ControlStyle.Contains(csDoubleClicks) &&
+        (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK)) {
+        msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+        Message.Msg = msg;
     }
     switch (msg) {
+    case WM_MOUSEMOVE:
+        if (Application) Application->HintMouseMessage(this, Message);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (FDragMode == dmAutomatic && !DragManager::Object) {
+            BeginAutoDrag();
+            return false;
+        }
+        ControlState.Include(csLButtonDown);
+        break;
+    case WM_LBUTTONUP: ControlState.Exclude(csLButtonDown); break;
+    }
+    return true;
+}
+
+void TControl::WndProc(TMessage& Message) {
+    if (Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK && !BeforeMouseMessage(Message)) return;
+    switch (Message.Msg) {
     case WM_LBUTTONDOWN: WMMouseButtonDown(Message, mbLeft, false); break;
     case WM_LBUTTONDBLCLK: WMMouseButtonDown(Message, mbLeft, true); break;
     case WM_RBUTTONDOWN: WMMouseButtonDown(Message, mbRight, false); break;

@@ -850,6 +850,7 @@ protected:
     void CMDrag(TMessage& Message);
     void CMMouseWheel(TMessage& Message);
     void DoDragMsg(TMessage& Message);
+    bool BeforeMouseMessage(TMessage& Message);
     void WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Double);
     void WMMouseButtonUp(TMessage& Message, TMouseButton Button);
     void WMMouseMove(TMessage& Message);

@@ -8,8 +8,26 @@
 #include <algorithm>
 #include <vector>
 
-TFileDialogProc FileDialogProc = ShowFileDialogWindow;
-TMessageDlgProc MessageDlgProc = ShowMessageDlgWindow;
+namespace {
+TFileDialogProc fileDialogProc = ShowFileDialogWindow;
+TMessageDlgProc messageDlgProc = ShowMessageDlgWindow;
+}  // namespace
+
+TFileDialogProc GetFileDialogProc() { return fileDialogProc; }
+
+TFileDialogProc SetFileDialogProc(TFileDialogProc Proc) {
+    TFileDialogProc old = fileDialogProc;
+    fileDialogProc = Proc ? Proc : ShowFileDialogWindow;
+    return old;
+}
+
+TMessageDlgProc GetMessageDlgProc() { return messageDlgProc; }
+
+TMessageDlgProc SetMessageDlgProc(TMessageDlgProc Proc) {
+    TMessageDlgProc old = messageDlgProc;
+    messageDlgProc = Proc ? Proc : ShowMessageDlgWindow;
+    return old;
+}
 
 // ---------------------------------------------------------------------------
 // TCommonDialog
@@ -48,7 +66,7 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) { FFiles = 
 TOpenDialog::~TOpenDialog() { Free(FFiles); }
 
 bool TOpenDialog::Execute() {
-    TFileDialogProc proc = FileDialogProc ? FileDialogProc : ShowFileDialogWindow;
+    TFileDialogProc proc = fileDialogProc;
     String oldName = FFileName;
     TStringList saved;
     saved.Assign(FFiles);
@@ -393,7 +411,7 @@ TModalResult MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButton
     request.HelpCtx = HelpCtx;
     request.X = X;
     request.Y = Y;
-    TMessageDlgProc proc = MessageDlgProc ? MessageDlgProc : ShowMessageDlgWindow;
+    TMessageDlgProc proc = messageDlgProc;
     return proc(request);
 }
 

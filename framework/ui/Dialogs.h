@@ -1,10 +1,11 @@
 // Dialogs: the open and save file dialogs and the message dialog.
 //
 // Every dialog here is modal and would block a test, so each goes through
-// a replaceable procedure: MessageDlgProc answers MessageDlg and
-// ShowMessage, FileDialogProc runs the file dialogs. Both start as the real
-// dialogs (ShowMessageDlgWindow, ShowFileDialogWindow); a test sets its own
-// procedure to answer without showing anything, and puts the old one back.
+// a replaceable procedure: one answers MessageDlg and ShowMessage, the other
+// runs the file dialogs. Both start as the real dialogs
+// (ShowMessageDlgWindow, ShowFileDialogWindow); a test puts its own in place
+// through a stand-in (TMessageDlgStandIn, TFileDialogStandIn) to answer
+// without showing anything, and the stand-in puts the old one back.
 #pragma once
 
 #include "Classes.h"
@@ -60,7 +61,7 @@ public:
     explicit TOpenDialog(TComponent* AOwner);
     ~TOpenDialog() override;
 
-    // Shows the dialog through FileDialogProc. On acceptance FileName holds
+    // Shows the dialog through the file dialog procedure. On acceptance FileName holds
     // the chosen file (the first one with ofAllowMultiSelect) and Files
     // every chosen file; on cancel both keep their values.
     bool Execute() override;
@@ -111,7 +112,21 @@ public:
 using TFileDialogProc = bool (*)(TOpenDialog* Dialog, HWND Owner);
 // The system's open and save dialogs.
 bool ShowFileDialogWindow(TOpenDialog* Dialog, HWND Owner);
-extern TFileDialogProc FileDialogProc;
+// The way file dialogs run: the system's unless a test put its own in place.
+TFileDialogProc GetFileDialogProc();
+// Puts Proc in place (null: the system's) and returns the way it replaced.
+TFileDialogProc SetFileDialogProc(TFileDialogProc Proc);
+// Puts Proc in place for its lifetime and the earlier way back.
+class TFileDialogStandIn {
+public:
+    explicit TFileDialogStandIn(TFileDialogProc Proc) : FOld(SetFileDialogProc(Proc)) {}
+    ~TFileDialogStandIn() { SetFileDialogProc(FOld); }
+    TFileDialogStandIn(const TFileDialogStandIn&) = delete;
+    TFileDialogStandIn& operator=(const TFileDialogStandIn&) = delete;
+
+private:
+    TFileDialogProc FOld;
+};
 
 // ---------------------------------------------------------------------------
 // Message dialogs
@@ -156,7 +171,22 @@ using TMessageDlgProc = TModalResult (*)(const TMessageDlgRequest& Request);
 // member of Buttons (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to
 // All, Yes to All, Help in this order; Help leaves the dialog open).
 TModalResult ShowMessageDlgWindow(const TMessageDlgRequest& Request);
-extern TMessageDlgProc MessageDlgProc;
+// The way message dialogs are shown: the real dialog unless a test put its
+// own answers in place.
+TMessageDlgProc GetMessageDlgProc();
+// Puts Proc in place (null: the real dialog) and returns the way it replaced.
+TMessageDlgProc SetMessageDlgProc(TMessageDlgProc Proc);
+// Puts Proc in place for its lifetime and the earlier way back.
+class TMessageDlgStandIn {
+public:
+    explicit TMessageDlgStandIn(TMessageDlgProc Proc) : FOld(SetMessageDlgProc(Proc)) {}
+    ~TMessageDlgStandIn() { SetMessageDlgProc(FOld); }
+    TMessageDlgStandIn(const TMessageDlgStandIn&) = delete;
+    TMessageDlgStandIn& operator=(const TMessageDlgStandIn&) = delete;
+
+private:
+    TMessageDlgProc FOld;
+};
 
 // The result of the button the user chose (see the mr... values).
 TModalResult MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx);

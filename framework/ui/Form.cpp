@@ -892,29 +892,9 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_SYSCOMMAND:
         if (WMSysCommand(Message)) return;
         break;
-    case WM_SYSCOLORCHANGE: {
-        DefaultHandler(Message);
-        TMessage m{CM_SYSCOLORCHANGE, 0, 0, 0};
-        Broadcast(m);
-        return;
-    }
-    case WM_PAINT:
-        if (FHandle && IsIconic(FHandle)) {
-            TScrollingWinControl::WndProc(Message);
-        } else {
-            TFreeGuard guard(this);  // OnPaint may free the form
-            TControlStateScope painting(ControlState, csCustomPaint, &guard);
-            TScrollingWinControl::WndProc(Message);
-        }
-        return;
-    case WM_SIZE:
-        TScrollingWinControl::WndProc(Message);
-        switch (Message.WParam) {
-        case SIZE_RESTORED: FWindowState = wsNormal; break;
-        case SIZE_MINIMIZED: FWindowState = wsMinimized; break;
-        case SIZE_MAXIMIZED: FWindowState = wsMaximized; break;
-        }
-        return;
+    case WM_SYSCOLORCHANGE: WMSysColorChange(Message); return;
+    case WM_PAINT: WMPaintForm(Message); return;
+    case WM_SIZE: WMSizeForm(Message); return;
     case WM_COMMAND:
     case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
@@ -925,10 +905,7 @@ void TCustomForm::WndProc(TMessage& Message) {
         // notifications) to the control that sent them.
         if (FMenu && FMenu->DispatchMenuMessage(Message)) return;
         break;
-    case WM_MDIACTIVATE:
-        DefaultHandler(Message);
-        if (FormState.Contains(fsCreatedMDIChild)) FActive = reinterpret_cast<HWND>(Message.LParam) == FHandle;
-        return;
+    case WM_MDIACTIVATE: WMMDIActivate(Message); return;
     case WM_NCDESTROY:
         // The client window went with the frame's children.
         FClientHandle = nullptr;
@@ -943,6 +920,37 @@ void TCustomForm::WndProc(TMessage& Message) {
     case CM_ACTIONUPDATE: CMActionUpdate(Message); return;
     }
     TScrollingWinControl::WndProc(Message);
+}
+
+// The system's colours changed: every control hears of it.
+void TCustomForm::WMSysColorChange(TMessage& Message) {
+    DefaultHandler(Message);
+    TMessage m{CM_SYSCOLORCHANGE, 0, 0, 0};
+    Broadcast(m);
+}
+
+// A form's paint is a custom paint (the canvas is the form's own while it
+// lasts), except the icon of a minimized form.
+void TCustomForm::WMPaintForm(TMessage& Message) {
+    if (FHandle && IsIconic(FHandle)) return TScrollingWinControl::WndProc(Message);
+    TFreeGuard guard(this);  // OnPaint may free the form
+    TControlStateScope painting(ControlState, csCustomPaint, &guard);
+    TScrollingWinControl::WndProc(Message);
+}
+
+// The window state follows what the system made of the window.
+void TCustomForm::WMSizeForm(TMessage& Message) {
+    TScrollingWinControl::WndProc(Message);
+    switch (Message.WParam) {
+    case SIZE_RESTORED: FWindowState = wsNormal; break;
+    case SIZE_MINIMIZED: FWindowState = wsMinimized; break;
+    case SIZE_MAXIMIZED: FWindowState = wsMaximized; break;
+    }
+}
+
+void TCustomForm::WMMDIActivate(TMessage& Message) {
+    DefaultHandler(Message);
+    if (FormState.Contains(fsCreatedMDIChild)) FActive = reinterpret_cast<HWND>(Message.LParam) == FHandle;
 }
 
 void TCustomForm::GlassFrameChanged(TObject*) {

@@ -11,7 +11,17 @@ int& FocusCount() {
 }
 }  // namespace formsinternal
 
-TShowExceptionProc ShowExceptionProc = nullptr;
+namespace {
+TShowExceptionProc showExceptionProc = nullptr;
+}  // namespace
+
+TShowExceptionProc GetShowExceptionProc() { return showExceptionProc; }
+
+TShowExceptionProc SetShowExceptionProc(TShowExceptionProc Proc) {
+    TShowExceptionProc old = showExceptionProc;
+    showExceptionProc = Proc;
+    return old;
+}
 
 PTypeInfo TypeInfoTIdleEvent() {
     static const PTypeInfo info =

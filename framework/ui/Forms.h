@@ -14,7 +14,7 @@
 // ProcessMessages) with the framework's key handling (CN_KEYDOWN to the
 // focused control, dialog keys, shortcuts), keeps a hidden window of its
 // own (Handle), shows exceptions that escape handlers (HandleException; the
-// display is replaceable through OnException or ShowExceptionProc) and runs
+// display is replaceable through OnException or SetShowExceptionProc) and runs
 // the hint system (HintWindowClass, THintInfo, CM_HINTSHOW, OnShowHint).
 //
 // The unit's code lies in one file per class (Form.cpp, Frame.cpp,
@@ -255,6 +255,10 @@ protected:
 
     void WMActivate(TMessage& Message);
     void WMClose(TMessage& Message);
+    void WMSysColorChange(TMessage& Message);
+    void WMPaintForm(TMessage& Message);
+    void WMSizeForm(TMessage& Message);
+    void WMMDIActivate(TMessage& Message);
     void WMGetMinMaxInfo(TMessage& Message);
     bool WMSysCommand(TMessage& Message);
     void CMShowingChangedForm(TMessage& Message);
@@ -488,7 +492,7 @@ public:
 
     // Exceptions: HandleException is called inside a catch block (it
     // rethrows to look at the exception); EAbort is ignored, OnException
-    // (or, when unassigned, ShowExceptionProc) gets the rest; other thrown
+    // (or, when unassigned, the way SetShowExceptionProc put) gets the rest; other thrown
     // objects become an Exception with an empty message.
     void HandleException(TObject* Sender);
     void ShowException(Exception& E);
@@ -647,7 +651,20 @@ void RegisterUIClasses();
 // How HandleException shows an exception when the application has no
 // OnException handler: a message box by default; tests replace it.
 using TShowExceptionProc = void (*)(Exception& E);
-extern TShowExceptionProc ShowExceptionProc;
+TShowExceptionProc GetShowExceptionProc();
+// Puts Proc in place (null: the message box) and returns the way it replaced.
+TShowExceptionProc SetShowExceptionProc(TShowExceptionProc Proc);
+// Puts Proc in place for its lifetime and the earlier way back.
+class TShowExceptionStandIn {
+public:
+    explicit TShowExceptionStandIn(TShowExceptionProc Proc) : FOld(SetShowExceptionProc(Proc)) {}
+    ~TShowExceptionStandIn() { SetShowExceptionProc(FOld); }
+    TShowExceptionStandIn(const TShowExceptionStandIn&) = delete;
+    TShowExceptionStandIn& operator=(const TShowExceptionStandIn&) = delete;
+
+private:
+    TShowExceptionProc FOld;
+};
 
 // The form a window belongs to, or null.
 TCustomForm* FindFormByHandle(HWND Handle);

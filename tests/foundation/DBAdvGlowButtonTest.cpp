@@ -49,11 +49,10 @@ protected:
         source->SetDataSet(data);
         data->Open();
         Answers::current = &answers;
-        oldProc = MessageDlgProc;
-        MessageDlgProc = &AnswerDialog;
+        oldProc = SetMessageDlgProc(&AnswerDialog);
     }
     void TearDown() override {
-        MessageDlgProc = oldProc;
+        SetMessageDlgProc(oldProc);
         for (TDBAdvGlowButton* b : buttons) delete b;
         delete source;
         delete data;
@@ -69,7 +68,7 @@ protected:
     TDataSource* source;
     std::vector<TDBAdvGlowButton*> buttons;
     Answers answers;
-    decltype(MessageDlgProc) oldProc;
+    TMessageDlgProc oldProc = nullptr;
 };
 
 }  // namespace

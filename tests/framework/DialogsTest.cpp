@@ -18,18 +18,6 @@ using namespace testsupport;
 
 namespace {
 
-// Replaces a seam for the time of a test.
-template <class Proc>
-class Seam {
-public:
-    Seam(Proc& slot, Proc proc) : FSlot(slot), FOld(slot) { slot = proc; }
-    ~Seam() { FSlot = FOld; }
-
-private:
-    Proc& FSlot;
-    Proc FOld;
-};
-
 std::vector<TMessageDlgRequest> requests;
 TModalResult answer = mrNone;
 
@@ -94,7 +82,7 @@ String WindowText(HWND w) {
 }  // namespace
 
 TEST(DialogsTest, MessageDlgAsksThroughItsSeam) {
-    Seam<TMessageDlgProc> seam(MessageDlgProc, Answer);
+    TMessageDlgStandIn seam(Answer);
     requests.clear();
     answer = mrNo;
     EXPECT_EQ(mrNo, MessageDlg(L"File changed.\nSave File?", mtConfirmation, mbYesNoCancel, 0));
@@ -124,7 +112,7 @@ TEST(DialogsTest, MessageDlgAsksThroughItsSeam) {
 
 TEST(DialogsTest, TheRealMessageDialogShowsItsButtonsAndGivesTheChosenOne) {
     // Test programs answer stray dialogs with a failure; this test shows the real one and closes it itself.
-    Seam<TMessageDlgProc> real(MessageDlgProc, &ShowMessageDlgWindow);
+    TMessageDlgStandIn real(&ShowMessageDlgWindow);
     std::vector<int> buttons;
     String text;
     DialogDriver driver([&](HWND dlg) {
@@ -150,7 +138,7 @@ TEST(DialogsTest, FileDialogsRunThroughTheirSeam) {
     static std::vector<String> seen;
     static String chosen;
     seen.clear();
-    Seam<TFileDialogProc> seam(FileDialogProc, [](TOpenDialog* d, HWND) {
+    TFileDialogStandIn seam([](TOpenDialog* d, HWND) {
         seen.push_back((d->IsSaveDialog() ? L"save " : L"open ") + d->GetFilter() + L" " + d->GetDefaultExt() +
                        L" " + d->GetFileName());
         if (chosen.empty()) return false;
@@ -183,7 +171,7 @@ TEST(DialogsTest, FileDialogsRunThroughTheirSeam) {
 }
 
 TEST(DialogsTest, TheRealSaveDialogAddsTheDefaultExtensionGivenWithAPeriod) {
-    ASSERT_EQ(FileDialogProc, &ShowFileDialogWindow);
+    ASSERT_EQ(GetFileDialogProc(), &ShowFileDialogWindow);
     TempDir dir;
     auto* owner = Create<TComponent>(nullptr);
     auto* save = Create<TSaveDialog>(owner);

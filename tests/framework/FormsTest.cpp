@@ -122,7 +122,7 @@ protected:
     }
     void TearDown() override {
         while (Main()->ComponentCount() > 0) delete Main()->Components(0);
-        ShowExceptionProc = &FailOnShownException;
+        SetShowExceptionProc(&FailOnShownException);
         Application->CancelHint();
         Application->SetHintWindowClass(nullptr);
     }
@@ -232,7 +232,7 @@ TEST_F(FormsTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
         void Other(TObject*) { throw 42; }
     } t;
     c->OnClick = MakeEvent(&t, &Thrower::Click);
-    ShowExceptionProc = &RecordException;
+    SetShowExceptionProc(&RecordException);
     auto click = [&] {
         HWND h = c->GetHandle();
         PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -268,7 +268,7 @@ TEST_F(FormsTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     c->OnClick = MakeEvent(&t, &Thrower::Other);
     ASSERT_TRUE(click());
     EXPECT_EQ(2u, shownExceptions.size());
-    ShowExceptionProc = &FailOnShownException;
+    SetShowExceptionProc(&FailOnShownException);
     delete c;
 }
 

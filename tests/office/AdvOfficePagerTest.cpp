@@ -2517,6 +2517,18 @@ TEST_F(PagerTest, WhatAPagerHoldsOfOthersIsForgottenWhenItGoes) {
              EXPECT_EQ(A->GetPageListMenu(), nullptr);
              RenderControl(A);
          }},
+        {"its pop-up menu let go while the list menus name it, then freed",
+         [&](TAdvOfficePager* A, TAdvOfficePage*, PageHandler&) {
+             auto* menu = Create<TPopupMenu>(nullptr);
+             A->SetPopupMenu(menu);
+             A->SetPageListMenu(menu);
+             A->SetClosedListMenu(menu);
+             A->SetPopupMenu(nullptr);  // the control's setter: the list roles keep the watch
+             delete menu;
+             EXPECT_EQ(A->GetPageListMenu(), nullptr);
+             EXPECT_EQ(A->GetClosedListMenu(), nullptr);
+             RenderControl(A);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);

@@ -87,11 +87,10 @@ protected:
     void SetUp() override {
         RegistryStorageTest::SetUp();
         GShown.clear();
-        FOldProc = ShowExceptionProc;
-        ShowExceptionProc = &RecordException;
+        FOldProc = SetShowExceptionProc(&RecordException);
     }
     void TearDown() override {
-        ShowExceptionProc = FOldProc;
+        SetShowExceptionProc(FOldProc);
         EXPECT_TRUE(GShown.empty()) << (GShown.empty() ? "" : StringToAnsi(GShown[0]));
         RegistryStorageTest::TearDown();
     }

@@ -27,8 +27,8 @@ TModalResult FailOnMessageDlg(const TMessageDlgRequest& Request) {
 }
 
 void InstallUnattendedHooks() {
-    ShowExceptionProc = &FailOnShownException;
-    MessageDlgProc = &FailOnMessageDlg;
+    SetShowExceptionProc(&FailOnShownException);
+    SetMessageDlgProc(&FailOnMessageDlg);
 }
 
 }  // namespace testsupport

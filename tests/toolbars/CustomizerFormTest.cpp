@@ -85,9 +85,7 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
     TATBCommand* cmd = f.Custom->GetCommands()->Add();
     cmd->SetCaption(L"Run");
     f.Custom->GetOptions()->SetDeleteAll(true);
-    auto oldProc = MessageDlgProc;
-    MessageDlgProc = AnswerQuestion;
-    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    TMessageDlgStandIn answer(AnswerQuestion);
     gQuestions = 0;
     RunDialog(f, {
                      [](TCustomizerForm* d) {
@@ -197,9 +195,7 @@ TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
     f.Form->Show();
     f.Custom->GetOptions()->SetDeleteAll(true);
     f.Custom->SetEnablePersistence(false);
-    auto oldProc = MessageDlgProc;
-    MessageDlgProc = AnswerQuestion;
-    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    TMessageDlgStandIn answer(AnswerQuestion);
     gAnswer = mrYes;
     RunDialog(f, {
                      [](TCustomizerForm* d) {

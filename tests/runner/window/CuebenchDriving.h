@@ -117,10 +117,8 @@ protected:
         FOldDir = cwd;
         SetCurrentDirectoryW(FDir.Path().c_str());
         testsupport::WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
-        FOldDlg = MessageDlgProc;
-        FOldFile = FileDialogProc;
-        MessageDlgProc = FDlg;
-        FileDialogProc = FFile;
+        FOldDlg = SetMessageDlgProc(FDlg);
+        FOldFile = SetFileDialogProc(FFile);
         DlgAnswers.clear();
         DlgMessages.clear();
         FileAnswers.clear();
@@ -131,8 +129,8 @@ protected:
         delete Frm;
         Frm = nullptr;
         testsupport::PumpPending();
-        MessageDlgProc = FOldDlg;
-        FileDialogProc = FOldFile;
+        SetMessageDlgProc(FOldDlg);
+        SetFileDialogProc(FOldFile);
         SetCurrentDirectoryW(FOldDir.c_str());
         RegDeleteTreeW(HKEY_CURRENT_USER, FRoot.c_str());
     }

@@ -623,7 +623,7 @@ TEST_F(CuebenchWindow, RecentScripts) {
 }
 
 TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
-    FileDialogProc = FOldFile;  // the real dialogs
+    SetFileDialogProc(FOldFile);  // the real dialogs
     DialogsAnswered = 0;
     String a = WriteScript(L"Real.qvcmds", TwoStepScript(1, 7, 1));
     Show();
