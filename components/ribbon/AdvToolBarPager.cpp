@@ -292,6 +292,22 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     if (!HandleAllocated()) FitToWidthChange();
 }
 
+void TAdvPage::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    // A resize repaints the page itself and its groups (their corners take
+    // the page's colours beside them), not every button of every group as
+    // the class's full redraw would: a group repaints its buttons when its
+    // own size changes.
+    Params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TAdvPage::InvalidateFace() {
+    if (!HandleAllocated()) return;
+    Invalidate();
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (tb->GetParent() == this) tb->Invalidate();
+}
+
 void TAdvPage::FitToWidthChange() {
     // A narrower page shrinks its groups, a wider one grows them back.
     if (FWidth < FOldWidth)
@@ -679,6 +695,9 @@ TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
 void TAdvPage::ShrinkToolBars() {
     if (!FittingAllowed()) return;
     TButtonMeasureScope measures;
+    // The pass's steps move and size the groups and their buttons without
+    // repainting; what moved repaints once when it ends.
+    TChildRedrawHold redraw(this);
     // Each step changes the widths; the groups move once, after the last.
     const bool outer = HoldPlacing();
     TScopeExit placing([this, outer] { ReleasePlacing(outer); });
@@ -712,6 +731,7 @@ void TAdvPage::ShrinkToolBars() {
 void TAdvPage::GrowToolBars() {
     if (!FittingAllowed()) return;
     TButtonMeasureScope measures;
+    TChildRedrawHold redraw(this);
     const bool outer = HoldPlacing();
     TScopeExit placing([this, outer] { ReleasePlacing(outer); });
     for (;;) {
@@ -739,6 +759,7 @@ void TAdvPage::GrowToolBars() {
 
 void TAdvPage::UpdateAllToolBars() {
     if (!FittingAllowed() || FFitting || FWidth <= 0) return;
+    TChildRedrawHold redraw(this);
     FFitting = true;
     FArrangePending = false;
     TScopeExit done([this] {
@@ -862,6 +883,7 @@ void TAdvPage::WndProc(TMessage& Message) {
             UpdateAllToolBars();
             return;
         }
+        InvalidateFace();
         FitToWidthChange();
         ResetToolBarScroll();
         return;
@@ -2044,8 +2066,21 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
         control->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
+void TAdvToolBarPager::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    // A resize repaints the pager's own face (WMSize), not its pages and
+    // their groups and buttons as the class's full redraw would: each page
+    // repaints what its own resize changes.
+    Params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    // The face and what lies on it (buttons over the tab row take its look
+    // where they now are); each page repaints what its own resize changes.
+    Invalidate();
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(GetControl(i)); w && !dynamic_cast<TAdvPage*>(w)) w->Invalidate();
     if (FIsAeroVista && HandleAllocated()) UpdateRegion();
     if (FPropertiesLoaded) {
         PositionCaptionLayer();

@@ -218,6 +218,7 @@ public:
     void ReadState(TReader* Reader) override;
     void SetParent(TWinControl* AParent) override;
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
     int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override;
@@ -457,6 +458,8 @@ private:
     int PageInset() const;
     // Shrinks or grows the groups after the width moved away from FOldWidth.
     void FitToWidthChange();
+    // Repaints the page and its groups after a change of its size.
+    void InvalidateFace();
 };
 
 // ---------------------------------------------------------------------------
@@ -481,6 +484,7 @@ public:
     void Loaded() override;
     void Update() override;
     void SetParent(TWinControl* AParent) override;
+    void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void StylerChanged(TToolBarChangeKind Kind) override;

@@ -992,6 +992,14 @@ public:
     TPoint GetClientOrigin() override;
     void Invalidate() override;
     void Repaint() override;
+    // While held, the windows of this control's children (and of theirs)
+    // move and resize without redrawing or erasing anything, each a round of
+    // the window server's repainting saved; the last release repaints each
+    // window that moved, and what it left of its parent, once. A layout pass
+    // of many steps holds it. The windows stay visible meanwhile, so what
+    // asks whether a window shows answers as before.
+    void HoldChildRedraw() { ++FChildRedrawHold; }
+    void ReleaseChildRedraw();
     void Update() override;
     // Renders the whole window, non-client frame included: the frame the
     // window's styles ask for, the client area, then PaintNonClient.
@@ -1194,6 +1202,10 @@ protected:
     std::vector<TWinControl*> FWinControls;  // windowed children
     std::vector<TWinControl*> FTabList;
     std::vector<TControl*> FDockClients;
+    // The windows moved while the children's redrawing was held (by
+    // handle: a control may be freed during the hold).
+    std::vector<HWND> FHeldMoves;
+    int FChildRedrawHold = 0;
     TBrush* FBrush;
     TPadding* FPadding;
     int FAlignLevel = 0;
@@ -1217,6 +1229,21 @@ private:
     void Insert(TControl* AControl);
     void Remove(TControl* AControl);
     void ParkWindow();
+    // The control whose children's redrawing is held, this one's parent or
+    // one above it.
+    TWinControl* RedrawHolder() const;
+};
+
+// Holds a control's children's redrawing for a scope (HoldChildRedraw).
+class TChildRedrawHold {
+public:
+    explicit TChildRedrawHold(TWinControl* Control) : FControl(Control) { FControl->HoldChildRedraw(); }
+    ~TChildRedrawHold() { FControl->ReleaseChildRedraw(); }
+    TChildRedrawHold(const TChildRedrawHold&) = delete;
+    TChildRedrawHold& operator=(const TChildRedrawHold&) = delete;
+
+private:
+    TWinControl* FControl;
 };
 
 // ---------------------------------------------------------------------------

@@ -524,7 +524,12 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     if (FHandle && !IsIconic(FHandle)) {
-        SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (TWinControl* holder = RedrawHolder()) {
+            flags |= SWP_NOREDRAW | SWP_DEFERERASE;
+            holder->FHeldMoves.push_back(FHandle);
+        }
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, flags);
     } else {
         bool resized = AWidth != FWidth || AHeight != FHeight;
         FLeft = ALeft;
@@ -544,6 +549,29 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     }
     UpdateAnchorRules();
     RequestAlign();
+}
+
+TWinControl* TWinControl::RedrawHolder() const {
+    for (TWinControl* p = FParent; p; p = p->FParent)
+        if (p->FChildRedrawHold > 0) return p;
+    return nullptr;
+}
+
+void TWinControl::ReleaseChildRedraw() {
+    if (FChildRedrawHold == 0 || --FChildRedrawHold > 0) return;
+    std::vector<HWND> moved;
+    moved.swap(FHeldMoves);
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    std::vector<HWND> parents;
+    for (HWND h : moved) {
+        if (!IsWindow(h)) continue;  // freed during the hold
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (HWND p = ::GetParent(h); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+            parents.push_back(p);
+    }
+    // What the moved windows uncovered (the parents clip their children).
+    for (HWND p : parents) RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void TWinControl::UpdateBounds() {

@@ -312,3 +312,44 @@ TEST_F(LayoutTest, PanelCaptionFollowsVerticalAlignmentAndShowCaption) {
 }
 
 }  // namespace
+
+// While a container holds its children's redrawing, they move without the
+// window server repainting anything (nothing of theirs, nothing they
+// uncover); releasing the hold repaints what moved and its parent, once,
+// and leaves alone what did not move. The windows stay visible throughout.
+TEST_F(LayoutTest, AHeldContainerRepaintsOnlyWhatMovedWhenReleased) {
+    TPanel* box = Box(300, 200);
+    TPanel* moved = Child(box, alNone, 40, 30);
+    TPanel* still = Child(box, alNone, 40, 30);
+    still->SetBounds(200, 100, 40, 30);
+    TPanel* inner = Child(moved, alNone, 10, 10);
+    for (TWinControl* w : {static_cast<TWinControl*>(box), static_cast<TWinControl*>(moved),
+                           static_cast<TWinControl*>(still), static_cast<TWinControl*>(inner)})
+        w->HandleNeeded();
+    PumpPending();
+    auto pending = [](TWinControl* w) { return GetUpdateRect(w->GetHandle(), nullptr, FALSE) != FALSE; };
+    for (TWinControl* w : {static_cast<TWinControl*>(box), static_cast<TWinControl*>(moved),
+                           static_cast<TWinControl*>(still), static_cast<TWinControl*>(inner)})
+        ASSERT_FALSE(pending(w));
+    {
+        TChildRedrawHold hold(box);
+        TChildRedrawHold nested(box);
+        moved->SetBounds(100, 20, 40, 30);
+        EXPECT_TRUE(IsWindowVisible(moved->GetHandle()));
+        RECT r;
+        GetWindowRect(moved->GetHandle(), &r);
+        MapWindowPoints(nullptr, box->GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, 100);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_FALSE(pending(box));
+        EXPECT_FALSE(pending(moved));
+    }
+    EXPECT_TRUE(pending(box));
+    EXPECT_TRUE(pending(moved));
+    EXPECT_TRUE(pending(inner));
+    EXPECT_FALSE(pending(still));
+    PumpPending();
+    // Released, moves repaint as before.
+    still->SetBounds(210, 100, 50, 30);
+    EXPECT_TRUE(pending(still));
+}

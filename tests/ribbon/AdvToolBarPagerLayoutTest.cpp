@@ -670,3 +670,40 @@ TEST(RibbonLayout, PageSettingsAndWhatTheyDo) {
     f.Pager->HideFloatingRibbon();
     f.Pager->Expand();
 }
+
+// A width change repaints the pager, the page and its groups (their corners
+// take the page's colours beside them), but not the buttons of a group that
+// neither moved nor changed size; a group a size step changed repaints its
+// buttons.
+TEST(RibbonLayout, AWidthChangeRepaintsOnlyWhatItChanged) {
+    RibbonFixture f;
+    TAdvToolBar* left = f.AddGroup(L"Left", 3);
+    TAdvToolBar* right = f.AddGroup(L"Right", 3);
+    PumpPending();
+    auto pending = [](TWinControl* w) { return GetUpdateRect(w->GetHandle(), nullptr, FALSE) != FALSE; };
+    // Wider: every button is large already, nothing moves.
+    std::vector<TAdvToolBar*> groups{left, right};
+    std::vector<TRect> places;
+    for (auto* g : groups) places.push_back(g->GetBoundsRect());
+    f.Pager->SetWidth(f.Pager->GetWidth() + 30);
+    for (size_t i = 0; i < groups.size(); ++i) ASSERT_EQ(groups[i]->GetBoundsRect(), places[i]);
+    EXPECT_TRUE(pending(f.Pager));
+    EXPECT_TRUE(pending(f.Page));
+    EXPECT_TRUE(pending(left));
+    for (auto* b : f.Buttons(left)) EXPECT_FALSE(pending(b));
+    for (auto* b : f.Buttons(right)) EXPECT_FALSE(pending(b));
+    PumpPending();
+    // Narrower than the groups: size steps change buttons, and each button
+    // that took a new size or place repaints.
+    std::vector<std::pair<TAdvGlowButton*, TRect>> before;
+    for (auto* g : {left, right})
+        for (auto* b : f.Buttons(g)) before.push_back({b, b->GetBoundsRect()});
+    f.Pager->SetWidth(f.Right(right) - 40);
+    int changed = 0;
+    for (auto& [b, r] : before)
+        if (b->GetBoundsRect() != r) {
+            ++changed;
+            EXPECT_TRUE(pending(b));
+        }
+    EXPECT_GT(changed, 0);
+}
