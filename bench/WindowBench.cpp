@@ -274,24 +274,25 @@ void LoadLargeScript(int Runs) {
     testsupport::TempDir dir;
     String path = dir.File(L"Large.qvcmds");
     testsupport::WriteFileBytes(path, LargeScript(1000));
-    auto* frm = Create<TCuebenchFrm>(nullptr);
-    frm->Show();
-    testsupport::PumpPending();
     std::vector<double> load;
     for (int i = 0; i < std::max(Runs, 2); ++i) {
-        // Every timed load starts from an empty window, as the first does:
-        // loading the same script over itself would change nothing on the
-        // screen and time less work than the first load.
-        if (i > 0) {
-            frm->LoadScript(String());
-            frm->Update();
-            testsupport::PumpPending();
-        }
+        // Every timed load goes into a window just made and shown, as the
+        // first does: a window emptied by loading no script has already
+        // done part of what a load shows (its editors greyed, the step time
+        // reset), so a load after that would time less work than the first.
+        // What stays between the loads is what the process keeps: what the
+        // first load pays that the later ones do not is paid only once.
+        auto* frm = Create<TCuebenchFrm>(nullptr);
+        frm->Show();
+        frm->Update();
+        testsupport::PumpPending();
         double start = NowMs();
         frm->LoadScript(path);
         frm->Update();  // painted with the new lists
         load.push_back(NowMs() - start);
         if (frm->StepList->GetItems()->Count() != 1000) std::printf("the script did not load\n");
+        delete frm;
+        testsupport::PumpPending();
     }
     // The goals: under 100 ms, and the first load of a run no slower than
     // the later ones.
@@ -303,7 +304,6 @@ void LoadLargeScript(int Runs) {
     std::printf("%-34s        %8.1f ms%s%s\n", "load and show 1,000 steps, first", first,
                 first < 100 && median < 100 ? "" : "  [100 MS OR MORE]",
                 first <= later.back() ? "" : "  [THE FIRST LOAD IS THE SLOWEST]");
-    delete frm;
 }
 
 }  // namespace

@@ -243,44 +243,30 @@ void TCuebenchFrm::BindControls() {
 void TCuebenchFrm::AfterConstruction() {
     TAdvToolBarForm::AfterConstruction();  // reads the form description
     BindControls();
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 2\n", 2);
     // The images are drawn here rather than stored with the description.
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 4\n", 4);
     auto* disabled = Find<TImageList>(L"ToolbarDisabledImages");
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 5\n", 5);
     if (disabled->GetCount() == 0) DrawDisabledToolbarImages(disabled);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 6\n", 6);
     ScriptTools->SetPageIndex(0);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 7\n", 7);
     // Already the first page after reading: choosing it again would place
     // the tabs, which asks for the pager's window before the form shows.
     if (AdvOfficePager->GetActivePageIndex() != 0) AdvOfficePager->SetActivePageIndex(0);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 8\n", 8);
     // Headers lie where the program started; the file dialogs change the
     // current folder, so it is taken now, once.
     wchar_t folder[MAX_PATH];
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 11\n", 11);
     DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 12\n", 12);
     FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 13\n", 13);
     if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 14\n", 14);
     StepDb.Catalogues().SetFolder(FStartFolder);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 15\n", 15);
     ScanUnitTypes();
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 16\n", 16);
     // The editors' panel is as narrow as it may get when its action list is
     // MinActionListWidth wide.
     // What the page's alignment keeps beside the panels, and the narrowest
     // window, are measured on the windows when they are made (FitPanels):
     // asking for client areas now would make them before the form shows.
     FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 22\n", 22);
     // The unit editors show the first offered type until a unit is chosen.
     if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
-    if (getenv("S50H_TRACE")) std::fprintf(stderr, "AC 24\n", 24);
     // The gated fields start from their designed texts.
     for (TCustomEdit* field : std::initializer_list<TCustomEdit*>{TitleEdit, TimeEdit, ActionValue, ActionMinValue,
                                                                   ActionMaxValue, UnitName, UnitIpAddress})
@@ -675,6 +661,24 @@ void TCuebenchFrm::FitPanels() {
     if (StepLHPanel->GetWidth() < MinStepPanelWidth) StepLHPanel->SetWidth(MinStepPanelWidth);
     int32_t h = std::clamp(AdvOfficePager->GetHeight(), MinPagerHeight, PagerHeightLimit());
     if (h != AdvOfficePager->GetHeight()) AdvOfficePager->SetHeight(h);
+}
+
+void TCuebenchFrm::WndProc(TMessage& Message) {
+    // Only a cursor question is looked at after the inherited handling,
+    // which frees nothing for it.
+    bool first = Message.Msg == WM_SETCURSOR && !FHourGlassReady;
+    TAdvToolBarForm::WndProc(Message);
+    if (!first) return;
+    FHourGlassReady = true;
+    // The window system builds a cursor's image the first time it is set
+    // while the pointer is over one of the program's windows, which costs
+    // several milliseconds. A script load sets the hourglass and would pay
+    // that on the first load only: the first time the pointer comes over
+    // the window it is set and, at once, the cursor just set put back, so
+    // the hourglass is made ready without being seen.
+    HCURSOR shown = ::GetCursor();
+    ::SetCursor(Screen->GetCursors(crHourGlass));
+    ::SetCursor(shown);
 }
 
 void TCuebenchFrm::Resize() {

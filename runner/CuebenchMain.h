@@ -102,6 +102,12 @@ public:
     // panel and the error list, so that the editors stay whole.
     void Resize() override;
 
+protected:
+    // The first time the pointer is over the window, the system is made to
+    // build the hourglass cursor (see WndProc in the source).
+    void WndProc(TMessage& Message) override;
+
+public:
     // Rebuild the lists from the model, keeping the selection.
     void RefreshUnitList();
     void RefreshStepList();
@@ -329,6 +335,7 @@ private:
     std::map<const TCustomEdit*, String> FTakenText;
     // The narrowest the editors' panel may be (see StepPanelWidthLimit).
     int32_t FEditorsMinWidth = 0;
+    bool FHourGlassReady = false;
     int32_t FAlignSlack = 0;
     bool FAlignSlackMeasured = false;
     // The folder the program started in, with a trailing backslash.
