@@ -404,8 +404,7 @@ TEST(ThemeFollower, ItsNotifierAndItsStylerForgetEachOtherWhicheverGoesFirst) {
     };
     for (const Row& row : {Row{"the notifier freed first", true}, Row{"the styler freed first", false}}) {
         SCOPED_TRACE(row.Name);
-        testsupport::TFaultingHeapScope faulting;
-        testsupport::faultingheap::SetLabel(row.Name);
+        testsupport::TFaultingHeapScope faulting(row.Name);
         TWinControl* host = TWinControl::CreateParented(nullptr);
         TThemeNotifier* notifier = ThemeNotifierInstance(host);
         auto* between = new TComponent(host);  // the styler and the notifier have different owners
@@ -424,7 +423,6 @@ TEST(ThemeFollower, ItsNotifierAndItsStylerForgetEachOtherWhicheverGoesFirst) {
             delete notifier;
         }
         delete host;
-        testsupport::faultingheap::SetLabel(nullptr);
     }
 }
 

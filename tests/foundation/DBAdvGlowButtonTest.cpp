@@ -244,8 +244,7 @@ TEST_F(DBGlowTest, ADataSourceLetGoOrFreedIsForgotten) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(row.Name);
+        TFaultingHeapScope faulting(row.Name);
         if (!source) {
             source = new TDataSource(nullptr);
             source->SetDataSet(data);
@@ -261,6 +260,5 @@ TEST_F(DBGlowTest, ADataSourceLetGoOrFreedIsForgotten) {
         b->Click();
         buttons.pop_back();
         delete b;
-        faultingheap::SetLabel(nullptr);
     }
 }

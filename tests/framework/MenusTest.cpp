@@ -686,8 +686,7 @@ TEST(MenuItem, AnItemAndItsParentForgetEachOtherWhenTheItemLeavesOrGoes) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(row.Name);
+        TFaultingHeapScope faulting(row.Name);
         auto* p = Create<TMenuItem>(nullptr);
         auto* q = Create<TMenuItem>(nullptr);
         auto* c = Create<TMenuItem>(nullptr);
@@ -701,6 +700,5 @@ TEST(MenuItem, AnItemAndItsParentForgetEachOtherWhenTheItemLeavesOrGoes) {
             }
         delete p;
         delete q;
-        faultingheap::SetLabel(nullptr);
     }
 }

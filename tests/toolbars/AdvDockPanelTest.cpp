@@ -1645,8 +1645,7 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(row.Name);
+        TFaultingHeapScope faulting(row.Name);
         Scene s{};
         int left = 100;
         for (auto [form, panel] : {std::pair{&s.F, &s.A}, std::pair{&s.G, &s.B}}) {
@@ -1666,6 +1665,5 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
         delete s.T;
         delete s.F;
         delete s.G;
-        faultingheap::SetLabel(nullptr);
     }
 }

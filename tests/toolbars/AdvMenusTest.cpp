@@ -659,8 +659,7 @@ TEST(MenuStyler, WhatAMenuAndItsStylerHoldOfEachOtherIsForgottenWhenOneGoes) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(row.Name);
+        TFaultingHeapScope faulting(row.Name);
         auto* m = Create<TAdvPopupMenu>(nullptr);
         auto* n = Create<TAdvPopupMenu>(nullptr);
         TFreeGuard mGone(m);
@@ -676,7 +675,6 @@ TEST(MenuStyler, WhatAMenuAndItsStylerHoldOfEachOtherIsForgottenWhenOneGoes) {
             Free(m);
         }
         Free(n);
-        faultingheap::SetLabel(nullptr);
     }
 }
 
