@@ -334,7 +334,7 @@ bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotify
 TThemeFollower::~TThemeFollower() {
     Register(false);
     if (FHandler) *FHandler = TNotifyEvent();
-    if (FNotifier) FNotifier->RemoveFreeNotification(FStyler);
+    SetWatched(FStyler, FNotifier, nullptr);
 }
 
 void TThemeFollower::Place(TWinControl* Window, TComponent* AOwner) {
@@ -351,10 +351,7 @@ void TThemeFollower::Register(bool On) {
     if (On) {
         if (!FWindow || FRegisteredWnd) return;
         HWND wnd = FWindow->GetHandle();
-        if (!FNotifier) {
-            FNotifier = ThemeNotifierInstance(FWindow);
-            FNotifier->FreeNotification(FStyler);
-        }
+        if (!FNotifier) SetWatched(FStyler, FNotifier, ThemeNotifierInstance(FWindow));
         FNotifier->RegisterWindow(wnd);
         FRegisteredWnd = wnd;
         return;

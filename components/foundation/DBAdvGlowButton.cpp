@@ -36,17 +36,19 @@ TDBAdvGlowButton::~TDBAdvGlowButton() {
     FInternalImages = nullptr;
 }
 
+// The data source is held by the link; the button watches it all the same.
 void TDBAdvGlowButton::SetDataSource(TDataSource* Value) {
-    if (TDataSource* old = FDataLink->GetDataSource()) old->RemoveFreeNotification(this);
+    TDataSource* held = FDataLink->GetDataSource();
+    SetWatched(this, held, Value);
     FDataLink->SetDataSource(Value);
-    if (Value) Value->FreeNotification(this);
     if (!ComponentState().Contains(csLoading)) UpdateEnabledState();
 }
 
 void TDBAdvGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
     TAdvGlowButton::Notification(AComponent, Operation);
-    if (Operation == opRemove && FDataLink && AComponent == FDataLink->GetDataSource()) {
-        FDataLink->SetDataSource(nullptr);
+    TDataSource* held = FDataLink ? FDataLink->GetDataSource() : nullptr;
+    if (Operation == opRemove && ClearWatched(held, AComponent)) {
+        FDataLink->SetDataSource(held);
         if (!ComponentState().Contains(csDestroying)) UpdateEnabledState();
     }
 }

@@ -161,14 +161,13 @@ int TAdvOfficePager::GetTabLength(int PageIndex) {
     // Tabs are also measured while the pager is read, before it has a
     // window: the measure makes neither the pager's nor the form's window.
     AdvOfficePager::TTabAppearance* ta = TabAppearanceOf(p);
-    TTextMeasure measure;
-    TCanvas* c = measure.Canvas(ta->GetFont());
+    TTextMeasure measure(ta->GetFont());
     TSize img = GetTabImageSize(PageIndex);
     TImagePosition ip = FTabSettings->GetImagePosition();
     int BS = FButtonSettings->GetButtonSize();
     int len;
     if (IsHorizontal()) {
-        TRect t = DrawPagerText(c, 0, TRect(0, 0, 1000, 100), p->GetCaption(), p->GetWideCaption(), ta->GetFont(),
+        TRect t = DrawPagerText(measure.Canvas(ta->GetFont()), 0, TRect(0, 0, 1000, 100), p->GetCaption(), p->GetWideCaption(), ta->GetFont(),
                                 p->GetTabEnabled(), false, FAntiAlias, FTabPosition, false,
                                 FTabSettings->GetWordWrap());
         int W = t.Right;
@@ -179,9 +178,8 @@ int TAdvOfficePager::GetTabLength(int PageIndex) {
         int W = 0, Ht = 0;
         String text = !p->GetCaption().empty() ? p->GetCaption() : p->GetWideCaption();
         if (!text.empty()) {
-            RECT rc{0, 0, 1000, 100};
-            DrawTextW(c->GetHandle(), text.c_str(), int(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-            W = rc.right, Ht = rc.bottom;
+            TRect rc = measure.TextRect(text, DT_SINGLELINE);
+            W = rc.Right, Ht = rc.Bottom;
         }
         int a = FTabSettings->GetLeftMargin() + W + 5 + FTabSettings->GetRightMargin();
         int b = Ht;

@@ -18,23 +18,6 @@ void CanvasLine(TCanvas* Canvas, int X1, int Y1, int X2, int Y2) {
     Canvas->LineTo(X2, Y2);
 }
 
-// A memory bitmap of W by H selected into its own DC.
-struct TOffscreen {
-    TOffscreen(HDC Ref, int W, int H) {
-        DC = CreateCompatibleDC(Ref);
-        Bmp = CreateCompatibleBitmap(Ref, std::max(W, 1), std::max(H, 1));
-        Old = SelectObject(DC, Bmp);
-    }
-    ~TOffscreen() {
-        SelectObject(DC, Old);
-        DeleteObject(Bmp);
-        DeleteDC(DC);
-    }
-    HDC DC;
-    HBITMAP Bmp;
-    HGDIOBJ Old;
-};
-
 // A toolbar button's own paint, which its class keeps protected.
 struct TToolBarButtonPaint : TAdvCustomToolBarButton {
     static void Run(TAdvCustomToolBarButton* Button) { (Button->*(&TToolBarButtonPaint::Paint))(); }
@@ -161,29 +144,30 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
     TQATAppearance* q = styler->GetQATAppearance();
     int W = GetWidth(), H = GetHeight();
     HDC dc = ACanvas->GetHandle();
-    TOffscreen b1(dc, W, H);
+    TMemoryDC b1(dc, std::max(W, 1), std::max(H, 1), mbCompatible);
+    if (!b1.Handle()) return;  // a null context would have the parent paint its screen
 
     // The parent's picture exactly under the toolbar.
     {
-        int save = SaveDC(b1.DC);
-        MoveWindowOrg(b1.DC, -GetLeft(), -GetTop());
-        parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(b1.DC), 0);
+        int save = SaveDC(b1.Handle());
+        MoveWindowOrg(b1.Handle(), -GetLeft(), -GetTop());
+        parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(b1.Handle()), 0);
         // Its graphic children come with it (see PaintParentUnder).
-        parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b1.DC), 0);
-        RestoreDC(b1.DC, save);
+        parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b1.Handle()), 0);
+        RestoreDC(b1.Handle(), save);
     }
 
     TRect r = GetInnerRect();
     r.Bottom -= 1;
     int D = H / 3;
     {
-        TGPGraphics g(b1.DC);
+        TGPGraphics g(b1.Handle());
         g.SetSmoothingMode(SmoothingModeAntiAlias);
         if (RibbonPaintContextOf(this).Scenic) {
             r.Right -= FButtonWidth + 2;
             if (ButtonCount() > 0) {
                 g.Flush();
-                DrawQATGlassFrame(b1.DC, r, RibbonPaintContextOf(this).Scenic);
+                DrawQATGlassFrame(b1.Handle(), r, RibbonPaintContextOf(this).Scenic);
             }
         } else {
             int k = styler->GetQatSharpCurve() ? 2 : 1;
@@ -209,8 +193,8 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
             // Snapshot of the filled shape: its middle is copied back over the
             // outline so that the outline stays only at the curved ends.
             int bw = std::max(r.Right - r.Left, 1), bh = r.Bottom - r.Top + 6;
-            TOffscreen b3(dc, bw, bh);
-            BitBlt(b3.DC, 0, 0, bw, bh, b1.DC, r.Left, r.Top, SRCCOPY);
+            TMemoryDC b3(dc, bw, std::max(bh, 1), mbCompatible);
+            BitBlt(b3.Handle(), 0, 0, bw, bh, b1.Handle(), r.Left, r.Top, SRCCOPY);
 
             TGPPen pen(OpaqueArgbFromColor(q->GetBorderColor()), 1.0f);
             DrawPathArc(&g, &pen, r.Right - H - 6, r.Top - 2, H + 3, H - 1, 30, 360, true);
@@ -219,7 +203,7 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
             int mx = GetLeftMargin() - 1;
             int mr = r.Right - H / 2;
             if (mr > mx)
-                BitBlt(b1.DC, mx, r.Top, mr - mx, r.Bottom - r.Top, b3.DC, mx - r.Left, 0, SRCCOPY);
+                BitBlt(b1.Handle(), mx, r.Top, mr - mx, r.Bottom - r.Top, b3.Handle(), mx - r.Left, 0, SRCCOPY);
 
             g.ResetClip();
             TVistaTextBackground* pc = styler->GetPagerCaption();
@@ -229,5 +213,5 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
             DrawPathLine(&g, &bottom, r.Left + D + 4, r.Bottom, r.Right - r.Left - 20, 0);
         }
     }
-    BitBlt(dc, 0, 0, W, H, b1.DC, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, W, H, b1.Handle(), 0, 0, SRCCOPY);
 }

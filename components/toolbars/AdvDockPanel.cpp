@@ -760,11 +760,10 @@ void TAdvDockPanel::SetPopupMenu(TPopupMenu* Value) {
 void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (Value && Value == FToolBarStyler) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
-    FToolBarStyler = Value;
+    SetWatched(this, FToolBarStyler, Value);
     if (Value) {
         FCurrentToolBarStyler = Value;
         Value->AddControl(this);
-        Value->FreeNotification(this);
     } else {
         FCurrentToolBarStyler = FInternalToolBarStyler;
     }
@@ -789,14 +788,17 @@ void TAdvDockPanel::DetachFromStyler(TCustomAdvToolBarStyler* Styler) {
     if (Styler && Styler == FToolBarStyler && Styler != FInternalToolBarStyler && !FDestroying) SetToolBarStyler(nullptr);
 }
 
+bool TAdvDockPanel::StillRefersTo(const TComponent* AComponent) const {
+    return std::find(FToolBars.begin(), FToolBars.end(), AComponent) != FToolBars.end() ||
+           std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), AComponent) != FHiddenToolBars.end() ||
+           TCustomControl::StillRefersTo(AComponent);
+}
+
 void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (FDestroying || ComponentState().Contains(csDestroying)) {
-        if (AComponent == FToolBarStyler) {
-            FToolBarStyler = nullptr;
-            FCurrentToolBarStyler = FInternalToolBarStyler;
-        }
+        if (ClearWatched(FToolBarStyler, AComponent)) FCurrentToolBarStyler = FInternalToolBarStyler;
         return;
     }
     if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);

@@ -199,6 +199,11 @@ public:
     // Height locked: LockHeight after loading, at run time.
     bool HeightLocked() const;
 
+    // The toolbars it holds watch it as their last dock: a toolbar that
+    // moves its last dock elsewhere keeps the link while this panel still
+    // lists it.
+    bool StillRefersTo(const TComponent* AComponent) const override;
+
     // The styler's side.
     void StylerChanged(TToolBarChangeKind Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }

@@ -435,21 +435,18 @@ template <class TBase, class TSelf, class TInternalStyler>
 void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetMenuStyler(TCustomAdvMenuStyler* Value) {
     if (Value == FMenuStyler) return;
     Self()->StylerDetaching();
-    if (FMenuStyler && FMenuStyler != FInternalMenuStyler) {
-        // The old styler names this menu no more; another menu it serves
-        // keeps its name.
-        if (FMenuStyler->GetMenu() == this) FMenuStyler->SetMenu(nullptr);
-        FMenuStyler->RemoveFreeNotification(this);
-    }
+    // The old styler names this menu no more; another menu it serves keeps
+    // its name.
+    if (FMenuStyler && FMenuStyler != FInternalMenuStyler && FMenuStyler->GetMenu() == this)
+        FMenuStyler->SetMenu(nullptr);
+    SetWatched(this, FMenuStyler, Value);
     if (Value) {
         if (FInternalMenuStyler && !this->ComponentState().Contains(csLoading)) {
             TCustomAdvMenuStyler* internal = FInternalMenuStyler;
             FInternalMenuStyler = nullptr;
             Free(internal);
         }
-        FMenuStyler = Value;
         FCurrentMenuStyler = Value;
-        Value->FreeNotification(this);
     } else {
         CreateInternalStyler();
     }
@@ -505,8 +502,7 @@ template <class TBase, class TSelf, class TInternalStyler>
 void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::Notification(TComponent* AComponent, TOperation Operation) {
     TBase::Notification(AComponent, Operation);
     if (Operation != opRemove || !AComponent) return;
-    if (AComponent == FMenuStyler) {
-        FMenuStyler = nullptr;
+    if (ClearWatched(FMenuStyler, AComponent)) {
         if (!this->ComponentState().Contains(csDestroying) && AComponent->Owner() != this) {
             CreateInternalStyler();
             FCurrentMenuStyler->SetMenu(this);

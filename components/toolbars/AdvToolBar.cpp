@@ -373,7 +373,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     // A toolbar may outlive the panel it last docked in and the form it
     // floated over: a drag, a close or a float must not reach them then.
     DockNotification(AComponent);
-    if (AComponent == FParentForm) FParentForm = nullptr;
+    ClearWatched(FParentForm, AComponent);
     MDIListNotification(AComponent);
     if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
         // No list keeps a control that goes.

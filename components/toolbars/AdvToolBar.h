@@ -1283,6 +1283,9 @@ public:
     TAdvDockPanel* GetCurrentDock() const { return FCurrentDock; }
     void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
     TAdvDockPanel* GetLastDock() const { return FLastDock; }
+    // The window list names forms too: the form a floating toolbar follows
+    // keeps its link while the list still holds it.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     TFloatingWindow* GetFloatingWindow() const { return FFloatingWindow; }
     // Whether the floating toolbar watches its form (shown and hidden with it).
     bool GetFloatTimerRunning() const;

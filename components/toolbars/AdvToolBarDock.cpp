@@ -67,8 +67,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             if (oldState == tsFloating) StartFloatTimer();
             return;
         }
-        FLastDock = panel;
-        FLastDock->FreeNotification(this);
+        SetWatched(this, FLastDock, panel);
         SetParentStyler(FParentStyler);
         ResolveStyler();
         if (FFloatingWindow) FFloatingWindow->Hide();
@@ -388,8 +387,7 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     w->SetAdvCustomToolBar(this);
     w->SetWindowSize();
     w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
-    FParentForm = GetParentForm(FLastDock);
-    if (FParentForm) FParentForm->FreeNotification(this);
+    SetWatched(this, FParentForm, GetParentForm(FLastDock));
     if (FParentForm && FParentForm->GetVisible()) {
         ShowWindow(w->GetHandle(), SW_SHOWNOACTIVATE);
         w->SetVisible(true);
@@ -541,9 +539,7 @@ bool TAdvCustomToolBar::IsLastDockInternalStyler(TCustomAdvToolBarStyler* Styler
 }
 
 void TAdvCustomToolBar::DockNotification(TComponent* AComponent) {
-    if (AComponent != FLastDock) return;
-    FLastDock = nullptr;
-    if (!FDestroying) ResolveStyler();
+    if (ClearWatched(FLastDock, AComponent) && !FDestroying) ResolveStyler();
 }
 
 bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {

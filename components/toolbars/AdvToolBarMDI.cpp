@@ -304,6 +304,12 @@ void TAdvCustomToolBar::MDIChildMenuClick(TObject* Sender) {
     if (child->CanFocus()) child->SetFocus();
 }
 
+bool TAdvCustomToolBar::StillRefersTo(const TComponent* AComponent) const {
+    for (const auto& e : FMDIChildMenuSL)
+        if (static_cast<const TComponent*>(e.second) == AComponent) return true;
+    return TCustomControl::StillRefersTo(AComponent);
+}
+
 void TAdvCustomToolBar::MDIListNotification(TComponent* AComponent) {
     FMDIChildMenuList.erase(std::remove(FMDIChildMenuList.begin(), FMDIChildMenuList.end(), AComponent),
                             FMDIChildMenuList.end());

@@ -398,7 +398,7 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
 void TCustomActionList::SetImages(TCustomImageList* Value) {
     if (Value == FImages) return;
     if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-    SetWatched(this, FImages, Value, OtherImageRole());
+    SetWatched(this, FImages, Value);
     if (FImages) FImages->RegisterChanges(FImageChangeLink);
     Change();
 }

@@ -319,10 +319,6 @@ public:
 protected:
     virtual void Change();
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // The list another image role of a derived class holds (the manager's
-    // disabled images): Images keeps the free notification while that role
-    // still holds its old list.
-    virtual TCustomImageList* OtherImageRole() const { return nullptr; }
 
 private:
     friend class TContainedAction;
@@ -350,10 +346,14 @@ public:
     explicit TActionManager(TComponent* AOwner);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TCustomImageList* Value);
+    // The disabled images are a role the list's Images setter cannot see:
+    // Images keeps the free notification while they still hold its old list.
+    bool StillRefersTo(const TComponent* AComponent) const override {
+        return AComponent == FDisabledImages || TCustomActionList::StillRefersTo(AComponent);
+    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    TCustomImageList* OtherImageRole() const override { return FDisabledImages; }
 
 private:
     TCustomImageList* FDisabledImages = nullptr;

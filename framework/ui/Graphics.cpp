@@ -239,9 +239,13 @@ HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits
     return bmp;
 }
 
-TMemoryDC::TMemoryDC(HDC Like, int32_t Width, int32_t Height) {
+TMemoryDC::TMemoryDC(HDC Like, int32_t Width, int32_t Height, TMemoryBitmapKind Kind) {
     if (Width <= 0 || Height <= 0) return;
-    FBitmap = CreateTopDownBitmap32(Like, Width, Height, &FBits);
+    switch (Kind) {
+    case mbTopDown32: FBitmap = CreateTopDownBitmap32(Like, Width, Height, &FBits); break;
+    case mbCompatible: FBitmap = CreateCompatibleBitmap(Like, Width, Height); break;
+    case mbMonochrome: FBitmap = CreateBitmap(Width, Height, 1, 1, nullptr); break;
+    }
     if (!FBitmap) return;
     FOwnsBitmap = true;
     FWidth = Width;
@@ -998,27 +1002,6 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     Changed();
 }
 
-namespace {
-// A memory bitmap of its own DC, compatible with a given one, freed at the
-// end of the scope.
-struct ScratchBitmap {
-    ScratchBitmap(HDC Like, int W, int H, bool Mono)
-        : Dc(CreateCompatibleDC(Like)),
-          Bmp(Mono ? CreateBitmap(W, H, 1, 1, nullptr) : CreateCompatibleBitmap(Like, W, H)),
-          Old(SelectObject(Dc, Bmp)) {}
-    ~ScratchBitmap() {
-        SelectObject(Dc, Old);
-        DeleteObject(Bmp);
-        DeleteDC(Dc);
-    }
-    ScratchBitmap(const ScratchBitmap&) = delete;
-    ScratchBitmap& operator=(const ScratchBitmap&) = delete;
-    HDC Dc;
-    HBITMAP Bmp;
-    HGDIOBJ Old;
-};
-}  // namespace
-
 void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color) {
     if (!Bitmap || Dest.Width() <= 0 || Dest.Height() <= 0) return;
     Changing();
@@ -1027,29 +1010,29 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
     HDC src = Bitmap->GetCanvas()->GetHandle();
     constexpr DWORD ROP_DSna = 0x00220326;  // destination and not source
     // The mask: 1 where the picture has Color.
-    ScratchBitmap mask(FHandle, w, h, true);
+    TMemoryDC mask(FHandle, w, h, mbMonochrome);
     COLORREF oldBk = ::SetBkColor(src, static_cast<COLORREF>(ColorToRGB(Color)) & 0xFFFFFF);
-    SetStretchBltMode(mask.Dc, COLORONCOLOR);
-    StretchBlt(mask.Dc, 0, 0, w, h, src, Source.Left, Source.Top, Source.Width(), Source.Height(), SRCCOPY);
+    SetStretchBltMode(mask.Handle(), COLORONCOLOR);
+    StretchBlt(mask.Handle(), 0, 0, w, h, src, Source.Left, Source.Top, Source.Width(), Source.Height(), SRCCOPY);
     ::SetBkColor(src, oldBk);
     // The picture with those pixels black, and the brush only there; the
     // mask's 1 bits turn white, its 0 bits black on the way.
-    ScratchBitmap picture(FHandle, w, h, false);
-    SetStretchBltMode(picture.Dc, COLORONCOLOR);
-    StretchBlt(picture.Dc, 0, 0, w, h, src, Source.Left, Source.Top, Source.Width(), Source.Height(), SRCCOPY);
-    ::SetTextColor(picture.Dc, RGB(0, 0, 0));
-    ::SetBkColor(picture.Dc, RGB(255, 255, 255));
-    BitBlt(picture.Dc, 0, 0, w, h, mask.Dc, 0, 0, ROP_DSna);
-    ScratchBitmap brush(FHandle, w, h, false);
-    HGDIOBJ oldBrush = SelectObject(brush.Dc, FBrush->GetHandle());
-    SetBrushOrgEx(brush.Dc, -Dest.Left, -Dest.Top, nullptr);
-    PatBlt(brush.Dc, 0, 0, w, h, PATCOPY);
-    SelectObject(brush.Dc, oldBrush);
-    ::SetTextColor(brush.Dc, RGB(0, 0, 0));
-    ::SetBkColor(brush.Dc, RGB(255, 255, 255));
-    BitBlt(brush.Dc, 0, 0, w, h, mask.Dc, 0, 0, SRCAND);
-    BitBlt(picture.Dc, 0, 0, w, h, brush.Dc, 0, 0, SRCPAINT);
-    BitBlt(FHandle, Dest.Left, Dest.Top, w, h, picture.Dc, 0, 0, SRCCOPY);
+    TMemoryDC picture(FHandle, w, h, mbCompatible);
+    SetStretchBltMode(picture.Handle(), COLORONCOLOR);
+    StretchBlt(picture.Handle(), 0, 0, w, h, src, Source.Left, Source.Top, Source.Width(), Source.Height(), SRCCOPY);
+    ::SetTextColor(picture.Handle(), RGB(0, 0, 0));
+    ::SetBkColor(picture.Handle(), RGB(255, 255, 255));
+    BitBlt(picture.Handle(), 0, 0, w, h, mask.Handle(), 0, 0, ROP_DSna);
+    TMemoryDC brush(FHandle, w, h, mbCompatible);
+    HGDIOBJ oldBrush = SelectObject(brush.Handle(), FBrush->GetHandle());
+    SetBrushOrgEx(brush.Handle(), -Dest.Left, -Dest.Top, nullptr);
+    PatBlt(brush.Handle(), 0, 0, w, h, PATCOPY);
+    SelectObject(brush.Handle(), oldBrush);
+    ::SetTextColor(brush.Handle(), RGB(0, 0, 0));
+    ::SetBkColor(brush.Handle(), RGB(255, 255, 255));
+    BitBlt(brush.Handle(), 0, 0, w, h, mask.Handle(), 0, 0, SRCAND);
+    BitBlt(picture.Handle(), 0, 0, w, h, brush.Handle(), 0, 0, SRCPAINT);
+    BitBlt(FHandle, Dest.Left, Dest.Top, w, h, picture.Handle(), 0, 0, SRCCOPY);
     Changed();
 }
 

@@ -142,14 +142,20 @@ TColor ColorToRGB(TColor Color);
 // receives its first pixel.
 HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits = nullptr);
 
+// The bitmap a TMemoryDC made with a size owns: a 32-bit top-down DIB
+// section (all pixels zero), a bitmap of Like's own format (pixels undefined;
+// a scratch copy of a window's or a buffer's picture), or a monochrome one (a
+// mask).
+enum TMemoryBitmapKind { mbTopDown32, mbCompatible, mbMonochrome };
+
 // A memory device context with a bitmap selected, put back and freed in
-// reverse order. Made with a size, it owns a 32-bit top-down DIB section of
-// that size (all pixels zero; Bits gives the first); made with a bitmap, it
-// selects that one and leaves it to its owner. Handle() is null when the
-// context (or the DIB) could not be made.
+// reverse order. Made with a size, it owns a bitmap of that size and of the
+// given kind (Bits gives the first pixel of a DIB section); made with a
+// bitmap, it selects that one and leaves it to its owner. Handle() is null
+// when the context (or the bitmap) could not be made.
 class TMemoryDC {
 public:
-    TMemoryDC(HDC Like, int32_t Width, int32_t Height);
+    TMemoryDC(HDC Like, int32_t Width, int32_t Height, TMemoryBitmapKind Kind = mbTopDown32);
     explicit TMemoryDC(HBITMAP Bitmap, HDC Like = nullptr);
     ~TMemoryDC();
     TMemoryDC(const TMemoryDC&) = delete;

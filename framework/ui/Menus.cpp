@@ -328,7 +328,9 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
     VerifyGroupIndex(Index, Item->FGroupIndex);
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
-    Item->FreeNotification(this);
+    // The list holds the item; the parent watches it all the same.
+    TMenuItem* held = nullptr;
+    SetWatched(this, held, Item);
     if (FHandle) RebuildHandle();
     MenuChanged(GetCount() == 1);
 }
@@ -338,7 +340,8 @@ void TMenuItem::Delete(int Index) {
     TMenuItem* item = FItems[static_cast<size_t>(Index)];
     FItems.erase(FItems.begin() + Index);
     item->FParent = nullptr;
-    item->RemoveFreeNotification(this);
+    TMenuItem* held = item;
+    SetWatched(this, held, nullptr);
     if (FHandle) RebuildHandle();
     if (!ComponentState().Contains(csDestroying)) MenuChanged(GetCount() == 0);
 }

@@ -1485,14 +1485,9 @@ void TWinControl::WMPaint(TMessage& Message) {
 void TWinControl::PaintBuffered(HDC DC) {
     RECT cr{};
     ::GetClientRect(FHandle, &cr);
-    HDC mem = CreateCompatibleDC(DC);
-    HBITMAP bmp = CreateCompatibleBitmap(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
-    HGDIOBJ old = SelectObject(mem, bmp);
-    TScopeExit cleanup([&] {
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-    });
+    TMemoryDC buffer(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom), mbCompatible);
+    HDC mem = buffer.Handle();
+    if (!mem) return;  // a null context would make the paint below a screen paint
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
     // Through the whole message path, so a control's own WM_PAINT
     // handling paints the buffer as it paints a given context.

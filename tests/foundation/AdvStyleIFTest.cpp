@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvStyleIF.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "TestSupport.h"
 #include "Timers.h"
@@ -390,6 +391,39 @@ TEST(ThemeFollower, HearsThroughItsWindowRegistersOnceAndLeavesTheNotifierWhenIt
     delete styler;
     EXPECT_FALSE(notifier->IsWindowRegistered(wnd));
     delete host;
+}
+
+// A follower's notifier and its styler freed in either order: on the
+// faulting heap a side that kept a pointer to the other stops the test at
+// its first use (the styler unregisters on the way out; the notifier
+// messages the windows registered with it).
+TEST(ThemeFollower, ItsNotifierAndItsStylerForgetEachOtherWhicheverGoesFirst) {
+    struct Row {
+        const char* Name;
+        bool NotifierFirst;
+    };
+    for (const Row& row : {Row{"the notifier freed first", true}, Row{"the styler freed first", false}}) {
+        SCOPED_TRACE(row.Name);
+        testsupport::TFaultingHeapScope faulting(row.Name);
+        TWinControl* host = TWinControl::CreateParented(nullptr);
+        TThemeNotifier* notifier = ThemeNotifierInstance(host);
+        auto* between = new TComponent(host);  // the styler and the notifier have different owners
+        auto* styler = new TFollowingStyler(between);
+        styler->FTheme.Register(true);
+        ASSERT_EQ(styler->FTheme.Notifier(), notifier);
+        HWND wnd = styler->FTheme.Window()->GetHandle();
+        if (row.NotifierFirst) {
+            delete notifier;
+            EXPECT_EQ(styler->FTheme.Notifier(), nullptr);
+            styler->FTheme.Register(false);
+            delete styler;
+        } else {
+            delete styler;
+            EXPECT_FALSE(notifier->IsWindowRegistered(wnd));
+            delete notifier;
+        }
+        delete host;
+    }
 }
 
 }  // namespace

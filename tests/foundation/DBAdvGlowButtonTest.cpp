@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "AdvGlowButton.h"
 #include "DB.h"
 #include "Dialogs.h"
+#include "FaultingHeap.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -209,4 +211,54 @@ TEST_F(DBGlowTest, NavigationImagesComeFromTheResources) {
     EXPECT_EQ(bmp->Count(0x800000, TRect(0, 0, 60, 40)), 0);
     next->SetParent(nullptr);
     delete shown;
+}
+
+// The data source moved or let go, then freed: on the faulting heap a button
+// that kept a pointer to the freed source stops the test when it next asks
+// for its state (a click, its enabled state).
+TEST_F(DBGlowTest, ADataSourceLetGoOrFreedIsForgotten) {
+    struct Row {
+        const char* Name;
+        std::function<void(TDBAdvGlowButton* B, TDataSource* Other)> Run;
+    };
+    const Row rows[] = {
+        {"replaced by another, the first freed",
+         [&](TDBAdvGlowButton* B, TDataSource* Other) {
+             B->SetDataSource(Other);
+             delete source;
+             source = nullptr;
+             EXPECT_EQ(B->GetDataSource(), Other);
+         }},
+        {"set twice, then freed", [&](TDBAdvGlowButton* B, TDataSource*) {
+             B->SetDataSource(source);
+             delete source;
+             source = nullptr;
+             EXPECT_EQ(B->GetDataSource(), nullptr);
+         }},
+        {"let go, then freed", [&](TDBAdvGlowButton* B, TDataSource*) {
+             B->SetDataSource(nullptr);
+             delete source;
+             source = nullptr;
+             EXPECT_EQ(B->GetDataSource(), nullptr);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting(row.Name);
+        if (!source) {
+            source = new TDataSource(nullptr);
+            source->SetDataSet(data);
+        }
+        auto* other = new TDataSource(nullptr);
+        other->SetDataSet(data);
+        TDBAdvGlowButton* b = NewButton(dbNext);
+        row.Run(b, other);
+        b->Click();
+        b->SetDBButtonType(dbPrior);
+        delete other;
+        EXPECT_EQ(b->GetDataSource(), nullptr);
+        b->Click();
+        buttons.pop_back();
+        delete b;
+    }
 }

@@ -309,8 +309,7 @@ TEST(ActnListTest, ClearingOneImageRoleKeepsTheOtherRoleWatched) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(c.Name);
+        TFaultingHeapScope faulting(c.Name);
         auto* images = Create<TImageList>(nullptr);
         auto* manager = Create<TActionManager>(nullptr);
         manager->SetImages(images);
@@ -321,7 +320,6 @@ TEST(ActnListTest, ClearingOneImageRoleKeepsTheOtherRoleWatched) {
         EXPECT_EQ(nullptr, manager->GetImages());
         EXPECT_EQ(nullptr, manager->GetDisabledImages());
         delete manager;  // a dangling Images would be reached here (its change link)
-        faultingheap::SetLabel(nullptr);
     }
 }
 
@@ -364,8 +362,7 @@ TEST(ActnListTest, AClientThatDropsItsActionAndIsFreedWhileItRunsIsForgotten) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFaultingHeapScope faulting;
-        faultingheap::SetLabel(c.Name);
+        TFaultingHeapScope faulting(c.Name);
         auto* action = Create<TAction>(nullptr);
         TDropAndFree handler;
         handler.Client = c.Make(action);
@@ -374,7 +371,6 @@ TEST(ActnListTest, AClientThatDropsItsActionAndIsFreedWhileItRunsIsForgotten) {
         c.Click(handler.Client);
         EXPECT_EQ(nullptr, action->GetActionComponent());
         delete action;
-        faultingheap::SetLabel(nullptr);
     }
 }
 

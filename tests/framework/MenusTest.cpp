@@ -2,6 +2,7 @@
 // menus tracked by the system and driven by posted keys, owner drawing
 // through our handlers, shortcuts, merging and action links.
 #include "ActnList.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "TestSupport.h"
@@ -649,4 +650,55 @@ TEST(MenusTest, ShortCutTexts) {
     EXPECT_EQ(L'A', GetHotkey(L"Save &as"));
     EXPECT_EQ(0, GetHotkey(L"R&&D"));
     EXPECT_TRUE(AnsiSameCaption(L"&Open Script", L"open script"));
+}
+
+// Items owned by nobody, so parent and item know of each other's end only
+// through their free-notification link: an item taken out, moved or freed,
+// then the other side freed or rebuilt. On the faulting heap a side left
+// pointing at the freed one stops the test at its first use.
+TEST(MenuItem, AnItemAndItsParentForgetEachOtherWhenTheItemLeavesOrGoes) {
+    struct Row {
+        const char* Name;
+        std::function<void(TMenuItem*& P, TMenuItem* Q, TMenuItem*& C)> Run;
+    };
+    const Row rows[] = {
+        {"taken out, then freed",
+         [](TMenuItem*& P, TMenuItem*, TMenuItem*& C) {
+             P->Remove(C);
+             delete C;
+             C = nullptr;
+         }},
+        {"moved to another parent, the first freed, then the item",
+         [](TMenuItem*& P, TMenuItem* Q, TMenuItem*& C) {
+             P->Remove(C);
+             Q->Add(C);
+             delete P;
+             P = nullptr;
+             EXPECT_EQ(Q, C->GetParent());
+             delete C;
+             C = nullptr;
+         }},
+        {"freed while in its parent",
+         [](TMenuItem*&, TMenuItem*, TMenuItem*& C) {
+             delete C;
+             C = nullptr;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting(row.Name);
+        auto* p = Create<TMenuItem>(nullptr);
+        auto* q = Create<TMenuItem>(nullptr);
+        auto* c = Create<TMenuItem>(nullptr);
+        c->SetCaption(L"Item");
+        p->Add(c);
+        row.Run(p, q, c);
+        for (TMenuItem* parent : {p, q})
+            if (parent) {
+                EXPECT_EQ(0, parent->GetCount());
+                EXPECT_NE(nullptr, parent->GetHandle());
+            }
+        delete p;
+        delete q;
+    }
 }

@@ -46,13 +46,24 @@ void Release(void* P, bool Aligned);
 
 }  // namespace faultingheap
 
-// The faulting heap is on for the life of this object.
+// The faulting heap is on for the life of this object; given a label (a
+// table's row, outliving the object), a fault meanwhile names it.
 class TFaultingHeapScope {
 public:
     TFaultingHeapScope() { faultingheap::Enable(); }
-    ~TFaultingHeapScope() { faultingheap::Disable(); }
+    explicit TFaultingHeapScope(const char* Label) : FLabelled(true) {
+        faultingheap::Enable();
+        faultingheap::SetLabel(Label);
+    }
+    ~TFaultingHeapScope() {
+        if (FLabelled) faultingheap::SetLabel(nullptr);
+        faultingheap::Disable();
+    }
     TFaultingHeapScope(const TFaultingHeapScope&) = delete;
     TFaultingHeapScope& operator=(const TFaultingHeapScope&) = delete;
+
+private:
+    bool FLabelled = false;
 };
 
 }  // namespace testsupport

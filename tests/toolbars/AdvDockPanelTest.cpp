@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "AdvDockPanel.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "IniFiles.h"
 #include "Streaming.h"
 #include "TestSupport.h"
@@ -1515,5 +1517,153 @@ TEST(DockPanel, OnlyAPressOnTheGripStartsADrag) {
         EXPECT_TRUE(PeekMessageW(&m, bar->GetHandle(), WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) << c.x;
         SendMouse(bar, WM_LBUTTONUP, c.x, 10);
         EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Links between a toolbar, its panels, its form and the panel's styler
+
+// A toolbar owned by nobody, two forms with a panel each: every link between
+// them is a free notification. Each row moves a link, frees one side and
+// then uses the other; on the faulting heap a pointer left behind to what
+// went stops the test at its first use.
+TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
+    RegisterToolbarClasses();
+    struct Scene {
+        TForm* F;
+        TForm* G;
+        TAdvDockPanel* A;  // on F
+        TAdvDockPanel* B;  // on G
+        TAdvToolBar* T;
+    };
+    // One tick of the float timer, which reads the form the toolbar follows.
+    auto tick = [](TAdvCustomToolBar* Bar) {
+        for (int i = 0; i < Bar->ComponentCount(); ++i)
+            if (auto* t = dynamic_cast<TTimer*>(Bar->Components(i)))
+                if (t->GetOnTimer()) t->GetOnTimer()(t);
+    };
+    struct Row {
+        const char* Name;
+        std::function<void(Scene& S)> Run;
+    };
+    const Row rows[] = {
+        {"docked in one panel, then in another; the first freed; floated and closed to dock",
+         [&](Scene& S) {
+             S.T->SetParent(S.A);
+             S.T->SetParent(S.B);
+             EXPECT_EQ(S.T->GetLastDock(), S.B);
+             delete S.A;
+             S.A = nullptr;
+             S.T->SetToolBarFloating(TPoint(200, 200));
+             tick(S.T);
+             S.T->SetAutoDockOnClose(true);
+             S.T->CloseFloating();
+             EXPECT_EQ(S.T->GetParent(), S.B);
+         }},
+        {"its last panel freed while it floats; closed and ticked",
+         [&](Scene& S) {
+             S.T->SetParent(S.A);
+             S.T->SetToolBarFloating(TPoint(200, 200));
+             delete S.A;
+             S.A = nullptr;
+             EXPECT_EQ(S.T->GetLastDock(), nullptr);
+             tick(S.T);
+             S.T->SetAutoDockOnClose(true);
+             S.T->CloseFloating();
+             EXPECT_FALSE(S.T->GetVisible());
+         }},
+        {"floated over one form, then over another; each form freed in turn while it ticks",
+         [&](Scene& S) {
+             S.T->SetParent(S.A);
+             S.T->SetToolBarFloating(TPoint(200, 200));
+             S.T->SetParent(S.B);
+             S.T->SetToolBarFloating(TPoint(220, 220));
+             delete S.F;
+             S.F = nullptr;
+             S.A = nullptr;
+             tick(S.T);
+             delete S.G;
+             S.G = nullptr;
+             S.B = nullptr;
+             tick(S.T);
+             EXPECT_EQ(S.T->GetLastDock(), nullptr);
+         }},
+        {"its first form in its window list while it floats over another; that form freed",
+         [&](Scene& S) {
+             auto* menu = Create<TMainMenu>(S.F);
+             auto* window = Create<TMenuItem>(menu);
+             menu->GetItems()->Add(window);
+             S.F->SetWindowMenu(window);
+             S.T->SetMenu(menu);
+             S.T->SetParent(S.A);
+             S.T->SetToolBarFloating(TPoint(200, 200));
+             S.T->AddMDIChildMenu(S.F, L"First");
+             ASSERT_EQ(S.T->GetMDIChildMenuCount(), 1);
+             S.T->SetParent(S.B);
+             S.T->SetToolBarFloating(TPoint(220, 220));  // follows G now; the list still names F
+             EXPECT_TRUE(S.T->StillRefersTo(S.F));
+             delete S.F;
+             S.F = nullptr;
+             S.A = nullptr;
+             EXPECT_EQ(S.T->GetMDIChildMenuCount(), 0);
+             EXPECT_EQ(S.T->GetMenu(), nullptr);
+         }},
+        {"listed by its first panel while its last dock moves on; then freed",
+         [&](Scene& S) {
+             S.T->SetParent(S.A);
+             S.T->SetCurrentDock(nullptr);  // it loses track of A, which still lists it
+             S.T->SetParent(S.B);
+             EXPECT_EQ(S.T->GetLastDock(), S.B);
+             ASSERT_EQ(S.A->AdvToolBarCount(), 1);
+             EXPECT_TRUE(S.A->StillRefersTo(S.T));
+             delete S.T;
+             S.T = nullptr;
+             EXPECT_EQ(S.A->AdvToolBarCount(), 0);
+             EXPECT_EQ(S.B->AdvToolBarCount(), 0);
+             S.A->ArrangeToolBars();  // a toolbar left in its rows would be read here
+             RenderControl(S.A);
+         }},
+        {"its panel's styler replaced, the old one freed, then the new one",
+         [&](Scene& S) {
+             auto* first = new TCustomAdvToolBarStyler(nullptr);
+             first->AfterConstruction();
+             auto* second = new TCustomAdvToolBarStyler(nullptr);
+             second->AfterConstruction();
+             S.A->SetToolBarStyler(first);
+             S.T->SetParent(S.A);
+             S.A->SetToolBarStyler(second);
+             delete first;
+             EXPECT_EQ(S.A->GetToolBarStyler(), second);
+             RenderControl(S.A);
+             RenderControl(S.T);
+             delete second;
+             EXPECT_EQ(S.A->GetToolBarStyler(), nullptr);
+             EXPECT_EQ(S.A->GetCurrentToolBarStyler(), S.A->GetInternalToolBarStyler());
+             RenderControl(S.A);
+             RenderControl(S.T);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting(row.Name);
+        Scene s{};
+        int left = 100;
+        for (auto [form, panel] : {std::pair{&s.F, &s.A}, std::pair{&s.G, &s.B}}) {
+            *form = Create<TForm>(nullptr, 0);
+            (*form)->SetBounds(left, 100, 300, 150);
+            left += 320;
+            *panel = new TAdvDockPanel(*form);
+            (*panel)->AfterConstruction();
+            (*panel)->SetParent(*form);
+        }
+        s.T = new TAdvToolBar(nullptr);
+        s.T->AfterConstruction();
+        s.T->SetAutoSize(false);
+        s.T->SetBounds(0, 0, 100, 26);
+        row.Run(s);
+        PumpPending();
+        delete s.T;
+        delete s.F;
+        delete s.G;
     }
 }

@@ -7,6 +7,7 @@
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "ExtCtrls.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
@@ -611,6 +612,70 @@ TEST(MenuStyler, MenusSharingAStylerEachHearItGoAndLeaveItCleanly) {
     first->SetMenuStyler(other);
     EXPECT_EQ(again->GetMenu(), nullptr);
     EXPECT_EQ(other->GetMenu(), first);
+}
+
+// A menu's styler moved or let go, then one side freed: on the faulting heap
+// a menu or styler that kept a pointer to the freed one stops the test at
+// its first use (the menu draws an item through its current styler, the
+// styler's change rebuilds the menu it names).
+TEST(MenuStyler, WhatAMenuAndItsStylerHoldOfEachOtherIsForgottenWhenOneGoes) {
+    RegisterToolbarClasses();
+    struct Row {
+        const char* Name;
+        std::function<void(TAdvPopupMenu* M, TAdvPopupMenu* N)> Run;
+    };
+    auto newStyler = [] { return Create<TAdvMenuStyler>(nullptr); };
+    const Row rows[] = {
+        {"replaced, the old styler freed, then the new one",
+         [&](TAdvPopupMenu* M, TAdvPopupMenu*) {
+             TAdvMenuStyler* first = newStyler();
+             TAdvMenuStyler* second = newStyler();
+             M->SetMenuStyler(first);
+             M->SetMenuStyler(second);
+             Free(first);
+             EXPECT_EQ(M->GetMenuStyler(), second);
+             Free(second);
+             EXPECT_EQ(M->GetMenuStyler(), nullptr);
+         }},
+        {"shared by two menus, let go by the first, then freed",
+         [&](TAdvPopupMenu* M, TAdvPopupMenu* N) {
+             TAdvMenuStyler* styler = newStyler();
+             M->SetMenuStyler(styler);
+             N->SetMenuStyler(styler);
+             M->SetMenuStyler(nullptr);
+             Free(styler);
+             EXPECT_EQ(N->GetMenuStyler(), nullptr);
+         }},
+        {"let go, then the menu freed before a change of the styler",
+         [&](TAdvPopupMenu* M, TAdvPopupMenu*) {
+             TAdvMenuStyler* styler = newStyler();
+             M->SetMenuStyler(styler);
+             M->SetMenuStyler(nullptr);
+             Free(M);
+             EXPECT_EQ(styler->GetMenu(), nullptr);
+             styler->GetRootItem()->SetHoverColor(clRed);
+             Free(styler);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting(row.Name);
+        auto* m = Create<TAdvPopupMenu>(nullptr);
+        auto* n = Create<TAdvPopupMenu>(nullptr);
+        TFreeGuard mGone(m);
+        TMenuItem* item = Create<TMenuItem>(n);
+        item->SetCaption(L"Step");
+        n->GetItems()->Add(item);
+        row.Run(m, n);
+        ASSERT_NE(n->GetCurrentMenuStyler(), nullptr);
+        BitmapCanvas pic{120, 24};
+        item->AdvancedDrawItem(&pic.Canvas, TRect(0, 0, 120, 24), TOwnerDrawState{}, false);
+        if (!mGone.Freed()) {
+            ASSERT_NE(m->GetCurrentMenuStyler(), nullptr);
+            Free(m);
+        }
+        Free(n);
+    }
 }
 
 TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
