@@ -14,6 +14,19 @@
 
 namespace {
 
+// Where the first shown group starts: 3 pixels in, less the groups (and
+// their 3-pixel gaps) scrolled out to the left of the page.
+int FirstGroupLeft(const std::vector<TAdvToolBar*>& Groups, int LeftIndex) {
+    int x = 3;
+    int skipped = 0;
+    for (TAdvToolBar* tb : Groups) {
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (skipped++ >= LeftIndex) break;
+        x -= tb->GetWidth() + 3;
+    }
+    return x;
+}
+
 // Windows 7 or later: the version reported is above 6.0.
 bool SystemAboveVista() {
     OSVERSIONINFOW vi{};
@@ -531,14 +544,8 @@ void TAdvPage::ArrangeToolBars() {
     FArrangePending = false;
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
-    int x = 3;
     // Groups scrolled out lie left of the page.
-    int skipped = 0;
-    for (TAdvToolBar* tb : FAdvToolBars) {
-        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
-        if (skipped++ >= FLeftATBIndex) break;
-        x -= tb->GetWidth() + 3;
-    }
+    int x = FirstGroupLeft(FAdvToolBars, FLeftATBIndex);
     // On the floating ribbon's clone a compact group's button (and the clone
     // group in its window) take the group's height: the group does not
     // arrange them there.
@@ -588,13 +595,7 @@ int TAdvPage::PlacedRight(TAdvToolBar* Group) {
         return Group->GetLeft() + Group->GetWidth();
     // The places ArrangeToolBars gives: from 3, 3 apart, the groups
     // scrolled out to the left of the page; a group it passes over stays.
-    int x = 3;
-    int skipped = 0;
-    for (TAdvToolBar* tb : FAdvToolBars) {
-        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
-        if (skipped++ >= FLeftATBIndex) break;
-        x -= tb->GetWidth() + 3;
-    }
+    int x = FirstGroupLeft(FAdvToolBars, FLeftATBIndex);
     for (TAdvToolBar* tb : FAdvToolBars) {
         if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
         if (tb == Group) return x + tb->GetWidth();
