@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ constexpr uint32_t Steps = 1000;
 constexpr uint32_t ActionsPerStep = 10;
 constexpr uint32_t Units = 100;
 constexpr int RequestsPerUnit = 20;
+constexpr uint32_t UnitsPerSimulator = 10;
 
 double NowMs() {
     static LARGE_INTEGER freq = [] {
@@ -60,9 +62,13 @@ Memory ProcessMemory() {
             static_cast<double>(pmc.PagefileUsage) / (1024.0 * 1024.0)};
 }
 
-// The unit simulator runs in a child process (this program started with
-// --simulator), so that the memory figures are the runner's alone. The child
-// prints its port and runs until its standard input closes.
+// The unit simulator runs in child processes (this program started with
+// --simulator), so that the memory figures are the runner's alone. A child
+// prints its port and runs until its standard input closes. Each child serves
+// a tenth of the units: under Wine every receive and send on an accepted
+// socket asks Wine's server for its file descriptor under a lock the whole
+// process shares, so one process serving all hundred units, which all send
+// within the same few milliseconds, would answer the last of them late.
 int RunSimulatorChild() {
     testsupport::UnitSimulator sim;
     sim.SetValue(1, 0, 5);
@@ -100,11 +106,6 @@ public:
         }
         CloseHandle(childIn);
         CloseHandle(childOut);
-        std::string line;
-        char c;
-        DWORD n;
-        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n') line += c;
-        FPort = static_cast<uint16_t>(std::atoi(line.c_str()));
     }
     ~SimulatorProcess() {
         CloseHandle(FToChild);  // the child ends
@@ -114,11 +115,25 @@ public:
         }
         CloseHandle(FFromChild);
     }
-    uint16_t Port() const { return FPort; }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+    // The child's port, waiting for its line on the first call (0 when the
+    // child did not start), so that several children start side by side.
+    uint16_t Port() {
+        if (FPortRead) return FPort;
+        FPortRead = true;
+        std::string line;
+        char c;
+        DWORD n;
+        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n') line += c;
+        FPort = static_cast<uint16_t>(std::atoi(line.c_str()));
+        return FPort;
+    }
 
 private:
     HANDLE FToChild = nullptr, FFromChild = nullptr, FProcess = nullptr;
     uint16_t FPort = 0;
+    bool FPortRead = false;
 };
 
 void PumpMessages() {
@@ -242,11 +257,13 @@ Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
 }
 
 void UnitsBench() {
-    SimulatorProcess sim;
-    if (!sim.Port()) {
-        std::printf("RunnerBench: the simulator process did not start\n");
-        return;
-    }
+    std::vector<std::unique_ptr<SimulatorProcess>> sims;
+    for (uint32_t i = 0; i < Units; i += UnitsPerSimulator) sims.push_back(std::make_unique<SimulatorProcess>());
+    for (auto& sim : sims)
+        if (!sim->Port()) {
+            std::printf("RunnerBench: a simulator process did not start\n");
+            return;
+        }
     TWorkerLog log;
     TpWorkerClockStandIn clock(&log);
     Memory before = ProcessMemory();
@@ -255,7 +272,8 @@ void UnitsBench() {
     for (uint32_t i = 0; i < Units; ++i) {
         // The address in the one configuring call: setting it afterwards
         // would configure every worker twice (and reconnect it).
-        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1", std::to_string(sim.Port()), true);
+        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1",
+                  std::to_string(sims[i / UnitsPerSimulator]->Port()), true);
     }
     double createMs = NowMs() - t0;
     bool connected = testsupport::PumpUntil(
