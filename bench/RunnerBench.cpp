@@ -7,7 +7,7 @@
 //  2. 100 units against the unit simulator, each sent 20 requests: the wall
 //     time against the protocol's floor (a 50 ms pause per request, the units
 //     working side by side), and the process's memory with 100 workers (the
-//     simulator runs in a child process, so the figures are the runner's),
+//     simulator runs in child processes, so the figures are the runner's),
 //     and from the workers' own clock readings where the time over the floor
 //     goes.
 // --script or --units runs one part alone. The first part takes about a
@@ -63,16 +63,21 @@ Memory ProcessMemory() {
 }
 
 // The unit simulator runs in child processes (this program started with
-// --simulator), so that the memory figures are the runner's alone. A child
-// prints its port and runs until its standard input closes. Each child serves
-// a tenth of the units: under Wine every receive and send on an accepted
-// socket asks Wine's server for its file descriptor under a lock the whole
-// process shares, so one process serving all hundred units, which all send
-// within the same few milliseconds, would answer the last of them late.
-int RunSimulatorChild() {
+// --simulator N), so that the memory figures are the runner's alone. A child
+// prints its port, then "ready" once its N units are connected and each has
+// its serving thread (real units are up before a script runs: the run must
+// not pay for the simulator's start), and runs until its standard input
+// closes. Each child serves a tenth of the units: under Wine every receive
+// and send on an accepted socket asks Wine's server for its file descriptor
+// under a lock the whole process shares, so one process serving all hundred
+// units, which all send within the same few milliseconds, would answer the
+// last of them late.
+int RunSimulatorChild(int connections) {
     testsupport::UnitSimulator sim;
     sim.SetValue(1, 0, 5);
     std::printf("%u\n", static_cast<unsigned>(sim.Port()));
+    std::fflush(stdout);
+    std::printf("%s\n", sim.WaitForConnections(connections, 30000) ? "ready" : "not ready");
     std::fflush(stdout);
     char buf[64];
     DWORD n;
@@ -83,7 +88,7 @@ int RunSimulatorChild() {
 
 class SimulatorProcess {
 public:
-    SimulatorProcess() {
+    explicit SimulatorProcess(uint32_t connections) {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
         HANDLE childIn, childOut;
         CreatePipe(&childIn, &FToChild, &sa, 0);
@@ -92,7 +97,7 @@ public:
         SetHandleInformation(FFromChild, HANDLE_FLAG_INHERIT, 0);
         wchar_t exe[MAX_PATH];
         GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator";
+        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator " + std::to_wstring(connections);
         STARTUPINFOW si{};
         si.cb = sizeof si;
         si.dwFlags = STARTF_USESTDHANDLES;
@@ -122,15 +127,23 @@ public:
     uint16_t Port() {
         if (FPortRead) return FPort;
         FPortRead = true;
+        FPort = static_cast<uint16_t>(std::atoi(ReadLine().c_str()));
+        return FPort;
+    }
+    // Whether the child's units are all connected and served; call once, after
+    // Port.
+    bool WaitReady() { return ReadLine() == "ready"; }
+
+private:
+    std::string ReadLine() {
         std::string line;
         char c;
         DWORD n;
-        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n') line += c;
-        FPort = static_cast<uint16_t>(std::atoi(line.c_str()));
-        return FPort;
+        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n')
+            if (c != '\r') line += c;  // the child writes text-mode lines
+        return line;
     }
 
-private:
     HANDLE FToChild = nullptr, FFromChild = nullptr, FProcess = nullptr;
     uint16_t FPort = 0;
     bool FPortRead = false;
@@ -258,7 +271,8 @@ Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
 
 void UnitsBench() {
     std::vector<std::unique_ptr<SimulatorProcess>> sims;
-    for (uint32_t i = 0; i < Units; i += UnitsPerSimulator) sims.push_back(std::make_unique<SimulatorProcess>());
+    for (uint32_t i = 0; i < Units; i += UnitsPerSimulator)
+        sims.push_back(std::make_unique<SimulatorProcess>(UnitsPerSimulator));
     for (auto& sim : sims)
         if (!sim->Port()) {
             std::printf("RunnerBench: a simulator process did not start\n");
@@ -284,6 +298,8 @@ void UnitsBench() {
         },
         20000);
     double connectMs = NowMs() - t0;
+    for (auto& sim : sims) connected = sim->WaitReady() && connected;
+    double readyMs = NowMs() - t0;
     std::vector<TWorkerLog::Worker> connects = log.Take();
 
     // 19 passing value checks and a failing last one, whose error line marks
@@ -342,7 +358,7 @@ void UnitsBench() {
                 connected && finished == Units && !wrong
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
-    std::printf("  connect all %8.1f ms\n", connectMs);
+    std::printf("  connect all %8.1f ms   (the simulators serving all: %.1f ms)\n", connectMs, readyMs);
     // The runner's targets: within 3% of the floor, below 150 MB.
     const double over = 100.0 * (runMs - floorMs) / floorMs;
     std::printf("  run         %8.1f ms   floor %6.1f ms   %.3f times the floor%s\n", runMs, floorMs,
@@ -403,6 +419,8 @@ void UnitsBench() {
     line("waking between requests", between);
     line("following the configuration", [&](const auto& w) { return sum(w, &TpWorkerTimes::ConfigMs); });
     line("sending", [&](const auto& w) { return sum(w, &TpWorkerTimes::SendMs); });
+    // All the workers send their first request in the same millisecond.
+    line("  of it the first request", [&](const auto& w) { return w.Exchanges.front().SendMs; });
     line("reply pauses beyond their 50 ms", [&](const auto& w) {
         return sum(w, &TpWorkerTimes::PauseMs) - RequestsPerUnit * double(TpRemoteThread::ReplyPauseMs);
     });
@@ -416,7 +434,7 @@ void UnitsBench() {
 
 int main(int argc, char** argv) {
     std::string only = argc > 1 ? argv[1] : "";
-    if (only == "--simulator") return RunSimulatorChild();
+    if (only == "--simulator") return RunSimulatorChild(argc > 2 ? std::atoi(argv[2]) : 0);
     // The units' workers report through windows: without a display the
     // bench says so rather than ending in an uncaught exception.
     try {
