@@ -290,6 +290,7 @@ void UnitsBench() {
                   std::to_string(sims[i / UnitsPerSimulator]->Port()), true);
     }
     double createMs = NowMs() - t0;
+    const double lastConfigAt = NowMs();
     bool connected = testsupport::PumpUntil(
         [&] {
             for (uint32_t i = 0; i < Units; ++i)
@@ -300,6 +301,13 @@ void UnitsBench() {
     double connectMs = NowMs() - t0;
     for (auto& sim : sims) connected = sim->WaitReady() && connected;
     double readyMs = NowMs() - t0;
+    // Each unit's connect time-out comes due a second after its address, on
+    // this thread's message loop, and finds the unit connected. A script is
+    // run after that; the run does not wait for this thread to handle the
+    // hundred of them (and switch the timers off, a call to Wine's server
+    // each) while the last replies are due.
+    testsupport::PumpUntil([&] { return NowMs() - lastConfigAt > TpRemoteThread::ConnectTimeoutMs + 100; },
+                           TpRemoteThread::ConnectTimeoutMs + 1000);
     std::vector<TWorkerLog::Worker> connects = log.Take();
 
     // 19 passing value checks and a failing last one, whose error line marks
