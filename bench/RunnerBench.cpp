@@ -7,7 +7,7 @@
 //  2. 100 units against the unit simulator, each sent 20 requests: the wall
 //     time against the protocol's floor (a 50 ms pause per request, the units
 //     working side by side), and the process's memory with 100 workers (the
-//     simulator runs in child processes, so the figures are the runner's),
+//     simulator runs in a child process, so the figures are the runner's),
 //     and from the workers' own clock readings where the time over the floor
 //     goes.
 // --script or --units runs one part alone. The first part takes about a
@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ constexpr uint32_t Steps = 1000;
 constexpr uint32_t ActionsPerStep = 10;
 constexpr uint32_t Units = 100;
 constexpr int RequestsPerUnit = 20;
-constexpr uint32_t UnitsPerSimulator = 10;
 
 double NowMs() {
     static LARGE_INTEGER freq = [] {
@@ -62,16 +60,12 @@ Memory ProcessMemory() {
             static_cast<double>(pmc.PagefileUsage) / (1024.0 * 1024.0)};
 }
 
-// The unit simulator runs in child processes (this program started with
-// --simulator N), so that the memory figures are the runner's alone. A child
-// prints its port, then "ready" once its N units are connected and each has
-// its serving thread (real units are up before a script runs: the run must
-// not pay for the simulator's start), and runs until its standard input
-// closes. Each child serves a tenth of the units: under Wine every receive
-// and send on an accepted socket asks Wine's server for its file descriptor
-// under a lock the whole process shares, so one process serving all hundred
-// units, which all send within the same few milliseconds, would answer the
-// last of them late.
+// The unit simulator runs in a child process (this program started with
+// --simulator N), so that the memory figures are the runner's alone. The
+// child prints its port, then "ready" once its N units are connected and each
+// has its serving thread (real units are up before a script runs: the run
+// must not pay for the simulator's start), and runs until its standard input
+// closes.
 int RunSimulatorChild(int connections) {
     testsupport::UnitSimulator sim;
     sim.SetValue(1, 0, 5);
@@ -111,6 +105,7 @@ public:
         }
         CloseHandle(childIn);
         CloseHandle(childOut);
+        FPort = static_cast<uint16_t>(std::atoi(ReadLine().c_str()));
     }
     ~SimulatorProcess() {
         CloseHandle(FToChild);  // the child ends
@@ -122,16 +117,8 @@ public:
     }
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
-    // The child's port, waiting for its line on the first call (0 when the
-    // child did not start), so that several children start side by side.
-    uint16_t Port() {
-        if (FPortRead) return FPort;
-        FPortRead = true;
-        FPort = static_cast<uint16_t>(std::atoi(ReadLine().c_str()));
-        return FPort;
-    }
-    // Whether the child's units are all connected and served; call once, after
-    // Port.
+    uint16_t Port() const { return FPort; }
+    // Whether the child's units are all connected and served; call once.
     bool WaitReady() { return ReadLine() == "ready"; }
 
 private:
@@ -146,7 +133,6 @@ private:
 
     HANDLE FToChild = nullptr, FFromChild = nullptr, FProcess = nullptr;
     uint16_t FPort = 0;
-    bool FPortRead = false;
 };
 
 void PumpMessages() {
@@ -270,14 +256,11 @@ Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
 }
 
 void UnitsBench() {
-    std::vector<std::unique_ptr<SimulatorProcess>> sims;
-    for (uint32_t i = 0; i < Units; i += UnitsPerSimulator)
-        sims.push_back(std::make_unique<SimulatorProcess>(UnitsPerSimulator));
-    for (auto& sim : sims)
-        if (!sim->Port()) {
-            std::printf("RunnerBench: a simulator process did not start\n");
-            return;
-        }
+    SimulatorProcess sim(Units);
+    if (!sim.Port()) {
+        std::printf("RunnerBench: the simulator process did not start\n");
+        return;
+    }
     TWorkerLog log;
     TpWorkerClockStandIn clock(&log);
     Memory before = ProcessMemory();
@@ -286,8 +269,7 @@ void UnitsBench() {
     for (uint32_t i = 0; i < Units; ++i) {
         // The address in the one configuring call: setting it afterwards
         // would configure every worker twice (and reconnect it).
-        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1",
-                  std::to_string(sims[i / UnitsPerSimulator]->Port()), true);
+        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1", std::to_string(sim.Port()), true);
     }
     double createMs = NowMs() - t0;
     const double lastConfigAt = NowMs();
@@ -299,7 +281,7 @@ void UnitsBench() {
         },
         20000);
     double connectMs = NowMs() - t0;
-    for (auto& sim : sims) connected = sim->WaitReady() && connected;
+    connected = sim.WaitReady() && connected;
     double readyMs = NowMs() - t0;
     // Each unit's connect time-out comes due a second after its address, on
     // this thread's message loop, and finds the unit connected. A script is
@@ -366,7 +348,7 @@ void UnitsBench() {
                 connected && finished == Units && !wrong
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
-    std::printf("  connect all %8.1f ms   (the simulators serving all: %.1f ms)\n", connectMs, readyMs);
+    std::printf("  connect all %8.1f ms   (the simulator serving all: %.1f ms)\n", connectMs, readyMs);
     // The runner's targets: within 3% of the floor, below 150 MB.
     const double over = 100.0 * (runMs - floorMs) / floorMs;
     std::printf("  run         %8.1f ms   floor %6.1f ms   %.3f times the floor%s\n", runMs, floorMs,
