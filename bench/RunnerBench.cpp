@@ -61,12 +61,17 @@ Memory ProcessMemory() {
 }
 
 // The unit simulator runs in a child process (this program started with
-// --simulator), so that the memory figures are the runner's alone. The child
-// prints its port and runs until its standard input closes.
-int RunSimulatorChild() {
+// --simulator N), so that the memory figures are the runner's alone. The
+// child prints its port, then "ready" once its N units are connected and each
+// has its serving thread (real units are up before a script runs: the run
+// must not pay for the simulator's start), and runs until its standard input
+// closes.
+int RunSimulatorChild(int connections) {
     testsupport::UnitSimulator sim;
     sim.SetValue(1, 0, 5);
     std::printf("%u\n", static_cast<unsigned>(sim.Port()));
+    std::fflush(stdout);
+    std::printf("%s\n", sim.WaitForConnections(connections, 30000) ? "ready" : "not ready");
     std::fflush(stdout);
     char buf[64];
     DWORD n;
@@ -77,7 +82,7 @@ int RunSimulatorChild() {
 
 class SimulatorProcess {
 public:
-    SimulatorProcess() {
+    explicit SimulatorProcess(uint32_t connections) {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
         HANDLE childIn, childOut;
         CreatePipe(&childIn, &FToChild, &sa, 0);
@@ -86,7 +91,7 @@ public:
         SetHandleInformation(FFromChild, HANDLE_FLAG_INHERIT, 0);
         wchar_t exe[MAX_PATH];
         GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator";
+        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator " + std::to_wstring(connections);
         STARTUPINFOW si{};
         si.cb = sizeof si;
         si.dwFlags = STARTF_USESTDHANDLES;
@@ -100,11 +105,7 @@ public:
         }
         CloseHandle(childIn);
         CloseHandle(childOut);
-        std::string line;
-        char c;
-        DWORD n;
-        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n') line += c;
-        FPort = static_cast<uint16_t>(std::atoi(line.c_str()));
+        FPort = static_cast<uint16_t>(std::atoi(ReadLine().c_str()));
     }
     ~SimulatorProcess() {
         CloseHandle(FToChild);  // the child ends
@@ -114,9 +115,22 @@ public:
         }
         CloseHandle(FFromChild);
     }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
     uint16_t Port() const { return FPort; }
+    // Whether the child's units are all connected and served; call once.
+    bool WaitReady() { return ReadLine() == "ready"; }
 
 private:
+    std::string ReadLine() {
+        std::string line;
+        char c;
+        DWORD n;
+        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n')
+            if (c != '\r') line += c;  // the child writes text-mode lines
+        return line;
+    }
+
     HANDLE FToChild = nullptr, FFromChild = nullptr, FProcess = nullptr;
     uint16_t FPort = 0;
 };
@@ -242,7 +256,7 @@ Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
 }
 
 void UnitsBench() {
-    SimulatorProcess sim;
+    SimulatorProcess sim(Units);
     if (!sim.Port()) {
         std::printf("RunnerBench: the simulator process did not start\n");
         return;
@@ -258,6 +272,7 @@ void UnitsBench() {
         units.Add("U" + std::to_string(i), "Qv", "127.0.0.1", std::to_string(sim.Port()), true);
     }
     double createMs = NowMs() - t0;
+    const double lastConfigAt = NowMs();
     bool connected = testsupport::PumpUntil(
         [&] {
             for (uint32_t i = 0; i < Units; ++i)
@@ -266,6 +281,15 @@ void UnitsBench() {
         },
         20000);
     double connectMs = NowMs() - t0;
+    connected = sim.WaitReady() && connected;
+    double readyMs = NowMs() - t0;
+    // Each unit's connect time-out comes due a second after its address, on
+    // this thread's message loop, and finds the unit connected. A script is
+    // run after that; the run does not wait for this thread to handle the
+    // hundred of them (and switch the timers off, a call to Wine's server
+    // each) while the last replies are due.
+    testsupport::PumpUntil([&] { return NowMs() - lastConfigAt > TpRemoteThread::ConnectTimeoutMs + 100; },
+                           TpRemoteThread::ConnectTimeoutMs + 1000);
     std::vector<TWorkerLog::Worker> connects = log.Take();
 
     // 19 passing value checks and a failing last one, whose error line marks
@@ -324,7 +348,7 @@ void UnitsBench() {
                 connected && finished == Units && !wrong
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
-    std::printf("  connect all %8.1f ms\n", connectMs);
+    std::printf("  connect all %8.1f ms   (the simulator serving all: %.1f ms)\n", connectMs, readyMs);
     // The runner's targets: within 3% of the floor, below 150 MB.
     const double over = 100.0 * (runMs - floorMs) / floorMs;
     std::printf("  run         %8.1f ms   floor %6.1f ms   %.3f times the floor%s\n", runMs, floorMs,
@@ -385,6 +409,8 @@ void UnitsBench() {
     line("waking between requests", between);
     line("following the configuration", [&](const auto& w) { return sum(w, &TpWorkerTimes::ConfigMs); });
     line("sending", [&](const auto& w) { return sum(w, &TpWorkerTimes::SendMs); });
+    // All the workers send their first request in the same millisecond.
+    line("  of it the first request", [&](const auto& w) { return w.Exchanges.front().SendMs; });
     line("reply pauses beyond their 50 ms", [&](const auto& w) {
         return sum(w, &TpWorkerTimes::PauseMs) - RequestsPerUnit * double(TpRemoteThread::ReplyPauseMs);
     });
@@ -398,7 +424,7 @@ void UnitsBench() {
 
 int main(int argc, char** argv) {
     std::string only = argc > 1 ? argv[1] : "";
-    if (only == "--simulator") return RunSimulatorChild();
+    if (only == "--simulator") return RunSimulatorChild(argc > 2 ? std::atoi(argv[2]) : 0);
     // The units' workers report through windows: without a display the
     // bench says so rather than ending in an uncaught exception.
     try {

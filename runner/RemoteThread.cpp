@@ -287,62 +287,69 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg, TpWorkerTimes* Times) {
         Times->*Field += now - mark;
         mark = now;
     };
-    // The rest of the exchange counts as checking, wherever it ends.
-    TScopeExit checked([&] { stage(&TpWorkerTimes::CheckMs); });
-    if (!Msg.Unsendable.empty()) {
-        AddError(Msg.Unsendable);
-        return;
-    }
-    // A text the 16-bit Length cannot count would go out cut, as another
-    // text: it does not go at all.
-    if (Msg.Text.size() > RemoteMaxTextLength) {
-        AddError("Text of " + StringToAnsi(IntToStr(static_cast<int64_t>(Msg.Text.size()))) +
-                 " bytes not sent: a request carries at most " + StringToAnsi(IntToStr(RemoteMaxTextLength)));
-        return;
-    }
-    Msg.Header.Magic = RemoteMsgMagic;
-    // Only a SetText request carries text: its byte count. Any other request
-    // goes without, whatever Length it came with, so that no more bytes are
-    // announced than Text holds.
-    Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
-    if (FClient->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
-        AddError("Couldn't send message");
-        ConnectionLost();
-        return;
-    }
-    if (Msg.Header.Length && FClient->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
-        AddError("Couldn't send message ");  // the reply is read all the same
-    stage(&TpWorkerTimes::SendMs);
+    // The rest of the exchange counts as checking, wherever it ends. (No
+    // scope guard: its test for an exception on its way reads the thread's
+    // exception record, which the thread library makes on first use with
+    // three calls to Wine's server, all the workers in the same millisecond
+    // of their first request.)
+    [&] {
+        if (!Msg.Unsendable.empty()) {
+            AddError(Msg.Unsendable);
+            return;
+        }
+        // A text the 16-bit Length cannot count would go out cut, as another
+        // text: it does not go at all.
+        if (Msg.Text.size() > RemoteMaxTextLength) {
+            AddError("Text of " + StringToAnsi(IntToStr(static_cast<int64_t>(Msg.Text.size()))) +
+                     " bytes not sent: a request carries at most " +
+                     StringToAnsi(IntToStr(RemoteMaxTextLength)));
+            return;
+        }
+        Msg.Header.Magic = RemoteMsgMagic;
+        // Only a SetText request carries text: its byte count. Any other
+        // request goes without, whatever Length it came with, so that no more
+        // bytes are announced than Text holds.
+        Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
+        if (FClient->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
+            AddError("Couldn't send message");
+            ConnectionLost();
+            return;
+        }
+        if (Msg.Header.Length && FClient->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
+            AddError("Couldn't send message ");  // the reply is read all the same
+        stage(&TpWorkerTimes::SendMs);
 
-    Sleep(ReplyPauseMs);
-    stage(&TpWorkerTimes::PauseMs);
+        Sleep(ReplyPauseMs);
+        stage(&TpWorkerTimes::PauseMs);
 
-    // A reply cut short must not leave an older reply to stand in for it.
-    RemoteMsgHeader reply{};
-    bool received = ReceiveAll(&reply, sizeof reply);
-    stage(&TpWorkerTimes::ReceiveMs);
-    if (!received) {
-        AddError("Not enough data received");
-        ConnectionLost();
-        return;
-    }
-    if (reply.Magic != RemoteMsgMagic) {
-        AddError("Wrong Magic Number");
-        return;
-    }
-    if (reply.Type == ctNack) {
-        AddError(ErrorCodeText(reply.Value, reply));
-        return;
-    }
-    AnsiString text;
-    if (reply.Length) {
-        std::string buf(reply.Length, '\0');
-        if (!ReceiveAll(buf.data(), reply.Length)) {
+        // A reply cut short must not leave an older reply to stand in for it.
+        RemoteMsgHeader reply{};
+        bool received = ReceiveAll(&reply, sizeof reply);
+        stage(&TpWorkerTimes::ReceiveMs);
+        if (!received) {
             AddError("Not enough data received");
             ConnectionLost();
             return;
         }
-        text = buf.c_str();  // the text ends at its first NUL byte
-    }
-    if (Msg.IsGet() && !Msg.CheckReply(reply, text)) AddError("ERROR: Check Failed! " + Msg.Result);
+        if (reply.Magic != RemoteMsgMagic) {
+            AddError("Wrong Magic Number");
+            return;
+        }
+        if (reply.Type == ctNack) {
+            AddError(ErrorCodeText(reply.Value, reply));
+            return;
+        }
+        AnsiString text;
+        if (reply.Length) {
+            std::string buf(reply.Length, '\0');
+            if (!ReceiveAll(buf.data(), reply.Length)) {
+                AddError("Not enough data received");
+                ConnectionLost();
+                return;
+            }
+            text = buf.c_str();  // the text ends at its first NUL byte
+        }
+        if (Msg.IsGet() && !Msg.CheckReply(reply, text)) AddError("ERROR: Check Failed! " + Msg.Result);
+    }();
+    stage(&TpWorkerTimes::CheckMs);
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "PreciseClock.h"
 #include "SyncObjects.h"
 
 namespace {
@@ -10,6 +11,19 @@ namespace {
 // the default one on 32-bit x86, so a lambda does not convert).
 DWORD WINAPI WaitOnSemaphore(LPVOID p) {
     return static_cast<TpSemaphore*>(p)->Wait() ? 0 : 1;
+}
+
+// Takes Count wake-ups, one at a time, each within a bounded wait.
+struct Taker {
+    TpSemaphore* Sem;
+    int Count;
+    std::atomic<int> Taken{0};
+};
+
+DWORD WINAPI TakeWakeUps(LPVOID p) {
+    auto* t = static_cast<Taker*>(p);
+    while (t->Taken < t->Count && t->Sem->Wait(5000)) ++t->Taken;
+    return 0;
 }
 
 struct SharedMutex {
@@ -39,6 +53,25 @@ TEST(SyncObjects, SemaphoreLetsThroughOneWaitPerPost) {
     sem.Post();
     EXPECT_EQ(WaitForSingleObject(waiter, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(waiter);
+}
+
+TEST(SyncObjects, SemaphoreWaitRunsOutAfterItsTimeAndLosesNoPost) {
+    TpCountingSemaphore sem;
+    double start = PreciseClockMs();
+    EXPECT_FALSE(sem.Wait(40));
+    EXPECT_GE(PreciseClockMs() - start, 39.0);
+
+    // Two takers and a poster racing: every post lets exactly one wait
+    // through, none is lost while a taker goes to sleep, none counted twice.
+    const int Posts = 20000;
+    Taker a{&sem, Posts / 2}, b{&sem, Posts / 2};
+    HANDLE threads[2] = {CreateThread(nullptr, 0, TakeWakeUps, &a, 0, nullptr),
+                         CreateThread(nullptr, 0, TakeWakeUps, &b, 0, nullptr)};
+    for (int i = 0; i < Posts; ++i) ASSERT_TRUE(sem.Post());
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(a.Taken + b.Taken, Posts);
+    EXPECT_FALSE(sem.Wait(0));
+    for (HANDLE h : threads) CloseHandle(h);
 }
 
 TEST(SyncObjects, PostBeyondTheMaximumIsLost) {
