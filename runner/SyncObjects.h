@@ -34,16 +34,12 @@ private:
     TpMutex& FM;
 };
 
-// A counter of posted, not yet consumed wake-ups, starting at 0. It counts in
-// the process (a slim lock and a condition variable) rather than in a kernel
-// semaphore, for the reason TpMutex gives: under Wine every post and every
-// wait on a kernel semaphore is a call to its server, which the main thread
-// paid for each request it queued and each worker for each request it took,
-// queueing behind the sockets of every other worker.
+// A counter of posted, not yet consumed wake-ups (an unnamed Win32
+// semaphore, starting at 0).
 class TpSemaphore {
 public:
-    explicit TpSemaphore(LONG maximumCount);
-    ~TpSemaphore() = default;
+    explicit TpSemaphore(LONG maximumCount);  // raises EOSError on failure
+    ~TpSemaphore();
     TpSemaphore(const TpSemaphore&) = delete;
     TpSemaphore& operator=(const TpSemaphore&) = delete;
 
@@ -55,10 +51,7 @@ public:
     bool Wait(DWORD timeoutMs = INFINITE);
 
 private:
-    SRWLOCK FLock = SRWLOCK_INIT;
-    CONDITION_VARIABLE FPosted = CONDITION_VARIABLE_INIT;
-    LONG FCount = 0;
-    const LONG FMaximum;
+    HANDLE FHandle;
 };
 
 // The worker's semaphore: at most 99999 pending wake-ups.
