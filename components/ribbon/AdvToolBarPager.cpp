@@ -2075,6 +2075,26 @@ void TAdvToolBarPager::CreateParams(TCreateParams& Params) {
     Params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
 }
 
+namespace {
+
+// Brings Buttons to the front of Pager's children in order (the last on top)
+// unless they already lie so, windows and control list alike: the pager's
+// resize places the same buttons on top each time, and restacking a window
+// costs the window server a pass over its siblings.
+void RestackFrontButtons(TWinControl* Pager, const std::vector<TWinControl*>& Buttons) {
+    bool inPlace = Pager->HandleAllocated() && Pager->GetControlCount() >= static_cast<int>(Buttons.size());
+    HWND h = inPlace ? GetWindow(Pager->GetHandle(), GW_CHILD) : nullptr;
+    int index = Pager->GetControlCount() - 1;
+    for (auto it = Buttons.rbegin(); inPlace && it != Buttons.rend(); ++it, --index) {
+        inPlace = (*it)->HandleAllocated() && (*it)->GetHandle() == h && Pager->GetControl(index) == *it;
+        h = inPlace ? GetWindow(h, GW_HWNDNEXT) : nullptr;
+    }
+    if (inPlace) return;
+    for (TWinControl* b : Buttons) b->BringToFront();
+}
+
+}  // namespace
+
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
     // The face and what lies on it (buttons over the tab row take its look
@@ -2084,11 +2104,17 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
         if (auto* w = dynamic_cast<TWinControl*>(GetControl(i)); w && !dynamic_cast<TAdvPage*>(w)) w->Invalidate();
     if (FIsAeroVista && HandleAllocated()) UpdateRegion();
     if (FPropertiesLoaded) {
-        PositionCaptionLayer();
-        UpdateCaptionButtons(false);
-        UpdateMDIButtons(false);
-        UpdateHelpButton();
-        UpdateExpandCollapseButton();
+        std::vector<TWinControl*> front;
+        {
+            FFrontQueue = &front;
+            TScopeExit done([this] { FFrontQueue = nullptr; });
+            PositionCaptionLayer();
+            UpdateCaptionButtons(false);
+            UpdateMDIButtons(false);
+            UpdateHelpButton();
+            UpdateExpandCollapseButton();
+        }
+        RestackFrontButtons(this, front);
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
     AlignAllPages();

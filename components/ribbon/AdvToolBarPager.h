@@ -665,6 +665,10 @@ public:
     // Creates, places, pictures and shows (or frees) the caption bar's
     // close, minimize and maximize glow buttons.
     void UpdateCaptionButtons(bool ApplyPictures);
+    // Brings one of the pager's own buttons to the front, or while a resize
+    // updates them (FFrontQueue), queues it for one restacking at the end.
+    void BringButtonToFront(TWinControl* Button);
+    std::vector<TWinControl*>* FFrontQueue = nullptr;
     TRect GetCaptionButtonsRect();
     TAdvGlowButton* GetCaptionButton(TCaptionButton Button) const;
     bool GetMinimizeApp() const { return FMinimizeApp; }
@@ -1070,6 +1074,8 @@ private:
     bool FTabBackGroundShaded = false;
     bool FOldAeroVista = false;
     bool FUpdateHelpButtonRes = false;
+    // The resource the help button's picture was last read from.
+    const wchar_t* FHelpButtonPicture = nullptr;
     bool FRegionSet = false;
     bool FDestroying = false;
     // The caption on glass is painted through the caption layer (else onto

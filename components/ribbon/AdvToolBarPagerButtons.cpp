@@ -67,6 +67,13 @@ TAdvGlowButton* TAdvToolBarPager::GetCaptionButton(TCaptionButton Button) const 
     }
 }
 
+void TAdvToolBarPager::BringButtonToFront(TWinControl* Button) {
+    if (FFrontQueue)
+        FFrontQueue->push_back(Button);
+    else
+        Button->BringToFront();
+}
+
 void TAdvToolBarPager::UpdateCaptionButtons(bool ApplyPictures) {
     if (!FCaption->GetVisible() || FCaptionButtons.Empty()) {
         if (FCaptionCloseBtn || FCaptionMinBtn || FCaptionMaxBtn) FCaption->FRightIndent = FOldCapRightIndent;
@@ -134,9 +141,9 @@ void TAdvToolBarPager::UpdateCaptionButtons(bool ApplyPictures) {
     FCaptionMinBtn->SetEnabled(FCaptionButtons.Contains(cbMinimize));
     FCaptionMaxBtn->SetEnabled(FCaptionButtons.Contains(cbMaximize));
     if (!ComponentState().Contains(csDesigning)) {
-        FCaptionMinBtn->BringToFront();
-        FCaptionMaxBtn->BringToFront();
-        FCaptionCloseBtn->BringToFront();
+        BringButtonToFront(FCaptionMinBtn);
+        BringButtonToFront(FCaptionMaxBtn);
+        BringButtonToFront(FCaptionCloseBtn);
     }
 }
 
@@ -235,15 +242,20 @@ void TAdvToolBarPager::UpdateHelpButton() {
         FHelpBtn->SetHint(FHints->GetHelpBtnHint());
         FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
         FUpdateHelpButtonRes = true;
+        FHelpButtonPicture = nullptr;
     }
     // The flag stays set: every update takes the picture that suits the
-    // look now (the scenic look on glass has its own).
-    if (FUpdateHelpButtonRes)
-        LoadPictureFromBitmapResource(FHelpBtn->GetPicture(),
-                                      FPaintContext.Scenic && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN");
+    // look now (the scenic look on glass has its own). The picture is read
+    // from the resources only when that choice changed: a width change
+    // updates the button too.
+    const wchar_t* picture = FPaintContext.Scenic && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN";
+    if (FUpdateHelpButtonRes && picture != FHelpButtonPicture) {
+        LoadPictureFromBitmapResource(FHelpBtn->GetPicture(), picture);
+        FHelpButtonPicture = picture;
+    }
     ApplyButtonAppearance(FHelpBtn);
     FHelpBtn->SetBoundsRect(GetHelpButtonRect());
-    FHelpBtn->BringToFront();
+    BringButtonToFront(FHelpBtn);
 }
 
 void TAdvToolBarPager::UpdateExpandCollapseButton() {
@@ -258,7 +270,7 @@ void TAdvToolBarPager::UpdateExpandCollapseButton() {
     ApplyButtonAppearance(FExpCollapsBtn);
     UpdateExpandCollapsePicture();
     FExpCollapsBtn->SetBoundsRect(GetExpandCollapseButtonRect());
-    FExpCollapsBtn->BringToFront();
+    BringButtonToFront(FExpCollapsBtn);
 }
 
 void TAdvToolBarPager::UpdateExpandCollapsePicture() {
@@ -403,7 +415,7 @@ void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
     FMDIMaxBtn->SetEnabled(icons.Contains(biMaximize));
     for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
         b->SetVisible(true);
-        b->BringToFront();
+        BringButtonToFront(b);
     }
 }
 

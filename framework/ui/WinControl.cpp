@@ -1124,6 +1124,11 @@ void TWinControl::SetZOrderPosition(int Position) {
                 after = list[static_cast<size_t>(i)]->FHandle;
                 break;
             }
+        // A window already in its place stays: restacking it anyway costs
+        // the window server a pass over its siblings (a parent's resize
+        // brings the same buttons to the front each time).
+        HWND above = GetWindow(FHandle, GW_HWNDPREV);
+        if (after == HWND_TOP ? above == nullptr : above == after) return;
         SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }

@@ -227,6 +227,35 @@ TEST_F(RibbonPaint, ApplicationButtonIsThePagersChildAndDrawsItsOrb) {
     EXPECT_NE(centre, static_cast<TColor>(clFuchsia));
 }
 
+// A resize places the pager's own buttons on top again in the same order
+// (help over the caption buttons, close over maximize over minimize), also
+// when something was brought in front of them meanwhile.
+TEST_F(RibbonPaint, ResizeKeepsThePagersButtonsOnTopInOrder) {
+    Pager->SetShowHelpButton(true);
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    auto onTop = [&] {
+        std::vector<TWinControl*> order = {Pager->GetHelpButton(), Pager->GetCaptionButton(cbClose),
+                                           Pager->GetCaptionButton(cbMaximize), Pager->GetCaptionButton(cbMinimize)};
+        HWND h = GetWindow(Pager->GetHandle(), GW_CHILD);
+        int index = Pager->GetControlCount() - 1;
+        for (TWinControl* c : order) {
+            if (!c || !c->HandleAllocated() || c->GetHandle() != h || Pager->GetControl(index--) != c) return false;
+            h = GetWindow(h, GW_HWNDNEXT);
+        }
+        return true;
+    };
+    for (int width : {700, 650, 700}) {
+        Pager->SetWidth(width);
+        EXPECT_TRUE(onTop()) << width;
+        EXPECT_EQ(Pager->GetCaptionButton(cbClose)->GetLeft(), width - Pager->PageInset() - 16 - 2) << width;
+    }
+    Pager->GetActivePage()->BringToFront();
+    EXPECT_FALSE(onTop());
+    Pager->SetWidth(640);
+    EXPECT_TRUE(onTop());
+}
+
 TEST_F(RibbonPaint, CaptionButtonsAreGlowButtonsThatActOnTheForm) {
     Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
