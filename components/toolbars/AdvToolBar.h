@@ -1169,11 +1169,6 @@ public:
     // A compact group whose controls were shown or hidden measures its clone
     // again and has its page fit its groups anew.
     void UpdateControlsVisibility();
-    // The compact button of a group that folds again joins its layout and
-    // shows; on expanding it leaves the layout and hides, kept for the next
-    // fold.
-    void ShowCompactButton(TControl* Button);
-    void HideCompactButton(TControl* Button);
     // A ribbon-page toolbar without a visible control takes no length.
     bool GetHideOnEmpty() const { return FHideOnEmpty; }
     void SetHideOnEmpty(bool Value);

@@ -524,27 +524,12 @@ void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
     }
 }
 
-// The window, clone and button of a group that folded before and is expanded
-// now: kept for its next fold, which a width change brings back and forth.
-TCompactWindow* KeptCompactWindowOf(TAdvCustomToolBar* ToolBar) {
-    for (int i = 0; i < ToolBar->ComponentCount(); ++i)
-        if (auto* w = dynamic_cast<TCompactWindow*>(ToolBar->Components(i)); w && !w->FSourceToolBar) return w;
-    return nullptr;
-}
-
-// The window the folded group drops down from (made at the first fold);
-// the group stops laying itself out while folded and gets its old settings
-// back on expanding.
-TCompactWindow* BeginFold(TAdvCustomToolBar* ToolBar) {
-    TCompactWindow* w = KeptCompactWindowOf(ToolBar);
-    if (!w) {
-        w = CreateNew<TCompactWindow>(ToolBar);
-        w->SetVisible(false);
-        w->SetBounds(0, 0, 30, 30);
-    }
+// The window the folded group drops down from; the group stops laying itself
+// out while folded and gets its old settings back on expanding.
+TCompactWindow* MakeCompactWindow(TAdvCustomToolBar* ToolBar) {
+    auto* w = CreateNew<TCompactWindow>(ToolBar);
     w->FSourceToolBar = ToolBar;
     w->FCompactChanging = true;
-    w->FCompactSmallest = false;
     w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
     w->FOldAutoSize = ToolBar->GetAutoSize();
     w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
@@ -553,18 +538,17 @@ TCompactWindow* BeginFold(TAdvCustomToolBar* ToolBar) {
     ToolBar->SetAutoArrangeButtons(false);
     if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
     w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
+    w->SetVisible(false);
+    w->SetBounds(0, 0, 30, 30);
     if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
     return w;
 }
 
 // A copy of the group's look and events for the controls to live on while the
-// group is folded; a kept clone takes them again, as the group may have
-// changed since its last fold.
-TAdvCustomToolBar* SelfClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
-    TAdvCustomToolBar* clone = w->GetAdvToolBar();
-    if (!clone) clone = Create<TAdvToolBar>(w);
+// group is folded.
+TAdvCustomToolBar* MakeSelfClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
+    auto* clone = Create<TAdvToolBar>(w);
     if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
-    // Laid out by the drop-down (ShowCompactWindow) as the group would be.
     clone->SetAutoPositionControls(false);
     clone->SetAutoSize(false);
     clone->SetAutoArrangeButtons(false);
@@ -614,41 +598,14 @@ void MoveIntoClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w, TAdvCustomTool
     w->SetWindowSize();
 }
 
-// What the compact button's image is drawn from: a kept button takes its
-// image again only when one of these changed since it last took it.
-TCompactWindow::TButtonImageKey ButtonImageKey(TAdvCustomToolBar* ToolBar) {
-    TCustomImageList* images = ToolBar->GetImages();
-    TCustomImageList* disabled = ToolBar->GetDisabledImages();
-    return {ToolBar->GetCompactPicture()->GetChangeCount(),
-            images,
-            images ? images->GetChangeCount() : 0,
-            disabled,
-            disabled ? disabled->GetChangeCount() : 0,
-            ToolBar->GetCompactImageIndex(),
-            ToolBar->GetEnabled()};
-}
-
-// The folded group shrinks to one drop-down button that opens the window;
-// the button of an earlier fold is shown again.
+// The folded group shrinks to one drop-down button that opens the window.
 void AddCompactButton(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
-    TAdvGlowButton* kept = w->FCompactBtn;
-    int width = 0;
-    if (!kept) {
-        width = GetCompactWidth(ToolBar);
-        ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
-    }
-    auto* btn = kept ? kept : Create<TAdvGlowButton>(ToolBar);
-    const TCompactWindow::TButtonImageKey key = ButtonImageKey(ToolBar);
-    if (!kept || key != w->FButtonImageKey) {
-        w->FButtonImageKey = key;
-        if (kept) {
-            btn->SetImages(nullptr);
-            btn->SetImageIndex(-1);
-        }
-        btn->SetPicture(ToolBar->GetCompactPicture());
-        if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
-    }
+    int width = GetCompactWidth(ToolBar);
+    ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+    auto* btn = Create<TAdvGlowButton>(ToolBar);
     btn->SetFocusType(ftNone);
+    btn->SetPicture(ToolBar->GetCompactPicture());
+    if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
     btn->SetCaption(ToolBar->GetCompactCaption());
     btn->SetWideCaption(ToolBar->GetWideCompactCaption());
     btn->SetLayout(AdvGlowButton::blGlyphTop);
@@ -660,17 +617,13 @@ void AddCompactButton(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
     btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
     btn->SetShortCutHintPos(shpBelowBottomCenter);
     btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
-    if (kept) {
-        ToolBar->ShowCompactButton(btn);
-    } else {
-        auto* handler = new TCompactButtonHandler;
-        handler->FToolBar = ToolBar;
-        SetWatched(w, w->FCompactBtn, btn, w->GetDropDownButton());
-        // The handler lives as long as the button: the window frees it.
-        btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
-        w->FCompactHandler = handler;
-        btn->SetParent(ToolBar);
-    }
+    auto* handler = new TCompactButtonHandler;
+    handler->FToolBar = ToolBar;
+    w->FCompactBtn = btn;
+    // The handler lives as long as the button: the window frees it.
+    btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
+    w->FCompactHandler = handler;
+    btn->SetParent(ToolBar);
     width = GetCompactWidth(ToolBar);
     btn->SetBounds(0, 0, width, ToolBar->GetHeight());
     // Joining the group gave the button the group's glow look: it takes
@@ -681,15 +634,14 @@ void AddCompactButton(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
 }
 
 void FoldIntoWindow(TAdvCustomToolBar* ToolBar) {
-    TCompactWindow* w = BeginFold(ToolBar);
-    MoveIntoClone(ToolBar, w, SelfClone(ToolBar, w));
+    TCompactWindow* w = MakeCompactWindow(ToolBar);
+    MoveIntoClone(ToolBar, w, MakeSelfClone(ToolBar, w));
     AddCompactButton(ToolBar, w);
     w->FCompactChanging = false;
     ToolBar->Invalidate();
 }
 
-// The controls go back from the clone; the window, the clone and the button
-// (hidden) are kept for the next fold.
+// The controls go back from the clone and the window and button are freed.
 void ExpandFromWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (w->GetVisible()) w->Hide();
@@ -697,12 +649,17 @@ void ExpandFromWindow(TAdvCustomToolBar* ToolBar) {
     TAdvCustomToolBar* clone = w->GetAdvToolBar();
     ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), GetExpandedWidth(ToolBar), ToolBar->GetHeight());
     if (clone) ToolBar->SetShowCaption(clone->GetShowCaption());
-    if (TAdvGlowButton* btn = w->FCompactBtn) ToolBar->HideCompactButton(btn);
-    if (clone) MoveControls(clone, ToolBar);
+    TAdvGlowButton* btn = w->FCompactBtn;
+    w->FCompactBtn = nullptr;
+    delete btn;
+    if (clone) {
+        MoveControls(clone, ToolBar);
+        clone->SetToolBarStyler(nullptr);
+    }
     bool oldPosition = w->FOldAutoPosition, oldSize = w->FOldAutoSize, oldArrange = w->FOldAutoArrangeButtons;
     // Found no more through the window, the group is expanded from here on.
     w->FSourceToolBar = nullptr;
-    w->FCompactChanging = false;
+    delete w;
     ToolBar->SetAutoArrangeButtons(oldArrange);
     ToolBar->SetAutoSize(oldSize);
     ToolBar->SetAutoPositionControls(oldPosition);
@@ -784,19 +741,6 @@ void TAdvCustomToolBar::UpdateControlsVisibility() {
     clone->SetAutoSize(w->FOldAutoSize);
     clone->ArrangeControls();
     FParent->Perform(WM_SIZE, 0, 0);
-}
-
-void TAdvCustomToolBar::ShowCompactButton(TControl* Button) {
-    ListControl(Button);
-    PrepareJoiningControl(Button);
-    Button->SetVisible(true);
-}
-
-void TAdvCustomToolBar::HideCompactButton(TControl* Button) {
-    // Out of the group's layout and key handling while it is hidden; its
-    // hooks stay, as it is the group's own.
-    RemoveToolBarControl(Button);
-    Button->SetVisible(false);
 }
 
 void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
@@ -918,28 +862,14 @@ void TAdvCustomToolBar::SetCompactCaption(const String& Value) {
     if (TAdvGlowButton* button = CompactButtonOf(this); button && button->GetCaption() != Value) button->SetCaption(Value);
 }
 
-namespace {
-
-// The compact button's image was changed in place: a kept button takes its
-// image anew at the next fold.
-void ForgetButtonImage(TAdvCustomToolBar* ToolBar) {
-    if (TCompactWindow* w = CompactWindowOf(ToolBar)) w->FButtonImageKey = {};
-}
-
-}  // namespace
-
 void TAdvCustomToolBar::CompactPictureChanged(TObject*) {
-    if (TAdvGlowButton* button = CompactButtonOf(this)) {
-        ForgetButtonImage(this);
-        button->SetPicture(FICompactPicture);
-    }
+    if (TAdvGlowButton* button = CompactButtonOf(this)) button->SetPicture(FICompactPicture);
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
     if (Value == FCompactImageIndex) return;
     FCompactImageIndex = Value;
-    ForgetButtonImage(this);
     TAdvGlowButton* button = CompactButtonOf(this);
     if (button && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csLoading) &&
         !ComponentState().Contains(csDesigning)) {

@@ -70,21 +70,6 @@ public:
     std::vector<bool> FCtrlVisList;
     // The object whose member is the compact button's click (freed here).
     TObject* FCompactHandler = nullptr;
-    // What the compact button's image was last drawn from (see
-    // AddCompactButton): the compact picture's change count, the image
-    // lists and their change counts, CompactImageIndex and Enabled. Change
-    // counts are never 0: the empty key stands for an image changed since.
-    struct TButtonImageKey {
-        uint64_t PictureChange = 0;
-        const void* Images = nullptr;
-        uint64_t ImagesChange = 0;
-        const void* DisabledImages = nullptr;
-        uint64_t DisabledImagesChange = 0;
-        int32_t ImageIndex = -1;
-        bool Enabled = true;
-        bool operator==(const TButtonImageKey&) const = default;
-    };
-    TButtonImageKey FButtonImageKey;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

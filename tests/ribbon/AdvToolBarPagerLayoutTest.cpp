@@ -233,50 +233,18 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     SwitchCompact(group, true);  // no change
     EXPECT_EQ(CompactWindowOf(group), w);
 
-    TAdvCustomToolBar* clone = w->GetAdvToolBar();
-    TAdvGlowButton* compactButton = CompactButtonOf(group);
-
     SwitchCompact(group, false);
     EXPECT_EQ(CompactWindowOf(group), nullptr);
     EXPECT_EQ(CompactButtonOf(group), nullptr);
-    // The window, its clone and the button are kept for the next fold (a
-    // width change folds and unfolds the same groups again and again):
-    // hidden, and the button out of the group's layout.
     for (int i = 0; i < group->ComponentCount(); ++i) {
-        if (auto* kept = dynamic_cast<TCompactWindow*>(group->Components(i))) EXPECT_FALSE(kept->GetVisible());
-        if (auto* kept = dynamic_cast<TAdvGlowButton*>(group->Components(i))) EXPECT_FALSE(kept->GetVisible());
+        EXPECT_EQ(dynamic_cast<TCompactWindow*>(group->Components(i)), nullptr);
+        EXPECT_EQ(dynamic_cast<TAdvGlowButton*>(group->Components(i)), nullptr);
     }
-    EXPECT_EQ(group->GetToolBarControlCount(), static_cast<int>(buttons.size()));
-    EXPECT_EQ(clone->GetToolBarControlCount(), 0);
     for (size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->GetParent(), group);
         EXPECT_EQ(buttons[i]->GetLeft(), places[i].X) << i;
         EXPECT_EQ(buttons[i]->GetTop(), places[i].Y) << i;
     }
-    EXPECT_EQ(group->GetWidth(), expanded);
-
-    // What the group changed while it was expanded shows at the next fold,
-    // on the same window, clone and button.
-    group->SetCaption(L"Clipboard 2");
-    group->SetShowClose(false);
-    group->SetCompactCaption(L"Clip");
-    SwitchCompact(group, true);
-    ASSERT_EQ(CompactWindowOf(group), w);
-    EXPECT_EQ(w->GetAdvToolBar(), clone);
-    EXPECT_EQ(CompactButtonOf(group), compactButton);
-    EXPECT_TRUE(compactButton->GetVisible());
-    EXPECT_EQ(compactButton->GetCaption(), L"Clip");
-    EXPECT_EQ(clone->GetCaption(), L"Clipboard 2");
-    EXPECT_FALSE(clone->GetShowClose());
-    EXPECT_EQ(group->GetToolBarControlCount(), 1);
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        EXPECT_EQ(buttons[i]->GetParent(), clone);
-        EXPECT_EQ(buttons[i]->GetLeft(), places[i].X) << i;
-        EXPECT_EQ(buttons[i]->GetTop(), places[i].Y) << i;
-    }
-    EXPECT_EQ(group->GetWidth(), GetCompactWidth(group));
-    EXPECT_EQ(GetExpandedWidth(group), expanded);
-    SwitchCompact(group, false);
     EXPECT_EQ(group->GetWidth(), expanded);
 }
 
@@ -318,17 +286,6 @@ TEST(RibbonLayout, CompactButtonTakesTheImageOfCompactImageIndex) {
         group->SetCompactImageIndex(-1);
         EXPECT_EQ(button->GetImageIndex(), -1);
         SwitchCompact(group, false);
-        // Chosen while the group is expanded: the kept button takes the
-        // image (or drops it) at the next fold.
-        for (int index : {0, -1}) {
-            group->SetCompactImageIndex(index);
-            SwitchCompact(group, true);
-            ASSERT_EQ(CompactButtonOf(group), button);
-            EXPECT_EQ(button->GetImageIndex(), platformList ? index : -1) << platformList << index;
-            EXPECT_EQ(button->GetPicture()->GetEmpty(), platformList || index < 0) << platformList << index;
-            EXPECT_EQ(button->GetImages(), platformList && index >= 0 ? list : nullptr) << platformList << index;
-            SwitchCompact(group, false);
-        }
         group->SetImages(nullptr);
     }
 }
