@@ -476,6 +476,12 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateWnd() override;
     void Paint() override;
+    // Regions of the face's corners are offset by the context's origin. A
+    // transparent face shows its parent painted with the origin moved onto
+    // the button, and the parent's anti-aliased drawing rounds by where the
+    // device origin lies: on a surface of its own the button shows what its
+    // window shows.
+    bool PaintsAtAnyOrigin() const override { return !FTransparent; }
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

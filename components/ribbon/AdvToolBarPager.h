@@ -389,6 +389,7 @@ public:
 
 protected:
     void Paint() override;
+    bool PaintsAtAnyOrigin() const override { return true; }
     // The page's drawing but for the corners the pager shows through, drawn
     // again only when something it depends on changed (FaceKey holds all of
     // that by value): each paint copies it, and the groups take their
@@ -815,6 +816,7 @@ public:
 protected:
     friend class TAdvPage;
     void Paint() override;
+    bool PaintsAtAnyOrigin() const override { return true; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -901,6 +901,7 @@ public:
 
 protected:
     void Paint() override;
+    bool PaintsAtAnyOrigin() const override { return true; }
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -1095,6 +1095,13 @@ protected:
     // and from PaintTo into the rendering. The default fills BorderWidth;
     // overrides call it first where they keep that.
     virtual void PaintNonClient(HDC DC);
+    // Whether PaintTo may paint this control straight into the memory
+    // context it is given, with the context's origin and clip moved onto the
+    // control, instead of into a bitmap of its own copied in and back out.
+    // A class says yes where its paint (and every subclass's) takes device
+    // positions from the context (a region is offset by its origin) and no
+    // system window class draws any of it.
+    virtual bool PaintsAtAnyOrigin() const { return false; }
     // Fills DC with the parent's look behind this control (ParentBackground).
     void DrawParentBackground(HDC DC);
     // Paints the whole client area, background and face, into a bitmap and

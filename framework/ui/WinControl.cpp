@@ -1613,12 +1613,58 @@ private:
     int FSaved = 0;
 };
 
+// Whether a control may be painted straight into DC: a memory context
+// holding a 32-bit DIB, as the surfaces are (so GDI draws exactly what it
+// would draw there), in plain pixel units without a world transform or
+// mirroring (so moving the origin is all the control's position takes).
+bool PaintsInPlaceInto(HDC DC) {
+    if (GetObjectType(DC) != OBJ_MEMDC || GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) != GM_COMPATIBLE ||
+        GetLayout(DC) != 0)
+        return false;
+    DIBSECTION ds{};
+    HGDIOBJ bitmap = GetCurrentObject(DC, OBJ_BITMAP);
+    return bitmap && GetObjectW(bitmap, sizeof ds, &ds) == sizeof ds && ds.dsBmih.biBitCount == 32 &&
+           ds.dsBmih.biCompression == BI_RGB;
+}
+
+// Moves DC's origin to the device point Origin and narrows its clip, for
+// good, to Width x Height there (a paint that sets its own clip region stays
+// inside), then puts back the drawing state a new memory context has: a
+// control painted in place starts as it would on a surface of its own,
+// whatever the paint before it left selected.
+void EnterInPlace(HDC DC, POINT Origin, int Width, int Height) {
+    SetWindowOrgEx(DC, 0, 0, nullptr);
+    SetViewportOrgEx(DC, Origin.x, Origin.y, nullptr);
+    IntersectClipRect(DC, 0, 0, Width, Height);
+    SetMetaRgn(DC);
+    SelectObject(DC, GetStockObject(SYSTEM_FONT));
+    SelectObject(DC, GetStockObject(WHITE_BRUSH));
+    SelectObject(DC, GetStockObject(BLACK_PEN));
+    SetDCBrushColor(DC, RGB(255, 255, 255));
+    SetDCPenColor(DC, RGB(0, 0, 0));
+    SetBkColor(DC, RGB(255, 255, 255));
+    SetTextColor(DC, RGB(0, 0, 0));
+    SetBkMode(DC, OPAQUE);
+    SetROP2(DC, R2_COPYPEN);
+    SetPolyFillMode(DC, ALTERNATE);
+    SetStretchBltMode(DC, BLACKONWHITE);
+    SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetTextCharacterExtra(DC, 0);
+    SetTextJustification(DC, 0, 0);
+    SetArcDirection(DC, AD_COUNTERCLOCKWISE);
+    SetBrushOrgEx(DC, Origin.x, Origin.y, nullptr);
+    MoveToEx(DC, 0, 0, nullptr);
+}
+
 }  // namespace
 
 // A windowed control is painted into a bitmap of its own, whose device
 // origin is the control's: system window classes clip their painting to
 // their client rectangle taken as device coordinates, so painting them
-// straight into a moved origin would clip everything away.
+// straight into a moved origin would clip everything away. A control that
+// paints at any origin skips the bitmap where the context allows
+// (PaintsAtAnyOrigin): the copy in and back out of each windowed child cost
+// more than many a child's own paint.
 void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HWND h = GetHandle();
     int w = FWidth, hgt = FHeight;
@@ -1636,10 +1682,24 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         --surfaces.Depth;
         if (own) paintSurfaces = nullptr;
     });
-    TPaintSurface window(surfaces.Surfaces[level], DC, w, hgt);
-    HDC mem = window.DC();
-    if (!mem) return;
-    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
+    const bool inPlace = FDefWndProc == DefWindowProcW && PaintsAtAnyOrigin() && PaintsInPlaceInto(DC);
+    POINT origin{X, Y};  // the window's top-left corner in device units, in place
+    std::optional<TPaintSurface> window;
+    HDC mem = DC;
+    int inPlaceSave = 0;
+    if (inPlace) {
+        LPtoDP(DC, &origin, 1);
+        inPlaceSave = SaveDC(DC);
+        EnterInPlace(DC, origin, w, hgt);
+    } else {
+        window.emplace(surfaces.Surfaces[level], DC, w, hgt);
+        mem = window->DC();
+        if (!mem) return;
+        BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
+    }
+    TScopeExit leaveInPlace([&] {
+        if (inPlace) RestoreDC(DC, inPlaceSave);
+    });
     ControlState.Include(csPaintCopy);
     TFreeGuard guard(this);  // a paint handler may free the control
     TScopeExit painted([&] {
@@ -1670,14 +1730,23 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     {
         std::optional<TPaintSurface> clientSurface;
         HDC client = mem;
+        int clientSave = 0;
         if (dx != 0 || dy != 0) {
-            // The client area gets a bitmap of its own too (same reason).
-            clientSurface.emplace(surfaces.Surfaces[level + 1], DC, std::max<LONG>(1, cr.right),
-                                  std::max<LONG>(1, cr.bottom));
-            if (!clientSurface->DC()) return;
-            client = clientSurface->DC();
-            BitBlt(client, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
+            const int cw = std::max<LONG>(1, cr.right), ch = std::max<LONG>(1, cr.bottom);
+            if (inPlace) {
+                clientSave = SaveDC(mem);
+                EnterInPlace(mem, POINT{origin.x + dx, origin.y + dy}, cw, ch);
+            } else {
+                // The client area gets a bitmap of its own too (same reason).
+                clientSurface.emplace(surfaces.Surfaces[level + 1], DC, cw, ch);
+                if (!clientSurface->DC()) return;
+                client = clientSurface->DC();
+                BitBlt(client, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
+            }
         }
+        TScopeExit leaveClient([&] {
+            if (clientSave) RestoreDC(mem, clientSave);
+        });
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
         if (guard.Freed()) return;
@@ -1696,6 +1765,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     int save = SaveDC(mem);
     PaintNonClient(mem);
     RestoreDC(mem, save);
+    if (inPlace) return;
     GdiFlush();
     BitBlt(DC, X, Y, w, hgt, mem, 0, 0, SRCCOPY);
 }

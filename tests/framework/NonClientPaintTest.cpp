@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Controls.h"
 #include "Forms.h"
 #include "WindowTest.h"
@@ -90,6 +92,93 @@ TEST_F(NonClientPaint, BorderWidthIsPaintedInTheFrame) {
     EXPECT_EQ(static_cast<TColor>(clLime), bmp->Pixel(client.Left - 2, client.Top + 5));
     EXPECT_EQ(static_cast<TColor>(clWhite), bmp->Pixel(client.Left + 1, client.Top + 5));
     EXPECT_EQ(static_cast<TColor>(clRed), bmp->Pixel(0, 0));
+}
+
+// A parent that leaves its context's drawing state changed after its paint
+// (a black brush, no pen, an inverting mix), and a framed child that draws
+// with whatever state it is given and then drops its clip and fills far past
+// its right edge. Painted at any origin, the child draws straight into the
+// parent's rendering; else on a surface of its own.
+class TStateLeavingParent : public TCustomControl {
+    T_CLASS(TStateLeavingParent, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    void WndProc(TMessage& Message) override {
+        TCustomControl::WndProc(Message);
+        if (Message.Msg != WM_PAINT || !Message.WParam) return;
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SetROP2(dc, R2_NOT);
+    }
+
+protected:
+    void Paint() override {
+        FCanvas->GetBrush()->SetColor(clYellow);
+        FCanvas->FillRect(GetClientRect());
+    }
+};
+
+class TRawChild : public TFramedControl {
+public:
+    TRawChild(TComponent* AOwner, bool AnyOrigin) : TFramedControl(AOwner), FAnyOrigin(AnyOrigin) {}
+    POINT ViewportSeen{-1, -1};
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg != WM_PAINT || !Message.WParam) {
+            TFramedControl::WndProc(Message);
+            return;
+        }
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        GetViewportOrgEx(dc, &ViewportSeen);
+        const TRect c = GetClientRect();
+        Rectangle(dc, 0, 0, c.Width() / 2, c.Height());
+        SelectClipRgn(dc, nullptr);
+        RECT beyond{c.Width() / 2, -30, c.Width() + 60, c.Height() + 30};
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &beyond, green);
+        DeleteObject(green);
+        Message.Result = 0;
+    }
+
+protected:
+    bool PaintsAtAnyOrigin() const override { return FAnyOrigin; }
+
+private:
+    bool FAnyOrigin;
+};
+
+TEST_F(NonClientPaint, AChildPaintedInPlaceShowsWhatItsOwnSurfaceShows) {
+    std::unique_ptr<MemoryBitmap> renders[2];
+    for (bool anyOrigin : {false, true}) {
+        auto* parent = Create<TStateLeavingParent>(FForm.Form);
+        parent->SetBounds(0, 0, 140, 70);
+        parent->SetParent(FForm.Form);
+        auto* child = new TRawChild(parent, anyOrigin);
+        child->AfterConstruction();
+        child->SetBounds(20, 10, 60, 40);
+        child->SetParent(parent);
+        auto bmp = RenderControl(parent);
+        const TRect client = child->GetClientRectInWindow();
+        const int cx = 20 + client.Left, cy = 10 + client.Top, cw = client.Width(), ch = client.Height();
+        // In place the child's client origin is moved onto it; on a surface
+        // of its own it lies at the surface's corner.
+        EXPECT_EQ(anyOrigin ? cx : 0, child->ViewportSeen.x) << anyOrigin;
+        // The child starts from a new context's state: a white brush, a
+        // black pen, plain copying.
+        EXPECT_EQ(static_cast<TColor>(clWhite), bmp->Pixel(cx + cw / 4, cy + ch / 2)) << anyOrigin;
+        EXPECT_EQ(static_cast<TColor>(clBlack), bmp->Pixel(cx, cy + ch / 2)) << anyOrigin;
+        // Its own clip ends at its rectangle, whatever it does to the clip.
+        EXPECT_EQ(static_cast<TColor>(clLime), bmp->Pixel(cx + cw * 3 / 4, cy + ch / 2)) << anyOrigin;
+        EXPECT_EQ(static_cast<TColor>(clYellow), bmp->Pixel(20 + 60 + 5, cy + ch / 2)) << anyOrigin;
+        EXPECT_EQ(static_cast<TColor>(clYellow), bmp->Pixel(cx + cw * 3 / 4, 5)) << anyOrigin;
+        EXPECT_EQ(static_cast<TColor>(clRed), bmp->Pixel(20, 10)) << anyOrigin;
+        renders[anyOrigin] = std::move(bmp);
+        delete parent;
+    }
+    int differing = 0;
+    for (int y = 0; y < renders[0]->Height(); ++y)
+        for (int x = 0; x < renders[0]->Width(); ++x) differing += renders[0]->Pixel(x, y) != renders[1]->Pixel(x, y);
+    EXPECT_EQ(0, differing);
 }
 
 TEST_F(NonClientPaint, DoubleBufferedPaintingGoesThroughTheControlsOwnPaintHandling) {
