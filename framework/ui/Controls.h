@@ -263,6 +263,9 @@ TShiftState KeyboardStateToShiftState();            // the keys held now
 // first '|', the long part everything after it (the whole hint without '|').
 String GetShortHint(const String& Hint);
 String GetLongHint(const String& Hint);
+// The system's frame metrics changed: frames measured for windows not yet
+// made are measured again.
+void FrameMetricsChanged();
 
 // ---------------------------------------------------------------------------
 // Hints: what CM_HINTSHOW carries (lParam points to a THintInfo) and what
