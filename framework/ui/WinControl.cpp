@@ -252,6 +252,8 @@ void TWinControl::CreateHandle() {
             FBottomChild = nullptr;
             SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         }
+    for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
+        if (!w->FHandle && w->ControlState.Contains(csWindowWithParent)) w->HandleNeeded();
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
