@@ -331,7 +331,13 @@ bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotify
 // ---------------------------------------------------------------------------
 // TThemeFollower
 
+void TThemeFollowerWindow::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (FFollower) FFollower->WindowMade();
+}
+
 TThemeFollower::~TThemeFollower() {
+    if (auto* window = dynamic_cast<TThemeFollowerWindow*>(FWindow)) window->FFollower = nullptr;
     Register(false);
     if (FHandler) *FHandler = TNotifyEvent();
     SetWatched(FStyler, FNotifier, nullptr);
@@ -350,20 +356,43 @@ void TThemeFollower::Place(TWinControl* Window, TComponent* AOwner) {
 void TThemeFollower::Register(bool On) {
     if (On) {
         if (!FWindow || FRegisteredWnd) return;
-        HWND wnd = FWindow->GetHandle();
         if (!FNotifier) SetWatched(FStyler, FNotifier, ThemeNotifierInstance(FWindow));
+        if (!FWindow->HandleAllocated() && dynamic_cast<TThemeFollowerWindow*>(FWindow)) {
+            const TWinControl* top = FWindow;
+            while (top->GetParent()) top = top->GetParent();
+            if (top != FWindow && !top->HandleAllocated() && !top->GetParentWindow()) {
+                // Made now, the window would need a hidden parking window of
+                // its own until the form's is made.
+                FRegisterWhenMade = true;
+                FWindow->ControlState.Include(csWindowWithParent);
+                return;
+            }
+        }
+        HWND wnd = FWindow->GetHandle();
         FNotifier->RegisterWindow(wnd);
         FRegisteredWnd = wnd;
         return;
     }
+    FRegisterWhenMade = false;
+    if (FWindow) FWindow->ControlState.Exclude(csWindowWithParent);
     if (FNotifier && FRegisteredWnd) FNotifier->UnRegisterWindow(FRegisteredWnd);
     FRegisteredWnd = nullptr;
+}
+
+void TThemeFollower::WindowMade() {
+    if (!FRegisterWhenMade || !FWindow) return;
+    FRegisterWhenMade = false;
+    FWindow->ControlState.Exclude(csWindowWithParent);
+    Register(true);
 }
 
 void TThemeFollower::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (ClearWatched(FNotifier, AComponent)) FRegisteredWnd = nullptr;
-    if (ClearWatched(FWindow, AComponent)) FHandler = nullptr;
+    if (ClearWatched(FWindow, AComponent)) {
+        FHandler = nullptr;
+        FRegisterWhenMade = false;
+    }
 }
 
 TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner) {

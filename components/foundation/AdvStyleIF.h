@@ -293,6 +293,23 @@ TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner);
 bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotifyEvent& Handler,
                      bool HearsOfficeTheme);
 
+class TThemeFollower;
+
+// The base of a styler's hidden theme window: tells its follower when its
+// window is made.
+class TThemeFollowerWindow : public TWinControl {
+    T_CLASS(TThemeFollowerWindow, TWinControl)
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    void CreateWnd() override;
+
+private:
+    friend class TThemeFollower;
+    TThemeFollower* FFollower = nullptr;
+};
+
 // How a styler follows the theme: its hidden window (of the styler unit's own
 // class, owned by the styler, parented to the first windowed control among
 // the styler's owners, else parentless) and its window's registration with
@@ -310,13 +327,18 @@ public:
     template <class TWindow>
     TWindow* MakeWindow(TComponent* AOwner, const TNotifyEvent& Handler) {
         auto* window = Create<TWindow>(FStyler);
+        if constexpr (std::is_base_of_v<TThemeFollowerWindow, TWindow>) window->FFollower = this;
         Place(window, AOwner);
         window->OnThemeChange = Handler;
         FHandler = &window->OnThemeChange;
         return window;
     }
-    // Registers the window with the notifier (once) or leaves it.
+    // Registers the window with the notifier (once) or leaves it. A theme
+    // window not made yet, whose form has no window either, is registered
+    // when it is made, with its form's window at the latest.
     void Register(bool On);
+    // The window was made (TThemeFollowerWindow).
+    void WindowMade();
     void Notification(TComponent* AComponent, TOperation Operation);
 
     TWinControl* Window() const { return FWindow; }
@@ -330,4 +352,5 @@ private:
     TNotifyEvent* FHandler = nullptr;  // the window's, while it lives
     TThemeNotifier* FNotifier = nullptr;
     HWND FRegisteredWnd = nullptr;
+    bool FRegisterWhenMade = false;
 };

@@ -411,8 +411,9 @@ void TAdvOfficePagerOfficeStyler::SetAutoThemeAdapt(bool Value) {
     TCustomAdvOfficePagerStyler::SetAutoThemeAdapt(Value);
     if (Value) AdaptToOfficeTheme();
     const TComponentState& st = ComponentState();
-    if (!st.Contains(csDesigning) && FTheme.Window() && FTheme.Window()->HandleAllocated() && !st.Contains(csLoading))
-        FTheme.Register(Value);
+    if (st.Contains(csDesigning) || st.Contains(csLoading) || !FTheme.Window()) return;
+    // Turned off, a window still to be made with its form's is not registered then.
+    if (FTheme.Window()->HandleAllocated() || !Value) FTheme.Register(Value);
 }
 
 void TAdvOfficePagerOfficeStyler::SetStyle(TOfficePagerStyle Value) {

@@ -17,11 +17,11 @@ T_ENUM_INFO(TOfficePagerStyle, psOffice2003Blue, psOffice2003Silver, psOffice200
 
 // The hidden window that hears of theme changes: the office theme
 // notifier's message 2993 and the system's WM_THEMECHANGED.
-class TNotifierWindow : public TWinControl {
-    T_PUBLISHED_CLASS(TNotifierWindow, TWinControl)
+class TNotifierWindow : public TThemeFollowerWindow {
+    T_PUBLISHED_CLASS(TNotifierWindow, TThemeFollowerWindow)
     T_PUBLISHED_ACCESS
 public:
-    explicit TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+    explicit TNotifierWindow(TComponent* AOwner) : TThemeFollowerWindow(AOwner) {}
     void WndProc(TMessage& Message) override;
     TNotifyEvent OnThemeChange;
 };

@@ -110,7 +110,7 @@ const StyleTable kStyles[] = {
 
 namespace AdvOfficeStatusBarStylers {
 
-TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TThemeFollowerWindow(AOwner) { SetVisible(false); }
 
 void TNotifierWindow::WndProc(TMessage& Message) {
     if (!FireThemeChange(this, Message, OnThemeChange, true)) return;

@@ -16,8 +16,8 @@ T_ENUM_INFO(TOfficeStatusBarStyle, psOffice2003Blue, psOffice2003Silver, psOffic
 
 // The styler's hidden window: reports the system's theme changes and the
 // office theme notifier's message.
-class TNotifierWindow : public TWinControl {
-    T_CLASS(TNotifierWindow, TWinControl)
+class TNotifierWindow : public TThemeFollowerWindow {
+    T_CLASS(TNotifierWindow, TThemeFollowerWindow)
 public:
     explicit TNotifierWindow(TComponent* AOwner);
     TNotifyEvent OnThemeChange;

@@ -701,7 +701,7 @@ void TCustomAdvPanel::SetColorTones(const TColorTones& ATones) {
 
 namespace AdvPanel {
 
-TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TThemeFollowerWindow(AOwner) { SetVisible(false); }
 
 void TThemeNotifierWindow::WndProc(TMessage& Message) {
     if (!FireThemeChange(this, Message, OnThemeChange, false)) return;

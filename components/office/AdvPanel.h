@@ -638,8 +638,8 @@ public:
 namespace AdvPanel {
 
 // The styler's hidden window: reports WM_THEMECHANGED (this unit's class).
-class TThemeNotifierWindow : public TWinControl {
-    T_CLASS(TThemeNotifierWindow, TWinControl)
+class TThemeNotifierWindow : public TThemeFollowerWindow {
+    T_CLASS(TThemeNotifierWindow, TThemeFollowerWindow)
 public:
     explicit TThemeNotifierWindow(TComponent* AOwner);
     TNotifyEvent OnThemeChange;

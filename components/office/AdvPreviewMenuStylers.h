@@ -16,10 +16,10 @@ T_ENUM_INFO(TPreviewMenuStyle, psOffice2003Blue, psOffice2003Silver, psOffice200
             psOffice2010Black);
 
 // A hidden window that hears Windows' theme changes for its styler.
-class TNotifierWindow : public TWinControl {
-    T_CLASS(TNotifierWindow, TWinControl)
+class TNotifierWindow : public TThemeFollowerWindow {
+    T_CLASS(TNotifierWindow, TThemeFollowerWindow)
 public:
-    using TWinControl::TWinControl;
+    using TThemeFollowerWindow::TThemeFollowerWindow;
     void WndProc(TMessage& Message) override;
     TNotifyEvent OnThemeChange;
 };

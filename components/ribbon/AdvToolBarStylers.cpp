@@ -72,7 +72,7 @@ bool IsOffice2010(TToolBarStyle Style) {
 // ---------------------------------------------------------------------------
 // TNotifierWindow
 
-TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TThemeFollowerWindow(AOwner) { SetVisible(false); }
 
 void TNotifierWindow::WndProc(TMessage& Message) {
     if (!FireThemeChange(this, Message, OnThemeChange, true)) return;
@@ -134,7 +134,13 @@ void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (ComponentState().Contains(csDesigning)) return;
-    AdaptToOfficeTheme(this);
+    {
+        // The controls read from the same description have shown nothing
+        // yet: they hear the theme's style once, not value by value.
+        HoldNotices();
+        TScopeExit release([&] { ReleaseNotices(); });
+        AdaptToOfficeTheme(this);
+    }
     if (GetAutoThemeAdapt()) FTheme.Register(true);
 }
 
@@ -143,10 +149,9 @@ void TAdvToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
     TCustomAdvToolBarStyler::SetAutoThemeAdapt(Value);
     if (Value) AdaptToOfficeTheme(this);
     const TComponentState& state = ComponentState();
-    if (state.Contains(csDesigning) || state.Contains(csLoading) || !FTheme.Window() ||
-        !FTheme.Window()->HandleAllocated())
-        return;
-    FTheme.Register(Value);
+    if (state.Contains(csDesigning) || state.Contains(csLoading) || !FTheme.Window()) return;
+    // Turned off, a window still to be made with its form's is not registered then.
+    if (FTheme.Window()->HandleAllocated() || !Value) FTheme.Register(Value);
 }
 
 void TAdvToolBarOfficeStyler::AdaptToOfficeTheme(TObject*) {

@@ -24,8 +24,8 @@ void ApplySystemFontName(TFont* Font, bool UseSystemFont);
 
 // A hidden window that only hears of theme changes: WM_THEMECHANGED and the
 // theme notifier's WM_REGMONITORCHANGE fire OnThemeChange.
-class TNotifierWindow : public TWinControl {
-    T_PUBLISHED_CLASS(TNotifierWindow, TWinControl)
+class TNotifierWindow : public TThemeFollowerWindow {
+    T_PUBLISHED_CLASS(TNotifierWindow, TThemeFollowerWindow)
     T_PUBLISHED_ACCESS
 public:
     explicit TNotifierWindow(TComponent* AOwner);

@@ -122,6 +122,7 @@ void TApplication::SettingChange(TMessage& Message) {
     UINT setting = static_cast<UINT>(Message.WParam);
     if (setting == 0 || setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETICONTITLELOGFONT) {
         if (Screen) Screen->LoadSystemFonts();
+        FrameMetricsChanged();
         NotifyForms(CM_SYSFONTCHANGED);
     }
 }

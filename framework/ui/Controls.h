@@ -84,6 +84,10 @@ enum TControlStateItem {
     // The creation parameters are asked only for the window's frame
     // (CreationClientRect): what only the window class needs may be left out.
     csMeasuringFrame,
+    // A hidden child whose window hears what the system broadcasts (a
+    // styler's theme window): made with its parent's window, not on its own
+    // before (which would need the parking window).
+    csWindowWithParent,
     // Painted by its parent's PaintTo right after the parent painted itself
     // into the same bitmap: the pixels under the control are the parent's
     // (a PaintTo starts from what lies below), so a face that shows its
@@ -263,6 +267,9 @@ TShiftState KeyboardStateToShiftState();            // the keys held now
 // first '|', the long part everything after it (the whole hint without '|').
 String GetShortHint(const String& Hint);
 String GetLongHint(const String& Hint);
+// The system's frame metrics changed: frames measured for windows not yet
+// made are measured again.
+void FrameMetricsChanged();
 
 // ---------------------------------------------------------------------------
 // Hints: what CM_HINTSHOW carries (lParam points to a THintInfo) and what

@@ -31,6 +31,16 @@ struct TControlsShared {
     HWND FTrackedWindow = nullptr;
     // Canvases holding a context made on demand; given back after each message.
     std::vector<TControlCanvas*> FCanvasList;
+    // The frames that the system puts around a window of a given style and
+    // extended style, measured for controls whose windows are not made yet
+    // (CreationClientRect): asking the system costs a round trip each time,
+    // and a description read at start-up asks for the same few styles again
+    // and again. Forgotten when the system's metrics change.
+    struct TFrameSize {
+        DWORD Style, ExStyle;
+        int Width, Height;
+    };
+    std::vector<TFrameSize> FFrameSizes;
 };
 TControlsShared& Shared();
 

@@ -134,7 +134,8 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlClassName) {
-    if (!ControlClassName) return;
+    // Measuring the frame needs the styles only, not the system class.
+    if (!ControlClassName || ControlState.Contains(csMeasuringFrame)) return;
     HINSTANCE keep = Params.WindowClass.hInstance;
     WNDCLASSW wc{};
     bool found = GetClassInfoW(ModuleInstance(), ControlClassName, &wc) || GetClassInfoW(nullptr, ControlClassName, &wc);
@@ -251,6 +252,8 @@ void TWinControl::CreateHandle() {
             FBottomChild = nullptr;
             SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         }
+    for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
+        if (!w->FHandle && w->ControlState.Contains(csWindowWithParent)) w->HandleNeeded();
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
@@ -699,16 +702,35 @@ bool TWinControl::TopWindowMade() const {
     return top->FHandle || top->FParentWindow;
 }
 
+namespace {
+// The system's frame around a window of these styles, asked once per pair.
+void FrameSize(DWORD Style, DWORD ExStyle, int& Width, int& Height) {
+    std::vector<TControlsShared::TFrameSize>& sizes = Shared().FFrameSizes;
+    for (const TControlsShared::TFrameSize& f : sizes)
+        if (f.Style == Style && f.ExStyle == ExStyle) {
+            Width = f.Width;
+            Height = f.Height;
+            return;
+        }
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, Style, FALSE, ExStyle);
+    Width = static_cast<int>(frame.right - frame.left);
+    Height = static_cast<int>(frame.bottom - frame.top);
+    // A program uses a few dozen styles at most; past that, nothing more is kept.
+    if (sizes.size() < 64) sizes.push_back({Style, ExStyle, Width, Height});
+}
+}  // namespace
+
+void FrameMetricsChanged() { Shared().FFrameSizes.clear(); }
+
 TRect TWinControl::CreationClientRect() {
     TCreateParams params;
     {
         TControlStateScope measuring(ControlState, csMeasuringFrame);
         CreateParams(params);
     }
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
-    int frameWidth = static_cast<int>(frame.right - frame.left);
-    int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    int frameWidth = 0, frameHeight = 0;
+    FrameSize(params.Style, params.ExStyle, frameWidth, frameHeight);
     // The window takes its border width inside the system's frame (see
     // WMNCCalcSize).
     frameWidth += 2 * std::max(0, FBorderWidth);

@@ -107,4 +107,27 @@ TEST(WindowCreation, AHiddenHelperChildMadeBeforeItsFormJoinsItsParentsWindowLat
     EXPECT_EQ(at.y, 6);
 }
 
+// Before its window exists a form aligns its children in the client area
+// its window will have; the frame of each style is asked of the system once
+// and remembered, and asked again after the system's metrics change.
+TEST(WindowCreation, AChildAlignedBeforeTheFormsWindowKeepsItsPlaceWhenTheWindowIsMade) {
+    for (bool metricsChanged : {false, true})
+        for (TFormBorderStyle style : {bsSizeable, bsDialog, bsToolWindow, bsSingle, bsNone, bsSizeable}) {
+            SCOPED_TRACE(testing::Message() << "border style " << style << (metricsChanged ? ", metrics changed" : ""));
+            if (metricsChanged) FrameMetricsChanged();
+            auto* form = CreateNew<TForm>(nullptr);
+            TScopeExit freeForm([&] { delete form; });
+            form->SetBorderStyle(style);
+            form->SetBounds(0, 0, 320, 240);
+            auto* panel = Create<TPanel>(form);
+            panel->SetParent(form);
+            panel->SetAlign(alClient);
+            const TRect before = panel->GetBoundsRect();
+            ASSERT_FALSE(form->HandleAllocated());
+            form->HandleNeeded();
+            EXPECT_EQ(panel->GetBoundsRect(), before);
+            EXPECT_EQ(TRect(form->GetClientRect()), before);
+        }
+}
+
 }  // namespace

@@ -119,6 +119,50 @@ TEST(ThemeFollowing, EachStylerFollowsBothMessagesAndLeavesTheNotifierWhenFreed)
     }
 }
 
+// A styler read with a form that has no window yet makes no window of its
+// own then (it would need a hidden parking window): its window is made with
+// the form's, registered with the notifier then, and hears the theme.
+TEST(ThemeFollowing, AStylersWindowIsMadeWithItsFormsAndRegisteredThen) {
+    RegisterOfficeClasses();
+    TThemeNotifier* notifier = ThemeNotifierInstance(nullptr);
+    TForm* form = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { Free(form); });
+    auto* s = new TThemedToolBarStyler(form);
+    s->AfterConstruction();
+    s->Loading();
+    s->SetAutoThemeAdapt(true);
+    s->Loaded();
+    EXPECT_EQ(s->GetStyle(), bsOffice2010Black);
+    EXPECT_EQ(s->GetThemeNotifier(), notifier);
+    TWinControl* window = s->GetNotifierWindow();
+    EXPECT_FALSE(window->HandleAllocated());
+    form->HandleNeeded();
+    ASSERT_TRUE(window->HandleAllocated());
+    HWND wnd = window->GetHandle();
+    EXPECT_EQ(GetParent(wnd), form->GetHandle());
+    EXPECT_TRUE(notifier->IsWindowRegistered(wnd));
+    s->Theme = ot2007Silver;
+    SendMessageW(wnd, WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(s->GetStyle(), bsOffice2007Silver);
+    // Turned off before the form's window is made, it stays unmade and unregistered.
+    auto* off = new TThemedToolBarStyler(form);
+    off->AfterConstruction();
+    TForm* second = Create<TForm>(nullptr, 0);
+    TScopeExit freeSecond([&] { Free(second); });
+    auto* later = new TThemedToolBarStyler(second);
+    later->AfterConstruction();
+    later->Loading();
+    later->SetAutoThemeAdapt(true);
+    later->Loaded();
+    later->SetAutoThemeAdapt(false);
+    second->HandleNeeded();
+    EXPECT_FALSE(later->GetNotifierWindow()->HandleAllocated());
+    EXPECT_FALSE(notifier->IsWindowRegistered(later->GetNotifierWindow()->GetHandle()));
+    Free(off);
+    Free(s);
+    EXPECT_FALSE(notifier->IsWindowRegistered(wnd));
+}
+
 TEST(ThemeFollowing, ThePagerStylerRegistersOnceAndUnregistersWhenTurnedOff) {
     RegisterOfficeClasses();
     TThemeNotifier* notifier = ThemeNotifierInstance(nullptr);

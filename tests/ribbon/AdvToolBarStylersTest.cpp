@@ -444,6 +444,20 @@ TKindRecorder* NewRecorder(const wchar_t* Name) {
 
 T_PUBLISHED(TKindRecorder) {}
 
+namespace {
+// A styler that follows the theme the test gives.
+class TOlive2003Styler : public TAdvToolBarOfficeStyler {
+    T_PUBLISHED_CLASS(TOlive2003Styler, TAdvToolBarOfficeStyler)
+public:
+    using TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler;
+
+protected:
+    TOfficeTheme CurrentOfficeTheme() override { return ot2003Olive; }
+};
+}  // namespace
+
+T_PUBLISHED(TOlive2003Styler) {}
+
 TEST(ToolBarStyler, EachChangeReachesARegisteredControlWithItsKind) {
     StylerPtr s = NewStyler();
     TKindRecorder* c = NewRecorder(L"Client");
@@ -510,6 +524,42 @@ TEST(ToolBarStyler, AStyleTellsItsChangesAsTheyComeAndEndsWithColours) {
     c->Kinds.clear();
     s->GetQATAppearance()->SetColor(clRed);
     EXPECT_EQ(c->Kinds, std::vector<int>{ckQAT});
+    s->RemoveControl(c);
+    Free(c);
+}
+
+// After loading, the theme's style reaches the controls read with the
+// styler as one notice per kind, colours last, and leaves every value as
+// the same style set value by value does.
+TEST(ToolBarStyler, LoadedTellsTheThemesStyleOncePerKindEndingWithColours) {
+    StylerPtr byValue = NewStyler();
+    StylerPtr s(Make<TOlive2003Styler>());
+    TKindRecorder* c = NewRecorder(L"Client");
+    s->AddControl(c);
+    // Read as a description gives it: a style, then a value of its own.
+    s->Loading();
+    s->SetStyle(bsOffice2007Luna);
+    s->SetAutoThemeAdapt(true);
+    s->GetCaptionAppearance()->SetCaptionBorderColor(clHighlight);
+    c->Kinds.clear();
+    s->Loaded();
+    EXPECT_EQ(s->GetStyle(), bsOffice2003Olive);
+    std::vector<int> once = c->Kinds;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << "each kind told once";
+    EXPECT_GT(c->Kinds.size(), 1u);
+    EXPECT_EQ(c->Kinds.back(), ckColors);
+    byValue->GetCaptionAppearance()->SetCaptionBorderColor(clHighlight);
+    byValue->SetStyle(bsOffice2007Luna);
+    byValue->SetStyle(bsOffice2003Olive);
+    std::vector<String> held = BodyOf(s.get()), told = BodyOf(byValue.get());
+    ASSERT_EQ(held.front(), L"AutoThemeAdapt=True");
+    held.front() = told.front();
+    EXPECT_EQ(held, told);
+    // A later style is told value by value again.
+    c->Kinds.clear();
+    s->SetStyle(bsOffice2010Black);
+    EXPECT_GT(std::count(c->Kinds.begin(), c->Kinds.end(), ckPager), 1);
     s->RemoveControl(c);
     Free(c);
 }
