@@ -265,12 +265,11 @@ void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     // rows as wide as the pager: the caption bar and the tabs lie outside
     // them and are left out.
     const TPart left = pagerPart(L - 1, T - 1, 3, H + 2), right = pagerPart(L + W + 1, T, 1, H + 1);
-    auto leftAt = [&](int X, int Y) { return left.At(X, Y); };
     auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
-    put(0, 0, leftAt(L - 1, T - 1));
-    put(1, 0, leftAt(L + 1, T - 1));
-    put(0, 1, leftAt(L - 1, T));
-    for (TPoint p : {TPoint(0, H - 1), TPoint(1, H - 1), TPoint(0, H - 2)}) put(p.X, p.Y, leftAt(L - 1, T + H));
+    put(0, 0, left.At(L - 1, T - 1));
+    put(1, 0, left.At(L + 1, T - 1));
+    put(0, 1, left.At(L - 1, T));
+    for (TPoint p : {TPoint(0, H - 1), TPoint(1, H - 1), TPoint(0, H - 2)}) put(p.X, p.Y, left.At(L - 1, T + H));
     for (TPoint p : {TPoint(W - 1, 0), TPoint(W - 2, 0), TPoint(W - 1, 1)}) put(p.X, p.Y, right.At(L + W + 1, T));
     for (TPoint p : {TPoint(W - 1, H - 1), TPoint(W - 2, H - 1), TPoint(W - 1, H - 2)})
         put(p.X, p.Y, right.At(L + W + 1, T + H));
