@@ -238,36 +238,41 @@ void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdge
 void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     if (FWidth < 3 || FHeight < 3) return;
     const int L = FLeft, T = FTop, W = FWidth, H = FHeight;
-    // The pager's rows T-1 and T, and T+H, from L-1 to L+W+1.
+    // The pager's Cols x Rows pixels from (X, Y), painted with a clip of just
+    // those: the steps of its paint that lie wholly outside are left out.
     // What the pager leaves unpainted (the glass) keeps the tab row's colour.
-    auto pagerRow = [this, L, W, Behind](int Y, int Rows) {
-        auto bmp = std::make_unique<TBitmap>();
-        bmp->SetSize(W + 3, Rows);
-        TCanvas* c = bmp->GetCanvas();
+    struct TPart {
+        std::unique_ptr<TBitmap> Bitmap;
+        int X = 0, Y = 0;
+        TColor At(int PX, int PY) const { return Bitmap->GetCanvas()->GetPixels(PX - X, PY - Y); }
+    };
+    auto pagerPart = [this, Behind](int X, int Y, int Cols, int Rows) {
+        TPart part{std::make_unique<TBitmap>(), X, Y};
+        part.Bitmap->SetSize(Cols, Rows);
+        TCanvas* c = part.Bitmap->GetCanvas();
         c->GetBrush()->SetColor(Behind);
-        c->FillRect(TRect(0, 0, W + 3, Rows));
+        c->FillRect(TRect(0, 0, Cols, Rows));
         HDC dc = c->GetHandle();
         const int save = SaveDC(dc);
-        SetWindowOrgEx(dc, L - 1, Y, nullptr);
-        IntersectClipRect(dc, L - 1, Y, L + W + 2, Y + Rows);
+        SetWindowOrgEx(dc, X, Y, nullptr);
+        IntersectClipRect(dc, X, Y, X + Cols, Y + Rows);
         FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
         FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
         RestoreDC(dc, save);
-        return bmp;
+        return part;
     };
-    auto top = pagerRow(T - 1, 2), bottom = pagerRow(T + H, 1);
-    // Pager pixel (X, Y) in the bitmaps above.
-    auto at = [&](int X, int Y) {
-        return Y == T + H ? bottom->GetCanvas()->GetPixels(X - (L - 1), 0)
-                          : top->GetCanvas()->GetPixels(X - (L - 1), Y - (T - 1));
-    };
+    // Two narrow paints, one down each side of the page, instead of two
+    // rows as wide as the pager: the caption bar and the tabs lie outside
+    // them and are left out.
+    const TPart left = pagerPart(L - 1, T - 1, 3, H + 2), right = pagerPart(L + W + 1, T, 1, H + 1);
     auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
-    put(0, 0, at(L - 1, T - 1));
-    put(1, 0, at(L + 1, T - 1));
-    put(0, 1, at(L - 1, T));
-    for (TPoint p : {TPoint(0, H - 1), TPoint(1, H - 1), TPoint(0, H - 2)}) put(p.X, p.Y, at(L - 1, T + H));
-    for (TPoint p : {TPoint(W - 1, 0), TPoint(W - 2, 0), TPoint(W - 1, 1)}) put(p.X, p.Y, at(L + W + 1, T));
-    for (TPoint p : {TPoint(W - 1, H - 1), TPoint(W - 2, H - 1), TPoint(W - 1, H - 2)}) put(p.X, p.Y, at(L + W + 1, T + H));
+    put(0, 0, left.At(L - 1, T - 1));
+    put(1, 0, left.At(L + 1, T - 1));
+    put(0, 1, left.At(L - 1, T));
+    for (TPoint p : {TPoint(0, H - 1), TPoint(1, H - 1), TPoint(0, H - 2)}) put(p.X, p.Y, left.At(L - 1, T + H));
+    for (TPoint p : {TPoint(W - 1, 0), TPoint(W - 2, 0), TPoint(W - 1, 1)}) put(p.X, p.Y, right.At(L + W + 1, T));
+    for (TPoint p : {TPoint(W - 1, H - 1), TPoint(W - 2, H - 1), TPoint(W - 1, H - 2)})
+        put(p.X, p.Y, right.At(L + W + 1, T + H));
 }
 
 // Scenic pages on glass close their bottom edge with three lines.
