@@ -867,6 +867,11 @@ protected:
     void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
+    // The rectangle the tab row's background fills, and the colour the
+    // pager's background and that fill leave at a point of it (clNone on
+    // glass that the pager leaves unpainted).
+    TRect TabRowBackGroundRect();
+    TColor TabRowBackGroundAt(int X, int Y);
     void PaintTab(TCanvas* ACanvas, int Index);
     // The steps of PaintTab, in order.
     struct TTabPaint;

@@ -11,6 +11,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 void DrawPagerThemeText(HDC DC, const String& Text, const String& WideText, TColor Color, int GlowSize,
@@ -430,7 +431,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", font.get(), GetEnabled(), true, aa, false, clNone, false, tr);
 }
 
-void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+TRect TAdvToolBarPager::TabRowBackGroundRect() {
     TRect row = GetTabRowRect();
     row.Bottom = GetClientRect().Bottom;
     // On the Aero path the row reaches one pixel past each side, and below
@@ -440,6 +441,55 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         row.Right += 1;
         if (IsOnGlass()) row.Top += FTabSettings->GetHeight() - 1;
     }
+    return row;
+}
+
+namespace {
+// The colour DrawCanvasGradient leaves at Pos pixels along a gradient Size
+// pixels long: its steps overlap, so the last step that covers Pos.
+TColor CanvasGradientColorAt(TColor FromColor, TColor ToColor, int Size, int Steps, int Pos) {
+    if (Steps <= 0) Steps = 1;
+    TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
+    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
+    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
+    const double size = Size;
+    auto rnd = [](double X) { return static_cast<int>(std::nearbyint(X)); };
+    for (int n = Steps - 1; n >= 0; --n) {
+        const int start = rnd(n * size / Steps), thick = rnd(size / Steps) + 1;
+        if (Pos >= start && Pos < start + thick)
+            return std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
+                   (std::clamp(fb + n * db / Steps, 0, 255) << 16);
+    }
+    return clNone;
+}
+}  // namespace
+
+TColor TAdvToolBarPager::TabRowBackGroundAt(int X, int Y) {
+    TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
+    const TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
+    // Paint's fill, which the glass path leaves out.
+    TColor at = FIsAeroVista ? clNone : ColorToRGB(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
+    const TRect row = TabRowBackGroundRect();
+    if (ShadedGlassLook() || X < row.Left || X >= row.Right || Y < row.Top || Y >= row.Bottom) return at;
+    if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+        const bool horizontal = bg->GetDirection() == gdHorizontal;
+        TColor c = CanvasGradientColorAt(bg->GetColor(), bg->GetColorTo(), horizontal ? row.Width() : row.Height(),
+                                         bg->GetSteps(), horizontal ? X - row.Left : Y - row.Top);
+        if (c != clNone) at = c;
+    } else if (bg->GetColor() != clNone && !(FItones && Y == row.Top)) {
+        at = ColorToRGB(bg->GetColor());
+    }
+    // The lines PaintTabRow draws over the fill.
+    if (!FItones && FCaption->GetVisible() && FIsAeroVista) {
+        if (X == row.Left || X == row.Right - 1 || Y == row.Top + 1) at = clBlack;
+    } else if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone && Y == row.Top + 1) {
+        at = ColorToRGB(BlendColor(clWhite, bg->GetColor(), 70));
+    }
+    return at;
+}
+
+void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+    const TRect row = TabRowBackGroundRect();
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
     // The shaded glass look leaves the row to the glass.
@@ -911,7 +961,12 @@ void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
     TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
     if (shadow == clNone) return;
     TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
-    TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+    // The right-hand shadow darkens the row's colour under the page, taken
+    // from the pager's own drawing: read back from the target, a clipped
+    // paint or one into a fresh bitmap would find nothing (or the screen's
+    // stale pixels) there.
+    TColor below = TabRowBackGroundAt(p.Left, p.Bottom + 1);
+    if (below == clNone) below = clBlack;
     TPen* pen = canvas->GetPen();
     pen->SetColor(DarkenColor(shadow, -15));
     canvas->MoveTo(p.Left + 4, p.Bottom);
