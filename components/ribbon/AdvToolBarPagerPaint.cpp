@@ -234,38 +234,55 @@ void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdge
 }
 
 // Each corner pixel of the page and its two neighbours along the edges take
-// the pager's colour just outside that corner, drawn by the pager itself into
-// a bitmap (never read back from the screen).
+// the pager's colour just outside that corner, as the pager draws it (never
+// read back from the screen).
 void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     if (FWidth < 3 || FHeight < 3) return;
     const int L = FLeft, T = FTop, W = FWidth, H = FHeight;
-    // The pager's Cols x Rows pixels from (X, Y), painted with a clip of just
-    // those: the steps of its paint that lie wholly outside are left out.
-    // What the pager leaves unpainted (the glass) keeps the tab row's colour.
+    // The pager's Cols x Rows pixels from (X, Y), as a bitmap.
     struct TPart {
         std::unique_ptr<TBitmap> Bitmap;
         int X = 0, Y = 0;
         TColor At(int PX, int PY) const { return Bitmap->GetCanvas()->GetPixels(PX - X, PY - Y); }
     };
+    // Painted straight into the pager's rendering right after the pager
+    // (the context is the one the pager painted itself into, its origin
+    // moved onto the page), the pager's pixels lie round the page there: a
+    // copy reads them, since a copy's source is not clipped to the page.
+    const HDC dc = bc->GetHandle();
+    const bool inPagersRendering = ControlState.Contains(csParentPaintedBelow) &&
+                                   ControlState.Contains(csPaintCopy) && dc == FAdvToolBarPager->FRenderingDC;
+    auto renderedPart = [&](int X, int Y, int Cols, int Rows) {
+        TPart part{std::make_unique<TBitmap>(), X, Y};
+        part.Bitmap->SetSize(Cols, Rows);
+        BitBlt(part.Bitmap->GetCanvas()->GetHandle(), 0, 0, Cols, Rows, dc, X - L, Y - T, SRCCOPY);
+        return part;
+    };
+    // Otherwise the pager paints those pixels with a clip of just them: the
+    // steps of its paint that lie wholly outside are left out. What the
+    // pager leaves unpainted (the glass) keeps the tab row's colour.
     auto pagerPart = [this, Behind](int X, int Y, int Cols, int Rows) {
         TPart part{std::make_unique<TBitmap>(), X, Y};
         part.Bitmap->SetSize(Cols, Rows);
         TCanvas* c = part.Bitmap->GetCanvas();
         c->GetBrush()->SetColor(Behind);
         c->FillRect(TRect(0, 0, Cols, Rows));
-        HDC dc = c->GetHandle();
-        const int save = SaveDC(dc);
-        SetWindowOrgEx(dc, X, Y, nullptr);
-        IntersectClipRect(dc, X, Y, X + Cols, Y + Rows);
-        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        RestoreDC(dc, save);
+        HDC pdc = c->GetHandle();
+        const int save = SaveDC(pdc);
+        SetWindowOrgEx(pdc, X, Y, nullptr);
+        IntersectClipRect(pdc, X, Y, X + Cols, Y + Rows);
+        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
+        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
+        RestoreDC(pdc, save);
         return part;
     };
-    // Two narrow paints, one down each side of the page, instead of two
+    auto part = [&](int X, int Y, int Cols, int Rows) {
+        return inPagersRendering ? renderedPart(X, Y, Cols, Rows) : pagerPart(X, Y, Cols, Rows);
+    };
+    // Two narrow parts, one down each side of the page, instead of two
     // rows as wide as the pager: the caption bar and the tabs lie outside
     // them and are left out.
-    const TPart left = pagerPart(L - 1, T - 1, 3, H + 2), right = pagerPart(L + W + 1, T, 1, H + 1);
+    const TPart left = part(L - 1, T - 1, 3, H + 2), right = part(L + W + 1, T, 1, H + 1);
     auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
     put(0, 0, left.At(L - 1, T - 1));
     put(1, 0, left.At(L + 1, T - 1));
@@ -895,8 +912,24 @@ void TAdvToolBarPager::CopyVisibleTabPart(TCanvas* Target, TCanvas* Canvas, cons
     DrawGDIPGraphic(nullptr, Target, TPoint(shown.Left, shown.Top), &part, false);
 }
 
+void TAdvToolBarPager::PaintTo(HDC DC, int X, int Y) {
+    FRenderingDC = nullptr;
+    FRecordRendering = true;
+    TFreeGuard guard(this);
+    TScopeExit forget([&] {
+        if (guard.Freed()) return;
+        FRenderingDC = nullptr;
+        FRecordRendering = false;
+    });
+    TWinControl::PaintTo(DC, X, Y);
+}
+
 void TAdvToolBarPager::Paint() {
     TCanvas* canvas = GetCanvas();
+    if (FRecordRendering) {
+        FRecordRendering = false;
+        FRenderingDC = canvas->GetHandle();
+    }
     TRect r(0, 0, FWidth, FHeight);
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
