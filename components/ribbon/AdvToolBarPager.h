@@ -816,6 +816,7 @@ public:
 protected:
     friend class TAdvPage;
     void Paint() override;
+    void PaintTo(HDC DC, int X, int Y) override;
     bool PaintsAtAnyOrigin() const override { return true; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
@@ -867,6 +868,11 @@ protected:
     void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
+    // The rectangle the tab row's background fills, and the colour the
+    // pager's background and that fill leave at a point of it (clNone on
+    // glass that the pager leaves unpainted).
+    TRect TabRowBackGroundRect();
+    TColor TabRowBackGroundAt(int X, int Y);
     void PaintTab(TCanvas* ACanvas, int Index);
     // The steps of PaintTab, in order.
     struct TTabPaint;
@@ -988,6 +994,13 @@ private:
     // Nothing painted yet: a pager placed in the designer (never loaded)
     // makes its buttons on its first paint.
     bool FFirstRun = true;
+    // The context the pager painted itself into in the PaintTo that runs:
+    // its active page, painted straight into the same rendering right
+    // after, takes the pager's pixels round its corners from it. Only the
+    // pager's own paint of a PaintTo records it, not the paints it makes
+    // later for the background of a child.
+    HDC FRenderingDC = nullptr;
+    bool FRecordRendering = false;
     TAdvGlowButton* FMDICloseBtn = nullptr;
     TAdvGlowButton* FMDIMinBtn = nullptr;
     TAdvGlowButton* FMDIMaxBtn = nullptr;

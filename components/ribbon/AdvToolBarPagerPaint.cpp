@@ -11,6 +11,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 void DrawPagerThemeText(HDC DC, const String& Text, const String& WideText, TColor Color, int GlowSize,
@@ -233,38 +234,55 @@ void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdge
 }
 
 // Each corner pixel of the page and its two neighbours along the edges take
-// the pager's colour just outside that corner, drawn by the pager itself into
-// a bitmap (never read back from the screen).
+// the pager's colour just outside that corner, as the pager draws it (never
+// read back from the screen).
 void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     if (FWidth < 3 || FHeight < 3) return;
     const int L = FLeft, T = FTop, W = FWidth, H = FHeight;
-    // The pager's Cols x Rows pixels from (X, Y), painted with a clip of just
-    // those: the steps of its paint that lie wholly outside are left out.
-    // What the pager leaves unpainted (the glass) keeps the tab row's colour.
+    // The pager's Cols x Rows pixels from (X, Y), as a bitmap.
     struct TPart {
         std::unique_ptr<TBitmap> Bitmap;
         int X = 0, Y = 0;
         TColor At(int PX, int PY) const { return Bitmap->GetCanvas()->GetPixels(PX - X, PY - Y); }
     };
+    // Painted straight into the pager's rendering right after the pager
+    // (the context is the one the pager painted itself into, its origin
+    // moved onto the page), the pager's pixels lie round the page there: a
+    // copy reads them, since a copy's source is not clipped to the page.
+    const HDC dc = bc->GetHandle();
+    const bool inPagersRendering = ControlState.Contains(csParentPaintedBelow) &&
+                                   ControlState.Contains(csPaintCopy) && dc == FAdvToolBarPager->FRenderingDC;
+    auto renderedPart = [&](int X, int Y, int Cols, int Rows) {
+        TPart part{std::make_unique<TBitmap>(), X, Y};
+        part.Bitmap->SetSize(Cols, Rows);
+        BitBlt(part.Bitmap->GetCanvas()->GetHandle(), 0, 0, Cols, Rows, dc, X - L, Y - T, SRCCOPY);
+        return part;
+    };
+    // Otherwise the pager paints those pixels with a clip of just them: the
+    // steps of its paint that lie wholly outside are left out. What the
+    // pager leaves unpainted (the glass) keeps the tab row's colour.
     auto pagerPart = [this, Behind](int X, int Y, int Cols, int Rows) {
         TPart part{std::make_unique<TBitmap>(), X, Y};
         part.Bitmap->SetSize(Cols, Rows);
         TCanvas* c = part.Bitmap->GetCanvas();
         c->GetBrush()->SetColor(Behind);
         c->FillRect(TRect(0, 0, Cols, Rows));
-        HDC dc = c->GetHandle();
-        const int save = SaveDC(dc);
-        SetWindowOrgEx(dc, X, Y, nullptr);
-        IntersectClipRect(dc, X, Y, X + Cols, Y + Rows);
-        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        RestoreDC(dc, save);
+        HDC pdc = c->GetHandle();
+        const int save = SaveDC(pdc);
+        SetWindowOrgEx(pdc, X, Y, nullptr);
+        IntersectClipRect(pdc, X, Y, X + Cols, Y + Rows);
+        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
+        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
+        RestoreDC(pdc, save);
         return part;
     };
-    // Two narrow paints, one down each side of the page, instead of two
+    auto part = [&](int X, int Y, int Cols, int Rows) {
+        return inPagersRendering ? renderedPart(X, Y, Cols, Rows) : pagerPart(X, Y, Cols, Rows);
+    };
+    // Two narrow parts, one down each side of the page, instead of two
     // rows as wide as the pager: the caption bar and the tabs lie outside
     // them and are left out.
-    const TPart left = pagerPart(L - 1, T - 1, 3, H + 2), right = pagerPart(L + W + 1, T, 1, H + 1);
+    const TPart left = part(L - 1, T - 1, 3, H + 2), right = part(L + W + 1, T, 1, H + 1);
     auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
     put(0, 0, left.At(L - 1, T - 1));
     put(1, 0, left.At(L + 1, T - 1));
@@ -430,7 +448,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", font.get(), GetEnabled(), true, aa, false, clNone, false, tr);
 }
 
-void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+TRect TAdvToolBarPager::TabRowBackGroundRect() {
     TRect row = GetTabRowRect();
     row.Bottom = GetClientRect().Bottom;
     // On the Aero path the row reaches one pixel past each side, and below
@@ -440,6 +458,55 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         row.Right += 1;
         if (IsOnGlass()) row.Top += FTabSettings->GetHeight() - 1;
     }
+    return row;
+}
+
+namespace {
+// The colour DrawCanvasGradient leaves at Pos pixels along a gradient Size
+// pixels long: its steps overlap, so the last step that covers Pos.
+TColor CanvasGradientColorAt(TColor FromColor, TColor ToColor, int Size, int Steps, int Pos) {
+    if (Steps <= 0) Steps = 1;
+    TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
+    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
+    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
+    const double size = Size;
+    auto rnd = [](double X) { return static_cast<int>(std::nearbyint(X)); };
+    for (int n = Steps - 1; n >= 0; --n) {
+        const int start = rnd(n * size / Steps), thick = rnd(size / Steps) + 1;
+        if (Pos >= start && Pos < start + thick)
+            return std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
+                   (std::clamp(fb + n * db / Steps, 0, 255) << 16);
+    }
+    return clNone;
+}
+}  // namespace
+
+TColor TAdvToolBarPager::TabRowBackGroundAt(int X, int Y) {
+    TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
+    const TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
+    // Paint's fill, which the glass path leaves out.
+    TColor at = FIsAeroVista ? clNone : ColorToRGB(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
+    const TRect row = TabRowBackGroundRect();
+    if (ShadedGlassLook() || X < row.Left || X >= row.Right || Y < row.Top || Y >= row.Bottom) return at;
+    if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+        const bool horizontal = bg->GetDirection() == gdHorizontal;
+        TColor c = CanvasGradientColorAt(bg->GetColor(), bg->GetColorTo(), horizontal ? row.Width() : row.Height(),
+                                         bg->GetSteps(), horizontal ? X - row.Left : Y - row.Top);
+        if (c != clNone) at = c;
+    } else if (bg->GetColor() != clNone && !(FItones && Y == row.Top)) {
+        at = ColorToRGB(bg->GetColor());
+    }
+    // The lines PaintTabRow draws over the fill.
+    if (!FItones && FCaption->GetVisible() && FIsAeroVista) {
+        if (X == row.Left || X == row.Right - 1 || Y == row.Top + 1) at = clBlack;
+    } else if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone && Y == row.Top + 1) {
+        at = ColorToRGB(BlendColor(clWhite, bg->GetColor(), 70));
+    }
+    return at;
+}
+
+void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+    const TRect row = TabRowBackGroundRect();
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
     // The shaded glass look leaves the row to the glass.
@@ -845,8 +912,24 @@ void TAdvToolBarPager::CopyVisibleTabPart(TCanvas* Target, TCanvas* Canvas, cons
     DrawGDIPGraphic(nullptr, Target, TPoint(shown.Left, shown.Top), &part, false);
 }
 
+void TAdvToolBarPager::PaintTo(HDC DC, int X, int Y) {
+    FRenderingDC = nullptr;
+    FRecordRendering = true;
+    TFreeGuard guard(this);
+    TScopeExit forget([&] {
+        if (guard.Freed()) return;
+        FRenderingDC = nullptr;
+        FRecordRendering = false;
+    });
+    TWinControl::PaintTo(DC, X, Y);
+}
+
 void TAdvToolBarPager::Paint() {
     TCanvas* canvas = GetCanvas();
+    if (FRecordRendering) {
+        FRecordRendering = false;
+        FRenderingDC = canvas->GetHandle();
+    }
     TRect r(0, 0, FWidth, FHeight);
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
@@ -911,7 +994,12 @@ void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
     TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
     if (shadow == clNone) return;
     TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
-    TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+    // The right-hand shadow darkens the row's colour under the page, taken
+    // from the pager's own drawing: read back from the target, a clipped
+    // paint or one into a fresh bitmap would find nothing (or the screen's
+    // stale pixels) there.
+    TColor below = TabRowBackGroundAt(p.Left, p.Bottom + 1);
+    if (below == clNone) below = clBlack;
     TPen* pen = canvas->GetPen();
     pen->SetColor(DarkenColor(shadow, -15));
     canvas->MoveTo(p.Left + 4, p.Bottom);

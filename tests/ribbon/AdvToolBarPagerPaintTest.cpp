@@ -863,11 +863,19 @@ TEST_F(RibbonPaint, PaintClippedToARectangleGivesTheWholePaintsPixelsThere) {
     };
     MemoryBitmap whole(Pager->GetWidth(), Pager->GetHeight(), RGB(255, 0, 255));
     paint(whole);
+    TAdvPage* page = Pager->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    const int l = page->GetLeft(), t = page->GetTop(), r = l + page->GetWidth(), b = t + page->GetHeight();
     const TRect rects[] = {
         t1,  // on a tab that is not the active one
         TRect(t1.Right + 4, t1.Top, t1.Right + 24, t1.Bottom),  // just beside the last tab
         TRect(Pager->GetWidth() - 60, 0, Pager->GetWidth(), 24),  // the caption buttons' corner
         TRect(t1.Right + 40, t1.Top, t1.Right + 80, t1.Bottom + 4),  // on the row, far from the tabs
+        // Round the active page's corners, where its shadow lies.
+        TRect(l - 3, t - 3, l + 3, t + 3),
+        TRect(r - 3, t - 3, r + 3, t + 3),
+        TRect(l - 3, b - 3, l + 3, b + 3),
+        TRect(r - 3, b - 3, r + 3, b + 3),
     };
     for (const TRect& r : rects) {
         MemoryBitmap part(Pager->GetWidth(), Pager->GetHeight(), RGB(255, 0, 255));
@@ -881,4 +889,45 @@ TEST_F(RibbonPaint, PaintClippedToARectangleGivesTheWholePaintsPixelsThere) {
                 if (part.Pixel(x, y) != whole.Pixel(x, y)) ++differ;
         EXPECT_EQ(differ, 0) << r.Left << "," << r.Top << "-" << r.Right << "," << r.Bottom;
     }
+}
+
+// The active page's round corners show the pager's pixels just outside
+// them, as a whole paint of the pager has them: never black, whether the
+// page paints on its own or straight into the pager's rendering.
+TEST_F(RibbonPaint, PageCornersShowThePagersPixelsOutsideThem) {
+    ShowUnfocused();
+    TAdvPage* page = Pager->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    const int l = page->GetLeft(), t = page->GetTop(), w = page->GetWidth(), h = page->GetHeight();
+    MemoryBitmap pager(Pager->GetWidth(), Pager->GetHeight(), RGB(255, 0, 255));
+    Pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pager.DC()), 0);
+    Pager->Perform(WM_PAINT, reinterpret_cast<WPARAM>(pager.DC()), 0);
+    auto own = RenderControl(page);
+    auto within = RenderControl(Pager);
+    // Each corner pixel and the pager's pixel that shows there.
+    const struct {
+        TPoint OnPage, OnPager;
+    } corners[] = {
+        {TPoint(0, 0), TPoint(l - 1, t - 1)},
+        {TPoint(w - 1, 0), TPoint(l + w + 1, t)},
+        {TPoint(0, h - 1), TPoint(l - 1, t + h)},
+        {TPoint(w - 1, h - 1), TPoint(l + w + 1, t + h)},
+    };
+    for (const auto& c : corners) {
+        const TColor want = pager.Pixel(c.OnPager.X, c.OnPager.Y);
+        EXPECT_NE(want, clBlack) << c.OnPage.X << "," << c.OnPage.Y;
+        EXPECT_EQ(own->Pixel(c.OnPage.X, c.OnPage.Y), want) << c.OnPage.X << "," << c.OnPage.Y;
+        EXPECT_EQ(within->Pixel(l + c.OnPage.X, t + c.OnPage.Y), want) << c.OnPage.X << "," << c.OnPage.Y;
+    }
+    // The four corners of the ribbon's rendering, 12 x 12 pixels each,
+    // eight times enlarged side by side, for people to look at.
+    const int cell = 12, zoom = 8;
+    MemoryBitmap crops(4 * cell * zoom, cell * zoom);
+    const TPoint from[] = {TPoint(l - 6, t - 6), TPoint(l + w - 6, t - 6), TPoint(l - 6, t + h - 6),
+                           TPoint(l + w - 6, t + h - 6)};
+    for (int i = 0; i < 4; ++i)
+        StretchBlt(crops.DC(), i * cell * zoom, 0, cell * zoom, cell * zoom, within->DC(), from[i].X, from[i].Y, cell,
+                   cell, SRCCOPY);
+    CreateDirectoryW((BuildFolder() + L"\\screenshots").c_str(), nullptr);
+    EXPECT_TRUE(crops.SavePng(BuildFolder() + L"\\screenshots\\ribbon-page-corners.png"));
 }
