@@ -22,26 +22,51 @@ bool IsGlassCompositionOn() { return DwmLibrary::CompositionEnabled(); }
 
 bool DwmCompositionFlag() { return DwmLibrary::CompositionEnabled(); }
 
+namespace {
+// The bands of DrawCanvasGradient over Size pixels: band n's colour, start
+// and thickness.
+struct TGradientBands {
+    TGradientBands(TColor FromColor, TColor ToColor, int32_t Steps, double Size)
+        : Steps(Steps <= 0 ? 1 : Steps), Size(Size) {
+        TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
+        fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
+        dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
+    }
+    TColor Color(int n) const {
+        return std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
+               (std::clamp(fb + n * db / Steps, 0, 255) << 16);
+    }
+    int Start(int n) const { return Rnd(n * Size / Steps); }
+    int Thick() const { return Rnd(Size / Steps) + 1; }
+    int32_t Steps;
+    double Size;
+    int fr, fg, fb, dr, dg, db;
+};
+}  // namespace
+
 void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
                         int32_t Steps) {
     if (!Canvas) return;
-    if (Steps <= 0) Steps = 1;
-    TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
-    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
-    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
-    double size = Horizontal ? R.Width() : R.Height();
-    for (int n = 0; n < Steps; ++n) {
-        TColor c = std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
-                   (std::clamp(fb + n * db / Steps, 0, 255) << 16);
+    const TGradientBands bands(FromColor, ToColor, Steps, Horizontal ? R.Width() : R.Height());
+    for (int n = 0; n < bands.Steps; ++n) {
+        TColor c = bands.Color(n);
         Canvas->GetPen()->SetColor(c);
         Canvas->GetBrush()->SetStyle(bsSolid);
         Canvas->GetBrush()->SetColor(c);
-        int start = Rnd(n * size / Steps), thick = Rnd(size / Steps) + 1;
+        int start = bands.Start(n), thick = bands.Thick();
         if (Horizontal)
             Canvas->Rectangle(R.Left + start, R.Top, R.Left + start + thick, R.Bottom);
         else
             Canvas->Rectangle(R.Left, R.Top + start, R.Right, R.Top + start + thick);
     }
+}
+
+TColor CanvasGradientColorAt(TColor FromColor, TColor ToColor, int Size, int32_t Steps, int Pos) {
+    const TGradientBands bands(FromColor, ToColor, Steps, Size);
+    // The bands overlap: the last one drawn over Pos is the one that shows.
+    for (int n = bands.Steps - 1; n >= 0; --n)
+        if (Pos >= bands.Start(n) && Pos < bands.Start(n) + bands.Thick()) return bands.Color(n);
+    return clNone;
 }
 
 void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightColor, bool Down) {

@@ -34,6 +34,10 @@ inline TColor ScaleColorBrightness(TColor Color, int32_t Percent) { return Shade
 // and is Round(size / Steps) + 1 pixels thick.
 void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
                         int32_t Steps);
+// The colour DrawCanvasGradient leaves Pos pixels along a gradient Size
+// pixels long (clNone outside it): what a paint that must not read its
+// target back takes for a pixel of such a gradient.
+TColor CanvasGradientColorAt(TColor FromColor, TColor ToColor, int Size, int32_t Steps, int Pos);
 
 // The splitter unit's band gradient, which dock panels, toolbars and the
 // office pager paint with too: Steps bands from FromColor to ToColor over R,

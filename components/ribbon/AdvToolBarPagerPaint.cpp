@@ -11,7 +11,6 @@
 #include <vssym32.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 void DrawPagerThemeText(HDC DC, const String& Text, const String& WideText, TColor Color, int GlowSize,
@@ -460,26 +459,6 @@ TRect TAdvToolBarPager::TabRowBackGroundRect() {
     }
     return row;
 }
-
-namespace {
-// The colour DrawCanvasGradient leaves at Pos pixels along a gradient Size
-// pixels long: its steps overlap, so the last step that covers Pos.
-TColor CanvasGradientColorAt(TColor FromColor, TColor ToColor, int Size, int Steps, int Pos) {
-    if (Steps <= 0) Steps = 1;
-    TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
-    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
-    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
-    const double size = Size;
-    auto rnd = [](double X) { return static_cast<int>(std::nearbyint(X)); };
-    for (int n = Steps - 1; n >= 0; --n) {
-        const int start = rnd(n * size / Steps), thick = rnd(size / Steps) + 1;
-        if (Pos >= start && Pos < start + thick)
-            return std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
-                   (std::clamp(fb + n * db / Steps, 0, 255) << 16);
-    }
-    return clNone;
-}
-}  // namespace
 
 TColor TAdvToolBarPager::TabRowBackGroundAt(int X, int Y) {
     TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
