@@ -840,9 +840,12 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     if (index < 0) return;
     int target = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
     if (index == FActivePageIndex && !FDestroying) {
-        TFreeGuard guard(this);
+        TFreeGuard guard(this), pageGuard(Page);
         SelectNextPage(true);
         if (guard.Freed()) return;
+        // The change's handlers may have freed the page (its removal is then
+        // done) or moved it.
+        if (pageGuard.Freed() || (index = IndexOfPage(Page)) < 0) return;
         // The next page moves down by one once this page leaves the list.
         target = FActivePageIndex > index ? FActivePageIndex - 1 : FActivePageIndex;
         if (FActivePageIndex == index) target = -1;
@@ -988,10 +991,16 @@ void TAdvOfficePager::ChangeActivePage(int Index) {
     bool loading = st.Contains(csLoading), designing = st.Contains(csDesigning);
     bool destroying = FDestroying || st.Contains(csDestroying);
     TFreeGuard guard(this);
+    // The page to show is followed as an object: a handler may add, move or
+    // free pages, and an index taken before it may name another page or none.
+    TAdvOfficePage* target = PageAt(Index);
+    TFreeGuard targetGuard(target);
+    auto targetGone = [&] { return targetGuard.Freed() || IndexOfPage(target) < 0; };
     if (OnChanging && FPropertiesLoaded && !destroying) {
         bool allow = true;
         OnChanging(this, FActivePageIndex, Index, allow);
-        if (guard.Freed() || !allow) return;
+        if (guard.Freed() || !allow || targetGone()) return;
+        Index = IndexOfPage(target);
     }
     TCustomForm* form = GetParentForm(this);
     TAdvOfficePage* old = GetActivePage();
@@ -1002,9 +1011,23 @@ void TAdvOfficePager::ChangeActivePage(int Index) {
     }
     if (old) {
         old->SetVisible(false);
-        if (old->OnHide) {
+        // A page that frees itself in its OnHide is taken out of the list,
+        // which moves the pager on to another page: the page hears nothing
+        // more of that move, and this change then goes on from there.
+        if (old->OnHide && old != FHidingPage) {
+            TFreeGuard oldGuard(old);
+            TAdvOfficePage* outer = FHidingPage;
+            FHidingPage = old;
+            TScopeExit restore([&] {
+                if (!guard.Freed()) FHidingPage = outer;
+            });
             old->OnHide(old);
-            if (guard.Freed()) return;
+            if (guard.Freed() || targetGone()) return;
+            if (oldGuard.Freed() || GetActivePage() != old) {
+                if (GetActivePage() != target) ChangeActivePage(IndexOfPage(target));
+                return;
+            }
+            Index = IndexOfPage(target);
         }
     }
     FActivePageIndex = Index;
@@ -1012,19 +1035,23 @@ void TAdvOfficePager::ChangeActivePage(int Index) {
     TAdvOfficePage* page = GetActivePage();
     bool shown = GetVisible() || designing;
     if (page && shown) {
+        // The page's OnShow is off the page while the change puts it in
+        // place, and fires once when it is there.
+        TFreeGuard pageGuard(page);
+        TNotifyEvent onShow = page->OnShow;
+        page->OnShow = TNotifyEvent();
         if (page->GetControlCount() == 0) {
             page->SetVisible(true);
             page->BringToFront();
         }
+        // Moving the focus runs the enter and exit events of the controls.
         if (form && old && focusWasInPage) form->SetActiveControl(page->CanFocus() ? static_cast<TWinControl*>(page) : this);
-    }
-    if (page && shown) {
-        TNotifyEvent onShow = page->OnShow;
-        page->OnShow = TNotifyEvent();
+        if (guard.Freed() || pageGuard.Freed()) return;
         SetPageBounds(page);
         page->SetVisible(true);
         page->BringToFront();
         if (!designing && form && focusWasInPage) page->SelectFirstControl();
+        if (guard.Freed() || pageGuard.Freed()) return;
         page->OnShow = onShow;
         if (!loading && HandleAllocated() && GetVisible() && onShow && page->GetVisible()) {
             onShow(page);
@@ -1685,7 +1712,11 @@ void TAdvOfficePager::DockClient(TMessage& Message) {
     }
     FNewPage = nullptr;
     page->SetTabVisible(control->GetVisible());
-    if (control->GetVisible()) SetActivePage(page);
+    if (control->GetVisible()) {
+        TFreeGuard guard(this), pageGuard(page), controlGuard(control);
+        SetActivePage(page);
+        if (guard.Freed() || pageGuard.Freed() || controlGuard.Freed()) return;
+    }
     control->SetAlign(alClient);
     if (auto* form = dynamic_cast<TCustomForm*>(control)) page->SetCaption(form->GetCaption());
 }
@@ -1739,7 +1770,10 @@ void TAdvOfficePager::DoRemoveDockClient(TControl* Client) {
     HoldPage(FUndockPage, nullptr);
     // The control leaves the page before the page goes.
     if (Client && Client->GetParent() == page) Client->SetParent(nullptr);
+    // The change's handlers may free the page, or the pager with it.
+    TFreeGuard guard(this), pageGuard(page);
     if (page == GetActivePage()) SelectNextPage(true);
+    if (guard.Freed() || pageGuard.Freed()) return;
     delete page;
 }
 
@@ -1810,7 +1844,8 @@ T_PUBLISHED(TAdvOfficePager) {
     P.Prop(L"ClosedListMenu", &C::GetClosedListMenu, &C::SetClosedListMenu);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"FixedTabs", &C::GetFixedTabs, &C::SetFixedTabs).Default(0);
-    P.Prop(L"FloatingBorderIcons", &C::GetFloatingBorderIcons, &C::SetFloatingBorderIcons);
+    P.Prop(L"FloatingBorderIcons", &C::GetFloatingBorderIcons, &C::SetFloatingBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Prop(L"FloatingBorderStyle", &C::GetFloatingBorderStyle, &C::SetFloatingBorderStyle).Default(bsSizeable);
     P.Prop(L"FreeOnClose", &C::GetFreeOnClose, &C::SetFreeOnClose).Default(false);
     P.Prop(L"Glow", &C::GetGlow, &C::SetGlow).Default(true);

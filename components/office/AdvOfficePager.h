@@ -1063,6 +1063,9 @@ private:
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
     int FHintPageIndex = -1;
+    // The page whose OnHide runs now (compared only): a change that its
+    // handler sets off does not tell it again.
+    TAdvOfficePage* FHidingPage = nullptr;
     int32_t FPageMargin = 1;
     int32_t FTabOffSet = 4;
     int32_t FFixedTabs = 0;

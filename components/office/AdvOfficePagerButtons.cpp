@@ -466,36 +466,44 @@ void TAdvOfficePager::ClosePage(TObject* Sender) {
     TScopeExit reset([&] {
         if (!guard.Freed()) FIsClosing = false;
     });
+    // The page is followed as an object across the handlers, which may move
+    // or free it (a page freeing itself in its OnHide).
+    TAdvOfficePage* page = PageAt(index);
+    TFreeGuard pageGuard(page);
     bool allow = true;
     if (OnClosePage) {
         OnClosePage(this, index, allow);
         if (guard.Freed()) return;
     }
-    if (!allow) return;
-    TAdvOfficePage* page = PageAt(index);
+    if (!allow || pageGuard.Freed() || IndexOfPage(page) < 0) return;
     page->StopGlow();
     if (page == GetActivePage()) {
         SelectNextPage(true);
         if (guard.Freed()) return;
     }
-    TAdvOfficePage* value = GetActivePage();
-    if (value == page) value = nullptr;
-    InvalidateTab(-1);
-    if (FFreeOnClose) {
-        ReleaseCloseButtons(page);
-        delete page;
-        FActivePageIndex = -1;
-        if (value) SetActivePage(value);
-        if (guard.Freed()) return;
-    } else {
-        page->SetTabVisible(false);
-        page->SetVisible(false);
-        if (FCloseOnTab) {
-            if (page->FCloseButton) page->FCloseButton->SetVisible(false);
-            if (page->FCloseButtonChrome) page->FCloseButtonChrome->SetVisible(false);
+    // A page the change freed is gone already: nothing is left to close.
+    if (!pageGuard.Freed()) {
+        TAdvOfficePage* value = GetActivePage();
+        if (value == page) value = nullptr;
+        TFreeGuard valueGuard(value);
+        InvalidateTab(-1);
+        if (FFreeOnClose) {
+            ReleaseCloseButtons(page);
+            delete page;
+            if (guard.Freed()) return;
+            FActivePageIndex = -1;
+            if (value && !valueGuard.Freed()) SetActivePage(value);
+            if (guard.Freed()) return;
+        } else {
+            page->SetTabVisible(false);
+            page->SetVisible(false);
+            if (FCloseOnTab) {
+                if (page->FCloseButton) page->FCloseButton->SetVisible(false);
+                if (page->FCloseButtonChrome) page->FCloseButtonChrome->SetVisible(false);
+            }
+            if (value == nullptr) FActivePageIndex = -1;
+            UpdateClosedListButton();
         }
-        if (value == nullptr) FActivePageIndex = -1;
-        UpdateClosedListButton();
     }
     UpdateTabScroller();
     if (TAdvOfficePage* a = GetActivePage())
@@ -527,7 +535,11 @@ TAdvOfficePage* TAdvOfficePager::ClosedPage(int Index) const {
 bool TAdvOfficePager::OpenClosedPage(TAdvOfficePage* APage) {
     if (!APage || FClosedPageList->IndexOfObject(APage) < 0) return false;
     APage->SetTabVisible(true);
-    if (VisibleTabCount() == 1) SetActivePage(APage);
+    if (VisibleTabCount() == 1) {
+        TFreeGuard guard(this);
+        SetActivePage(APage);
+        if (guard.Freed()) return true;
+    }
     UpdateClosedListButton();
     return true;
 }
@@ -661,15 +673,23 @@ void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         }
         return;
     }
+    // The pressed tab's page is followed as an object: the handlers below may
+    // move or free pages (its own OnShow or OnHide freeing a page).
+    TAdvOfficePage* page = PageAt(index);
+    TFreeGuard pageGuard(page);
+    auto pageGone = [&] { return pageGuard.Freed() || (index = IndexOfPage(page)) < 0; };
     // The click event comes before the change, so a handler sees the old page.
     if (Button == mbLeft && OnTabClick) OnTabClick(this, index);
     if (guard.Freed()) return;
     if (Button == mbRight && OnTabRightClick) OnTabRightClick(this, index);
-    if (guard.Freed()) return;
-    TAdvOfficePage* page = PageAt(index);
+    if (guard.Freed() || pageGone()) return;
     if (Button != mbMiddle && index != FActivePageIndex && page->GetTabEnabled()) {
         ChangeActivePage(index);
         if (guard.Freed()) return;
+        if (pageGone()) {
+            Invalidate();
+            return;
+        }
         if (!designing && CanGlow()) {
             page->FStepPush = 0;
             page->StartGlow(20, gsPush);
@@ -682,6 +702,7 @@ void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     if (Button != mbLeft || !page->GetTabEnabled()) return;
     if (FTabReorder && (designing || !FAllowTabUndock || page->GetLocked())) {
         BeginDrag(false, 4);
+        if (guard.Freed()) return;
         if (!designing) CreateArrow();
     } else if (FAllowTabUndock && !page->GetLocked() && !FDraging) {
         POINT pt;
@@ -758,9 +779,12 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
             LeaveHotTab();
             if (guard.Freed()) return;
         }
+        // The handler may remove pages: the tab entered is followed as its page.
+        TAdvOfficePage* p = PageAt(index);
+        TFreeGuard pageGuard(p);
         if (OnTabMouseEnter) OnTabMouseEnter(this, index);
         if (guard.Freed()) return;
-        TAdvOfficePage* p = PageAt(index);
+        if (pageGuard.Freed() || (index = IndexOfPage(p)) < 0) return;
         if (p->GetTabEnabled()) {
             FHotPageIndex = index;
             if (CanGlow()) p->StartGlow(20, gsHover);
@@ -818,8 +842,9 @@ void TAdvOfficePager::HideArrow() {
 }
 
 void TAdvOfficePager::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    TFreeGuard guard(this);
     TCustomControl::DragOver(Source, X, Y, State, Accept);
-    if (!FTabReorder || Source != this) return;
+    if (guard.Freed() || !FTabReorder || Source != this) return;
     int index = IndexOfTabAt(X, Y);
     Accept = index >= 0;
     if (Accept && FArrow) {
@@ -926,11 +951,17 @@ void TAdvOfficePager::TabDragMove(TPoint P) {
     if (page->FFloating) {
         if (FFloatingWindow) FFloatingWindow->SetBounds(P.X - FDragTabX, P.Y - FDragTabY, FFloatingWindow->GetWidth(),
                                                         FFloatingWindow->GetHeight());
-        for (const TDockRecord& target : FDockList) {
-            if (!PtInTRect(target.Rect, P) || page->FAdvOfficePager == target.Pager) continue;
+        for (const TDockRecord& record : FDockList) {
+            if (!PtInTRect(record.Rect, P) || page->FAdvOfficePager == record.Pager) continue;
+            // The page's and the pagers' handlers run in the change: each
+            // step goes on only with what still lives.
+            TAdvOfficePager* target = record.Pager;
+            TFreeGuard self(this), pageGuard(page), targetGuard(target);
             if (TAdvOfficePager* host = page->FAdvOfficePager) host->RemoveAdvPage(page);
-            target.Pager->AddAdvPage(page);
-            target.Pager->SetActivePage(page);
+            if (self.Freed() || pageGuard.Freed() || targetGuard.Freed()) return;
+            target->AddAdvPage(page);
+            target->SetActivePage(page);
+            if (self.Freed() || pageGuard.Freed()) return;
             page->FFloating = false;
             SetFloatingWindow(nullptr);
             if (OnTabDock) OnTabDock(this, page);
@@ -953,8 +984,11 @@ void TAdvOfficePager::TabDragMove(TPoint P) {
     int moved = host->IsHorizontal() ? std::abs(P.X - FOldMouseX) : std::abs(P.Y - FOldMouseY);
     if (host->GetTabReorder() && PtInTRect(R, Q) && moved > 5) {
         host->CreateArrow();
-        page->FDraggingAccept = true;
-        host->DragOver(host, Q.X, Q.Y, dsDragMove, page->FDraggingAccept);
+        // The pager's OnDragOver may free the page: its flag is set after.
+        TFreeGuard pageGuard(page);
+        bool accept = true;
+        host->DragOver(host, Q.X, Q.Y, dsDragMove, accept);
+        if (!pageGuard.Freed()) page->FDraggingAccept = accept;
     }
 }
 
@@ -967,7 +1001,11 @@ void TAdvOfficePager::EndTabDrag() {
         POINT pt;
         GetCursorPos(&pt);
         TPoint q = host->ScreenToClient(TPoint(pt.x, pt.y));
+        // The drop's handlers (OnDragDrop, OnTabMoved) may free either.
+        TFreeGuard self(this), pageGuard(page);
         host->DragDrop(host, q.X, q.Y);
+        if (self.Freed()) return;
+        if (pageGuard.Freed()) page = nullptr;
     }
     if (page) page->FFloating = page->FFloating && page->FAdvOfficePager != this && page->FAdvOfficePager != nullptr &&
                                 page->FAdvOfficePager->FClonedOfPager == this;
@@ -1027,13 +1065,13 @@ TForm* TAdvOfficePager::CreateFloatingWindow() {
 
 void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, int Height) {
     if (ComponentState().Contains(csDesigning) || !Page || IndexOfPage(Page) < 0 || Page->FFloating) return;
-    TFreeGuard guard(this);
+    TFreeGuard guard(this), pageGuard(Page);
     TAdvOfficePager* source = FClonedOfPager ? FClonedOfPager : this;
     // The page is listed by the pager it floats from, and knows that pager so
     // that freeing the page takes it off the list.
     Page->LinkPager(Page->FParentPager, source);
     RemoveAdvPage(Page);
-    if (guard.Freed()) return;
+    if (guard.Freed() || pageGuard.Freed()) return;
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();
     if (source->FFloatingPages->IndexOf(Page) < 0) source->FFloatingPages->Add(Page);
     Page->FFloating = true;
@@ -1047,6 +1085,12 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     form->OnClose = TCloseEvent(pager, &TAdvOfficePager::FloatingWindowClose);
     pager->AddAdvPage(Page);
     pager->SetActivePage(Page);
+    if (guard.Freed()) return;
+    if (pageGuard.Freed()) {
+        // The page's OnShow freed it: its window has nothing to hold.
+        form->Release();
+        return;
+    }
     pager->SetAllowTabUndock(true);
     form->SetClientWidth(pager->GetWidth());
     form->SetClientHeight(pager->GetHeight());
@@ -1065,6 +1109,7 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     if (Height != -1) form->SetHeight(Height);
     source->SetFloatingWindow(form);
     form->Show();
+    if (guard.Freed() || pageGuard.Freed()) return;
     if (OnTabUnDock) OnTabUnDock(this, Page);
 }
 
@@ -1077,7 +1122,10 @@ void TAdvOfficePager::FloatingWindowClose(TObject*, TCloseAction& Action) {
     TFreeGuard self(this), sourceGuard(source);
     while (GetAdvPageCount() > 0) {
         TAdvOfficePage* page = PageAt(0);
+        TFreeGuard pageGuard(page);
         RemoveAdvPage(page);
+        if (self.Freed() || sourceGuard.Freed()) return;
+        if (pageGuard.Freed()) continue;
         page->FFloating = false;
         source->AddAdvPage(page);
         if (source->OnTabDock) {

@@ -401,6 +401,15 @@ void TAdvOfficeStatusPanels::Update(TCollectionItem* Item) {
     TCollection::Update(Item);
     if (!FStatusBar) return;
     if (Item) FStatusBar->InvalidatePanel(FStatusBar->GetSimplePanel() ? -1 : Item->GetIndex());
+    // A changed panel shows at once, not at the next idle paint; the panels
+    // leaving with a bar that is going are not painted.
+    if (!FStatusBar->FDestroying) {
+        // An owner-drawn panel's handler may free the bar, and these panels
+        // with it.
+        TFreeGuard guard(FStatusBar);
+        FStatusBar->Repaint();
+        if (guard.Freed()) return;
+    }
     if (FOnChange) FOnChange(this);
 }
 
@@ -451,7 +460,7 @@ TAdvOfficeStatusBar::~TAdvOfficeStatusBar() {
 }
 
 void TAdvOfficeStatusBar::PanelsChanged(TObject*) {
-    if (FPanels && FPanels->UpdateCount() == 0) Invalidate();
+    if (FPanels && FPanels->UpdateCount() == 0 && !FDestroying) Repaint();
 }
 
 void TAdvOfficeStatusBar::SetCurrentStyler(TCustomAdvOfficeStatusBarStyler* Value) {
@@ -1198,6 +1207,12 @@ void TAdvOfficeStatusBar::DrawSizeGrip(const TRect& G) {
     for (const auto& o : kLight) square(o[0] - 1, o[1] - 1, FCurrentStyler->GetBorderColor());
 }
 
+namespace {
+
+UINT AlignmentFormat(TAlignment A) { return A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT; }
+
+}  // namespace
+
 void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& ARect) {
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
     if (ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top || !styler) return;
@@ -1212,7 +1227,9 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
     }
     const int32_t index = Panel->GetIndex();
     const bool last = index == FPanels->Count() - 1;
-    const TAlignment A = UseRightToLeftAlignment() ? taRightJustify : Panel->GetAlignment();
+    // The library's own Middle-East question (as the HTML text asks it), so
+    // the right-to-left alignment is the same for every kind of panel.
+    const TAlignment A = HtmlMiddleEast() && GetBiDiMode() == bdRightToLeft ? taRightJustify : Panel->GetAlignment();
 
     AdvOfficeStatusBar::TVistaBackground* ap =
         Panel->GetAppearanceStyle() == psDark ? styler->GetPanelAppearanceDark() : styler->GetPanelAppearanceLight();
@@ -1227,7 +1244,7 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
     font->SetColor(Panel->GetEnabled() ? textColor : clGray);
     canvas->GetBrush()->SetStyle(bsClear);
 
-    const UINT align = A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT;
+    const UINT align = AlignmentFormat(A);
     const UINT ellipsisFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
     switch (Panel->GetStyle()) {
     case psHTML: DrawHTMLPanel(Panel, content, A); break;
@@ -1251,7 +1268,9 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
                 r.Left += iw;
         }
         r.Left += 2;
-        DrawPanelCaption(Panel, r, ellipsisFormat | align, true);
+        // The text lies by the panel's own alignment in plain GDI and by the
+        // right-to-left-adjusted one in GDI+.
+        DrawPanelCaption(Panel, r, ellipsisFormat | AlignmentFormat(Panel->GetAlignment()), true, A);
         break;
     }
     case psImageList: {
@@ -1272,7 +1291,8 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
             r.Left += anim->GetWidth();
         }
         r.Left += 2;
-        DrawPanelCaption(Panel, r, ellipsisFormat | align, true);
+        DrawPanelCaption(Panel, r, ellipsisFormat | AlignmentFormat(Panel->GetAlignment()), true,
+                         Panel->GetAlignment());
         break;
     }
     case psEllipsText:
@@ -1343,10 +1363,15 @@ TColor TAdvOfficeStatusBar::DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TR
 
 // The caption in r, with the panel's alignment for anti-aliased text.
 void TAdvOfficeStatusBar::DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis) {
+    DrawPanelCaption(Panel, r, Format, EndEllipsis, Panel->GetAlignment());
+}
+
+void TAdvOfficeStatusBar::DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis,
+                                           TAlignment Alignment) {
     // No room, no text: a layout box of no width would not clip it.
     if (r.Right <= r.Left) return;
     TRect measured;
-    DrawPanelText(GetCanvas(), Panel->GetAlignment(), Format, measured, false, EndEllipsis, FAntiAlias, true,
+    DrawPanelText(GetCanvas(), Alignment, Format, measured, false, EndEllipsis, FAntiAlias, true,
                   GetEnabled(), GetCanvas()->GetFont(), Panel->GetText(), r);
 }
 

@@ -513,12 +513,14 @@ private:
     // The steps of DrawPanel.
     TColor DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TRect& R);
     void DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis);
+    void DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis, TAlignment Alignment);
     void DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomImageList* List, int32_t x, const TRect& r,
                         int32_t ImageIndex);
     void DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
     void DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content);
     // The panels' animation lists are watched by the bar.
     friend class TAdvOfficeStatusPanel;
+    friend class TAdvOfficeStatusPanels;
     // List, when a panel other than Except animates from it; else null.
     TCustomImageList* PanelAnimationImages(TCustomImageList* List, const TAdvOfficeStatusPanel* Except) const;
 

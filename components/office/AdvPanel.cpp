@@ -1123,7 +1123,7 @@ T_PUBLISHED(TCustomAdvPanel) {
     P.Prop(L"TextVAlign", &C::GetTextVAlign, &C::SetTextVAlign).Default(tvaTop);
     P.Prop(L"TopIndent", &C::GetTopIndent, &C::SetTopIndent).Default(0);
     P.Prop(L"URLColor", &C::GetURLColor, &C::SetURLColor).Type(TypeInfoTColor()).Default(clBlue);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"Width", &C::GetWidth, &C::SetWidth);
     P.Prop(L"OnAnchorClick", &C::OnAnchorClick);
     P.Prop(L"OnAnchorEnter", &C::OnAnchorEnter);

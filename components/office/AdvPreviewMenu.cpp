@@ -864,7 +864,7 @@ T_PUBLISHED(TAdvPreviewMenu) {
     P.Prop(L"ButtonDisabledImages", &C::GetButtonDisabledImages, &C::SetButtonDisabledImages);
     P.Prop(L"Styler", &C::GetStyler, &C::SetStyler);
     P.Prop(L"ShowHint", &C::GetShowHint, &C::SetShowHint);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"OnButtonClick", &C::OnButtonClick);
     P.Prop(L"OnMenuItemClick", &C::OnMenuItemClick);
     P.Prop(L"OnSubMenuItemClick", &C::OnSubMenuItemClick);

@@ -8,6 +8,7 @@
 #include "FaultingHeap.h"
 #include "ImgList.h"
 #include "OfficeClasses.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -675,6 +676,64 @@ TEST_F(PagerTest, RemovingTheActivePageSelectsTheNextVisibleEnabledOne) {
     delete Page(0);
     EXPECT_EQ(Pager->GetActivePage(), delta);
     EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+}
+
+// A page's OnShow comes once, when the change has put the page in place,
+// whether the page holds controls or not; OnHide once too, also from a page
+// that frees itself in it, and the clicked page is then the active one.
+TEST_F(PagerTest, APageHearsOnShowAndOnHideOnceAsItsTabIsClicked) {
+    AddPages(3);
+    struct Log {
+        TAdvOfficePager* Pager = nullptr;
+        std::vector<String> Lines;
+        bool FreeOnHide = false;
+        void Show(TObject* Sender) {
+            auto* page = static_cast<TAdvOfficePage*>(Sender);
+            bool active = Pager->GetActivePage() == page;
+            Lines.push_back(L"show " + page->GetCaption() + (page->GetVisible() ? L" visible" : L" hidden") +
+                            (active ? L" active" : L""));
+        }
+        void Hide(TObject* Sender) {
+            auto* page = static_cast<TAdvOfficePage*>(Sender);
+            Lines.push_back(L"hide " + page->GetCaption());
+            if (FreeOnHide) delete page;
+        }
+    } log;
+    log.Pager = Pager;
+    auto* edit = new TEdit(Page(2));
+    edit->AfterConstruction();
+    edit->SetParent(Page(2));
+    for (int i = 0; i < 3; ++i) {
+        Page(i)->OnShow = TNotifyEvent(&log, &Log::Show);
+        Page(i)->OnHide = TNotifyEvent(&log, &Log::Hide);
+    }
+    auto clickTab = [&](int Index) {
+        TPoint t = Centre(Pager->GetTabRect(Index));
+        Click(Pager, t.X, t.Y);
+    };
+    clickTab(1);  // a page without controls
+    clickTab(2);  // a page holding one
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"hide Alpha", L"show Beta visible active", L"hide Beta",
+                                              L"show Gamma visible active"}));
+    // Gamma frees itself as it is hidden: Alpha, clicked, is shown and active.
+    log.Lines.clear();
+    log.FreeOnHide = true;
+    TAdvOfficePage* alpha = Page(0);
+    clickTab(0);
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"hide Gamma", L"show Alpha visible active"}));
+    ASSERT_EQ(Pager->GetAdvPageCount(), 2);
+    EXPECT_EQ(Pager->GetActivePage(), alpha);
+    EXPECT_TRUE(alpha->GetVisible());
+    EXPECT_FALSE(Page(1)->GetVisible());
+    // Alpha frees itself as it is hidden, with Beta clicked at the index
+    // that the list loses.
+    log.Lines.clear();
+    TAdvOfficePage* beta = Page(1);
+    clickTab(1);
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"hide Alpha", L"show Beta visible active"}));
+    ASSERT_EQ(Pager->GetAdvPageCount(), 1);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    EXPECT_EQ(Pager->GetActivePage(), beta);
 }
 
 TEST_F(PagerTest, CheckBoxClicksToggleAndReport) {

@@ -628,6 +628,56 @@ TEST_F(StatusBarTest, ARightJustifiedImagePanelEndsWithItsImageAndShowsNoText) {
     EXPECT_EQ(bmp->Count(clFuchsia, r), 0);
 }
 
+// An image panel on a right-to-left bar: its plain text lies by the panel's
+// own alignment, its anti-aliased text by the right-to-left one.
+TEST_F(StatusBarTest, AnImagePanelLaysItsTextByBothAlignmentsEachOnItsOwnPath) {
+    TMiddleEastStandIn middleEast(1);
+    Bar->SetUseSystemFont(false);
+    Bar->GetFont()->SetName(L"Tahoma");
+    Bar->GetFont()->SetSize(9);
+    Bar->SetBiDiMode(bdRightToLeft);
+    Bar->GetCurrentStyler()->GetPanelAppearanceLight()->SetTextColor(clBlack);
+    Panel(2)->SetStyle(psImage);
+    const TRect r = Bar->GetPanelPaintRect(2);
+    const int mid = (r.Left + r.Right) / 2;
+    // Pixels the text changed in the left and the right half of the panel.
+    auto ink = [&](TAntiAlias AA) {
+        Bar->SetAntiAlias(AA);
+        Panel(2)->SetText(L"");
+        auto bare = RenderControl(Bar, clBlack);
+        Panel(2)->SetText(L"WW");
+        auto drawn = RenderControl(Bar, clBlack);
+        std::pair<int, int> n{0, 0};
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (drawn->Pixel(x, y) != bare->Pixel(x, y)) ++(x < mid ? n.first : n.second);
+        return n;
+    };
+    auto plain = ink(aaNone);
+    EXPECT_GT(plain.first, 10);
+    EXPECT_EQ(plain.second, 0) << "left, by the panel's alignment";
+    auto smooth = ink(aaAntiAlias);
+    EXPECT_EQ(smooth.first, 0);
+    EXPECT_GT(smooth.second, 10) << "right, by the right-to-left alignment";
+}
+
+// A change of a panel shows at once: the bar paints before the setter
+// returns and leaves nothing to paint later.
+TEST_F(StatusBarTest, AChangedPanelIsPaintedAtOnce) {
+    Panel(1)->SetStyle(psOwnerDraw);
+    Bar->OnDrawPanel = TDrawPanelEvent(&Events, &BarEvents::DrawPanel);
+    PumpPending();
+    ASSERT_FALSE(HasUpdate());
+    Events.Drawn.clear();
+    Panel(1)->SetText(L"Now");
+    EXPECT_FALSE(Events.Drawn.empty());
+    EXPECT_FALSE(HasUpdate());
+    Events.Drawn.clear();
+    Panel(1)->SetWidth(120);
+    EXPECT_FALSE(Events.Drawn.empty());
+    EXPECT_FALSE(HasUpdate());
+}
+
 // On the faulting heap: a list the bar took its watch off while still
 // holding it would be read after it is freed, and stop the test program.
 // The lists belong to another owner than the bar's (as on a data module):

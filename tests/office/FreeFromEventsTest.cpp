@@ -80,6 +80,84 @@ TAdvOfficePage* MakeHostedPage(TForm* F, TFreeingHandler& H, const std::function
     return page;
 }
 
+// A pager (Host, the form's) of three pages, the one at Index the form's
+// page FreeMe (holding an edit when WithChild), the one at Active active;
+// Bind sets the page's handler.
+TAdvOfficePage* MakePageAmongThree(TForm* F, TFreeingHandler& H, int Index, int Active, bool WithChild,
+                                   const std::function<void(TAdvOfficePage*)>& Bind) {
+    auto* pager = Create<TAdvOfficePager>(F);
+    pager->SetName(L"Host");
+    pager->SetBounds(20, 20, 400, 150);
+    pager->SetParent(F);
+    pager->SetGlow(false);
+    pager->GetTabSettings()->SetWidth(100);
+    TAdvOfficePage* page = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (i != Index) {
+            pager->AddAdvPage(i == 0 ? L"Alpha" : L"Gamma");
+            continue;
+        }
+        page = Create<TAdvOfficePage>(F);
+        page->SetName(L"FreeMe");
+        page->SetCaption(L"Beta");
+        pager->AddAdvPage(page);
+    }
+    if (WithChild) {
+        auto* edit = Create<TEdit>(page);
+        edit->SetParent(page);
+    }
+    pager->SetActivePageIndex(Active);
+    H.Size = sizeof(TAdvOfficePage);
+    Bind(page);
+    return page;
+}
+
+TAdvOfficePager* Host(TForm* F) { return static_cast<TAdvOfficePager*>(F->FindComponent(L"Host")); }
+
+// Move, press and release on a tab of the pager named Host.
+void ClickHostTab(TForm* F, int Index) {
+    TAdvOfficePager* host = Host(F);
+    TPoint t = Centre(host->GetTabRect(Index));
+    SendMouse(host, WM_MOUSEMOVE, t.X, t.Y);
+    SendMouse(host, WM_LBUTTONDOWN, t.X, t.Y, MK_LBUTTON);
+    SendMouse(host, WM_LBUTTONUP, t.X, t.Y);
+}
+
+// A message-only window whose WM_APP puts the cursor at (wParam, lParam)
+// of the screen: queued after a press, it moves the cursor once the press
+// has been read (the pager's drag loop dispatches it).
+LRESULT CALLBACK CursorMoverProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg != WM_APP) return DefWindowProcW(Wnd, Msg, W, L);
+    SetCursorPos(int(W), int(L));
+    return 0;
+}
+
+HWND CursorMover() {
+    static HWND mover = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = CursorMoverProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"FreeFromEventsCursorMover";
+        RegisterClassW(&wc);
+        return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    }();
+    return mover;
+}
+
+// A tab drag by the pager's own loop from From to To (points of the
+// pager's client area): the press runs the loop, so the cursor move, the
+// mouse move and the release are queued before it.
+void DragTab(TAdvOfficePager* Pager, TPoint From, TPoint To) {
+    TPoint from = Pager->ClientToScreen(From), to = Pager->ClientToScreen(To);
+    SetCursorPos(from.X, from.Y);
+    HWND h = Pager->GetHandle();
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(From.X, From.Y));
+    PostMessageW(CursorMover(), WM_APP, WPARAM(to.X), LPARAM(to.Y));
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(To.X, To.Y));
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(To.X, To.Y));
+    PumpPending();
+}
+
 // Hands an event to the freeing handler with the control to free as its
 // Sender: for events the handler has no method of its own for, and for a
 // child's event that frees its container.
@@ -89,6 +167,7 @@ struct TRelay : TObject {
     void Notify(TObject*) { Handler->Notify(Target); }
     void Page(TObject*, TAdvOfficePage*) { Handler->Notify(Target); }
     void Moved(TObject*, int, int) { Handler->Notify(Target); }
+    void Index(TObject*, int) { Handler->Notify(Target); }
 };
 
 // A group (FreeMe) of three panels; Bind gives the first panel's event to
@@ -254,6 +333,119 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->SetSettings(L"P:0,V:2,V:1,V:0"); }},
+        // A page that frees itself in its own show or hide, as the pager
+        // changes, closes or undocks it: the pager goes on without it.
+        {"OfficePageOnShowWhenItsTabIsClicked",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 0, false, [&](TAdvOfficePage* page) {
+                 page->OnShow = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { ClickHostTab(F, 1); DropHost(F); }},
+        {"OfficePageHoldingAControlOnShowWhenItsTabIsClicked",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 0, true, [&](TAdvOfficePage* page) {
+                 page->OnShow = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { ClickHostTab(F, 1); DropHost(F); }},
+        {"OfficePageOnHideWhenAnotherTabIsClicked",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 0, 0, false, [&](TAdvOfficePage* page) {
+                 page->OnHide = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { ClickHostTab(F, 2); DropHost(F); }},
+        {"OfficePageOnHideWhenClosed",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 1, false, [&](TAdvOfficePage* page) {
+                 page->OnHide = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { Host(F)->CloseActivePage(); DropHost(F); }},
+        {"OfficePageOnHideWhenClosedWithFreeOnClose",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 1, false, [&](TAdvOfficePage* page) {
+                 Host(F)->SetFreeOnClose(true);
+                 page->OnHide = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { Host(F)->CloseActivePage(); DropHost(F); }},
+        {"OfficePageOnShowWhenUndocked",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 0, false, [&](TAdvOfficePage* page) {
+                 page->OnShow = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl* C) {
+             Host(F)->UndockPageAt(static_cast<TAdvOfficePage*>(C), 200, 150);
+             DropHost(F);
+         }},
+        {"OfficePageOnHideWhenUndocked",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 1, false, [&](TAdvOfficePage* page) {
+                 page->OnHide = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl* C) {
+             Host(F)->UndockPageAt(static_cast<TAdvOfficePage*>(C), 200, 150);
+             DropHost(F);
+         }},
+        {"OfficePagerOnTabMouseEnterFreeingThatTabsPage",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 2, 0, false, [&](TAdvOfficePage* page) {
+                 relay->Handler = &H;
+                 relay->Target = page;
+                 Host(F)->OnTabMouseEnter = TTabEvent(relay.get(), &TRelay::Index);
+             });
+         },
+         [](TForm* F, TControl*) {
+             TAdvOfficePager* host = Host(F);
+             TPoint t = Centre(host->GetTabRect(2));
+             SendMouse(host, WM_MOUSEMOVE, t.X, t.Y);
+             DropHost(F);
+         }},
+        {"OfficePagerOnChangeWhenAFloatingTabDocksBack",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetAllowTabUndock(true);
+             p->UndockPage(p->GetAdvPages(1), 200, 150, 300, 200);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             auto* p = static_cast<TAdvOfficePager*>(C);
+             TAdvOfficePager* floating = p->GetFloatingPages(0)->GetAdvOfficePager();
+             // The floating tab, dragged onto the strip of the pager it came from.
+             TPoint home = floating->ScreenToClient(p->ClientToScreen(Centre(p->GetTabsArea())));
+             DragTab(floating, Centre(floating->GetTabRect(0)), home);
+         }},
+        {"OfficePagerOnTabMovedWhenATabIsDraggedAlongTheStrip",
+         [relay](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetAllowTabUndock(true);
+             p->SetTabReorder(true);
+             relay->Handler = &H;
+             relay->Target = p;
+             p->OnTabMoved = TTabMovedEvent(relay.get(), &TRelay::Moved);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             auto* p = static_cast<TAdvOfficePager*>(C);
+             DragTab(p, Centre(p->GetTabRect(0)), Centre(p->GetTabRect(2)));
+         }},
+        {"OfficePagerOnChangeWhenAClosedPageOpens",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->GetButtonSettings()->SetClosedListButton(true);
+             for (int i = 0; i < 3; ++i) p->CloseActivePage();
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             auto* p = static_cast<TAdvOfficePager*>(C);
+             p->OpenClosedPage(p->GetAdvPages(0));
+         }},
         {"StatusBarOnMouseMove",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);

@@ -459,4 +459,32 @@ TEST(OfficeStylers, TheLibraryWideStyleSelectsTheNamedStyleOfEachStyler) {
     preview.SetStyler(nullptr);
 }
 
+// What the form stream writes of the pager's floating-window icons and of
+// the version texts: a declared default is left out, a version without one
+// is written, and a written version reads back without changing anything.
+TEST(OfficeStreaming, DeclaredDefaultsAreLeftOutAndVersionsWithoutOneAreWritten) {
+    RegisterOfficeClasses();
+    ShownForm form(300, 200);
+    auto* pager = Create<TAdvOfficePager>(form.Form);
+    pager->SetName(L"Pager");
+    pager->SetParent(form.Form);
+    auto* panel = Create<TAdvPanel>(form.Form);
+    panel->SetName(L"Panel");
+    panel->SetParent(form.Form);
+    auto* menu = Create<TAdvPreviewMenu>(form.Form);
+    menu->SetName(L"Menu");
+    String text = WriteComponentText(pager);
+    EXPECT_EQ(text.find(L"FloatingBorderIcons"), String::npos) << text;
+    pager->SetFloatingBorderIcons(TBorderIcons{biSystemMenu});
+    text = WriteComponentText(pager);
+    EXPECT_NE(text.find(L"FloatingBorderIcons = [biSystemMenu]"), String::npos) << text;
+    EXPECT_EQ(text.find(L"Version"), String::npos) << "the pager's version is not stored";
+    text = WriteComponentText(panel);
+    EXPECT_NE(text.find(L"Version = '2.1.0.4'"), String::npos) << text;
+    ReadComponentText(L"object Panel: TAdvPanel\r\n  Version = '9.9.9.9'\r\nend\r\n", panel);
+    EXPECT_EQ(GetStrProp(panel, L"Version"), L"2.1.0.4");
+    text = WriteComponentText(menu);
+    EXPECT_NE(text.find(L"Version = '5.0.1.0'"), String::npos) << text;
+}
+
 }  // namespace
