@@ -168,6 +168,8 @@ struct TRelay : TObject {
     void Page(TObject*, TAdvOfficePage*) { Handler->Notify(Target); }
     void Moved(TObject*, int, int) { Handler->Notify(Target); }
     void Index(TObject*, int) { Handler->Notify(Target); }
+    void ReadPage(TObject*, TAdvOfficePage* Page) { Caption = Page->GetCaption(); }
+    String Caption;
 };
 
 // A group (FreeMe) of three panels; Bind gives the first panel's event to
@@ -372,9 +374,11 @@ std::vector<FreeCase> Cases() {
          },
          [](TForm* F, TControl*) { Host(F)->CloseActivePage(); DropHost(F); }},
         {"OfficePageOnShowWhenUndocked",
-         [](TForm* F, TFreeingHandler& H) {
+         [relay](TForm* F, TFreeingHandler& H) {
              return MakePageAmongThree(F, H, 1, 0, false, [&](TAdvOfficePage* page) {
                  page->OnShow = TNotifyEvent(&H, &TFreeingHandler::Notify);
+                 // The pager tells of the undock only with a page to show.
+                 Host(F)->OnTabUnDock = TPageEvent(relay.get(), &TRelay::ReadPage);
              });
          },
          [](TForm* F, TControl* C) {
