@@ -1560,7 +1560,7 @@ T_PUBLISHED(TAdvOfficeStatusBar) {
     P.Prop(L"Styler", &C::GetStyler, &C::SetStyler);
     P.Prop(L"URLColor", &C::GetURLColor, &C::SetURLColor).Type(TypeInfoTColor()).Default(clBlue);
     P.Prop(L"UseSystemFont", &C::GetUseSystemFont, &C::SetUseSystemFont).Default(true);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"OnAnchorClick", &C::OnAnchorClick);
     P.Prop(L"OnAnchorEnter", &C::OnAnchorEnter);
     P.Prop(L"OnAnchorExit", &C::OnAnchorExit);

@@ -485,6 +485,11 @@ TEST(OfficeStreaming, DeclaredDefaultsAreLeftOutAndVersionsWithoutOneAreWritten)
     EXPECT_EQ(GetStrProp(panel, L"Version"), L"2.1.0.4");
     text = WriteComponentText(menu);
     EXPECT_NE(text.find(L"Version = '5.0.1.0'"), String::npos) << text;
+    auto* bar = Create<TAdvOfficeStatusBar>(form.Form);
+    bar->SetName(L"Bar");
+    bar->SetParent(form.Form);
+    text = WriteComponentText(bar);
+    EXPECT_NE(text.find(L"Version = '1.5.0.0'"), String::npos) << text;
 }
 
 }  // namespace
