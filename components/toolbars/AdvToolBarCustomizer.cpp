@@ -40,18 +40,6 @@ int StoredItemCount(TMemIniFile& Ini, const String& Section, int Count) {
 
 }  // namespace
 
-namespace {
-
-String ProfilePath(const String& FileName) {
-    if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
-        return FileName;
-    wchar_t dir[MAX_PATH] = {};
-    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
-    return String(dir, n) + L"\\" + FileName;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -223,7 +211,10 @@ void TAdvToolBarCustomizer::SetFileName(const String& Value) {
 // the file.
 void TAdvToolBarCustomizer::LoadLayouts() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    // The file is read as the profile functions read it; one that cannot be
+    // read whole is refused and left as it is.
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     StoreBaseLayout(ini);
     ApplyLayout(ini);
 }
@@ -232,7 +223,7 @@ bool TAdvToolBarCustomizer::CanStore() const {
     return FEnablePersistence && !FFileName.empty() && !ComponentState().Contains(csDesigning) && FAdvToolBar;
 }
 
-String TAdvToolBarCustomizer::LayoutFilePath() const { return ProfilePath(FFileName); }
+String TAdvToolBarCustomizer::LayoutFilePath() const { return TProfileMemIniFile::ProfilePath(FFileName); }
 
 TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
     if (Name.empty() || !FAdvToolBar) return nullptr;
@@ -243,9 +234,30 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
     return nullptr;
 }
 
+TControl* TAdvToolBarCustomizer::TControlsByName::Find(const String& Name) const {
+    if (Name.empty()) return nullptr;
+    auto it = Names.find(AnsiUpperCase(Name));
+    return it == Names.end() ? nullptr : it->second;
+}
+
+void TAdvToolBarCustomizer::TControlsByName::Add(TControl* Control) {
+    Names.emplace(AnsiUpperCase(Control->GetName()), Control);
+}
+
+// The first of equal names (case ignored) in the toolbar's order counts, as
+// for FindToolBarControl.
+TAdvToolBarCustomizer::TControlsByName TAdvToolBarCustomizer::ControlsByName() const {
+    TControlsByName result;
+    if (FAdvToolBar)
+        for (int i = 0; i < FAdvToolBar->GetToolBarControlCount(); ++i)
+            if (TControl* c = FAdvToolBar->GetToolBarControls(i); !c->GetName().empty()) result.Add(c);
+    return result;
+}
+
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     StoreBaseLayout(ini);
 }
 
@@ -406,7 +418,8 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     ApplyLayout(ini);
 }
 
@@ -421,12 +434,18 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
     int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
+    // Found by name in one look each: the toolbar's controls, and the ones
+    // made here as they come.
+    TControlsByName byName = ControlsByName();
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
         String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
         if (cls.empty()) continue;
-        TControl* control = FindToolBarControl(name);
-        if (!control) control = MakeStoredControl(ini, s, i, name, cls);
+        TControl* control = byName.Find(name);
+        if (!control) {
+            control = MakeStoredControl(ini, s, i, name, cls);
+            if (control) byName.Add(control);
+        }
         if (!control) continue;
         ApplyStoredFace(ini, s, i, control);
         work.push_back(control);
@@ -442,7 +461,8 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
     String s = GetName() + L"Org";
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out once at the end, not once per stored item.
     bar->BeginUpdate();
@@ -458,10 +478,11 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         }
         FDeleteItems.clear();
         std::vector<TControl*> work;
+        TControlsByName byName = ControlsByName();
         for (int i = 0; i < n; ++i) {
             String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
             if (cls.empty()) continue;
-            TControl* c = FindToolBarControl(ini.ReadString(s, Key(i), L""));
+            TControl* c = byName.Find(ini.ReadString(s, Key(i), L""));
             if (!c) continue;
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
                 b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));

@@ -498,7 +498,10 @@ void TAdvCustomToolBar::Update() {
 void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
     if (!ADockPanel) return;
     TFloatingWindow* w = FFloatingWindow;
+    // OnDocked may free the toolbar, and its floating window with it.
+    TFreeGuard guard(this);
     SetParent(ADockPanel);
+    if (guard.Freed()) return;
     // The window the toolbar floated in has no use once it is docked.
     if (w && FParent == ADockPanel && FFloatingWindow == w) {
         FFloatingWindow = nullptr;
