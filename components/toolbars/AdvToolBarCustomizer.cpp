@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -392,16 +393,13 @@ void TAdvToolBarCustomizer::ApplyStoredFace(TCustomIniFile& Ini, const String& S
 
 // The stored items take the stored order (and glyph position) at the front.
 void TAdvToolBarCustomizer::OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition) {
-    TAdvToolBar* bar = FAdvToolBar;
-    for (size_t k = 0; k < Stored.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
-        TControl* c = Stored[k];
-        if (FDialogSettings->FEditGlyphPosition) {
+    if (FDialogSettings->FEditGlyphPosition)
+        for (TControl* c : Stored) {
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(GlyphPosition));
             if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(GlyphPosition));
         }
-        int at = bar->IndexOfToolBarControl(c);
-        if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
-    }
+    // In one pass: a move per entry would cost the square of the entries.
+    FAdvToolBar->OrderToolBarControls(Stored);
 }
 
 // Items behind the stored ones leave the toolbar but are kept for a reset.
@@ -437,6 +435,7 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     // Found by name in one look each: the toolbar's controls, and the ones
     // made here as they come.
     TControlsByName byName = ControlsByName();
+    std::unordered_set<TControl*> placed;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
         String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
@@ -448,7 +447,8 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
         }
         if (!control) continue;
         ApplyStoredFace(ini, s, i, control);
-        work.push_back(control);
+        // A name stored twice keeps its first place.
+        if (placed.insert(control).second) work.push_back(control);
     }
     OrderStoredControls(work, g);
     if (n >= 0) SetAsideUnstoredControls(work.size());
@@ -479,11 +479,12 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         FDeleteItems.clear();
         std::vector<TControl*> work;
         TControlsByName byName = ControlsByName();
+        std::unordered_set<TControl*> placed;
         for (int i = 0; i < n; ++i) {
             String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
             if (cls.empty()) continue;
             TControl* c = byName.Find(ini.ReadString(s, Key(i), L""));
-            if (!c) continue;
+            if (!c || !placed.insert(c).second) continue;
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
                 b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
                 b->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
@@ -493,14 +494,10 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
             }
             work.push_back(c);
         }
-        for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
-            TControl* c = work[k];
-            if (FDialogSettings->FEditGlyphPosition)
-                if (auto* b = dynamic_cast<TAdvToolBarButton*>(c))
-                    b->SetGlyphPosition(StoredGlyphPosition(g));
-            int at = bar->IndexOfToolBarControl(c);
-            if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
-        }
+        if (FDialogSettings->FEditGlyphPosition)
+            for (TControl* c : work)
+                if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(g));
+        bar->OrderToolBarControls(work);
         while (bar->GetToolBarControlCount() > static_cast<int>(work.size())) {
             TControl* c = bar->GetToolBarControls(static_cast<int>(work.size()));
             c->SetParent(nullptr);
