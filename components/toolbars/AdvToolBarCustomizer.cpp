@@ -424,7 +424,10 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
 void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     String s = GetName();
     TAdvToolBar* bar = FAdvToolBar;
-    // Laid out once at the end, not once per stored item.
+    // Laid out and aligned once at the end, not once per stored item (each
+    // alignment walks every control).
+    bar->DisableAlign();
+    TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
@@ -464,7 +467,9 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     TProfileMemIniFile ini(LayoutFilePath());
     ini.CheckRead();
     TAdvToolBar* bar = FAdvToolBar;
-    // Laid out once at the end, not once per stored item.
+    // Laid out and aligned once at the end, not once per stored item.
+    bar->DisableAlign();
+    TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
