@@ -10,7 +10,8 @@
 //
 // KIND is one of client, worker, blocked, scripts, headers, indexes, and for
 // the component library's stored files styles, customizer, docklayout,
-// pagersettings, panelpositions, ribbonstate, dialogforms. Those
+// pagersettings, panelpositions, ribbonstate, dialogforms, and largestores
+// (the largest files of those readers, each load's time printed). Those
 // are loaded in-process, each from a fresh owner; their line tells the loads,
 // the clear errors (the reader's own exception), the crashes (anything else)
 // and the loads that took more than a second (owner built and freed
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include <string>
 
 #include "AdvDockPanel.h"
+#include "AdvGlowButton.h"
 #include "AdvOfficePager.h"
 #include "AdvPanel.h"
 #include "AdvToolBarCustomizer.h"
@@ -464,6 +467,102 @@ TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
     return total;
 }
 
+// Stored files at their largest: each load once, its time printed. A
+// customizer file with a glow button captioned with 300,000 characters
+// (loaded and painted), the same caption set in code and painted, 10,000
+// stored entries applied, and dock layouts with a line of 1 MB and of 10 MB.
+// A load past one second counts as slow.
+bool RunLargeStores(const String& Folder) {
+    bool clean = true;
+    auto timed = [&clean](const char* What, const std::function<void()>& Load) {
+        double start = NowMs();
+        std::string outcome = "loaded";
+        try {
+            Load();
+        } catch (const Exception& e) {
+            outcome = "clear error: " + StringToAnsi(e.Message).substr(0, 60);
+        } catch (const std::exception& e) {
+            outcome = std::string("crash: ") + e.what();
+            clean = false;
+        }
+        double ms = NowMs() - start;
+        if (ms > 1000) clean = false;
+        std::printf("%-34s %8.0f ms  %s\n", What, ms, outcome.c_str());
+        std::fflush(stdout);
+    };
+    auto paint = [](TWinControl* Control) {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, std::max(1, Control->GetWidth()), std::max(1, Control->GetHeight()));
+        HGDIOBJ old = SelectObject(dc, bmp);
+        Control->PaintTo(dc, 0, 0);
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    };
+    const std::string caption(300000, 'w');
+    String file = Folder + L"\\large.ini";
+
+    // A glow button stored with a long caption, in the customized section.
+    DeleteFileW(file.c_str());
+    WriteFileBytes(file, "[Custom]\r\nToolBarItemCount=1\r\nName0=Glow\r\nName0.ClassName=ADVCUSTOMGLOWBUTTON\r\n"
+                         "Name0.Caption=" + caption + "\r\n");
+    timed("customizer: 300,000-char caption", [&] {
+        TCustomizedForm f(file);
+        paint(f.Bar);
+        if (TComponent* g = f.Bar->FindComponent(L"Glow")) paint(static_cast<TWinControl*>(g));
+    });
+    // The same caption set in code, word-wrapped, painted.
+    timed("glow button: 300,000-char caption", [&] {
+        std::unique_ptr<TForm> form(Create<TForm>(nullptr, 0));
+        auto* b = Make<TAdvGlowButton>(form.get());
+        b->SetParent(form.get());
+        b->SetBounds(0, 0, 120, 40);
+        String words;
+        while (words.size() < 300000) words += L"word ";
+        b->SetCaption(words);
+        paint(b);
+    });
+
+    // 10,000 stored entries, made anew and put in the stored order.
+    {
+        std::string text = "[Custom]\r\nToolBarItemCount=10000\r\n";
+        for (int i = 0; i < 10000; ++i) {
+            std::string n = std::to_string(i);
+            text += "Name" + n + "=B" + n + "\r\nName" + n + ".ClassName=ADVTOOLBARBUTTON\r\nName" + n + ".Caption=B" + n +
+                    "\r\n";
+        }
+        DeleteFileW(file.c_str());
+        WriteFileBytes(file, text);
+        timed("customizer: 10,000 entries", [&] { TCustomizedForm f(file); });
+    }
+
+    // Dock layouts with one long line, as a value of the layout's section.
+    for (size_t length : {size_t(1) << 20, size_t(10) << 20}) {
+        String layout = Folder + L"\\largelayout.ini";
+        DeleteFileW(layout.c_str());
+        {
+            TDockedForm f(layout);
+            f.Panel->GetPersistence()->SetEnabled(true);
+            f.Panel->SaveToolBarsPosition();
+            for (TAdvToolBar* t : f.Bars) t->SavePosition();
+        }
+        std::string bytes = ReadFileBytes(layout);
+        size_t at = bytes.find("[Dock]");
+        at = bytes.find("\n", at) + 1;
+        bytes.insert(at, "Long=" + std::string(length - 5, 'a') + "\r\n");
+        WriteFileBytes(layout, bytes);
+        std::string what = "dock layout: line of " + std::to_string(length >> 20) + " MB";
+        timed(what.c_str(), [&] {
+            TDockedForm f(layout);
+            f.Panel->GetPersistence()->SetEnabled(true);
+            f.Panel->LoadToolBarsPosition();
+        });
+    }
+    return clean;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -514,6 +613,7 @@ int main(int argc, char** argv) {
     reader("panelpositions", "damaged panel positions", RunPanelPositions);
     reader("ribbonstate", "damaged ribbon states", RunRibbonStates);
     reader("dialogforms", "damaged dialog forms", RunDialogForms);
+    if (wanted("largestores")) readersClean = RunLargeStores(folder) && readersClean;
     std::printf("%-26s %s\n", "total", total.Summary().c_str());
     return total.Clean() && readersClean ? 0 : 1;
 }

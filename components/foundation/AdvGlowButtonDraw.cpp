@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -492,6 +493,36 @@ bool IsTopBottomLayout(TButtonLayout L) {
     return L == blGlyphTop || L == blGlyphBottom || L == blGlyphTopAdjusted || L == blGlyphBottomAdjusted;
 }
 
+// The system's word break (GDI's and GDI+'s) measures the rest of the text
+// for every line it makes, so a text of many lines costs the square of its length. A face
+// shows no more lines than its height holds, and no line more characters
+// than it has pixels (a word wider than the line is cut at its edge): a
+// wrapped text longer than that is handed over only that far, to the end of
+// the word it stops in. A text that fits is handed over whole.
+String ShowableText(const String& Text, long Width, long Height, long LineHeight) {
+    const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
+    const size_t lines = static_cast<size_t>(std::max<long>(0, Height)) / lineHeight + 2;
+    const size_t perLine = static_cast<size_t>(std::max<long>(0, Width)) + 2;
+    const size_t limit = lines * perLine;
+    if (Text.size() <= limit) return Text;
+    size_t end = limit;
+    const size_t wordEnd = std::min(Text.size(), limit + perLine);
+    while (end < wordEnd && Text[end] != L' ' && Text[end] != L'\r' && Text[end] != L'\n' && Text[end] != L'\t') ++end;
+    return Text.substr(0, end);
+}
+
+// The same with the lines as high as the font selected into DC.
+String ShowableText(HDC DC, const String& Text, long Width, long Height) {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(DC, &tm);
+    return ShowableText(Text, Width, Height, tm.tmHeight);
+}
+
+// The same with the lines as high as Font's characters (GDI+ draws them).
+String ShowableText(TFont* Font, const String& Text, float Width, float Height) {
+    return ShowableText(Text, Rnd(Width), Rnd(Height), std::abs(Font->GetHeight()));
+}
+
 // The caption's string format, as the measure and the drawing use it.
 void SetUpCaptionFormat(TGPStringFormat& Fmt, const TFacePlan& P, const TGlowFace& F, StringAlignment LineAlign) {
     Fmt.SetAlignment(P.Align);
@@ -509,7 +540,8 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
     TGPRectF& lr = P.LayoutRect;
     TGPRectF tb{};
-    G.MeasureString(P.Caption.c_str(), static_cast<int32_t>(P.Caption.size()), font.GPFont, lr, &fmt, tb);
+    const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
+    G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
     // The box is where the aligned text lies in the layout rectangle; a
     // measurement that reports it at the rectangle's corner is moved there.
     if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {
@@ -528,7 +560,8 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     if (!P.Notes.empty() && F.NotesFont) {
         TFaceFont nfont(G, F.NotesFont);
         TGPRectF nb{};
-        G.MeasureString(P.Notes.c_str(), static_cast<int32_t>(P.Notes.size()), nfont.GPFont, lr, &fmt, nb);
+        const String notes = F.WordWrap ? ShowableText(F.NotesFont, P.Notes, lr.Width, lr.Height) : P.Notes;
+        G.MeasureString(notes.c_str(), static_cast<int32_t>(notes.size()), nfont.GPFont, lr, &fmt, nb);
         P.NW = nb.Width;
         P.NH = nb.Height;
     }
@@ -551,13 +584,17 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
     RECT cr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + 2),
             static_cast<LONG>(lr.Y + lr.Height)};
     UINT flags = DT_CALCRECT;
+    const String* caption = &P.Caption;
+    String showable;
     if (F.WordWrap) {
         flags |= DT_WORDBREAK;
         cr.right = static_cast<LONG>(lr.X + lr.Width);
+        showable = ShowableText(Canvas->GetHandle(), P.Caption, Rnd(lr.Width), Rnd(lr.Height));
+        caption = &showable;
     } else {
         flags |= DT_SINGLELINE;
     }
-    int hgt = DrawTextW(Canvas->GetHandle(), P.Caption.c_str(), -1, &cr, flags);
+    int hgt = DrawTextW(Canvas->GetHandle(), caption->c_str(), -1, &cr, flags);
     P.TW = cr.right - cr.left;
     P.TH = hgt - 0;
     P.TextBottom = (Rnd(lr.Height) + hgt) / 2;
@@ -565,7 +602,8 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
         Canvas->GetFont()->Assign(F.NotesFont);
         RECT nr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + lr.Width),
                 static_cast<LONG>(lr.Y + lr.Height)};
-        int nh = DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
+        const String notes = ShowableText(Canvas->GetHandle(), P.Notes, Rnd(lr.Width), Rnd(lr.Height));
+        int nh = DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
         P.NW = nr.right - nr.left;
         P.NH = nh;
         Canvas->GetFont()->Assign(F.Font);
@@ -677,12 +715,14 @@ void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
     TGPRectF& textRect = P.TextRect;
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
-    G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
+    G.DrawString(F.WordWrap ? ShowableText(F.Font, P.Caption, textRect.Width, textRect.Height) : P.Caption, -1,
+                 font.GPFont, textRect, &fmt, &brush);
     if (!P.Notes.empty() && F.NotesFont) {
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
         TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
-        G.DrawString(P.Notes, -1, nfont.GPFont, textRect, &fmt, &nbrush);
+        G.DrawString(F.WordWrap ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height) : P.Notes, -1,
+                     nfont.GPFont, textRect, &fmt, &nbrush);
     }
 }
 
@@ -712,10 +752,12 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
     if (!F.Enabled) Canvas->GetFont()->SetColor(RGB(128, 128, 128));
     SetTextColor(Canvas->GetHandle(), ColorToRGB(Canvas->GetFont()->GetColor()));
     HDC dc = Canvas->GetHandle();
+    const String caption =
+        F.WordWrap ? ShowableText(dc, P.Caption, tr.right - tr.left, tr.bottom - tr.top) : P.Caption;
     if (F.WordWrap) {
         // Wrapped lines are placed by their measured height.
         RECT calc = tr;
-        int h = DrawTextW(dc, P.Caption.c_str(), -1, &calc, flags | DT_CALCRECT);
+        int h = DrawTextW(dc, caption.c_str(), -1, &calc, flags | DT_CALCRECT);
         switch (F.Layout) {
         case blGlyphTop: tr.top = P.GY + P.GH; break;
         case blGlyphTopAdjusted: break;
@@ -723,13 +765,16 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
         default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
         }
     }
-    DrawTextW(dc, P.Caption.c_str(), -1, &tr, flags);
+    DrawTextW(dc, caption.c_str(), -1, &tr, flags);
     if (!P.Notes.empty() && F.NotesFont) {
         tr.top += Rnd(P.TH);
         tr.bottom = tr.top + Rnd(P.NH);
         Canvas->GetFont()->Assign(F.NotesFont);
         SetTextColor(Canvas->GetHandle(), ColorToRGB(F.NotesFont->GetColor()));
-        DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &tr, flags);
+        const String notes = (flags & DT_WORDBREAK)
+                                 ? ShowableText(Canvas->GetHandle(), P.Notes, tr.right - tr.left, tr.bottom - tr.top)
+                                 : P.Notes;
+        DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &tr, flags);
     }
 }
 

@@ -1058,9 +1058,16 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
         ComponentState().Contains(csDesigning))
         return;
-    std::unique_ptr<TCustomIniFile> ini(FPersistence->GetLocation() == plIniFile
-                                            ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
-                                            : new TRegistryIniFile(FPersistence->GetKey()));
+    // An ini file is read once into memory, each value as the profile
+    // functions read it: a long line costs one pass, not one per key.
+    std::unique_ptr<TCustomIniFile> ini;
+    if (FPersistence->GetLocation() == plIniFile) {
+        auto* file = new TProfileMemIniFile(FPersistence->GetKey());
+        ini.reset(file);
+        file->CheckRead();
+    } else {
+        ini.reset(new TRegistryIniFile(FPersistence->GetKey()));
+    }
     const String& sec = FPersistence->GetSection();
     std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
     int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
@@ -1068,6 +1075,8 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     count = LimitStoredCount(ini.get(), sec, count);
     int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
     rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    FStoredThicknessFits = StoredThicknessFits(ini.get(), count, rowCount, names);
+    TScopeExit fits([this] { FStoredThicknessFits = true; });
     StartStoredRows(rowCount);
     std::vector<TAdvCustomToolBar*> outOfRange;
     for (int n = 1; n <= count; ++n) {
@@ -1077,6 +1086,41 @@ void TAdvDockPanel::LoadToolBarsPosition() {
         if (t) PlaceStoredToolBar(ini.get(), name, t, outOfRange);
     }
     SettleLoadedRows(outOfRange, names);
+}
+
+// Whether the stored rows, each as thick as its thickest stored toolbar,
+// leave the panel within what its form can show. Each size alone may be
+// sound while they add up past any screen: then the stored thicknesses read
+// as the toolbars' own.
+bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
+                                        const std::vector<TAdvCustomToolBar*>& Own) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return true;
+    const bool horizontal = FDockAlign == daTop || FDockAlign == daBottom;
+    const int64_t room = horizontal ? form->GetClientHeight() : form->GetClientWidth();
+    const String& sec = FPersistence->GetSection();
+    std::vector<int64_t> rows(static_cast<size_t>(RowCount), 0);
+    int64_t total = 0;
+    std::vector<TAdvCustomToolBar*> seen;
+    for (int n = 1; n <= Count; ++n) {
+        String name = Ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
+        TAdvCustomToolBar* t = nullptr;
+        for (TAdvCustomToolBar* c : Own)
+            if (c->GetName() == name) t = c;
+        if (!t) t = FindInOtherPanel(name);
+        if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+        seen.push_back(t);
+        if (Ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) == 0) continue;
+        int32_t thickness = horizontal ? StoredSize(Ini, sec, name + L".Height", t->GetHeight())
+                                       : StoredSize(Ini, sec, name + L".Width", t->GetWidth());
+        int row = Ini->ReadInteger(sec, name + L".Row", t->GetRow());
+        if (row >= 0 && row < RowCount)
+            rows[static_cast<size_t>(row)] = std::max<int64_t>(rows[static_cast<size_t>(row)], thickness);
+        else
+            total += thickness;  // a row of its own at the end
+    }
+    for (int64_t r : rows) total += r;
+    return total <= room;
 }
 
 // The panel's toolbars load their own settings first. A toolbar stored
@@ -1089,11 +1133,16 @@ std::vector<TAdvCustomToolBar*> TAdvDockPanel::LoadOwnToolBars() {
         for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) docked.push_back(FRows->GetItem(i)->ToolBars(k));
     for (TAdvCustomToolBar* t : FHiddenToolBars)
         if (std::find(docked.begin(), docked.end(), t) == docked.end()) docked.push_back(t);
-    for (TAdvCustomToolBar* t : docked)
-        if (!t->GetPersistSettingLoaded()) t->LoadPosition();
+    for (TAdvCustomToolBar*& t : docked) {
+        if (t->GetPersistSettingLoaded()) continue;
+        // A toolbar stored floating fires OnUnDocked, whose handler may free it.
+        TFreeGuard guard(t);
+        t->LoadPosition();
+        if (guard.Freed()) t = nullptr;
+    }
     std::vector<TAdvCustomToolBar*> names;
     for (TAdvCustomToolBar* t : docked)
-        if (std::find(FToolBars.begin(), FToolBars.end(), t) != FToolBars.end()) names.push_back(t);
+        if (t && std::find(FToolBars.begin(), FToolBars.end(), t) != FToolBars.end()) names.push_back(t);
     return names;
 }
 
@@ -1107,6 +1156,18 @@ void TAdvDockPanel::StartStoredRows(int RowCount) {
 // A stored toolbar docked in another panel of the form (not one inside this
 // panel) moves over to this one.
 TAdvCustomToolBar* TAdvDockPanel::TakeFromOtherPanel(const String& Name) {
+    TAdvCustomToolBar* t = FindInOtherPanel(Name);
+    if (t) {
+        // Docking here fires OnDocked, whose handler may free the toolbar.
+        TFreeGuard guard(t);
+        t->SetParent(this);
+        if (guard.Freed()) return nullptr;
+        for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
+    }
+    return t;
+}
+
+TAdvCustomToolBar* TAdvDockPanel::FindInOtherPanel(const String& Name) {
     TCustomForm* form = GetParentForm(this);
     if (!form) return nullptr;
     TAdvCustomToolBar* t = nullptr;
@@ -1125,10 +1186,6 @@ TAdvCustomToolBar* TAdvDockPanel::TakeFromOtherPanel(const String& Name) {
             }
         if (t) break;
     }
-    if (t) {
-        t->SetParent(this);
-        for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
-    }
     return t;
 }
 
@@ -1145,6 +1202,12 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
     int32_t tp = StoredPosition(Ini, sec, Name + L".Top", t->GetTop());
     int32_t w = StoredSize(Ini, sec, Name + L".Width", t->GetWidth());
     int32_t ht = StoredSize(Ini, sec, Name + L".Height", t->GetHeight());
+    if (!FStoredThicknessFits) {
+        if (FDockAlign == daTop || FDockAlign == daBottom)
+            ht = t->GetHeight();
+        else
+            w = t->GetWidth();
+    }
     bool vis = Ini->ReadInteger(sec, Name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
     if (!vis) {
         if (row >= 0 && row < FRows->Count()) t->SetRow(row);

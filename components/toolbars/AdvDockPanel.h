@@ -220,6 +220,9 @@ private:
     std::vector<TAdvCustomToolBar*> LoadOwnToolBars();
     void StartStoredRows(int RowCount);
     TAdvCustomToolBar* TakeFromOtherPanel(const String& Name);
+    TAdvCustomToolBar* FindInOtherPanel(const String& Name);
+    bool StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
+                             const std::vector<TAdvCustomToolBar*>& Own);
     void PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, TAdvCustomToolBar* ToolBar,
                             std::vector<TAdvCustomToolBar*>& OutOfRange);
     void SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
@@ -227,6 +230,8 @@ private:
 
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
+    // False while a layout loads whose stored thicknesses add up past the form.
+    bool FStoredThicknessFits = true;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TDockAlign FDockAlign = daTop;
     TRowCollection* FRows;

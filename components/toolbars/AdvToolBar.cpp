@@ -1306,10 +1306,16 @@ void TAdvCustomToolBar::BeginUpdate() {
 }
 
 void TAdvCustomToolBar::EndUpdate() {
-    if (!GetVisible()) return;
+    // A bracket opened while hidden never counted; one opened while shown
+    // closes even when the toolbar was hidden meanwhile, or it would never
+    // lay out or paint again.
+    const bool shown = GetVisible();
+    if (!shown && FUpdateCount == 0) return;
     if (FUpdateCount > 0) --FUpdateCount;
     if (FUpdateCount > 0) return;
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
+    // Redrawing on would mark a hidden window visible: showing it again
+    // turns it on instead.
+    if (shown && HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
     if (!IsGroupHosted()) {
         ArrangeControls();
         UpdateHiddenControls();
@@ -1317,7 +1323,7 @@ void TAdvCustomToolBar::EndUpdate() {
         // A ribbon group lays out the controls that joined meanwhile once.
         ArrangeControls();
     }
-    if (!HandleAllocated()) return;
+    if (!shown || !HandleAllocated()) return;
     Invalidate();
     // Windows made while the redrawing was held were never drawn.
     if (IsGroupHosted()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

@@ -868,6 +868,10 @@ public:
     int IndexOfToolBarControl(TControl* AControl) const { return FATBControls->IndexOf(AControl); }
     int InsertToolBarControl(int Index, TControl* AControl);
     void MoveToolBarControl(int FromIndex, int ToIndex);
+    // Puts the listed controls of First at the front of the control list in
+    // their order (each once), the others after them in theirs, in one pass;
+    // then arranges as a move does.
+    void OrderToolBarControls(const std::vector<TControl*>& First);
     void MoveUpInRUList(TControl* AControl);
     int32_t GetRequiredLength() const;
     // Every toolbar button (or only every menu button) sizes itself again.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -36,18 +37,6 @@ constexpr int kMaxStoredItems = 10000;
 int StoredItemCount(TMemIniFile& Ini, const String& Section, int Count) {
     if (Count <= 0) return Count;
     return std::min({Count, Ini.KeyCount(Section), kMaxStoredItems});
-}
-
-}  // namespace
-
-namespace {
-
-String ProfilePath(const String& FileName) {
-    if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
-        return FileName;
-    wchar_t dir[MAX_PATH] = {};
-    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
-    return String(dir, n) + L"\\" + FileName;
 }
 
 }  // namespace
@@ -223,7 +212,10 @@ void TAdvToolBarCustomizer::SetFileName(const String& Value) {
 // the file.
 void TAdvToolBarCustomizer::LoadLayouts() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    // The file is read as the profile functions read it; one that cannot be
+    // read whole is refused and left as it is.
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     StoreBaseLayout(ini);
     ApplyLayout(ini);
 }
@@ -232,7 +224,7 @@ bool TAdvToolBarCustomizer::CanStore() const {
     return FEnablePersistence && !FFileName.empty() && !ComponentState().Contains(csDesigning) && FAdvToolBar;
 }
 
-String TAdvToolBarCustomizer::LayoutFilePath() const { return ProfilePath(FFileName); }
+String TAdvToolBarCustomizer::LayoutFilePath() const { return TProfileMemIniFile::ProfilePath(FFileName); }
 
 TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
     if (Name.empty() || !FAdvToolBar) return nullptr;
@@ -243,9 +235,30 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
     return nullptr;
 }
 
+TControl* TAdvToolBarCustomizer::TControlsByName::Find(const String& Name) const {
+    if (Name.empty()) return nullptr;
+    auto it = Names.find(AnsiUpperCase(Name));
+    return it == Names.end() ? nullptr : it->second;
+}
+
+void TAdvToolBarCustomizer::TControlsByName::Add(TControl* Control) {
+    Names.emplace(AnsiUpperCase(Control->GetName()), Control);
+}
+
+// The first of equal names (case ignored) in the toolbar's order counts, as
+// for FindToolBarControl.
+TAdvToolBarCustomizer::TControlsByName TAdvToolBarCustomizer::ControlsByName() const {
+    TControlsByName result;
+    if (FAdvToolBar)
+        for (int i = 0; i < FAdvToolBar->GetToolBarControlCount(); ++i)
+            if (TControl* c = FAdvToolBar->GetToolBarControls(i); !c->GetName().empty()) result.Add(c);
+    return result;
+}
+
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     StoreBaseLayout(ini);
 }
 
@@ -380,16 +393,13 @@ void TAdvToolBarCustomizer::ApplyStoredFace(TCustomIniFile& Ini, const String& S
 
 // The stored items take the stored order (and glyph position) at the front.
 void TAdvToolBarCustomizer::OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition) {
-    TAdvToolBar* bar = FAdvToolBar;
-    for (size_t k = 0; k < Stored.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
-        TControl* c = Stored[k];
-        if (FDialogSettings->FEditGlyphPosition) {
+    if (FDialogSettings->FEditGlyphPosition)
+        for (TControl* c : Stored) {
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(GlyphPosition));
             if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(GlyphPosition));
         }
-        int at = bar->IndexOfToolBarControl(c);
-        if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
-    }
+    // In one pass: a move per entry would cost the square of the entries.
+    FAdvToolBar->OrderToolBarControls(Stored);
 }
 
 // Items behind the stored ones leave the toolbar but are kept for a reset.
@@ -406,14 +416,18 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     ApplyLayout(ini);
 }
 
 void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     String s = GetName();
     TAdvToolBar* bar = FAdvToolBar;
-    // Laid out once at the end, not once per stored item.
+    // Laid out and aligned once at the end, not once per stored item (each
+    // alignment walks every control).
+    bar->DisableAlign();
+    TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
@@ -421,15 +435,23 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
     int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
+    // Found by name in one look each: the toolbar's controls, and the ones
+    // made here as they come.
+    TControlsByName byName = ControlsByName();
+    std::unordered_set<TControl*> placed;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
         String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
         if (cls.empty()) continue;
-        TControl* control = FindToolBarControl(name);
-        if (!control) control = MakeStoredControl(ini, s, i, name, cls);
+        TControl* control = byName.Find(name);
+        if (!control) {
+            control = MakeStoredControl(ini, s, i, name, cls);
+            if (control) byName.Add(control);
+        }
         if (!control) continue;
         ApplyStoredFace(ini, s, i, control);
-        work.push_back(control);
+        // A name stored twice keeps its first place.
+        if (placed.insert(control).second) work.push_back(control);
     }
     OrderStoredControls(work, g);
     if (n >= 0) SetAsideUnstoredControls(work.size());
@@ -442,9 +464,12 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
     String s = GetName() + L"Org";
-    TMemIniFile ini(LayoutFilePath());
+    TProfileMemIniFile ini(LayoutFilePath());
+    ini.CheckRead();
     TAdvToolBar* bar = FAdvToolBar;
-    // Laid out once at the end, not once per stored item.
+    // Laid out and aligned once at the end, not once per stored item.
+    bar->DisableAlign();
+    TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
@@ -458,11 +483,13 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         }
         FDeleteItems.clear();
         std::vector<TControl*> work;
+        TControlsByName byName = ControlsByName();
+        std::unordered_set<TControl*> placed;
         for (int i = 0; i < n; ++i) {
             String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
             if (cls.empty()) continue;
-            TControl* c = FindToolBarControl(ini.ReadString(s, Key(i), L""));
-            if (!c) continue;
+            TControl* c = byName.Find(ini.ReadString(s, Key(i), L""));
+            if (!c || !placed.insert(c).second) continue;
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
                 b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
                 b->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
@@ -472,14 +499,10 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
             }
             work.push_back(c);
         }
-        for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
-            TControl* c = work[k];
-            if (FDialogSettings->FEditGlyphPosition)
-                if (auto* b = dynamic_cast<TAdvToolBarButton*>(c))
-                    b->SetGlyphPosition(StoredGlyphPosition(g));
-            int at = bar->IndexOfToolBarControl(c);
-            if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
-        }
+        if (FDialogSettings->FEditGlyphPosition)
+            for (TControl* c : work)
+                if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(g));
+        bar->OrderToolBarControls(work);
         while (bar->GetToolBarControlCount() > static_cast<int>(work.size())) {
             TControl* c = bar->GetToolBarControls(static_cast<int>(work.size()));
             c->SetParent(nullptr);

@@ -11,6 +11,7 @@
 #include "Lists.h"
 #include "TypInfo.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,13 @@ private:
     void ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control);
     void OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition);
     void SetAsideUnstoredControls(size_t StoredCount);
+    // The toolbar's controls by upper-cased name, the first of equal names.
+    struct TControlsByName {
+        std::unordered_map<String, TControl*> Names;
+        TControl* Find(const String& Name) const;
+        void Add(TControl* Control);
+    };
+    TControlsByName ControlsByName() const;
     // The steps of ShowCustomizeDialog.
     void LabelDialog(TCustomizerForm* Dialog);
     void OfferDialogOptions(TCustomizerForm* Dialog);

@@ -330,7 +330,10 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
         for (const TDockCandidate& c : FDockList) {
             if (!Inside(c.Rect, TPoint(p.x, p.y)) || c.Panel == FParent) continue;
             TFloatingWindow* w = FFloatingWindow;
+            // OnDocked may free the toolbar, and its floating window with it.
+            TFreeGuard guard(this);
             SetParent(c.Panel);
+            if (guard.Freed()) return;
             FOldMouseX = 1;
             if (w && FParent == c.Panel) {
                 FFloatingWindow = nullptr;
@@ -346,6 +349,7 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
             if (guard.Freed()) return;
             if (allow) {
                 MakeFloating(0, 0, false);
+                if (guard.Freed()) return;  // by OnUnDocked
                 UpdateDockListRects();
             }
         }
@@ -383,7 +387,10 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     // A floating toolbar shows all its controls: none stays lent to the
     // option drop-down.
     RestoreHiddenControls();
+    // OnUnDocked may free the toolbar, and the window it owns with it.
+    TFreeGuard guard(this);
     SetParent(w);
+    if (guard.Freed()) return;
     w->SetAdvCustomToolBar(this);
     w->SetWindowSize();
     w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
@@ -454,7 +461,10 @@ TPoint TAdvCustomToolBar::GetToolBarPosition() const {
 void TAdvCustomToolBar::CloseFloating() {
     if (FAutoDockOnClose && FLastDock) {
         TFloatingWindow* w = FFloatingWindow;
+        // OnDocked may free the toolbar, and its floating window with it.
+        TFreeGuard guard(this);
         SetParent(FLastDock);
+        if (guard.Freed()) return;
         if (w && FParent == FLastDock) {
             FFloatingWindow = nullptr;
             w->SetAdvCustomToolBar(nullptr);
@@ -496,7 +506,7 @@ void TAdvCustomToolBar::SavePosition() {
 
 void TAdvCustomToolBar::LoadPosition() {
     if (!FPersistence->CanStore() || ComponentState().Contains(csDesigning)) return;
-    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenStore());
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenReadStore());
     if (!ini) return;
     const String& sec = FPersistence->GetSection();
     String n = GetName();
@@ -507,7 +517,9 @@ void TAdvCustomToolBar::LoadPosition() {
         TPoint cur = GetToolBarPosition();
         int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
         int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
+        TFreeGuard guard(this);
         SetToolBarFloating(TPoint(l, t));
+        if (guard.Freed()) return;
         if (rows > FFloatingRows) SetFloatingRows(rows);
         bool vis = ini->ReadInteger(sec, n + L".Visible", GetVisible() ? 1 : 0) != 0;
         if (vis != GetVisible()) {

@@ -9,6 +9,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -469,6 +470,30 @@ void TAdvCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
     UpdateHiddenControls();
 }
 
+void TAdvCustomToolBar::OrderToolBarControls(const std::vector<TControl*>& First) {
+    const int count = FATBControls->Count();
+    std::unordered_set<void*> listed, front;
+    for (int i = 0; i < count; ++i) listed.insert(FATBControls->GetItemsEx(i));
+    std::vector<void*> order;
+    order.reserve(static_cast<size_t>(count));
+    // Only controls of the list take part, each once.
+    for (TControl* c : First)
+        if (listed.count(c) && front.insert(c).second) order.push_back(c);
+    for (int i = 0; i < count; ++i) {
+        void* c = FATBControls->GetItemsEx(i);
+        if (!front.count(c)) order.push_back(c);
+    }
+    bool changed = false;
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (FATBControls->GetItemsEx(i) != order[static_cast<size_t>(i)]) {
+            FATBControls->SetItemsEx(i, order[static_cast<size_t>(i)]);
+            changed = true;
+        }
+    if (!changed) return;
+    ArrangeControls(true);
+    UpdateHiddenControls();
+}
+
 void TAdvCustomToolBar::MoveUpInRUList(TControl* AControl) {
     ControlUsed(AControl);
     UpdateHiddenControls();
@@ -498,7 +523,10 @@ void TAdvCustomToolBar::Update() {
 void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
     if (!ADockPanel) return;
     TFloatingWindow* w = FFloatingWindow;
+    // OnDocked may free the toolbar, and its floating window with it.
+    TFreeGuard guard(this);
     SetParent(ADockPanel);
+    if (guard.Freed()) return;
     // The window the toolbar floated in has no use once it is docked.
     if (w && FParent == ADockPanel && FFloatingWindow == w) {
         FFloatingWindow = nullptr;

@@ -434,7 +434,14 @@ TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStr
         const int32_t index = FirstLine + n;
         const String line = index < Lines->Count() ? Lines->Get(index) : String();
         if (e.Code == bcFontStyle) {
-            // The key is not looked at: whatever follows the first "=".
+            // The value is whatever follows the first "=", whatever the key;
+            // a line without its key still marks where the damage began.
+            bool anyItem = false, hasKey = false;
+            ItemValue(line, e.Key, anyItem, hasKey);
+            if (!hasKey && misplacedLine == 0) {
+                misplacedLine = index + 1;
+                misplacedKey = e.Key;
+            }
             size_t eq = line.find(L'=');
             TStringList items;
             items.SetCommaText(eq == String::npos ? String() : line.substr(eq + 1));

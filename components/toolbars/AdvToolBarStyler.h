@@ -105,6 +105,10 @@ public:
     // Key under the current user's hive), or null when CanStore fails. The
     // caller frees it when the operation ends; nothing is cached.
     TCustomIniFile* OpenStore() const;
+    // The store for reading: an ini file is read once into memory, each value
+    // as the profile functions read it (EIniFileException when the file
+    // cannot be read whole).
+    TCustomIniFile* OpenReadStore() const;
 
 protected:
     TPersistent* GetOwner() const override { return FOwner; }

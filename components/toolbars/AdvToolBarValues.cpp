@@ -9,6 +9,8 @@
 #include "Registry.h"
 #include "TypInfo.h"
 
+#include <memory>
+
 String ToolBarSystemFontName() { return HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma"; }
 
 // ---------------------------------------------------------------------------
@@ -62,6 +64,14 @@ TCustomIniFile* TPersistence::OpenStore() const {
     if (!CanStore()) return nullptr;
     if (FLocation == plIniFile) return new TIniFile(FKey);
     return new TRegistryIniFile(FKey);
+}
+
+TCustomIniFile* TPersistence::OpenReadStore() const {
+    if (!CanStore()) return nullptr;
+    if (FLocation != plIniFile) return new TRegistryIniFile(FKey);
+    std::unique_ptr<TProfileMemIniFile> file(new TProfileMemIniFile(FKey));
+    file->CheckRead();
+    return file.release();
 }
 
 // ---------------------------------------------------------------------------

@@ -196,6 +196,17 @@ size_t TMemIniFile::NextBreak(size_t From, size_t End) const {
     return End;
 }
 
+wchar_t TMemIniFile::UnitAt(size_t I) const {
+    const char* bytes = FBytes.data() + FMarkBytes;
+    if (FEncoding == enUtf16)
+        return static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 * I]) | (static_cast<uint8_t>(bytes[2 * I + 1]) << 8));
+    return static_cast<wchar_t>(static_cast<uint8_t>(bytes[I]));
+}
+
+void TMemIniFile::CheckRead() const {
+    if (!FReadable) throw EIniFileException(FReadError);
+}
+
 size_t TMemIniFile::Units() const {
     size_t n = FBytes.size() - FMarkBytes;
     return FEncoding == enUtf16 ? n / 2 : n;
@@ -283,7 +294,10 @@ void TMemIniFile::Parse(TSection& Section) {
     // Damage first, before anything of it is decoded.
     for (size_t at = Section.BodyBegin; at < Section.End;) {
         size_t nl = NextBreak(at, Section.End);
-        if (nl - at > MaxLineLength) {
+        // The line's own length: its CR LF ending is no part of it.
+        size_t length = nl - at;
+        if (nl < Section.End && length > 0 && UnitAt(nl - 1) == L'\r') --length;
+        if (length > MaxLineLength) {
             size_t line = 1;
             for (size_t k = NextBreak(0, at); k < at; k = NextBreak(k + 1, at)) ++line;
             throw EIniFileException(L"Line " + IntToStr(static_cast<int32_t>(line)) + L" of " + GetFileName() +
@@ -412,7 +426,8 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 
 void TMemIniFile::UpdateFile() {
     if (!FModified) return;
-    if (!FReadable) WriteError(GetFileName());
+    // A file too large or unreadable is left as it is, and the refusal says why.
+    CheckRead();
     HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
@@ -446,4 +461,23 @@ void TMemIniFile::UpdateFile() {
     // The sections written anew stay held by their keys, the others by the
     // bytes read: the next write gives the file again with what changed.
     FModified = false;
+}
+
+// ---------------------------------------------------------------------------
+// TProfileMemIniFile
+
+String TProfileMemIniFile::ProfilePath(const String& FileName) {
+    if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
+        return FileName;
+    wchar_t dir[MAX_PATH] = {};
+    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
+    return String(dir, n) + L"\\" + FileName;
+}
+
+TProfileMemIniFile::TProfileMemIniFile(const String& FileName) : TMemIniFile(ProfilePath(FileName)) {}
+
+String TProfileMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
+    String value = TMemIniFile::ReadString(Section, Ident, Default);
+    if (value.size() > MaxValueLength) value.resize(MaxValueLength);
+    return value;
 }

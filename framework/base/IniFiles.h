@@ -114,6 +114,9 @@ public:
     int KeyCount(const String& Section);
     const String& ReadError() const { return FReadError; }
     bool Modified() const { return FModified; }
+    // EIniFileException with ReadError (the file too large, or unreadable)
+    // when the file could not be read whole: its values are not there.
+    void CheckRead() const;
 
 private:
     enum TEncoding { enAnsi, enUtf8, enUtf16 };
@@ -140,6 +143,7 @@ private:
     TSection* Find(const String& Name);
     TSection& FindOrAdd(const String& Name);
     size_t Units() const;
+    wchar_t UnitAt(size_t I) const;
     // The next line feed in [From, End), or End.
     size_t NextBreak(size_t From, size_t End) const;
 
@@ -151,4 +155,17 @@ private:
     String FReadError;
     bool FReadable = true;
     bool FModified = false;
+};
+
+// The memory ini file read as the profile functions read a file, for stores
+// that those functions once read: a file name without a path names a file in
+// the Windows directory, and a value reads as at most 2047 characters (what
+// a long value shows through them), however long it is in the file.
+class TProfileMemIniFile : public TMemIniFile {
+    T_CLASS(TProfileMemIniFile, TMemIniFile)
+public:
+    static constexpr size_t MaxValueLength = 2047;
+    explicit TProfileMemIniFile(const String& FileName);
+    String ReadString(const String& Section, const String& Ident, const String& Default) override;
+    static String ProfilePath(const String& FileName);
 };

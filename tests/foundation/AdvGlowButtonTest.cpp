@@ -365,6 +365,34 @@ TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
     }
 }
 
+// The system's word break measures the rest of a wrapped text for every line
+// it makes: a caption of 300,000 characters once took minutes to paint. It is
+// handed only what the face can show, so the face looks as it does with the
+// caption cut well past its last visible line, in every wrapped layout.
+TEST_F(GlowTest, ALongWrappedCaptionPaintsWhatShowsOfIt) {
+    String words;
+    while (words.size() < 300000) words += L"word ";
+    const String cut = words.substr(0, 2000);
+    for (TAntiAlias aa : {aaNone, aaClearType}) {
+        for (TButtonLayout layout : {blGlyphTopAdjusted, blGlyphLeftAdjusted}) {
+            SCOPED_TRACE(testing::Message() << aa << " " << layout);
+            TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+            b->SetAntiAlias(aa);
+            b->SetLayout(layout);
+            b->SetCaption(cut);
+            auto shown = RenderControl(b);
+            b->SetCaption(words);
+            auto whole = RenderControl(b);
+            int differ = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 120; ++x) differ += shown->Pixel(x, y) != whole->Pixel(x, y);
+            EXPECT_EQ(differ, 0);
+            delete b;
+            made.pop_back();
+        }
+    }
+}
+
 TEST_F(GlowTest, DropDownPartAndSplitLook) {
     GlowSpeed = 0;
     TAdvGlowButton* b = NewButton(10, 10, 100, 40);

@@ -250,11 +250,82 @@ TEST(MemIniFile, BoundsLinesAndRefusesToOverwriteWhatItCouldNotRead) {
             locked.UpdateFile();
             ADD_FAILURE() << "wrote over a file it could not read";
         } catch (const EIniFileException& e) {
-            EXPECT_EQ(e.Message, L"Unable to write to " + file);
+            // The refusal names its cause: the file could not be read.
+            EXPECT_EQ(e.Message, L"Unable to read " + file);
         }
     }
     CloseHandle(lock);
     EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=1\r\n[Next]\r\nn=2\r\n");
+}
+
+// The bound is the line's own length: a line of exactly 1,048,576
+// characters reads, with its CR LF ending or without; one more is damage.
+TEST(MemIniFile, ALineOfExactlyTheBoundReads) {
+    TempDir dir;
+    String file = dir.File(L"edge.ini");
+    const AnsiString line = "k=" + AnsiString(TMemIniFile::MaxLineLength - 2, 'a');
+    for (const char* ending : {"\r\n", "\n", ""}) {
+        SCOPED_TRACE(ending);
+        WriteFileBytes(file, "[S]\r\n" + line + ending);
+        TMemIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(L"S", L"k", L"").size(), TMemIniFile::MaxLineLength - 2);
+    }
+    WriteFileBytes(file, "[S]\r\n" + line + "a\r\n");
+    TMemIniFile longer(file);
+    EXPECT_THROW(longer.ReadString(L"S", L"k", L""), EIniFileException);
+}
+
+// A file over the size bound is not read, and saying so is what every use of
+// it does: a write refuses with the same words and leaves the file alone.
+TEST(MemIniFile, AFileOverTheSizeBoundSaysItIsTooLargeAndStaysAsItIs) {
+    TempDir dir;
+    String file = dir.File(L"big.ini");
+    WriteFileBytes(file, "[S]\r\nk=1\r\n");
+    {
+        // Grown past the bound without writing it (a sparse end).
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(TMemIniFile::MaxFileSize + 1);
+        ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(h));
+        CloseHandle(h);
+    }
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadError(), L"Ini file too large: " + file);
+    try {
+        ini.CheckRead();
+        ADD_FAILURE() << "no refusal";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Ini file too large: " + file);
+    }
+    ini.WriteString(L"S", L"k", L"2");
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "wrote over a file it did not read";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Ini file too large: " + file);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize + 1);
+}
+
+// Read as the profile functions read: a value is at most 2047 characters,
+// and a bare file name names a file in the Windows directory.
+TEST(ProfileMemIniFile, ValuesReadAsTheProfileFunctionsReadThem) {
+    TempDir dir;
+    String file = dir.File(L"p.ini");
+    WriteFileBytes(file, "[S]\r\nlong=" + AnsiString(300000, 'x') + "\r\nshort=\"quoted\"\r\n");
+    TProfileMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(L"S", L"long", L""), String(2047, L'x'));
+    EXPECT_EQ(ini.ReadString(L"S", L"short", L""), L"quoted");
+    TIniFile profile(file);
+    EXPECT_EQ(profile.ReadString(L"S", L"long", L""), ini.ReadString(L"S", L"long", L""));
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_EQ(TProfileMemIniFile::ProfilePath(L"bare.ini"), String(windows) + L"\\bare.ini");
+    EXPECT_EQ(TProfileMemIniFile::ProfilePath(file), file);
 }
 
 }  // namespace

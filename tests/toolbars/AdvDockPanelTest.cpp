@@ -467,6 +467,83 @@ TEST(DockPanel, StoredCountBeyondTheEntriesEndsWithThem) {
     EXPECT_EQ(b->GetRow(), 0);
 }
 
+// Each stored height is sound alone, but rows of them add up past what the
+// form can show: those heights read as the toolbars' own. Heights that fit
+// are taken as stored.
+TEST(DockPanel, StoredHeightsThatAddUpPastTheFormReadAsTheToolBarsOwn) {
+    struct Case {
+        int32_t height;
+        bool taken;
+    } cases[] = {{16383, false}, {200, false}, {100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        TempDir dir;
+        String file = dir.File(L"heights.ini");
+        {
+            TIniFile ini(file);
+            ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
+            ini.WriteInteger(L"Dock", L"RowCount", 2);
+            ini.WriteString(L"Dock", L"Name1", L"Alpha");
+            ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+            ini.WriteInteger(L"Dock", L"Alpha.Height", c.height);
+            ini.WriteString(L"Dock", L"Name2", L"Beta");
+            ini.WriteInteger(L"Dock", L"Beta.Row", 1);
+            ini.WriteInteger(L"Dock", L"Beta.Height", c.height);
+        }
+        DockFixture f;
+        auto* a = f.AddBar(L"Alpha", 100);
+        auto* b = f.AddBar(L"Beta", 80);
+        const int own = a->GetHeight();
+        ASSERT_LT(2 * 100, f.Form->GetClientHeight());
+        ASSERT_GT(2 * 200, f.Form->GetClientHeight());
+        f.Panel->GetPersistence()->SetLocation(plIniFile);
+        f.Panel->GetPersistence()->SetKey(file);
+        f.Panel->GetPersistence()->SetSection(L"Dock");
+        f.Panel->LoadToolBarsPosition();
+        ASSERT_EQ(f.Panel->RowCount(), 2);
+        EXPECT_EQ(a->GetHeight(), c.taken ? c.height : own);
+        EXPECT_EQ(b->GetHeight(), c.taken ? c.height : own);
+        EXPECT_LE(f.Panel->GetHeight(), f.Form->GetClientHeight());
+    }
+}
+
+// The layout is read once into memory, each value as the profile functions
+// give it (a long name is cut at 2047 characters and names no toolbar); a
+// line past the memory ini's bound is its clear error, where the profile
+// functions took seconds a key over it.
+TEST(DockPanel, LayoutIsReadInMemoryWithItsBounds) {
+    TempDir dir;
+    String file = dir.File(L"long.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
+        ini.WriteInteger(L"Dock", L"RowCount", 1);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteInteger(L"Dock", L"Alpha.Left", 150);
+        ini.WriteString(L"Dock", L"Name2", L"Beta" + String(3000, L'x'));
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    f.AddBar(L"Beta", 80);
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(a->GetLeft(), 150);
+    EXPECT_EQ(f.Panel->RowCount(), 2);  // Beta, not named, on a row of its own
+
+    AnsiString bytes = ReadFileBytes(file);
+    bytes += "Junk=" + AnsiString(TMemIniFile::MaxLineLength + 10, 'j') + "\r\n";
+    WriteFileBytes(file, bytes);
+    try {
+        f.Panel->LoadToolBarsPosition();
+        ADD_FAILURE() << "the long line was read";
+    } catch (const EIniFileException& e) {
+        EXPECT_NE(e.Message.find(L"is longer than 1048576 characters"), String::npos) << e.Message;
+    }
+}
+
 TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     TempDir dir;
     String file = dir.File(L"float.ini");

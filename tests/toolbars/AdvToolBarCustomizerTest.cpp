@@ -265,3 +265,82 @@ TEST(Customizer, LayoutsApplyToHiddenAndShownToolBarsAlike) {
     f.Bar->MoveToolBarControl(1, 0);
     EXPECT_LT(f.Open->GetLeft(), f.Save->GetLeft());
 }
+
+// The customizer's values are read as the profile functions read them: a
+// caption of 300,000 characters in the file gives the button its first
+// 2047, in the customized layout and in the base layout alike.
+TEST(Customizer, StoredValuesAreCutAsTheProfileFunctionsCutThem) {
+    for (const wchar_t* section : {L"Custom", L"CustomOrg"}) {
+        SCOPED_TRACE(section);
+        CustomizerFixture f;
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.EraseSection(section);
+            ini.WriteInteger(section, L"ToolBarItemCount", 1);
+            ini.WriteString(section, L"Name0", L"Save");
+            ini.WriteString(section, L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        }
+        // The profile functions write no value that long: it goes in as bytes.
+        AnsiString bytes = ReadFileBytes(f.Dir.File(L"custom.ini"));
+        size_t at = bytes.find("Name0.ClassName=ADVTOOLBARBUTTON\r\n", bytes.find(StringToAnsi(String(L"[") + section + L"]")));
+        ASSERT_NE(at, AnsiString::npos);
+        bytes.insert(at, "Name0.Caption=" + AnsiString(300000, 'c') + "\r\n");
+        WriteFileBytes(f.Dir.File(L"custom.ini"), bytes);
+        if (String(section) == L"Custom")
+            f.Custom->ApplyCustomization();
+        else
+            f.Custom->RestoreBaseLayout();
+        EXPECT_EQ(f.Save->GetCaption(), String(2047, L'c'));
+    }
+}
+
+// A file over the memory ini's size bound is not taken as empty: the
+// customizer says the file is too large and leaves the file and the toolbar
+// as they are, when the form loads and when a layout is applied or restored.
+TEST(Customizer, AFileTooLargeIsSaidToBeAndLeftAsItIs) {
+    CustomizerFixture f;
+    const String file = f.Dir.File(L"custom.ini");
+    f.Custom->SetFileName(L"");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 0);
+    }
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(TMemIniFile::MaxFileSize + 1);
+    ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+    const String said = L"Ini file too large: " + file;
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->SetFileName(file); }), said);
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->ApplyCustomization(); }), said);
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->SaveBaseLayout(); }), said);
+    EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->RestoreBaseLayout(); }), said);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize + 1);
+}
+
+// Ten thousand stored entries, made anew and reordered, apply whole and in
+// the stored order (the robustness benchmark times them).
+TEST(Customizer, TenThousandStoredEntriesApplyInTheirOrder) {
+    CustomizerFixture f;
+    const int n = 10000;
+    AnsiString text = "[Custom]\r\nToolBarItemCount=" + std::to_string(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+        // The toolbar's own three come last, in reverse.
+        std::string name = i < n - 3 ? "B" + std::to_string(i) : (i == n - 3 ? "Sep" : i == n - 2 ? "Save" : "Open");
+        std::string cls = name == "Sep" ? "ADVTOOLBARSEPARATOR" : "ADVTOOLBARBUTTON";
+        text += "Name" + std::to_string(i) + "=" + name + "\r\nName" + std::to_string(i) + ".ClassName=" + cls + "\r\n";
+    }
+    WriteFileBytes(f.Dir.File(L"custom.ini"), text);
+    f.Custom->ApplyCustomization();
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), n);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0)->GetName(), L"B0");
+    EXPECT_EQ(f.Bar->GetToolBarControls(n / 2)->GetName(), L"B" + IntToStr(n / 2));
+    EXPECT_EQ(f.Bar->GetToolBarControls(n - 3), f.Sep);
+    EXPECT_EQ(f.Bar->GetToolBarControls(n - 2), f.Save);
+    EXPECT_EQ(f.Bar->GetToolBarControls(n - 1), f.Open);
+}

@@ -789,6 +789,18 @@ TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     bar->EndUpdate();
     EXPECT_EQ(bar->GetToolBarControls(2), first);
     EXPECT_EQ(first->GetLeft(), 69);
+
+    // A bracket opened while shown closes while hidden: shown again, the
+    // toolbar lays out and paints as before.
+    bar->BeginUpdate();
+    bar->SetVisible(false);
+    bar->EndUpdate();
+    bar->SetVisible(true);
+    bar->MoveToolBarControl(2, 0);
+    EXPECT_EQ(first->GetLeft(), 9);
+    EXPECT_TRUE(IsWindowVisible(bar->GetHandle()));
+    auto painted = RenderControl(bar, clFuchsia);
+    EXPECT_NE(painted->Pixel(bar->GetWidth() / 2, bar->GetHeight() - 3), clFuchsia);
 }
 
 // A ribbon group is as long as its last column reaches plus the room of its

@@ -14,6 +14,11 @@ using namespace testsupport;
 
 namespace {
 
+bool EndsWithText(const String& Text, const String& Tail) {
+    return Text.size() >= Tail.size() && Text.compare(Text.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+
 // Counts OnChange calls of whatever it is attached to.
 struct Counter {
     void Changed(TObject*) { ++Count; }
@@ -386,8 +391,13 @@ TEST(StyleBody, AMissingOrMovedLineIsNamedByItsKey) {
     TStringList lines;
     lines.Assign(&saved);
     EXPECT_EQ(load(lines), L"");
-    // One line dropped, one line doubled, two lines exchanged.
-    const int at = 5;
+    // One line dropped, one line doubled, two lines exchanged: at a line of
+    // any kind, and at a font style line, whose value is read whatever its
+    // key but whose key still tells where the damage began.
+    int fontStyle = -1;
+    for (int i = 0; i < saved.Count() && fontStyle < 0; ++i)
+        if (EndsWithText(keyOf(i), L"Font.Style")) fontStyle = i;
+    ASSERT_GE(fontStyle, 0);
     struct Case {
         const char* What;
         void (*Damage)(TStringList&, int);
@@ -397,13 +407,15 @@ TEST(StyleBody, AMissingOrMovedLineIsNamedByItsKey) {
         {"doubled", [](TStringList& L, int At) { L.Insert(At, L.Get(At + 1)); }},
         {"exchanged", [](TStringList& L, int At) { L.Exchange(At, At + 1); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        lines.Assign(&saved);
-        c.Damage(lines, at);
-        EXPECT_EQ(load(lines), L"Corrupt file: line " + IntToStr(at + 1) + L": key \"" + keyOf(at) +
-                                   L"\" missing or out of place");
-    }
+    for (int at : {5, fontStyle})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.What << " at " << at);
+            lines.Assign(&saved);
+            c.Damage(lines, at);
+            EXPECT_EQ(load(lines), L"Corrupt file: line " + IntToStr(at + 1) + L": key \"" + keyOf(at) +
+                                       L"\" missing or out of place");
+        }
+    const int at = 5;
     // A value that does not convert, on its own key, names its line.
     lines.Assign(&saved);
     lines.SetStrings(at, keyOf(at) + L"=notacolour");

@@ -91,6 +91,14 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
                      [](TCustomizerForm* d) {
                          EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
                          EXPECT_TRUE(d->BtnOk->GetEnabled());
+                         // The client area the dialog is designed for, its
+                         // buttons and groups inside it.
+                         EXPECT_EQ(d->GetClientWidth(), 387);
+                         EXPECT_EQ(d->GetClientHeight(), 363);
+                         for (TControl* c : {static_cast<TControl*>(d->BtnOk), static_cast<TControl*>(d->BtnCancel),
+                                             static_cast<TControl*>(d->BtnReset), static_cast<TControl*>(d->GroupBox1)})
+                             EXPECT_LE(c->GetTop() + c->GetHeight(), 363);
+                         EXPECT_LE(d->GroupBox1->GetTop() + d->GroupBox1->GetHeight(), d->BtnOk->GetTop());
                          SaveControlPng(d, L"Customizer");
                          // Save to the top.
                          ClickLine(d->LstBxToolBarItems, 1);

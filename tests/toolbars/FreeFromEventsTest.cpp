@@ -17,6 +17,8 @@
 #include "ToolbarClasses.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
+#include "TestSupport.h"
+#include "IniFiles.h"
 
 using namespace testsupport;
 using namespace testsupport::freeing;
@@ -127,6 +129,118 @@ void ClickFirst(TForm* F, TControl* C) {
     ASSERT_GT(t->GetControlCount(), 0);
     TControl* b = t->GetControl(0);
     ClickAt(F, t, b->GetLeft() + b->GetWidth() / 2, b->GetTop() + b->GetHeight() / 2);
+}
+
+
+// Passes a docking event on to a row's freeing handler.
+struct TDockedForwarder : TObject {
+    TFreeingHandler* Handler = nullptr;
+    void Docked(TObject* Sender, TAdvDockPanel*) { Handler->Notify(Sender); }
+};
+TDockedForwarder DockedForwarder;
+
+// A dock panel named Host along the form's top (freed once the row is done)
+// with a bar named FreeMe docked in it.
+TAdvToolBar* MakeDockedBar(TForm* F, TFreeingHandler& H) {
+    auto* p = new TAdvDockPanel(F);
+    p->AfterConstruction();
+    p->SetName(L"Host");
+    p->SetAlign(daTop);
+    p->SetParent(F);
+    auto* t = new TAdvToolBar(F);
+    t->AfterConstruction();
+    t->SetName(L"FreeMe");
+    t->SetAutoSize(false);
+    t->SetShowRightHandle(false);
+    t->SetBounds(0, 0, 120, 26);
+    t->SetParent(p);
+    H.Size = sizeof(TAdvToolBar);
+    DockedForwarder.Handler = &H;
+    return t;
+}
+
+TAdvDockPanel* HostOf(TForm* F) { return static_cast<TAdvDockPanel*>(F->FindComponent(L"Host")); }
+
+// A docked bar made to float over the form.
+TAdvToolBar* MakeFloatingBar(TForm* F, TFreeingHandler& H) {
+    TAdvToolBar* t = MakeDockedBar(F, H);
+    TPoint at = F->ClientToScreen(TPoint(150, 120));
+    t->SetToolBarFloating(at);
+    return t;
+}
+
+// The drag runs its own message loop inside the press; a thread timer that
+// loop dispatches walks the pointer through the steps and lets go. A bar
+// freed on the way ends the loop, and the walk.
+struct TDragWalk {
+    TForm* Form = nullptr;
+    TWinControl* Bar = nullptr;
+    std::vector<TPoint> Steps;  // screen points
+    size_t Next = 0;
+    UINT_PTR Timer = 0;
+};
+TDragWalk* gWalk = nullptr;
+
+void CALLBACK WalkStep(HWND, UINT, UINT_PTR, DWORD) {
+    TDragWalk& w = *gWalk;
+    if (Gone(w.Form)) return;
+    HWND wnd = w.Bar->GetHandle();
+    TPoint p;
+    if (w.Next < w.Steps.size()) {
+        p = w.Steps[w.Next++];
+        SetCursorPos(p.X, p.Y);
+        PostMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(w.Bar->ScreenToClient(p)));
+    } else {
+        POINT c;
+        GetCursorPos(&c);
+        PostMessageW(wnd, WM_LBUTTONUP, 0, PointToLParam(w.Bar->ScreenToClient(TPoint(c.x, c.y))));
+    }
+}
+
+// Presses the bar at Grab (client point) and walks the pointer to the
+// screen points Steps.
+void DragBar(TForm* F, TWinControl* Bar, TPoint Grab, std::vector<TPoint> Steps) {
+    TDragWalk walk;
+    walk.Form = F;
+    walk.Bar = Bar;
+    walk.Steps = std::move(Steps);
+    gWalk = &walk;
+    walk.Timer = SetTimer(nullptr, 0, 30, WalkStep);
+    SendMouse(Bar, WM_LBUTTONDOWN, Grab.X, Grab.Y, MK_LBUTTON);
+    KillTimer(nullptr, walk.Timer);
+    gWalk = nullptr;
+}
+
+// A store in a folder of the test's own: the bar stored floating, and a
+// dock layout naming it.
+String StoreFile() {
+    static TempDir dir;
+    String file = dir.File(L"stored.ini");
+    WriteFileBytes(file,
+                   "[UnDockedAdvToolBars]\r\nFreeMe.Name=FreeMe\r\nFreeMe.State=1\r\nFreeMe.Left=200\r\n"
+                   "FreeMe.Top=200\r\n[Dock]\r\nToolBarCount=1\r\nRowCount=1\r\nName1=FreeMe\r\n");
+    return file;
+}
+
+// A docked bar whose own position store says it floats.
+TAdvToolBar* MakeBarStoredFloating(TForm* F, TFreeingHandler& H) {
+    TAdvToolBar* t = MakeDockedBar(F, H);
+    TPersistence* p = t->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(StoreFile());
+    p->SetEnabled(true);
+    t->OnUnDocked = TNotifyEvent(&H, &TFreeingHandler::Notify);
+    return t;
+}
+
+void LoadHostLayout(TForm* F) {
+    TPersistence* p = HostOf(F)->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(StoreFile());
+    p->SetSection(L"Dock");
+    // Enabled reaches the docked bars, whose own stores load first.
+    p->SetEnabled(true);
+    HostOf(F)->LoadToolBarsPosition();
 }
 
 std::vector<FreeCase> Cases() {
@@ -432,6 +546,94 @@ std::vector<FreeCase> Cases() {
          [](TForm* F, TControl* C) {
              TControl* b = static_cast<TWinControl*>(C)->GetControl(0);
              ClickAt(F, static_cast<TWinControl*>(C), b->GetLeft() + b->GetWidth() - 3, b->GetTop() + b->GetHeight() / 2);
+         }},
+        // Docking and floating: a bar freed by the handler of the state it
+        // has just taken; the floating window it owned goes with it.
+        {"ToolBarFreedFromOnDockedWhenDocked",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeFloatingBar(F, H);
+             t->OnDocked = TAdvCustomToolBar::TDockedEvent(&DockedForwarder, &TDockedForwarder::Docked);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBar*>(C)->Dock(HostOf(F));
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnDockedWhenClosedWithAutoDockOnClose",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeFloatingBar(F, H);
+             t->SetAutoDockOnClose(true);
+             t->OnDocked = TAdvCustomToolBar::TDockedEvent(&DockedForwarder, &TDockedForwarder::Docked);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBar*>(C)->CloseFloating();
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnUnDockedWhenMadeFloating",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeDockedBar(F, H);
+             t->OnUnDocked = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBar*>(C)->MakeFloating(200, 200, true);
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnDockedWhenDraggedIntoAPanel",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeFloatingBar(F, H);
+             t->OnDocked = TAdvCustomToolBar::TDockedEvent(&DockedForwarder, &TDockedForwarder::Docked);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TAdvToolBar*>(C);
+             TAdvDockPanel* host = HostOf(F);
+             TPoint into = host->ClientToScreen(TPoint(host->GetWidth() / 2, host->GetHeight() / 2));
+             TPoint grab(20, t->GetCaptionHeight() / 2);
+             TPoint from = t->ClientToScreen(grab);
+             DragBar(F, t, grab, {TPoint(from.X, from.Y - 10), into});
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnUnDockedWhenDraggedOutOfItsPanel",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeDockedBar(F, H);
+             t->OnUnDocked = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TAdvToolBar*>(C);
+             TAdvDockPanel* host = HostOf(F);
+             TPoint above = host->ClientToScreen(TPoint(60, -40));
+             DragBar(F, t, TPoint(3, 10), {above});
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnUnDockedWhenItsStoredPositionLoads", MakeBarStoredFloating,
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBar*>(C)->LoadPosition();
+             DropHost(F);
+         }},
+        {"ToolBarFreedFromOnUnDockedWhenItsPanelsLayoutLoads", MakeBarStoredFloating,
+         [](TForm* F, TControl*) {
+             LoadHostLayout(F);
+             DropHost(F);
+         }},
+        // The layout names a bar docked in another panel of the form, which
+        // moves over and is freed by its OnDocked.
+        {"ToolBarFreedFromOnDockedWhenAPanelsLayoutTakesIt",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeDockedBar(F, H);
+             auto* other = new TAdvDockPanel(HostOf(F));  // goes with the host
+             other->AfterConstruction();
+             other->SetAlign(daBottom);
+             other->SetParent(F);
+             t->SetParent(other);
+             t->OnDocked = TAdvCustomToolBar::TDockedEvent(&DockedForwarder, &TDockedForwarder::Docked);
+             return t;
+         },
+         [](TForm* F, TControl*) {
+             LoadHostLayout(F);
+             DropHost(F);
          }},
         {"DockPanelFreedFromItsBarsOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
