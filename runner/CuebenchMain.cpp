@@ -590,7 +590,8 @@ void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }
 
 void TCuebenchFrm::AddRecent(const String& Path) {
     TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
-    const String& path = Path;
+    // A copy: the path may be held by an entry this deletes.
+    const String path = Path;
     TAdvPreviewSubMenuItem* item = items->Insert(0);
     item->SetTitle(RecentTitle(path));
     item->GetOfficeHint()->SetTitle(path);
