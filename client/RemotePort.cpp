@@ -22,6 +22,8 @@ const char* const msgRemoteControlDisabled = "RemoteControl Disabled?";
 const char* const msgBufferTooSmall = "Buffer too small";
 const char* const msgCouldNotCreateFile = "Couldn't send create file";
 const char* const msgIncompleteLcdImage = "Couldn't get whole LCD image";
+const char* const msgIdOutOfRange = "Id out of range - a control id is 0 to 65535";
+const char* const msgStringTooLong = "String too long - a text is at most 65535 bytes";
 }  // namespace vantlink
 
 using namespace vantlink;
@@ -234,8 +236,8 @@ int TpRemotePort::SendTextCommand(uint16_t type, uint16_t id, const char* text) 
     size_t length = text ? std::strlen(text) : 0;
     // The header counts the text in 16 bits: a longer text would arrive cut
     // short while the call reported success.
-    if (length > 0xFFFF) {
-        Message = msgCouldNotSendString;
+    if (length > RemoteMaxTextLength) {
+        Message = msgStringTooLong;
         return 1;
     }
     Request = MakeHeader(type, id, 0, 0);

@@ -27,6 +27,8 @@ extern const char* const msgRemoteControlDisabled;
 extern const char* const msgBufferTooSmall;
 extern const char* const msgCouldNotCreateFile;
 extern const char* const msgIncompleteLcdImage;
+extern const char* const msgIdOutOfRange;
+extern const char* const msgStringTooLong;
 }  // namespace vantlink
 
 class TpRemotePort {

@@ -28,6 +28,20 @@ int Exchange(VantlinkHandle handle, F&& exchange) {
     }
 }
 
+// Runs an exchange that addresses the control `id`. The header carries the
+// id in 16 bits: an id outside them would reach another control, so such a
+// call sends nothing.
+template <class F>
+int IdExchange(VantlinkHandle handle, int id, F&& exchange) {
+    return Exchange(handle, [&](TpRemotePort& p) {
+        if (id < 0 || id > RemoteMaxCommandId) {
+            p.Message = vantlink::msgIdOutOfRange;
+            return 1;
+        }
+        return exchange(p, static_cast<uint16_t>(id));
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -62,58 +76,58 @@ const char* VANTLINK_CALL GetError(VantlinkHandle handle) {
 }
 
 int VANTLINK_CALL SetValue(VantlinkHandle handle, int id, int* value) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendValueCommand(ctSetValue, static_cast<uint16_t>(id), value, 0);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendValueCommand(ctSetValue, wireId, value, 0);
     });
 }
 
 int VANTLINK_CALL SetText(VantlinkHandle handle, int id, const char* text) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendTextCommand(ctSetText, static_cast<uint16_t>(id), text);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendTextCommand(ctSetText, wireId, text);
     });
 }
 
 int VANTLINK_CALL GetValue(VantlinkHandle handle, int id, int* value) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendValueCommand(ctGetValue, static_cast<uint16_t>(id), value, 0);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendValueCommand(ctGetValue, wireId, value, 0);
     });
 }
 
 int VANTLINK_CALL GetText(VantlinkHandle handle, int id, char* buffer, int size) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.QueryTextCommand(ctGetText, static_cast<uint16_t>(id), buffer, size, 0);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.QueryTextCommand(ctGetText, wireId, buffer, size, 0);
     });
 }
 
 int VANTLINK_CALL SetItemValue(VantlinkHandle handle, int id, int* value, int index) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendValueCommand(ctSetValue, static_cast<uint16_t>(id), value, index);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendValueCommand(ctSetValue, wireId, value, index);
     });
 }
 
 // The unit's text command has no item index: the index is accepted and not
 // sent.
 int VANTLINK_CALL SetItemText(VantlinkHandle handle, int id, const char* text, int /*index*/) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendTextCommand(ctSetText, static_cast<uint16_t>(id), text);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendTextCommand(ctSetText, wireId, text);
     });
 }
 
 int VANTLINK_CALL GetItemValue(VantlinkHandle handle, int id, int* value, int index) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendValueCommand(ctGetItemValue, static_cast<uint16_t>(id), value, index);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendValueCommand(ctGetItemValue, wireId, value, index);
     });
 }
 
 int VANTLINK_CALL GetItemCount(VantlinkHandle handle, int id, int* count) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.SendValueCommand(ctGetItemCount, static_cast<uint16_t>(id), count, 0);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.SendValueCommand(ctGetItemCount, wireId, count, 0);
     });
 }
 
 int VANTLINK_CALL GetItemText(VantlinkHandle handle, int id, char* buffer, int size, int index) {
-    return Exchange(handle, [&](TpRemotePort& p) {
-        return p.QueryTextCommand(ctGetItemText, static_cast<uint16_t>(id), buffer, size, index);
+    return IdExchange(handle, id, [&](TpRemotePort& p, uint16_t wireId) {
+        return p.QueryTextCommand(ctGetItemText, wireId, buffer, size, index);
     });
 }
 

@@ -48,9 +48,11 @@ typedef void(VANTLINK_CALL* TCloseConnection)(VantlinkHandle handle);
    library. */
 typedef const char*(VANTLINK_CALL* TGetError)(VantlinkHandle handle);
 
-/* The value operations send *value and replace it with the unit's answer
-   (also with the error code of an error reply). id: the command id (low 16
-   bits count); index: the item index. */
+/* Every operation that takes an id (the command id, 0 to 65535) refuses
+   another id: it sends nothing and fails with "Id out of range - a control
+   id is 0 to 65535".
+   The value operations send *value and replace it with the unit's answer
+   (also with the error code of an error reply). index: the item index. */
 typedef int(VANTLINK_CALL* TSetValue)(VantlinkHandle handle, int id, int* value);
 typedef int(VANTLINK_CALL* TGetValue)(VantlinkHandle handle, int id, int* value);
 typedef int(VANTLINK_CALL* TSetItemValue)(VantlinkHandle handle, int id, int* value, int index);
@@ -58,7 +60,9 @@ typedef int(VANTLINK_CALL* TGetItemValue)(VantlinkHandle handle, int id, int* va
 typedef int(VANTLINK_CALL* TGetItemCount)(VantlinkHandle handle, int id, int* count);
 
 /* Sets a text (null sends the empty text). SetItemText sends the same
-   request as SetText: the unit's text command carries no item index. */
+   request as SetText: the unit's text command carries no item index. A text
+   longer than 65535 bytes is not sent: "String too long - a text is at most
+   65535 bytes". */
 typedef int(VANTLINK_CALL* TSetText)(VantlinkHandle handle, int id, const char* text);
 typedef int(VANTLINK_CALL* TSetItemText)(VantlinkHandle handle, int id, const char* text, int index);
 

@@ -61,6 +61,18 @@ String ActionUnitEntry(const String& UnitLine) {
 
 bool IsAddressKey(wchar_t Key) { return (Key >= L'0' && Key <= L'9') || Key == L'.' || Key == L'\b'; }
 
+bool IsAddressText(const String& Text) {
+    return std::all_of(Text.begin(), Text.end(), [](wchar_t c) { return c != L'\b' && IsAddressKey(c); });
+}
+
+String InsertedText(const String& Before, const String& After) {
+    size_t head = 0, least = std::min(Before.size(), After.size());
+    while (head < least && Before[head] == After[head]) ++head;
+    size_t tail = 0;
+    while (tail < least - head && Before[Before.size() - 1 - tail] == After[After.size() - 1 - tail]) ++tail;
+    return After.substr(head, After.size() - head - tail);
+}
+
 bool FitsScriptText(const String& Text) {
     if (Text.empty()) return true;
     int size = static_cast<int>(Text.size());
@@ -93,6 +105,11 @@ bool FitsWholeNumber(const String& Text, int64_t Min, int64_t Max) {
     }
     int64_t value = Text[0] == L'-' ? -magnitude : magnitude;
     return value >= Min && value <= Max;
+}
+
+bool ValueFitsType(const String& Type, const String& Value) {
+    // A value to set goes on the wire as a signed 32-bit number.
+    return Type != L"SetValue" || FitsWholeNumber(Value, INT32_MIN, INT32_MAX);
 }
 
 bool IsRemoval(const String& Before, const String& After) {
@@ -265,8 +282,6 @@ void TCuebenchFrm::AfterConstruction() {
     // window, are measured on the windows when they are made (FitPanels):
     // asking for client areas now would make them before the form shows.
     FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
-    // The unit editors show the first offered type until a unit is chosen.
-    if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
     // The gated fields start from their designed texts.
     for (TCustomEdit* field : std::initializer_list<TCustomEdit*>{TitleEdit, TimeEdit, ActionValue, ActionMinValue,
                                                                   ActionMaxValue, UnitName, UnitIpAddress})
@@ -325,7 +340,7 @@ void TCuebenchFrm::RefreshStepList() {
     StepListClick(StepList);
 }
 
-void TCuebenchFrm::UpdateCaption() { ShowCaption(AnsiToString(ScriptFileName)); }
+void TCuebenchFrm::UpdateCaption() { ShowCaption(ScriptFileName); }
 
 void TCuebenchFrm::ShowCaption(const String& FileName) {
     ToolBarPager->GetCaption()->SetCaption(ScriptCaption(FileName));
@@ -350,13 +365,14 @@ void TCuebenchFrm::ActionListEnter(TObject*) { ToolBarPager->SetActivePage(Actio
 // ---------------------------------------------------------------------------
 // Command catalogue
 
-AnsiString TCuebenchFrm::HeaderPath(const AnsiString& Type) const {
-    return StringToAnsi(FStartFolder) + TpCommandCatalogues::HeaderFileName(Type);
+String TCuebenchFrm::HeaderPath(const AnsiString& Type) const {
+    return FStartFolder + AnsiToString(TpCommandCatalogues::HeaderFileName(Type));
 }
 
 void TCuebenchFrm::ScanUnitTypes() {
+    // Called once, when the window is made: the unit types are not looked
+    // for again while the program runs.
     TStrings* items = UnitType->GetItems();
-    String keep = UnitType->GetItemIndex() >= 0 ? items->Strings(UnitType->GetItemIndex()) : String();
     items->BeginUpdate();
     items->Clear();
     WIN32_FIND_DATAW data;
@@ -370,36 +386,26 @@ void TCuebenchFrm::ScanUnitTypes() {
         FindClose(find);
     }
     items->EndUpdate();
-    // The type shown stays shown while it is offered; nothing shown (a unit
-    // of a type without a header) stays so.
-    UnitType->SetItemIndex(keep.empty() ? -1 : FindExact(items, keep));
+    UnitType->SetItemIndex(items->Count() > 0 ? 0 : -1);
 }
 
-void TCuebenchFrm::UnitTypeDropDown(TObject*) {
-    // The user looks at the unit types again: headers added since are offered.
-    bool was = Updating;
-    Updating = true;
-    ScanUnitTypes();
-    Updating = was;
-}
-
-void TCuebenchFrm::NoteHeader(const AnsiString& FileName) {
+void TCuebenchFrm::NoteHeader(const String& FileName) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    FHeaderExisted = GetFileAttributesExW(AnsiToString(FileName).c_str(), GetFileExInfoStandard, &data) != 0;
+    FHeaderExisted = GetFileAttributesExW(FileName.c_str(), GetFileExInfoStandard, &data) != 0;
     FHeaderTime = FHeaderExisted ? data.ftLastWriteTime : FILETIME{};
 }
 
 bool TCuebenchFrm::HeaderChanged(const AnsiString& Type) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    String name = AnsiToString(HeaderPath(Type));
+    String name = HeaderPath(Type);
     bool exists = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
     if (exists != FHeaderExisted) return true;
     return exists && CompareFileTime(&data.ftLastWriteTime, &FHeaderTime) != 0;
 }
 
-void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
+void TCuebenchFrm::LoadCommandHeader(const String& FileName) {
     NoteHeader(FileName);
-    HeaderLines.LoadFromFile(AnsiToString(FileName));
+    HeaderLines.LoadFromFile(FileName);
     // Command lines a script cannot use are not offered; the error list says
     // which, once for each state of the header file.
     uint64_t written = (uint64_t(FHeaderTime.dwHighDateTime) << 32) | FHeaderTime.dwLowDateTime;
@@ -407,7 +413,7 @@ void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
     if (!HeaderLines.Skipped().empty() && (reported == FReportedHeaders.end() || reported->second != written)) {
         AnsiString lines;
         for (const AnsiString& skipped : HeaderLines.Skipped()) lines += skipped + "\r\n";
-        AddErrorEntries(L"Header: " + AnsiToString(FileName), L"Commands not offered:\r\n" + AnsiToString(lines));
+        AddErrorEntries(L"Header: " + FileName, L"Commands not offered:\r\n" + AnsiToString(lines));
     }
     FReportedHeaders[FileName] = written;
     TStrings* items = ActionCommand->GetItems();
@@ -477,14 +483,13 @@ bool TCuebenchFrm::LoadScript(const String& FileName) {
         TCursorScope cursor;
         // The run belongs to the script it was started on.
         StopRun();
-        ScriptFileName = StringToAnsi(FileName);
+        ScriptFileName = FileName;
         SetModified(false);
         UpdateCaption();
         RefreshUnitList();
         Loop->SetChecked(StepDb.GetLoop());
-        // A new script shows its first step and that step's first action.
-        StepList->SetItemIndex(-1);
-        ActionList->SetItemIndex(-1);
+        // The step selected before stays selected (the nearest one before
+        // it when the new script has fewer steps).
         RefreshStepList();
     }
     return true;
@@ -518,8 +523,12 @@ void TCuebenchFrm::NewScriptButtonClick(TObject*) {
     ShowCaption(L"New Script");
     OpenDialog->SetFileName(String());
     SetModified(true);
-    // The action editors were emptied with the lists: nothing is selected.
+    // The action editors were emptied with the lists: nothing is selected,
+    // and the type editor starts from its first type.
     ActionListClick(ActionList);
+    Updating = true;
+    ActionType->SetItemIndex(0);
+    Updating = false;
 }
 
 void TCuebenchFrm::OpenScriptClick(TObject*) {
@@ -538,7 +547,7 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
 }
 
 bool TCuebenchFrm::SaveScript() {
-    AnsiString name = ScriptFileName;
+    String name = ScriptFileName;
     if (name.empty()) {
         SaveDialog->SetFileName(String());
         // A new script goes onto an existing file only when the user says
@@ -554,14 +563,14 @@ bool TCuebenchFrm::SaveScript() {
                 if (guard.Freed()) return false;
                 if (answer != mrYes) continue;
             }
-            name = StringToAnsi(chosenName);
+            name = chosenName;
         }
     }
     bool saved;
     String error;
     {
         TCursorScope cursor;
-        saved = SaveScriptFile(AnsiToString(name), UnitDb, StepDb, &error);
+        saved = SaveScriptFile(name, UnitDb, StepDb, &error);
     }
     if (!saved) {
         // The script keeps the name it had (none for a new one), so that the
@@ -579,9 +588,10 @@ bool TCuebenchFrm::SaveScript() {
 
 void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }
 
-void TCuebenchFrm::AddRecent(const AnsiString& Path) {
+void TCuebenchFrm::AddRecent(const String& Path) {
     TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
-    String path = AnsiToString(Path);
+    // A copy: the path may be held by an entry this deletes.
+    const String path = Path;
     TAdvPreviewSubMenuItem* item = items->Insert(0);
     item->SetTitle(RecentTitle(path));
     item->GetOfficeHint()->SetTitle(path);
@@ -602,7 +612,7 @@ void TCuebenchFrm::LoadRecentClick(TObject* Sender) {
         MessageDlg(L"Could not open " + path, mtError, {mbOK}, 0);
         return;
     }
-    if (LoadScript(path)) AddRecent(StringToAnsi(path));
+    if (LoadScript(path)) AddRecent(path);
 }
 
 void TCuebenchFrm::FormCloseQuery(TObject*, bool& CanClose) {
@@ -854,7 +864,18 @@ void TCuebenchFrm::ActionUnitClick(TObject*) {
 void TCuebenchFrm::ActionTypeClick(TObject*) {
     int32_t s = Selected(StepList), a = Selected(ActionList), t = ActionType->GetItemIndex();
     if (Updating || s < 0 || a < 0 || t < 0) return;
-    StepDb.SetActionType(Index(s), Index(a), StringToAnsi(ActionType->GetItems()->Strings(t)));
+    // The value field's rule holds for the value the action already has: a
+    // value to set goes on the wire as a signed 32-bit number, so a text
+    // value the field would refuse keeps the action's type.
+    String type = ActionType->GetItems()->Strings(t);
+    if (!ValueFitsType(type, ActionValue->GetText())) {
+        Updating = true;
+        ActionType->SetItemIndex(FindExact(ActionType->GetItems(), AnsiToString(StepDb.ActionType(Index(s), Index(a)))));
+        Updating = false;
+        MessageBeep(MB_OK);
+        return;
+    }
+    StepDb.SetActionType(Index(s), Index(a), StringToAnsi(type));
     ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
     ActionList->SetItemIndex(a);
     bool limits = t == 0 || t == 5;
@@ -867,10 +888,8 @@ void TCuebenchFrm::ActionTypeClick(TObject*) {
 
 void TCuebenchFrm::ActionValueChange(TObject*) {
     String text = ActionValue->GetText();
-    // A value to set goes on the wire as a signed 32-bit number.
     int t = ActionType->GetItemIndex();
-    bool number = t >= 0 && ActionType->GetItems()->Strings(t) == L"SetValue";
-    if (!TakeEdit(ActionValue, FitsScriptText(text) && (!number || FitsWholeNumber(text, INT32_MIN, INT32_MAX))))
+    if (!TakeEdit(ActionValue, FitsScriptText(text) && ValueFitsType(t >= 0 ? ActionType->GetItems()->Strings(t) : String(), text)))
         return;
     int32_t s = Selected(StepList), a = Selected(ActionList);
     if (Updating || s < 0 || a < 0) return;
@@ -1085,8 +1104,9 @@ void TCuebenchFrm::RunScriptClick(TObject*) {
     StepTimer->SetEnabled(start);
     ShowRunning(start);
     StepList->SetItemIndex(0);
-    // Stopping sends nothing: the units keep what the last step set.
-    if (start) RunStepClick(StepList);
+    // Both ways: a start posts the first step, and so does STOP, which puts
+    // the units back to the script's first state.
+    RunStepClick(StepList);
 }
 
 void TCuebenchFrm::StepTimerTimer(TObject*) {
@@ -1174,10 +1194,19 @@ int32_t TCuebenchFrm::ErrorLineHeight() {
     return std::max(1, static_cast<int32_t>(TTextMeasure(ErrorLog->GetFont()).TextExtent(L"Wg").cy));
 }
 
+int32_t TCuebenchFrm::ErrorRowLimit() {
+    // A list box scrolls by whole rows and cannot show a row taller than
+    // itself to its end: a row is kept within the list at its lowest
+    // (MinErrorLogHeight, less its frame and the sideways scroll bar).
+    int32_t frame = ErrorLog->HandleAllocated() ? ErrorLog->GetHeight() - ErrorLog->GetClientHeight() : 4;
+    int32_t shown = MinErrorLogHeight - frame - GetSystemMetrics(SM_CYHSCROLL);
+    return std::clamp(shown, ErrorLineHeight() + 2, MaxErrorRowHeight);
+}
+
 void TCuebenchFrm::ErrorLogMeasureItem(TWinControl*, int Index, int& Height) {
     if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
     size_t lines = ErrorEntryLines(ErrorLog->GetItems()->Strings(Index)).size();
-    // AddErrorEntries made every row fit the system's limit.
+    // AddErrorEntries made every row fit ErrorRowLimit.
     Height = std::min(MaxErrorRowHeight, static_cast<int>(lines) * ErrorLineHeight() + 2);
 }
 
@@ -1195,9 +1224,9 @@ void TCuebenchFrm::ErrorLogDrawItem(TWinControl*, int Index, TRect Rect, TOwnerD
 
 void TCuebenchFrm::AddErrorEntries(const String& Title, const String& Text) {
     TStrings* items = ErrorLog->GetItems();
-    // The system cuts an owner-drawn row at MaxErrorRowHeight: an entry
-    // taller than that goes on in the rows after it, each of whole lines.
-    size_t perRow = static_cast<size_t>(std::max(1, (MaxErrorRowHeight - 2) / ErrorLineHeight()));
+    // An entry taller than a row may be goes on in the rows after it, each
+    // of whole lines.
+    size_t perRow = static_cast<size_t>(std::max(1, (ErrorRowLimit() - 2) / ErrorLineHeight()));
     for (const String& entry : {Title, Text})
         for (const String& row : ErrorEntryRows(entry, perRow)) items->Add(row);
     if (!ErrorLog->HandleAllocated()) return;
@@ -1379,7 +1408,11 @@ void TCuebenchFrm::UnitTypeChange(TObject*) {
 }
 
 void TCuebenchFrm::UnitIpAddressChange(TObject*) {
-    if (!TakeEdit(UnitIpAddress, FitsScriptText(UnitIpAddress->GetText()))) return;
+    // A paste is held to the rule that typing is (UnitIpAddressKeyPress): a
+    // colon would split the unit's record in the script file.
+    String text = UnitIpAddress->GetText();
+    bool keys = IsAddressText(InsertedText(FTakenText[UnitIpAddress], text));
+    if (!TakeEdit(UnitIpAddress, keys && FitsScriptText(text))) return;
     int32_t u = Selected(UnitCheckList);
     if (Updating || u < 0) return;
     // Reconfigures the worker, which connects on its own thread: the window
@@ -1408,7 +1441,6 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"ActionListEnter", &C::ActionListEnter);
     P.Method(L"ActionUnitChange", &C::ActionUnitChange);
     P.Method(L"ActionCommandClick", &C::ActionCommandClick);
-    P.Method(L"UnitTypeDropDown", &C::UnitTypeDropDown);
     P.Method(L"NewScriptButtonClick", &C::NewScriptButtonClick);
     P.Method(L"OpenScriptClick", &C::OpenScriptClick);
     P.Method(L"SaveScriptButtonClick", &C::SaveScriptButtonClick);

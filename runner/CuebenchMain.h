@@ -61,6 +61,12 @@ std::vector<String> ErrorEntryLines(const String& Text);
 std::vector<String> ErrorEntryRows(const String& Text, size_t LinesPerRow);
 // The characters the address editor takes: digits, the period, backspace.
 bool IsAddressKey(wchar_t Key);
+// Whether every character of Text is one the address editor takes (a digit
+// or the period): what a paste may put into the address.
+bool IsAddressText(const String& Text);
+// What an edit put into Before to give After: After less the longest head
+// and tail it shares with Before.
+String InsertedText(const String& Before, const String& After);
 // Whether the 8-bit code page of script files and of the wire holds Text
 // exactly (no character becomes a stand-in).
 bool FitsScriptText(const String& Text);
@@ -68,6 +74,9 @@ bool FitsScriptText(const String& Text);
 // (decimal digits after an optional minus sign). An empty text, and a lone
 // minus sign where Min is below 0, are numbers still being typed.
 bool FitsWholeNumber(const String& Text, int64_t Min, int64_t Max);
+// Whether an action of that type may hold Value: a value to set is a whole
+// number that fits 32 bits (or one still being typed).
+bool ValueFitsType(const String& Type, const String& Value);
 // Whether After is Before with one run of characters taken out.
 bool IsRemoval(const String& Before, const String& After);
 
@@ -123,7 +132,7 @@ public:
 
     // Command catalogue.
     void ScanUnitTypes();
-    void LoadCommandHeader(const AnsiString& FileName);
+    void LoadCommandHeader(const String& FileName);
 
     // Script file commands.
     // Loads the script FileName (empty: an empty script) into the model and
@@ -136,7 +145,7 @@ public:
     // Stops a running script as STOP does.
     void StopRun();
     bool AskSave();
-    void AddRecent(const AnsiString& Path);
+    void AddRecent(const String& Path);
     // True when the script was saved (or needed no save).
     bool SaveScript();
     bool Modified() const;
@@ -145,7 +154,9 @@ public:
     // The model and the state, for the program's tests.
     TpUnitListDb UnitDb;
     TpStepListDb StepDb{&UnitDb};
-    AnsiString ScriptFileName;
+    // Paths stay in the system's wide text: the 8-bit code page cannot hold
+    // every folder or file name.
+    String ScriptFileName;
     AnsiString LoadedUnitType;
     uint32_t SecondsLeft = 0;
     bool Updating = false;
@@ -216,7 +227,6 @@ public:
 
     void ActionUnitChange(TObject* Sender);
     void ActionCommandClick(TObject* Sender);
-    void UnitTypeDropDown(TObject* Sender);
 
     void NewScriptButtonClick(TObject* Sender);
     void OpenScriptClick(TObject* Sender);
@@ -316,6 +326,9 @@ private:
     // into view.
     void AddErrorEntries(const String& Title, const String& Text);
     int32_t ErrorLineHeight();
+    // The tallest an error list row may be: every row can be scrolled
+    // wholly into view also when the list is at its lowest.
+    int32_t ErrorRowLimit();
     int32_t FErrorLogExtent = 0;
     // The drop line of a drag within List, or -1 when the drop is refused.
     int DropLine(TCustomListBox* List, TObject* Source, int X, int Y);
@@ -323,9 +336,9 @@ private:
     // when it was written, so that a changed or newly made header is read
     // again.
     bool HeaderChanged(const AnsiString& UnitType);
-    void NoteHeader(const AnsiString& FileName);
+    void NoteHeader(const String& FileName);
     // The header file of a unit type, in the start folder.
-    AnsiString HeaderPath(const AnsiString& Type) const;
+    String HeaderPath(const AnsiString& Type) const;
     // A field editor's gate: the program's fills and the edits that Fits
     // allows (or that only take characters out) are taken; any other edit is
     // refused: the field gets back the text it held, with the caret where
@@ -344,7 +357,7 @@ private:
     FILETIME FHeaderTime{};
     // The headers whose skipped lines the error list has shown, with the
     // write time of the header they were found in.
-    std::map<AnsiString, uint64_t> FReportedHeaders;
+    std::map<String, uint64_t> FReportedHeaders;
     // Set while the running display shows.
     bool FRunning = false;
     // Set while the restore after the first show runs.

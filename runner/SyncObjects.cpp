@@ -11,13 +11,13 @@ HANDLE Checked(HANDLE h, const wchar_t* what) {
 
 }  // namespace
 
-TpMutex::TpMutex() { InitializeCriticalSection(&FSection); }
+TpMutex::TpMutex() : FHandle(Checked(CreateMutexA(nullptr, FALSE, nullptr), L"CreateMutex")) {}
 
-TpMutex::~TpMutex() { DeleteCriticalSection(&FSection); }
+TpMutex::~TpMutex() { CloseHandle(FHandle); }
 
-void TpMutex::Lock() { EnterCriticalSection(&FSection); }
+void TpMutex::Lock() { WaitForSingleObject(FHandle, INFINITE); }
 
-void TpMutex::Unlock() { LeaveCriticalSection(&FSection); }
+void TpMutex::Unlock() { ReleaseMutex(FHandle); }
 
 TpSemaphore::TpSemaphore(LONG maximumCount)
     : FHandle(Checked(CreateSemaphoreA(nullptr, 0, maximumCount, nullptr), L"CreateSemaphore")) {}

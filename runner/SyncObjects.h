@@ -4,13 +4,12 @@
 
 #include <windows.h>
 
-// A lock that one thread holds at a time. It is a critical section rather
-// than a kernel mutex: the lock never leaves the process, and a kernel mutex
-// costs a system round trip per lock and unlock (under Wine a call to its
-// server), which the main thread pays for every request it queues.
+// A lock that one thread holds at a time: an unnamed Win32 mutex. A kernel
+// mutex whose holder ends without unlocking is handed on to the next waiter
+// (the system marks it abandoned) instead of blocking every later lock.
 class TpMutex {
 public:
-    TpMutex();
+    TpMutex();  // raises EOSError on failure
     ~TpMutex();
     TpMutex(const TpMutex&) = delete;
     TpMutex& operator=(const TpMutex&) = delete;
@@ -19,7 +18,7 @@ public:
     void Unlock();
 
 private:
-    CRITICAL_SECTION FSection;
+    HANDLE FHandle;
 };
 
 // Holds a TpMutex for one scope.

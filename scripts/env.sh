@@ -40,7 +40,10 @@ configure_and_build() {
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$TARGET_ARCH.cmake" \
       -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}"
   fi
-  cmake --build "$build" -- -j"${BUILD_JOBS:-$(nproc)}"
+  # Targets given as arguments build only those (and what they need).
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$build" "${targets[@]}" -- -j"${BUILD_JOBS:-$(nproc)}"
 }
 
 # Starts an Xvfb server on a display it picks itself (-displayfd), so two runs

@@ -303,8 +303,9 @@ bool THtmlLayout::Run() {
         FSub = FSup = false;
         FGh = C->TextHeight(L"gh");
         FLineHeight = FGh;
+        // Trimmed line by line while text remains: what is left after the
+        // trim (if anything) is measured as a line.
         FText = Trim(FText);
-        if (FText.empty()) break;
         // The drawing pass starts from the flags as they were at the line's
         // start, so a tag opened late on a line does not restyle the text
         // before it.

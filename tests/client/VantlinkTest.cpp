@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -145,8 +146,7 @@ TEST_F(UnitTest, ValueExchangesSendTheCallersValueAndTakeTheUnitsAnswer) {
         uint16_t type, id;
         int32_t index, in, out;
     } cases[] = {
-        // Only the low 16 bits of the id count.
-        {"SetValue", [&](int* v) { return a.SetValue(unit, 0x10003, v); }, 5, 3, 0, 17, 17},
+        {"SetValue", [&](int* v) { return a.SetValue(unit, 3, v); }, 5, 3, 0, 17, 17},
         {"SetItemValue", [&](int* v) { return a.SetItemValue(unit, 3, v, 2); }, 5, 3, 2, -9, -9},
         {"GetValue", [&](int* v) { return a.GetValue(unit, 4, v); }, 21, 4, 0, 55, 1234},
         {"GetItemValue", [&](int* v) { return a.GetItemValue(unit, 4, v, 5); }, 24, 4, 5, 56, -77},
@@ -238,16 +238,68 @@ TEST_F(UnitTest, SetTextSendsExactlyTheTextBytes) {
 }
 
 // The header counts text bytes in 16 bits: a longer text would reach the unit
-// cut short while the call reported success.
+// cut short while the call reported success. The refusal is no network fault
+// and says so.
 TEST_F(UnitTest, SetTextRefusesATextLongerThanTheHeaderCanCount) {
     std::string longText(70000, 'a');
     EXPECT_EQ(Api().SetText(unit, 8, longText.c_str()), 1);
-    EXPECT_EQ(Error(), "Couldn't send string");
+    EXPECT_EQ(Error(), "String too long - a text is at most 65535 bytes");
     std::string maxText(0xFFFF, 'b');
     EXPECT_EQ(Api().SetText(unit, 8, maxText.c_str()), 0);
     auto req = sim.Requests();
     ASSERT_EQ(req.size(), 1u);  // nothing of the long text went out
     EXPECT_EQ(req[0].Text, maxText);
+}
+
+// The header carries the id in 16 bits: an id outside them would reach the
+// control named by its low bits (65547 is 11, -1 is 65535). Such a call sends
+// nothing, leaves its arguments alone and says why; the connection serves the
+// next call.
+TEST_F(UnitTest, IdsOutsideSixteenBitsReachNoControl) {
+    const VantlinkApi& a = Api();
+    for (uint16_t id : {11, 12, 4464, 65535, 0}) {
+        sim.SetValue(id, 0, 5);
+        sim.SetValue(id, 2, 5);
+        sim.SetText(id, 0, "kept");
+    }
+    struct Op {
+        const char* name;
+        std::function<int(int id, int* value, char* buffer)> call;
+    } ops[] = {
+        {"SetValue", [&](int id, int* v, char*) { return a.SetValue(unit, id, v); }},
+        {"SetText", [&](int id, int*, char*) { return a.SetText(unit, id, "over"); }},
+        {"GetValue", [&](int id, int* v, char*) { return a.GetValue(unit, id, v); }},
+        {"GetText", [&](int id, int*, char* b) { return a.GetText(unit, id, b, 8); }},
+        {"SetItemValue", [&](int id, int* v, char*) { return a.SetItemValue(unit, id, v, 2); }},
+        {"SetItemText", [&](int id, int*, char*) { return a.SetItemText(unit, id, "over", 2); }},
+        {"GetItemValue", [&](int id, int* v, char*) { return a.GetItemValue(unit, id, v, 2); }},
+        {"GetItemCount", [&](int id, int* v, char*) { return a.GetItemCount(unit, id, v); }},
+        {"GetItemText", [&](int id, int*, char* b) { return a.GetItemText(unit, id, b, 8, 2); }},
+    };
+    for (const Op& op : ops)
+        for (int id : {65547, 70000, -1, 65548, 65536, INT_MIN, INT_MAX}) {
+            SCOPED_TRACE(std::string(op.name) + " " + std::to_string(id));
+            int value = 123;
+            char buffer[8] = "stale";
+            EXPECT_EQ(op.call(id, &value, buffer), 1);
+            EXPECT_EQ(Error(), "Id out of range - a control id is 0 to 65535");
+            EXPECT_EQ(value, 123);
+            EXPECT_STREQ(buffer, "stale");
+        }
+    EXPECT_TRUE(sim.Requests().empty());
+    for (uint16_t id : {11, 12, 4464, 65535, 0}) {
+        EXPECT_EQ(sim.Value(id, 0), 5);
+        EXPECT_EQ(sim.Text(id), "kept");
+    }
+
+    // The edges of the range still reach their controls.
+    int value = 9;
+    EXPECT_EQ(a.SetValue(unit, 65535, &value), 0);
+    EXPECT_EQ(Error(), "");
+    EXPECT_EQ(sim.Value(65535, 0), 9);
+    char buffer[8] = "";
+    EXPECT_EQ(a.GetText(unit, 0, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "kept");
 }
 
 TEST_F(UnitTest, GetTextReadsTheTextIntoTheBuffer) {

@@ -157,6 +157,21 @@ TEST(HTMLEngine, ExtentsOfPlainBoldAndBrokenLines) {
     cr.MeasureOnly = true;
     cr.Run(bmp.DC(), L"a\r\nb", TRect(0, 0, 400, 200));
     EXPECT_EQ(cr.ExtentY, 2 * lineH);
+
+    // The remaining text is trimmed at the start of every line: blanks at
+    // the end go with the first trim, blanks between two breaks leave the
+    // second break a line of its own.
+    struct Case {
+        const wchar_t* text;
+        int lines;
+    } cases[] = {{L"a<BR> ", 1}, {L"a<BR>\t ", 1}, {L"a<BR>", 1}, {L" a ", 1}, {L"a<BR> <BR> ", 2},
+                 {L"a<BR> <BR> b", 3}, {L"  ", 1}};
+    for (const Case& c : cases) {
+        Html t;
+        t.MeasureOnly = true;
+        t.Run(bmp.DC(), c.text, TRect(0, 0, 400, 200));
+        EXPECT_EQ(t.ExtentY, c.lines * lineH) << StringToAnsi(c.text);
+    }
 }
 
 TEST(HTMLEngine, WordWrapBreaksAtBlanksAndCutsAtTheBottom) {

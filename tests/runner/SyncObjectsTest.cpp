@@ -38,6 +38,19 @@ DWORD WINAPI EnterMutex(LPVOID p) {
     return 0;
 }
 
+// Takes the lock and ends without giving it back.
+DWORD WINAPI LockAndEnd(LPVOID p) {
+    static_cast<TpMutex*>(p)->Lock();
+    return 0;
+}
+
+DWORD WINAPI LockAndUnlock(LPVOID p) {
+    auto* m = static_cast<TpMutex*>(p);
+    m->Lock();
+    m->Unlock();
+    return 0;
+}
+
 }  // namespace
 
 TEST(SyncObjects, SemaphoreLetsThroughOneWaitPerPost) {
@@ -94,4 +107,17 @@ TEST(SyncObjects, MutexExcludesOtherThreads) {
     EXPECT_EQ(WaitForSingleObject(other, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_TRUE(shared.entered);
     CloseHandle(other);
+}
+
+// A worker that ends while it holds its queue's lock (killed, or ended by an
+// exception) must not leave the lock held for ever: the system hands a mutex
+// whose holder ended on to the next locker.
+TEST(SyncObjects, MutexWhoseHolderEndedIsTakenByTheNextLocker) {
+    TpMutex mutex;
+    HANDLE holder = CreateThread(nullptr, 0, LockAndEnd, &mutex, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(holder, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(holder);
+    HANDLE next = CreateThread(nullptr, 0, LockAndUnlock, &mutex, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(next, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(next);
 }

@@ -342,7 +342,7 @@ TEST_F(CuebenchEditing, AFilesValueThatIsNoNumberStillReads) {
 TEST_F(CuebenchEditing, TheActionEditorsWriteTheModel) {
     std::string s = "[Units]\r\nCount=2\r\nUnit1=Rack:127.0.0.1:2100:0:Qv\r\nUnit2=Desk:127.0.0.1:2100:0:Qv\r\n";
     s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=T\r\nTime=1\r\nActionCount=1\r\n";
-    s += "Action1=1:SetText:CMD_NAME:x:0:0\r\n";
+    s += "Action1=1:SetText:CMD_NAME:7:0:0\r\n";
     Show();
     Open(L"Editors.qvcmds", s);
     ClickLine(Frm->StepList, 0);
@@ -352,7 +352,7 @@ TEST_F(CuebenchEditing, TheActionEditorsWriteTheModel) {
     // The unit.
     Choose(Frm->ActionUnit, 1);
     EXPECT_EQ(Frm->StepDb.ActionUnit(0, 0), 2);
-    EXPECT_EQ(Frm->ActionList->GetItems()->Strings(0), L"1: Desk - SetText - CMD_NAME - x - 0 - 0");
+    EXPECT_EQ(Frm->ActionList->GetItems()->Strings(0), L"1: Desk - SetText - CMD_NAME - 7 - 0 - 0");
     EXPECT_TRUE(Frm->Modified());
     // The type: the limits show exactly for the two value checks.
     const wchar_t* types[] = {L"GetValue", L"SetValue", L"GetText", L"SetText", L"GetItemText", L"GetItemValue"};
@@ -386,6 +386,36 @@ TEST_F(CuebenchEditing, TheActionEditorsWriteTheModel) {
     TIniFile ini(FDir.File(L"Editors.qvcmds"));
     EXPECT_EQ(ini.ReadString(L"Step1", L"Action1", L""), L"2:GetItemValue:CMD_LEVEL:Hello:-3:9");
     EXPECT_EQ(ini.ReadString(L"Step1", L"Time", L""), L"15");
+}
+
+// The value field's rule holds when the type changes too: a text action
+// whose value is no whole number keeps its type when SetValue is chosen
+// (it would go on the wire as 0); one whose value is a number may change.
+TEST_F(CuebenchEditing, ChangingTheTypeToSetValueChecksTheValue) {
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:2100:0:Qv\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=T\r\nTime=1\r\nActionCount=3\r\n";
+    s += "Action1=1:SetText:CMD_GAIN:-abc:0:0\r\nAction2=1:SetText:CMD_GAIN:99999999999:0:0\r\n";
+    s += "Action3=1:SetText:CMD_GAIN:-12:0:0\r\n";
+    Show();
+    Open(L"Types.qvcmds", s);
+    ClickLine(Frm->StepList, 0);
+    for (int a : {0, 1}) {
+        SCOPED_TRACE(a);
+        ClickLine(Frm->ActionList, a);
+        String line = Frm->ActionList->GetItems()->Strings(a);
+        Focus(Frm->ActionType);
+        Type('S');  // the first type starting with S: SetValue
+        EXPECT_EQ(Frm->StepDb.ActionType(0, a), "SetText");
+        EXPECT_EQ(Frm->ActionType->GetText(), L"SetText");
+        EXPECT_EQ(Frm->ActionList->GetItems()->Strings(a), line);
+        EXPECT_FALSE(Frm->Modified());
+    }
+    ClickLine(Frm->ActionList, 2);
+    Focus(Frm->ActionType);
+    Type('S');
+    EXPECT_EQ(Frm->StepDb.ActionType(0, 2), "SetValue");
+    EXPECT_EQ(Frm->ActionList->GetItems()->Strings(2), L"3: Rack - SetValue - CMD_GAIN - -12 - 0 - 0");
+    EXPECT_TRUE(Frm->Modified());
 }
 
 TEST_F(CuebenchEditing, InsertAndDuplicateActionFromTheRibbonAndTheKeys) {

@@ -229,7 +229,7 @@ TEST_F(CuebenchScript, ALoadThatFailsPartWayChangesNothingAndSaysWhy) {
     EXPECT_NE(DlgMessages[1].find(other), String::npos) << StringToAnsi(DlgMessages[1]);
     EXPECT_NE(DlgMessages[1].find(L"Couldn't load the units: Thread creation error"), String::npos)
         << StringToAnsi(DlgMessages[1]);
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(kept));
+    EXPECT_EQ(Frm->ScriptFileName, kept);
     EXPECT_EQ(Frm->GetCaption(), L"Kept - Tervane Cuebench");
     EXPECT_TRUE(Frm->Modified());
     ASSERT_EQ(Frm->UnitDb.Count(), 1u);
@@ -313,25 +313,27 @@ TEST_F(CuebenchScript, WhatTheSixteenBitFieldsCannotHoldIsNotSent) {
     ClickLine(Frm->ActionList, 2);
     EXPECT_EQ(Frm->ActionCommand->GetItems()->IndexOf(L"CMD_HUGE"), -1);
     EXPECT_NE(Frm->ActionCommand->GetItems()->IndexOf(L"CMD_GAIN"), -1);
+    // Each line of an entry is a row of its own (see
+    // EveryLineOfATallErrorEntryCanBeSeen).
     std::vector<String> log = Lines(Frm->ErrorLog);
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], L"Header: " + FDir.File(L"TeQvApi.h"));
-    EXPECT_EQ(log[1], L"Commands not offered:\r\nLine 5: CMD_HUGE has the id 70000; a command id is 0 to 65535\r\n");
+    EXPECT_EQ(log[1] + log[2], L"Commands not offered:\r\nLine 5: CMD_HUGE has the id 70000; a command id is 0 to 65535\r\n");
     // Another unit type's action, then this one's again: the header is read
     // anew, and what it skips was said already.
     ClickLine(Frm->ActionList, 4);
     EXPECT_EQ(Frm->LoadedUnitType, "Nx");
     ClickLine(Frm->ActionList, 2);
     EXPECT_EQ(Frm->LoadedUnitType, "Qv");
-    EXPECT_EQ(Lines(Frm->ErrorLog).size(), 2u);
+    EXPECT_EQ(Lines(Frm->ErrorLog).size(), 3u);
 
     Click(Frm->RunStepButton);
     ASSERT_TRUE(sim.WaitForRequests(1, 5000));
     // The run's own entries come first; a poll may have added the worker's.
     log = Lines(Frm->ErrorLog);
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log[2], L"Step: Long");
-    EXPECT_EQ(log[3], L"Step 1, action 1: The text has 70000 bytes, more than the 65535 bytes a request can carry\r\n"
+    ASSERT_GE(log.size(), 7u);
+    EXPECT_EQ(log[3], L"Step: Long");
+    EXPECT_EQ(log[4] + log[5] + log[6], L"Step 1, action 1: The text has 70000 bytes, more than the 65535 bytes a request can carry\r\n"
                       L"Step 1, action 2: The text has 70000 bytes, more than the 65535 bytes a request can carry\r\n"
                       L"Unit not connected: 127.0.0.1\r\n");
     // The worker's own line for the command it could not find follows.
@@ -341,19 +343,26 @@ TEST_F(CuebenchScript, WhatTheSixteenBitFieldsCannotHoldIsNotSent) {
     EXPECT_EQ(IdsAndValues(sim), (std::vector<std::pair<int, int>>{{12, 7}, {12, 7}}));
 }
 
-// An entry taller than the system lets one row be goes on in the rows after
-// it: every line of it is in a row, every row is tall enough for its lines,
-// and each row's last line is drawn when the row is scrolled to.
+// An entry taller than the list shows goes on in the rows after it: every
+// line of it is in a row, every row is tall enough for its lines, and each
+// row's last line is drawn when the row is scrolled to, in the window at its
+// design size, with the sideways scroll bar a long title brings.
 TEST_F(CuebenchScript, EveryLineOfATallErrorEntryCanBeSeen) {
-    std::string s = "[Units]\r\nCount=0\r\n[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Many\r\nTime=1\r\nActionCount=40\r\n";
+    std::string title = "Many" + std::string(150, 'W');
+    std::string s = "[Units]\r\nCount=0\r\n[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=" + title +
+                    "\r\nTime=1\r\nActionCount=40\r\n";
     for (int j = 1; j <= 40; ++j)
         s += "Action" + std::to_string(j) + "=" + std::to_string(100 + j) + ":SetValue:CMD_GAIN:1:0:0\r\n";
-    Show(1000);
+    Show();
+    Frm->SetClientWidth(713);
+    Frm->SetClientHeight(633);
+    PumpPending();
+    ASSERT_EQ(Frm->ErrorLog->GetHeight(), 44);
     Open(WriteScript(L"Many.qvcmds", s));
     RunFirstStep();
     std::vector<String> rows = Lines(Frm->ErrorLog);
     ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(rows[0], L"Step: Many");
+    EXPECT_EQ(rows[0], L"Step: " + AnsiToString(title));
     String expected, joined;
     for (int j = 1; j <= 40; ++j) expected += L"No unit " + IntToStr(100 + j) + L" in the unit list\r\n";
     for (size_t i = 1; i < rows.size(); ++i) joined += rows[i];

@@ -336,7 +336,9 @@ TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
     EXPECT_TRUE(FileDialogsShown == std::vector<bool>{false});  // no save dialog for a named script
 }
 
-TEST_F(CuebenchWindow, StopSendsNothing) {
+// STOP puts the units back to the script's first state: step 0 is selected
+// and its actions are posted once more, and nothing else.
+TEST_F(CuebenchWindow, StopPostsTheFirstStepOnceMore) {
     UnitSimulator sim;
     String path = WriteScript(L"Stop.qvcmds", TwoStepScript(sim.Port(), 30, 30));
     Show();
@@ -344,18 +346,26 @@ TEST_F(CuebenchWindow, StopSendsNothing) {
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
     Click(Frm->RunScriptButton);
     ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    ClickLine(Frm->StepList, 1);  // the operator looks at step 2 meanwhile
     Click(Frm->RunScriptButton);  // STOP
     EXPECT_FALSE(Frm->StepTimer->GetEnabled());
     EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
     EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
-    // A request queued now would arrive within a few exchanges: run step 2
-    // by hand and see that only its requests follow the first.
+    ASSERT_TRUE(sim.WaitForRequests(2, 5000));
+    // A request queued after it would arrive within a few exchanges: run
+    // step 2 by hand and see that only its requests follow.
     ClickLine(Frm->StepList, 1);
     Click(Frm->RunStepButton);
-    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    ASSERT_TRUE(sim.WaitForRequests(4, 5000));
     auto requests = sim.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1].Id, 13);
+    ASSERT_EQ(requests.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(requests[i].Type, SimSetValue) << i;
+        EXPECT_EQ(requests[i].Id, 12) << i;
+        EXPECT_EQ(requests[i].Value, 5) << i;
+    }
+    EXPECT_EQ(requests[2].Id, 13);
+    EXPECT_EQ(requests[3].Id, 14);
 }
 
 TEST_F(CuebenchWindow, RequestsThatReachNoUnitBecomeErrorLines) {
@@ -367,8 +377,8 @@ TEST_F(CuebenchWindow, RequestsThatReachNoUnitBecomeErrorLines) {
     Open(WriteScript(L"NoUnit.qvcmds", s));
     ClickLine(Frm->StepList, 0);
     Click(Frm->RunStepButton);
-    EXPECT_EQ(Lines(Frm->ErrorLog),
-              (std::vector<String>{L"Step: Lonely", L"Unit not connected: 127.0.0.1\r\nNo unit 3 in the unit list\r\n"}));
+    EXPECT_EQ(Lines(Frm->ErrorLog), (std::vector<String>{L"Step: Lonely", L"Unit not connected: 127.0.0.1\r\n",
+                                                         L"No unit 3 in the unit list\r\n"}));
     EXPECT_EQ(sim.RequestCount(), 0u);
 }
 
@@ -488,9 +498,16 @@ TEST_F(CuebenchWindow, TheCommandListFollowsTheActionsUnitTypeAndNewHeaders) {
     ClickLine(Frm->ActionList, 1);
     EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 1);
     EXPECT_EQ(Frm->CommandComment->GetCaption(), L"X marks it");
-    // The unit types are looked for again when the list drops down.
-    Frm->UnitTypeDropDown(Frm->UnitType);
-    EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 2);
+    // The unit types were found once, when the window was made: dropping
+    // the list down offers no header found since.
+    AdvancePagers(Frm, 1);
+    Focus(Frm->UnitType);
+    SendMessageW(Frm->UnitType->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+    PumpPending();
+    SendMessageW(Frm->UnitType->GetHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+    PumpPending();
+    ASSERT_EQ(Frm->UnitType->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
 }
 
 TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
@@ -513,6 +530,31 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
     EXPECT_EQ(Frm->UnitIpAddress->GetText(), L"127.0.0.1");
     EXPECT_EQ(Frm->UnitDb.IpAddress(0), "127.0.0.1");
     EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1:  -  - 127.0.0.1 - 2100");
+    // A paste is held to the same rule: a colon would split the unit's record
+    // in the script file.
+    auto paste = [&](const wchar_t* Text, int From, int To) {
+        ASSERT_TRUE(OpenClipboard(Frm->GetHandle()));
+        EmptyClipboard();
+        size_t bytes = (wcslen(Text) + 1) * sizeof(wchar_t);
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(mem), Text, bytes);
+        GlobalUnlock(mem);
+        SetClipboardData(CF_UNICODETEXT, mem);
+        CloseClipboard();
+        SendMessageW(Frm->UnitIpAddress->GetHandle(), EM_SETSEL, From, To);
+        SendMessageW(Frm->UnitIpAddress->GetHandle(), WM_PASTE, 0, 0);
+        PumpPending();
+    };
+    for (const wchar_t* refused : {L"127.0.0.1:5", L":", L"rack", L"1 2"}) {
+        paste(refused, 0, -1);
+        EXPECT_EQ(Frm->UnitIpAddress->GetText(), L"127.0.0.1") << refused;
+        EXPECT_EQ(Frm->UnitDb.IpAddress(0), "127.0.0.1") << refused;
+    }
+    paste(L"10.0.0.2", 0, -1);
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "10.0.0.2");
+    paste(L"5", 7, 8);
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "10.0.0.5");
+    paste(L"127.0.0.1", 0, -1);
     // The port comes from the unit; the simulator listens elsewhere, so a
     // unit there is made from the file.
     (void)sim;
@@ -610,14 +652,14 @@ TEST_F(CuebenchWindow, RecentScripts) {
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     DlgAnswers = {mrNo};
     ClickRecent(Frm, 1);
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->ScriptFileName, b);
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_FALSE(Frm->Modified());
 
     // A vanished script leaves the current one and says so.
     DeleteFileW(a.c_str());
     ClickRecent(Frm, 1);
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->ScriptFileName, b);
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
 }
@@ -631,7 +673,7 @@ TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
     Focus(Frm->StepList);
     Type('O', true);
     EXPECT_EQ(DialogsAnswered, 1);
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->ScriptFileName, a);
     EXPECT_EQ(Frm->StepDb.Seconds(0), 7);
 
     DlgAnswers = {mrNo};
@@ -706,7 +748,7 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
     auto* items = Frm->PreviewMenu->GetSubMenuItems();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->Count(), 0);
-    EXPECT_EQ(Frm->ScriptFileName, "");
+    EXPECT_EQ(Frm->ScriptFileName, L"");
     Open(a);
     Frm->StepLHPanel->SetWidth(301);
     Frm->AdvOfficePager->SetHeight(281);
@@ -717,7 +759,7 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
     Frm = nullptr;
 
     Show();
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->ScriptFileName, a);
     EXPECT_EQ(Frm->StepDb.Seconds(0), 4);
     EXPECT_FALSE(Frm->Modified());
     EXPECT_EQ(Frm->StepLHPanel->GetWidth(), 301);
@@ -743,9 +785,155 @@ TEST_F(CuebenchWindow, HeadersAreLookedUpWhereTheProgramStarted) {
     ClickLine(Frm->ActionList, 0);
     EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
     EXPECT_EQ(Frm->StepDb.GetMsg(0, 0).Unsendable, "");
-    Frm->UnitTypeDropDown(Frm->UnitType);
     ASSERT_EQ(Frm->UnitType->GetItems()->Count(), 1);
     EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+}
+
+// Folder and file names the 8-bit code page cannot hold. A script opened
+// from such a folder is saved into the file it came from (not into "Lodz"
+// beside "Łodz", nor into "Skript?"), and its path stays whole in the save
+// dialog's answer, the caption, the recent list, the last script kept in the
+// registry and the reopening after a restart.
+TEST_F(CuebenchWindow, PathsTheCodePageCannotHoldStayWhole) {
+    if (FitsScriptText(L"\u0141\u0416\u03A9")) GTEST_SKIP() << "the code page holds these names";
+    String plain = FDir.File(L"Lodz\\"), lodz = FDir.File(L"\u0141odz\\"), skript = FDir.File(L"Skript\u0416\\");
+    for (const String& d : {plain, lodz, skript}) ASSERT_TRUE(CreateDirectoryW(d.c_str(), nullptr));
+    AnsiString old = "[Units]\r\nCount=0\r\n[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Old\r\nTime=1\r\n";
+    WriteFileBytes(plain + L"S.qvcmds", old);
+    WriteFileBytes(lodz + L"S.qvcmds", old);
+    String omega = skript + L"\u03A9mega.qvcmds";
+    auto Read = [](const String& Path, const wchar_t* Section, const wchar_t* Key) {
+        return TIniFile(Path).ReadString(Section, Key, L"<none>");
+    };
+    Show();
+
+    // A new script saved under such a name through the save dialog.
+    Focus(Frm->StepList);
+    Type('N', true);
+    Type('A', true);
+    FileAnswers = {omega};
+    Type('S', true);
+    EXPECT_EQ(DlgMessages, std::vector<String>{});
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->ScriptFileName, omega);
+    EXPECT_EQ(Frm->GetCaption(), L"\u03A9mega - Tervane Cuebench");
+    EXPECT_EQ(Read(omega, L"Steps", L"Count"), L"1");
+    EXPECT_FALSE(FileExists(skript + L"Omega.qvcmds"));
+
+    // Open, edit, save: the file it came from takes the edit.
+    for (const String& path : {omega, lodz + L"S.qvcmds"}) {
+        SCOPED_TRACE(StringToAnsi(path));
+        Open(path);
+        EXPECT_EQ(Frm->ScriptFileName, path);
+        ClickLine(Frm->StepList, 0);
+        SendMessageW(Frm->TitleEdit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Edited"));
+        PumpPending();
+        ASSERT_TRUE(Frm->Modified());
+        Focus(Frm->StepList);
+        Type('S', true);
+        EXPECT_EQ(DlgMessages, std::vector<String>{});
+        EXPECT_FALSE(Frm->Modified());
+        EXPECT_EQ(Read(path, L"Step1", L"Title"), L"Edited");
+        EXPECT_EQ(Frm->OpenDialog->GetFileName(), path);
+    }
+    EXPECT_EQ(ReadFileBytes(plain + L"S.qvcmds"), old);
+    auto* items = Frm->PreviewMenu->GetSubMenuItems();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Items(0)->GetOfficeHint()->GetTitle(), lodz + L"S.qvcmds");
+    EXPECT_EQ(items->Items(1)->GetOfficeHint()->GetTitle(), omega);
+    EXPECT_EQ(items->Items(1)->GetTitle(), L"\u03A9mega");
+
+    // A restart reopens the last script; the recent entry opens the other.
+    Frm->Close();
+    PumpPending();
+    delete Frm;
+    Frm = nullptr;
+    Show();
+    EXPECT_EQ(Frm->ScriptFileName, lodz + L"S.qvcmds");
+    EXPECT_EQ(Frm->StepDb.Title(0), "Edited");
+    items = Frm->PreviewMenu->GetSubMenuItems();
+    ASSERT_EQ(items->Count(), 2);
+    ClickRecent(Frm, 1);
+    EXPECT_EQ(Frm->ScriptFileName, omega);
+    EXPECT_EQ(Frm->StepDb.Title(0), "Edited");
+    EXPECT_EQ(DlgMessages, std::vector<String>{});
+}
+
+// The API headers are read from the start folder whatever its name.
+TEST_F(CuebenchWindow, HeadersInAFolderTheCodePageCannotNameGiveTheirCommands) {
+    if (FitsScriptText(L"\u0416")) GTEST_SKIP() << "the code page holds this name";
+    String start = FDir.File(L"Start\u0416");
+    ASSERT_TRUE(CreateDirectoryW(start.c_str(), nullptr));
+    WriteFileBytes(start + L"\\TeQvApi.h", QvHeader);
+    SetCurrentDirectoryW(start.c_str());
+    Show();
+    Open(WriteScript(L"Gain.qvcmds", TwoStepScript(1)));
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+    EXPECT_EQ(Frm->ActionCommand->GetText(), L"CMD_GAIN");
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"Gain in dB");
+}
+
+// The window's shortcuts reach it from every control of the window, also
+// right after a click into a list: Ctrl+O shows the open dialog and Ctrl+N
+// starts a new script.
+TEST_F(CuebenchWindow, ShortcutsReachTheWindowFromEveryControl) {
+    String path = WriteScript(L"Keys.qvcmds", TwoStepScript(1));
+    Show();
+    Open(path);
+    ClickLine(Frm->StepList, 1);
+    ClickLine(Frm->ActionList, 0);  // GetValue: its limits show
+    Click(Frm->RunStepButton);      // no unit connected: lines in the error list
+    ASSERT_GT(Frm->ErrorLog->GetItems()->Count(), 0);
+    struct Target {
+        int page;
+        TWinControl* control;
+        bool click;  // a click on its top line; else the focus is put there
+    } targets[] = {
+        {0, Frm->StepList, true},        {0, Frm->ActionList, true},     {0, Frm->ErrorLog, true},
+        {0, Frm->TitleEdit, false},      {0, Frm->TimeEdit, false},      {0, Frm->ActionUnit, false},
+        {0, Frm->ActionType, false},     {0, Frm->ActionCommand, false}, {0, Frm->ActionValue, false},
+        {0, Frm->ActionMinValue, false}, {0, Frm->ActionMaxValue, false}, {1, Frm->UnitCheckList, true},
+        {1, Frm->UnitName, false},       {1, Frm->UnitType, false},      {1, Frm->UnitIpAddress, false},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(StringToAnsi(t.control->GetName()));
+        auto reach = [&] {
+            AdvancePagers(Frm, t.page);
+            if (t.click) {
+                // A click of the real pointer, through the system's input.
+                auto* list = static_cast<TCustomListBox*>(t.control);
+                TRect r = list->ItemRect(list->GetTopIndex());
+                TPoint at = list->ClientToScreen(TPoint(r.Left + 20, (r.Top + r.Bottom) / 2));
+                SetCursorPos(at.X, at.Y);
+                INPUT in[2]{};
+                in[0].type = in[1].type = INPUT_MOUSE;
+                in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                SendInput(2, in, sizeof(INPUT));
+                EXPECT_TRUE(PumpAppUntil([&] { return GetKeyState(VK_LBUTTON) >= 0 && t.control->Focused(); }, 2000));
+                PumpPending();
+            } else {
+                Focus(t.control);
+            }
+        };
+        reach();
+        size_t shown = FileDialogsShown.size();
+        Type('O', true);  // cancelled
+        EXPECT_EQ(FileDialogsShown.size(), shown + 1);
+        reach();
+        Type('N', true);
+        EXPECT_EQ(Frm->GetCaption(), L"New Script - Tervane Cuebench");
+        EXPECT_EQ(Frm->StepDb.Count(), 0u);
+        // Back to the script, on the Steps page, with lines to click.
+        AdvancePagers(Frm, 0);
+        DlgAnswers = {mrNo};
+        Open(path);
+        ClickLine(Frm->StepList, 1);
+        ClickLine(Frm->ActionList, 0);
+        Click(Frm->RunStepButton);
+    }
 }
 
 // A save of a new script that fails keeps the script without a name: the
@@ -769,7 +957,7 @@ TEST_F(CuebenchWindow, AFailedSaveUnderANewNameAsksForTheNameAgain) {
     size_t shown = FileDialogsShown.size();
     Type('S', true);
     EXPECT_EQ(FileDialogsShown.size(), shown + 1);
-    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(good));
+    EXPECT_EQ(Frm->ScriptFileName, good);
     EXPECT_EQ(Frm->GetCaption(), L"New - Tervane Cuebench");
     EXPECT_FALSE(Frm->Modified());
 }
@@ -968,8 +1156,9 @@ TEST_F(CuebenchWindow, AStoredStepPanelWidthLeavesTheEditorsRoom) {
     EXPECT_EQ(size, Frm->StepPanelWidthLimit());
 }
 
-// An entry of several lines shows them as lines; the list scrolls sideways
-// to its longest line and keeps the newest entry in view.
+// An entry of several lines shows them as lines, each in a row the list can
+// show whole; the list scrolls sideways to its longest line and keeps the
+// newest entry in view.
 TEST_F(CuebenchWindow, TheErrorListShowsLinesScrollsSidewaysAndKeepsTheNewestInView) {
     UnitSimulator sim;
     std::string s = "[Units]\r\nCount=1\r\nUnit1=Off:127.0.0.1:" + std::to_string(sim.Port()) + ":0:Qv\r\n";
@@ -979,27 +1168,30 @@ TEST_F(CuebenchWindow, TheErrorListShowsLinesScrollsSidewaysAndKeepsTheNewestInV
     Open(WriteScript(L"Errors.qvcmds", s));
     ClickLine(Frm->StepList, 0);
     Click(Frm->RunStepButton);
-    ASSERT_EQ(Frm->ErrorLog->GetItems()->Count(), 2);
+    ASSERT_EQ(Frm->ErrorLog->GetItems()->Count(), 3);
     HWND list = Frm->ErrorLog->GetHandle();
-    int one = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
-    int two = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 1, 0));
-    EXPECT_GE(two, 2 * one - 4);
-    // The entry's second line is drawn on a line of its own.
-    auto bmp = RenderControl(Frm->ErrorLog, clWhite);
+    RECT client;
+    GetClientRect(list, &client);
     RECT item;
-    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
-    int border = (Frm->ErrorLog->GetHeight() - Frm->ErrorLog->GetClientHeight()) / 2;
-    TRect secondLine(border + item.left, border + item.top + one, border + item.right, border + item.top + two - 2);
-    int area = (secondLine.Right - secondLine.Left) * (secondLine.Bottom - secondLine.Top);
-    EXPECT_LT(bmp->Count(clWhite, secondLine), area);
+    // The entry's second line is drawn in a row of its own.
+    int one = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0)), one) << i;
+        Frm->ErrorLog->SetTopIndex(i);
+        PumpPending();
+        auto bmp = RenderControl(Frm->ErrorLog, clWhite);
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        ASSERT_LE(item.bottom, client.bottom) << i;
+        int border = (Frm->ErrorLog->GetHeight() - Frm->ErrorLog->GetClientHeight()) / 2;
+        TRect row(border + item.left, border + item.top, border + item.right, border + item.bottom);
+        EXPECT_LT(bmp->Count(clWhite, row), (row.Right - row.Left) * (row.Bottom - row.Top)) << i;
+    }
     // Sideways to the longest line.
     EXPECT_GT(static_cast<int>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)), Frm->ErrorLog->GetClientWidth());
     // The newest entry stays in view.
     for (int i = 0; i < 20; ++i) Click(Frm->RunStepButton);
     int last = Frm->ErrorLog->GetItems()->Count() - 1;
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&item));
-    RECT client;
-    GetClientRect(list, &client);
     EXPECT_GE(item.top, 0);
     EXPECT_LE(item.bottom, client.bottom);
 }
@@ -1031,7 +1223,7 @@ TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
         Open(bad);
         ASSERT_EQ(DlgMessages.size(), 2u);
         EXPECT_NE(DlgMessages[1].find(bad), String::npos) << StringToAnsi(DlgMessages[1]);
-        EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+        EXPECT_EQ(Frm->ScriptFileName, a);
         EXPECT_EQ(Frm->GetCaption(), L"Kept - Tervane Cuebench");
         EXPECT_EQ(Frm->StepDb.Count(), 3u);
         EXPECT_TRUE(Frm->Modified());
@@ -1142,7 +1334,7 @@ TEST_F(CuebenchWindow, NewOrOpenWhileRunningStopsTheRun) {
 }
 
 // The editors show what is selected and nothing when nothing is; a field that
-// takes no input looks disabled. After Open the first step is selected.
+// takes no input looks disabled. Open keeps the selected step.
 TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
     String a = WriteScript(L"Editors.qvcmds", TwoStepScript(1));
     String empty = WriteScript(L"NoSteps.qvcmds", "[Units]\r\nCount=0\r\n");
@@ -1152,17 +1344,27 @@ TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
     ClickLine(Frm->ActionList, 1);
     ASSERT_EQ(Frm->ActionValue->GetText(), L"Rack");
     ASSERT_GE(Frm->ActionType->GetItemIndex(), 0);
-    Open(a);  // the same script again: its first step and first action
-    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
-    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 0);
-    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Set gain");
-    EXPECT_EQ(Frm->ActionValue->GetText(), L"5");
+    WriteScript(L"Editors.qvcmds", TwoStepScript(1, 1, 4));
+    Open(a);  // the same script again, read anew: the same step, shown anew
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 1);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Check level");
+    EXPECT_EQ(Frm->TimeEdit->GetValue(), 4);
+    EXPECT_EQ(Frm->ActionValue->GetText(), L"Rack");
     EXPECT_NE(Frm->CommandComment->GetCaption(), L"");
     EXPECT_EQ(Frm->ActionValue->GetColor(), clWindow);
+    // A script with fewer steps shows its last one.
+    String one = WriteScript(L"One.qvcmds",
+                             "[Units]\r\nCount=0\r\n[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Only\r\nTime=1\r\n");
+    Open(one);
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Only");
 
-    auto checkEmpty = [&] {
+    // New starts the type editor from its first type; a load without steps
+    // leaves it empty.
+    auto checkEmpty = [&](int Type) {
         EXPECT_EQ(Frm->ActionUnit->GetItemIndex(), -1);
-        EXPECT_EQ(Frm->ActionType->GetItemIndex(), -1);
+        EXPECT_EQ(Frm->ActionType->GetItemIndex(), Type);
         EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
         EXPECT_EQ(Frm->CommandComment->GetCaption(), L"");
         EXPECT_EQ(Frm->ActionValue->GetText(), L"");
@@ -1177,14 +1379,14 @@ TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
         SCOPED_TRACE("after New");
         Focus(Frm->StepList);
         Type('N', true);
-        checkEmpty();
+        checkEmpty(0);
     }
     {
         SCOPED_TRACE("after a load without steps");
         DlgAnswers = {mrNo};
         Open(a);
         Open(empty);
-        checkEmpty();
+        checkEmpty(-1);
     }
 }
 
