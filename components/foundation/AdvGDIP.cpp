@@ -98,6 +98,17 @@ const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl) {
     return outsideRibbon;
 }
 
+namespace {
+TRibbonPaintContext& ProcessRibbonSwitches() {
+    static TRibbonPaintContext switches;
+    return switches;
+}
+}  // namespace
+
+const TRibbonPaintContext& ProcessRibbonPaintContext() { return ProcessRibbonSwitches(); }
+void SetTabsOnGlassFlag(bool Value) { ProcessRibbonSwitches().TabsOnGlass = Value; }
+void SetWin7ScenicRibbonFlag(bool Value) { ProcessRibbonSwitches().Scenic = Value; }
+
 // ---------------------------------------------------------------------------
 
 TGdiplusBase::TGdiplusBase() { EnsureGdiplusStarted(); }

@@ -151,6 +151,15 @@ class TControl;
 // and its parents that owns one answers; the default outside a ribbon.
 const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl);
 
+// The ribbon's two switches belong to the process, not to one pager: the
+// tabs on the glass frame and the scenic look, once set through any pager's
+// settings, hold for every pager. Each pager paints with this context.
+const TRibbonPaintContext& ProcessRibbonPaintContext();
+inline bool TabsOnGlassFlag() { return ProcessRibbonPaintContext().TabsOnGlass; }
+void SetTabsOnGlassFlag(bool Value);
+inline bool Win7ScenicRibbonFlag() { return ProcessRibbonPaintContext().Scenic; }
+void SetWin7ScenicRibbonFlag(bool Value);
+
 // Starts GDI+ for the process unless it runs already, and shuts it down at
 // exit; every wrapper's construction calls it, so GDI+ starts on first use.
 Status EnsureGdiplusStarted();

@@ -379,6 +379,10 @@ void TAdvToolBarForm::EnterTonesMode() {
     if (HandleAllocated())
         SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) | CS_DROPSHADOW);
     Realign();
+    // The system builds the changed frame (and its shadow) anew when the
+    // application's window comes back.
+    Application->Minimize();
+    Application->Restore();
 }
 
 void TAdvToolBarForm::LeaveTonesMode() {
@@ -399,6 +403,8 @@ void TAdvToolBarForm::LeaveTonesMode() {
         FItonesBeingSet = false;
     }
     Realign();
+    Application->Minimize();
+    Application->Restore();
     Invalidate();
 }
 
@@ -742,6 +748,11 @@ bool TAdvToolBarForm::CaptionDragMaximized(TMessage& Message) {
     return !guard.Freed();
 }
 
+static bool LoadingKeepsMessage(UINT Msg) {
+    return Msg == WM_WINDOWPOSCHANGING || Msg == WM_WINDOWPOSCHANGED || Msg == WM_SHOWWINDOW || Msg == WM_ERASEBKGND ||
+           Msg == WM_DISPLAYCHANGE;
+}
+
 // A message of a form on glass: what the glass frame takes, the rest to the
 // form's handlers.
 void TAdvToolBarForm::AeroWndProc(TMessage& Message) {
@@ -752,8 +763,10 @@ void TAdvToolBarForm::AeroWndProc(TMessage& Message) {
         if (HandleAllocated()) PostMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
         return;
     }
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
-        msg == WM_DESTROY) {
+    // While loading, only the window's placing, showing, erasing and display
+    // changes go on to the frame; the rest is the framework's.
+    if (ComponentState().Contains(csLoading) && !LoadingKeepsMessage(msg)) return TForm::WndProc(Message);
+    if (ComponentState().Contains(csDestroying) || FDestroying || msg == WM_DESTROY) {
         if (msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
         return TForm::WndProc(Message);
     }

@@ -1,6 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvDockPanel.h"
+#include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
@@ -108,8 +109,8 @@ void TAdvPageCaption::Assign(TPersistent* Source) {
 }
 
 void TATBTabSettings::SetGlass(bool Value) {
-    if (Value == FGlass) return;
-    FGlass = Value;
+    if (Value == TabsOnGlassFlag()) return;
+    SetTabsOnGlassFlag(Value);
     if (OnGlassChange) OnGlassChange(this);
 }
 
@@ -249,11 +250,20 @@ void TAdvPage::SetParent(TWinControl* AParent) {
         // Dropped on a page or a pager: the page stays a page of a pager, and
         // on a page it takes that page's place.
         TAdvToolBarPager* target = asPager ? asPager : asPage->FAdvToolBarPager;
+        // A page outside any pager has no place to give.
+        if (!target) throw Exception(L"Invalid Parent");
         if (target != FAdvToolBarPager) {
+            // The old pager's page-change handlers may free the page or
+            // either pager.
+            TFreeGuard guard(this);
+            TFreeGuard targetGuard(target);
             FUpdatingParent = true;
-            TScopeExit done([this] { FUpdatingParent = false; });
             FAdvToolBarPager->RemoveAdvPage(this);
-            if (target) target->AddAdvPage(this);
+            if (guard.Freed()) return;
+            FUpdatingParent = false;
+            if (targetGuard.Freed()) throw Exception(L"Invalid Parent");
+            target->AddAdvPage(this);
+            if (guard.Freed()) return;
             if (FAdvToolBarPager != target) throw Exception(L"Invalid Parent");
         }
         if (asPage) {
@@ -270,13 +280,15 @@ void TAdvPage::SetParent(TWinControl* AParent) {
     }
     if (asPager) {
         TCustomControl::SetParent(AParent);
-        if (FAdvToolBarPager != asPager) {
-            if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
-            asPager->AddAdvPage(this);
-        }
+        // AddAdvPage takes the page out of another pager's list first.
+        if (FAdvToolBarPager != asPager) asPager->AddAdvPage(this);
         return;
     }
-    if (FAdvToolBarPager && !FUpdatingParent) FAdvToolBarPager->RemoveAdvPage(this);
+    if (FAdvToolBarPager && !FUpdatingParent) {
+        TFreeGuard guard(this);
+        FAdvToolBarPager->RemoveAdvPage(this);
+        if (guard.Freed()) return;
+    }
     TCustomControl::SetParent(AParent);
 }
 
@@ -1019,7 +1031,7 @@ void TAdvToolBarPager::Loaded() {
         SetAutoMDIButtons(true);
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
-        style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
+        style->ChangeStyle(RibbonPaintContext().Scenic, FCurrentToolBarStyler->GetKelmStyle());
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
@@ -1084,10 +1096,12 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
     const bool onGroup = TabGroupAtPos(p.X, p.Y) >= 0;
     const TRect cr = GetCaptionRect();
     if (Button == mbRight && FCaption->GetVisible()) {
-        // As on the pager: a group header (or, scenic, a tab) is not caption.
+        // As on the pager: with the scenic look the caption reaches over the
+        // tab row, where a group header or a tab is not caption; without it
+        // the whole caption bar is, its group headers too.
         TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
-        bool inCaption = FPaintContext.Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
+        bool inCaption = RibbonPaintContext().Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
@@ -1121,7 +1135,7 @@ void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int X, int Y) {
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
     // Tabs on glass on the glass path take the shaded background.
-    if (Sender == FTabSettings && FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
+    if (Sender == FTabSettings && RibbonPaintContext().TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     // On glass the caption bar is as high as the form's caption band (the
     // change comes back here).
     if (Sender == FCaption && FIsAeroVista && !ComponentState().Contains(csDesigning) && FCaption->GetHeight() != 27) {
@@ -1144,9 +1158,8 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
 }
 
 void TAdvToolBarPager::TabSettingsGlassChanged(TObject*) {
-    FPaintContext.TabsOnGlass = FTabSettings->GetGlass();
     if (FDestroying || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-    if (FPaintContext.TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
+    if (RibbonPaintContext().TabsOnGlass && FIsAeroVista) FTabBackGroundShaded = true;
     Invalidate();
     if (FParent && FParent->HandleAllocated()) {
         UpdateRegion();
@@ -1163,7 +1176,7 @@ void TAdvToolBarPager::SetStyleFamilyFlags(bool Glass, bool Win7Scenic) {
 }
 
 void TAdvToolBarPager::StyleFamilyApplied() {
-    FTabBackGroundShaded = FPaintContext.TabsOnGlass && FIsAeroVista;
+    FTabBackGroundShaded = RibbonPaintContext().TabsOnGlass && FIsAeroVista;
     FUpdateHelpButtonRes = true;
     UpdateHelpButton();
     Invalidate();
@@ -1183,6 +1196,16 @@ void TAdvToolBarPager::GetChildren(TGetChildProc Proc, TComponent* Root) {
 int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
     int index = IndexOfPage(AdvPage);
     if (index >= 0) return index;
+    if (TAdvToolBarPager* old = AdvPage->FAdvToolBarPager; old && old != this) {
+        // A page is listed by one pager only: it leaves the other first. That
+        // one's page-change handlers may free either pager or the page.
+        TFreeGuard guard(this);
+        TFreeGuard pageGuard(AdvPage);
+        old->RemoveAdvPage(AdvPage);
+        if (guard.Freed() || pageGuard.Freed()) return -1;
+        index = IndexOfPage(AdvPage);
+        if (index >= 0) return index;
+    }
     FAdvPages.push_back(AdvPage);
     index = static_cast<int>(FAdvPages.size()) - 1;
     AdvPage->FAdvToolBarPager = this;
@@ -1207,28 +1230,39 @@ int TAdvToolBarPager::AddAdvPage(const String& PageCaption) {
 }
 
 void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
-    int index = IndexOfPage(AdvPage);
-    if (index < 0) return;
-    int newIndex = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+    if (IndexOfPage(AdvPage) < 0) return;
+    // A page whose clone shows in the floating ribbon takes its groups back
+    // before it leaves: they would otherwise go with the floating window, or
+    // outlive the page they ask for their look.
+    if (AdvPage->FSelfClone) {
+        if (FMinimizedRibbonWindow && FMinimizedRibbonWindow->GetAdvPage() == AdvPage->FSelfClone)
+            ReleaseFloatingRibbon();
+        else
+            AdvPage->FreeClone();
+    }
     // What this pager made for the page stays here: its tab's key tip goes,
     // its fade stops (the page may glow again on its next pager).
     AdvPage->HideShortCutHint();
     AdvPage->StopGlow();
     AdvPage->FGlowState = gsNone;
+    if (IndexOfPage(AdvPage) == FActivePageIndex && !FDestroying) {
+        // The next usable page takes over (and alone shows); its change
+        // handlers may free the pager, or take the page out themselves.
+        TFreeGuard guard(this);
+        SelectNextPage(true);
+        if (guard.Freed()) return;
+    }
+    const int index = IndexOfPage(AdvPage);
+    if (index < 0) return;
     if (FHotPageIndex >= index) FHotPageIndex = -1;
     if (FDownPageIndex >= index) FDownPageIndex = -1;
-    if (index == FActivePageIndex && !FDestroying) SelectNextPage(true);
-    if (index == FActivePageIndex) newIndex = -1;
+    // The active page keeps its place among the others; when none could take
+    // over from the page leaving, no page is active.
+    TAdvPage* active = GetActivePage();
     FAdvPages.erase(FAdvPages.begin() + index);
     AdvPage->FAdvToolBarPager = nullptr;
-    if (FActivePageIndex == index || FActivePageIndex >= GetAdvPageCount())
-        FActivePageIndex = -1;
-    else if (index < FActivePageIndex)
-        FActivePageIndex = FActivePageIndex - 1;
-    if (newIndex >= 0 && newIndex != FActivePageIndex) SetActivePageIndex(newIndex);
-    if (!FDestroying) {
-        RelayoutTabs();
-    }
+    FActivePageIndex = active == AdvPage ? -1 : IndexOfPage(active);
+    if (!FDestroying) RelayoutTabs();
 }
 
 void TAdvToolBarPager::RelayoutTabs() {
@@ -1403,7 +1437,7 @@ void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
     if (Kind == ckCaption) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
-            style->ChangeStyle(FPaintContext.Scenic, FCurrentToolBarStyler->GetKelmStyle());
+            style->ChangeStyle(RibbonPaintContext().Scenic, FCurrentToolBarStyler->GetKelmStyle());
         button->Invalidate();
         // On glass the application button stands on the tab background.
         if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
@@ -1470,12 +1504,12 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
 }
 
 void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
-    FPaintContext.Scenic = Value;
+    SetWin7ScenicRibbonFlag(Value);
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
     StylerChanged(ckCaption);
-    if (FPaintContext.TabsOnGlass && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
+    if (RibbonPaintContext().TabsOnGlass && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();
         PositionCaptionLayer();
@@ -1492,7 +1526,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
-    if (!FPaintContext.TabsOnGlass || !FPaintContext.Scenic || !FIsAeroVista || ComponentState().Contains(csDesigning))
+    if (!RibbonPaintContext().TabsOnGlass || !RibbonPaintContext().Scenic || !FIsAeroVista || ComponentState().Contains(csDesigning))
         return false;
     if (!CheckMaximized) return true;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1501,12 +1535,12 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
 }
 
 bool TAdvToolBarPager::ShadedGlassLook() const {
-    return FIsAeroVista && FPaintContext.TabsOnGlass && !ComponentState().Contains(csDesigning) && FPaintContext.Scenic &&
+    return FIsAeroVista && RibbonPaintContext().TabsOnGlass && !ComponentState().Contains(csDesigning) && RibbonPaintContext().Scenic &&
            FIsWin7 && FTabBackGroundShaded;
 }
 
 bool TAdvToolBarPager::ShadedScenicMaximized() const {
-    if (!FIsAeroVista || !FIsWin7 || !FPaintContext.TabsOnGlass || !FTabBackGroundShaded ||
+    if (!FIsAeroVista || !FIsWin7 || !RibbonPaintContext().TabsOnGlass || !FTabBackGroundShaded ||
         ComponentState().Contains(csDesigning))
         return false;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
@@ -1971,7 +2005,7 @@ TRect TAdvToolBarPager::GetPageRect() {
     r.Right -= inset + FPageRightMargin;
     r.Bottom -= inset + 1;
     // Scenic tabs on glass: the page reaches the pager's bottom edge.
-    if (FIsAeroVista && FPaintContext.Scenic && IsOnGlass(false)) r.Bottom += 1;
+    if (FIsAeroVista && RibbonPaintContext().Scenic && IsOnGlass(false)) r.Bottom += 1;
     if (FItones) {
         r.Left -= 1;
         r.Right += 1;
@@ -2226,9 +2260,10 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TRect wide = cr;
     if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
     bool onTab = TabAtPoint(X, Y) >= 0;
-    // A right click on the caption bar opens the window's system menu.
+    // A right click on the caption bar opens the window's system menu (off
+    // the scenic look over the group headers in it too).
     if (Button == mbRight && FCaption->GetVisible()) {
-        bool inCaption = FPaintContext.Scenic ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
+        bool inCaption = RibbonPaintContext().Scenic ? !onGroup && !onTab && in(wide) : in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }

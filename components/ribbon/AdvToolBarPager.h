@@ -168,13 +168,13 @@ public:
     ATB_VALUE(int32_t, EndMargin, 0)
     ATB_VALUE(int32_t, Spacing, 4)
 public:
-    bool GetGlass() const { return FGlass; }
+    // The process-wide switch (ProcessRibbonPaintContext): every pager sees it.
+    bool GetGlass() const { return TabsOnGlassFlag(); }
     void SetGlass(bool Value);
     int32_t MinSpacing() const { return 3; }
     int32_t MinMargin() const { return 3; }
 
 private:
-    bool FGlass = false;
 };
 
 // Hint texts of the pager's own buttons.
@@ -560,7 +560,7 @@ public:
     bool GetAutoCompactToolBars() const { return FAutoCompactToolBars; }
     void SetAutoCompactToolBars(bool Value);
     // The page inset: 0 in tones mode or with the Windows 7 scenic flag, else 4.
-    int PageInset() const { return (FItones || FPaintContext.Scenic) ? 0 : 4; }
+    int PageInset() const { return (FItones || RibbonPaintContext().Scenic) ? 0 : 4; }
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
@@ -571,9 +571,9 @@ public:
     void UpdateMDIButtons(bool ApplyPictures);
     TRect GetMDIButtonsRect();
     TAdvGlowButton* GetMDIButton(TCaptionButton Button) const;
-    bool GetWin7ScenicRibbon() const { return FPaintContext.Scenic; }
+    bool GetWin7ScenicRibbon() const { return Win7ScenicRibbonFlag(); }
     // Its tabs on glass and scenic look, for everything it holds.
-    const TRibbonPaintContext& RibbonPaintContext() const override { return FPaintContext; }
+    const TRibbonPaintContext& RibbonPaintContext() const override { return ProcessRibbonPaintContext(); }
     bool GetNonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
     void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
     void SetWin7ScenicRibbon(bool Value);
@@ -921,7 +921,6 @@ private:
 
     std::vector<TAdvPage*> FAdvPages;
     // Tabs on glass (kept by the tab settings) and the scenic look.
-    TRibbonPaintContext FPaintContext;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;

@@ -248,7 +248,7 @@ void TAdvToolBarPager::UpdateHelpButton() {
     // look now (the scenic look on glass has its own). The picture is read
     // from the resources only when that choice changed: a width change
     // updates the button too.
-    const wchar_t* picture = FPaintContext.Scenic && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN";
+    const wchar_t* picture = RibbonPaintContext().Scenic && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN";
     if (FUpdateHelpButtonRes && picture != FHelpButtonPicture) {
         LoadPictureFromBitmapResource(FHelpBtn->GetPicture(), picture);
         FHelpButtonPicture = picture;
@@ -443,7 +443,7 @@ void TAdvToolBarPager::UpdateMDIButtonPictures() {
     };
     blank();
     const bool hasChild = FMDIChildForm != nullptr;
-    if (FPaintContext.Scenic && IsOnGlass(true)) {
+    if (RibbonPaintContext().Scenic && IsOnGlass(true)) {
         for (TAdvGlowButton* b : {FMDICloseBtn, FMDIMaxBtn, FMDIMinBtn}) b->SetImages(nullptr);
         LoadPictureFromBitmapResource(FMDICloseBtn->GetPicture(), L"ATBECCLOSE");
         if (hasChild) LoadPictureFromBitmapResource(FMDIMaxBtn->GetPicture(), L"ATBECMAX");

@@ -368,7 +368,7 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment, bool ForGlass) {
     if (t.Left < 0 || FHideState || besideHeaders) return t;
     // Centred on the whole bar when it fits there (on glass the scenic
     // caption keeps to the left unless the tabs lie on the glass).
-    if (!ForGlass || !FPaintContext.Scenic || IsOnGlass(false)) {
+    if (!ForGlass || !RibbonPaintContext().Scenic || IsOnGlass(false)) {
         String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
         int width = CaptionTextWidth(text, FCurrentToolBarStyler->GetPagerCaption()->GetFont());
         t.Left = std::max<int>(t.Left, (GetCaptionRect().Width() - width) / 2);
@@ -516,7 +516,7 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         ACanvas->LineTo(row.Right, row.Top + 1);
     }
     // Scenic tabs on glass stand on a band that fades in toward the page.
-    if (FIsAeroVista && IsOnGlass() && FPaintContext.Scenic && FTabBackGroundShaded) {
+    if (FIsAeroVista && IsOnGlass() && RibbonPaintContext().Scenic && FTabBackGroundShaded) {
         const int th = FTabSettings->GetHeight();
         const int y = row.Top - th + 1;
         TColor band = FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black ? 0x004C4947 : clWhite;
@@ -585,9 +585,11 @@ bool TAdvToolBarPager::StartTabPaint(int Index, TTabPaint& Tab) {
     const bool designing = ComponentState().Contains(csDesigning);
     Tab.Pressed = Index == FDownPageIndex && !designing;
     Tab.Shown = FExpanded || IsFloatingRibbonShowing();
-    Tab.FocusedActive = Tab.Active && Tab.Shown && !designing && HandleAllocated() && GetFocus() == GetHandle();
+    // The focused ribbon's current tab is lit whatever else holds (a
+    // collapsed ribbon's too).
+    Tab.FocusedActive = Tab.Active && HandleAllocated() && GetFocus() == GetHandle();
     Tab.Glass = IsOnGlass();
-    Tab.Scenic = FPaintContext.Scenic;
+    Tab.Scenic = RibbonPaintContext().Scenic;
     // A tab wholly inside the tab area is drawn straight on the canvas; a
     // tab cut by the area's ends, or on glass while lit or fading, goes
     // through a bitmap of the pager's size and only its visible part is
@@ -651,7 +653,9 @@ void TAdvToolBarPager::BlendTabFade(TTabPaint& Tab) {
     if (!page->GlowRunning()) return;
     TCustomTabAppearance* a = Tab.Appearance;
     TTabLook& look = Tab.Look;
-    TGradientBackground* bg = a->GetBackGround();
+    // A fade without faces for the other tabs ends in the tab row's own
+    // background, also for a tab of a group with a look of its own.
+    TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
     TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
     if (Tab.Active && look.Background) {
         if (page->FGlowState == gsPush) {
@@ -968,7 +972,7 @@ void TAdvToolBarPager::PaintDesignerHint(TCanvas* canvas) {
 void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
     TAdvPage* ap = GetActivePage();
     if (!ap || !ap->GetVisible() || FHideState || !ShowShadow() ||
-        (FIsAeroVista && IsOnGlass() && FPaintContext.Scenic))
+        (FIsAeroVista && IsOnGlass() && RibbonPaintContext().Scenic))
         return;
     TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
     if (shadow == clNone) return;
@@ -1031,7 +1035,7 @@ void TAdvToolBarPager::PaintGlassCaption() {
     const int h = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetHeight() : cr.Bottom);
     HDC dc = FUseCaptionLayer ? nullptr : GetCanvas()->GetHandle();
     PaintGlassBitmap(target, dc, 0, 0, w, h, [&](HDC mem, HTHEME theme) {
-        if (!FHideState && IsOnGlass() && FPaintContext.Scenic && FTabBackGroundShaded) {
+        if (!FHideState && IsOnGlass() && RibbonPaintContext().Scenic && FTabBackGroundShaded) {
             // A faint light over the caption's lower part, short of its end.
             DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
         }
@@ -1071,7 +1075,7 @@ void TAdvToolBarPager::PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearan
         DrawGPLine(Mem, light, static_cast<float>(hr.Right), 1, 0, len);
         DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
         DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
-    } else if (FPaintContext.Scenic) {
+    } else if (RibbonPaintContext().Scenic) {
         DrawGlassGroupBackground(Mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), A->GetColor(), A->GetBorderColor());
     } else {
         DrawGlassGroupShade(Mem, hr, A->GetColorMirrorTo());
@@ -1107,7 +1111,8 @@ void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGrou
         f.SetSize(f.GetSize() + 1);
         f.SetColor(A->GetTextColor());
         TRect measured;
-        DrawGlassText(Mem, textAlign, tr, Item->GetCaption(), Item->GetWideCaption(), &f, true, true, FAntiAlias,
+        // On glass the caption stands centred in what the header leaves it.
+        DrawGlassText(Mem, taCenter, tr, Item->GetCaption(), Item->GetWideCaption(), &f, true, true, FAntiAlias,
                       A->GetBorderColor(), true, measured);
     } else {
         // Glowing theme text in the group's own font and text colour.

@@ -63,7 +63,7 @@ void TAdvToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftEdge, TRect& Re
     if (IsEmptyRect(Rect)) return;
     Rect.Top = GetCaptionRect().Top;
     const bool glass = IsOnGlass();
-    const bool scenic = FPaintContext.Scenic;
+    const bool scenic = RibbonPaintContext().Scenic;
     int extra = 0;
     int spacing = FTabSettings->GetSpacing();
     if (spacing > 2) {
@@ -199,7 +199,7 @@ void TAdvToolBarPager::PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a,
                                TRect(r.Right - 1, r.Top + 6, r.Right, RowTop + 1), 40);
         }
         TColor back = base->GetBackGround()->GetColor();
-        if (!FPaintContext.Scenic || !scrolled) {
+        if (!RibbonPaintContext().Scenic || !scrolled) {
             DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false, TRect(r.Left, RowTop, r.Left + 1, r.Bottom), 40);
             if (rightEdge)
                 DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false,
@@ -261,7 +261,7 @@ TRect TAdvToolBarPager::GetQATRect() {
     TRect client = GetClientRect();
     if (FQuickAccessToolBar->GetFullSize()) {
         TRect r(client.Left, client.Bottom - rowHeight, client.Right, client.Bottom);
-        if (!(IsOnGlass(false) && FPaintContext.Scenic)) {
+        if (!(IsOnGlass(false) && RibbonPaintContext().Scenic)) {
             r.Left += 2;
             r.Right -= 2;
         }
@@ -277,7 +277,7 @@ TRect TAdvToolBarPager::GetQATRect() {
     r.Right = GetWidth() - std::min(GetWidth(), m);
     r.Bottom = GetCaptionRect().Top + FCaption->GetHeight();
     r.Top = r.Bottom - rowHeight;
-    if (!FPaintContext.Scenic && !FItones) {
+    if (!RibbonPaintContext().Scenic && !FItones) {
         r.Left = FTabSettings->GetStartMargin() - 6;
     } else {
         r.Left = 5;

@@ -56,13 +56,6 @@ AdvToolBarStyleTables::TStyleTable StyleTable(TToolBarStyle Style, bool Win7Scen
     }
 }
 
-// Whether a ribbon the styler serves has the scenic look.
-bool ServesScenicRibbon(const TCustomAdvToolBarStyler* Styler) {
-    for (int i = 0; i < Styler->ControlCount(); ++i)
-        if (RibbonPaintContextOf(Styler->Controls(i)).Scenic) return true;
-    return false;
-}
-
 bool IsOffice2010(TToolBarStyle Style) {
     return Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
 }
@@ -202,9 +195,10 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
         GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
     }
 
-    // The style's own values. Windows 7 follows the scenic look of the
-    // ribbons it serves, as the style family has just left it.
-    StyleTable(Value, ServesScenicRibbon(this))
+    // The style's own values. Windows 7 follows the process's scenic look as
+    // the style family has just left it: a styler serving a ribbon turned it
+    // on; one without a ribbon gets the plain set unless it was on already.
+    StyleTable(Value, Win7ScenicRibbonFlag())
         .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
     if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
     Change(ckColors);

@@ -323,18 +323,23 @@ void TApplication::ModalFinished() {
     if (FModalLevel == 0 && OnModalEnd) OnModalEnd(this);
 }
 
+// The main form stands for the application on the task bar; without one
+// the application's own window does, and only once it shows (hidden, it is
+// nobody's to minimize, and minimizing would show it).
 void TApplication::Minimize() {
-    if (FMainForm && FMainForm->HandleAllocated())
-        ShowWindow(FMainForm->GetHandle(), SW_MINIMIZE);
-    else
-        ShowWindow(GetHandle(), SW_MINIMIZE);
+    if (FMainForm) {
+        HWND main = FMainForm->GetHandle();
+        if (!IsIconic(main)) ShowWindow(main, SW_MINIMIZE);
+        return;
+    }
+    HWND app = GetHandle();
+    if (IsWindowVisible(app) && !IsIconic(app)) ShowWindow(app, SW_MINIMIZE);
 }
 
+// Only a minimized window is restored: a normal or maximized one keeps its state.
 void TApplication::Restore() {
-    if (FMainForm && FMainForm->HandleAllocated())
-        ShowWindow(FMainForm->GetHandle(), SW_RESTORE);
-    else
-        ShowWindow(GetHandle(), SW_RESTORE);
+    HWND wnd = FMainForm && FMainForm->HandleAllocated() ? FMainForm->GetHandle() : GetHandle();
+    if (IsIconic(wnd)) ShowWindow(wnd, SW_RESTORE);
 }
 
 void TApplication::BringToFront() {

@@ -8,6 +8,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "FaultingHeap.h"
 #include "IniFiles.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
@@ -433,4 +434,40 @@ TEST_F(MinimizedRibbonTest, LeavingOverTheTabAreaKeepsTheHotTab) {
     EXPECT_EQ(Pager->GetHotPageIndex(), -1);
     EXPECT_EQ(Pager->GetOldHotPageIndex(), 1);
     GlowSpeed = saved;
+}
+
+// A page leaving its pager while its clone shows in the floating ribbon
+// (no other page could take over, so the window stays up) takes its groups
+// back first; one freed takes them with it, and nothing is left to read it
+// (on the faulting heap).
+TEST_F(MinimizedRibbonTest, APageLeavingOrFreedWhileItsCloneFloatsTakesItsGroupsBack) {
+    for (bool freed : {false, true}) {
+        SCOPED_TRACE(freed);
+        TFaultingHeapScope faulting;
+        Open();
+        auto* page = Find<TAdvPage>(L"ScriptTools");
+        Find<TAdvPage>(L"UnitsTools")->SetTabEnabled(false);
+        Pager->SetActivePageIndex(0);
+        Pager->Collaps();
+        Pager->ShowFloatingRibbon();
+        ASSERT_NE(page->GetSelfClone(), nullptr);
+        auto* run = Find<TAdvToolBar>(L"RunToolBar");
+        ASSERT_EQ(run->GetParent(), page->GetSelfClone());
+        if (freed) {
+            Free(page);
+            EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar"), nullptr);
+            // Whatever group were left would ask the freed page for its look.
+            if (auto* left = Find<TAdvToolBar>(L"EditToolBar")) left->GetOwningPage()->PageOnGlass();
+        } else {
+            page->SetParent(Form);
+            EXPECT_EQ(run->GetParent(), page);
+            EXPECT_EQ(Find<TAdvToolBar>(L"EditToolBar")->GetParent(), page);
+            EXPECT_EQ(page->GetSelfClone(), nullptr);
+            EXPECT_EQ(page->GetAdvToolBarCount(), 2);
+        }
+        EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+        EXPECT_EQ(Pager->IndexOfPage(page), -1);
+        PumpPending();
+        Close();
+    }
 }

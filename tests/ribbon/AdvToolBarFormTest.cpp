@@ -1055,3 +1055,71 @@ TEST(RibbonForm, CaptionLayerPressOnAGroupHeaderSelectsInsteadOfMoving) {
     press(header.Left - 20);
     EXPECT_EQ(rec.Moves, 1);
 }
+
+namespace {
+
+// The minimizing and restoring of the application's main form, seen by a
+// hook that the system asks before each.
+// (The form's window is made anew when its border changes.)
+TForm* WatchedForm = nullptr;
+std::vector<WPARAM> SizeKinds;
+LRESULT CALLBACK WatchSizes(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HCBT_MINMAX && WatchedForm && WatchedForm->HandleAllocated() &&
+        reinterpret_cast<HWND>(WParam) == WatchedForm->GetHandle())
+        SizeKinds.push_back(LOWORD(LParam) == SW_RESTORE ? SIZE_RESTORED : SIZE_MINIMIZED);
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+}  // namespace
+
+// Entering and leaving the tones look end with the application minimized
+// and restored (the system builds the changed frame anew); the window is
+// left restored.
+TEST(RibbonForm, TonesModeMinimizesAndRestoresTheApplication) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    Application->SetMainForm(f.Form);
+    TScopeExit noMain([] { Application->SetMainForm(nullptr); });
+    WatchedForm = f.Form;
+    TScopeExit unwatch([] { WatchedForm = nullptr; });
+    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchSizes, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    TScopeExit unhook([hook] { UnhookWindowsHookEx(hook); });
+    TColorTones tones, empty;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    MakeEmptyTones(empty);
+    // The application's own minimizing and restoring, as it reaches the hook.
+    Application->Minimize();
+    Application->Restore();
+    EXPECT_EQ(SizeKinds, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
+    for (const TColorTones* t : {&tones, &empty}) {
+        SizeKinds.clear();
+        f.Form->SetColorTones(*t);
+        PumpPending();
+        EXPECT_EQ(SizeKinds, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
+        EXPECT_FALSE(IsIconic(f.Form->GetHandle()));
+    }
+    EXPECT_FALSE(f.Form->GetItones());
+}
+
+// While a form on glass loads, its erases still go to the glass frame's
+// handling (the caption band left to the glass), as do placing, showing and
+// display changes; the rest is the framework's.
+TEST(RibbonForm, LoadingFormOnGlassKeepsItsEraseForTheGlass) {
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    ASSERT_TRUE(form->GetIsAeroVista());
+    form->SetColor(RGB(0, 0, 200));
+    MemoryBitmap target(form->GetClientWidth(), form->GetClientHeight());
+    HBRUSH marker = CreateSolidBrush(RGB(250, 0, 250));
+    RECT all{0, 0, form->GetClientWidth(), form->GetClientHeight()};
+    FillRect(target.DC(), &all, marker);
+    DeleteObject(marker);
+    form->Loading();
+    WPARAM dc = reinterpret_cast<WPARAM>(target.DC());
+    EXPECT_EQ(SendMessageW(form->GetHandle(), WM_ERASEBKGND, dc, static_cast<LPARAM>(dc)), 1);
+    form->Loaded();
+    EXPECT_EQ(ColorToRGB(target.Pixel(10, 5)), static_cast<TColor>(RGB(250, 0, 250)));
+    EXPECT_EQ(ColorToRGB(target.Pixel(10, 60)), static_cast<TColor>(RGB(0, 0, 200)));
+}

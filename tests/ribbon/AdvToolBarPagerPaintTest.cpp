@@ -727,6 +727,11 @@ TEST_F(RibbonPaint, PressedFocusedAndFloatingTabs) {
 
     Pager->Collaps();
     EXPECT_FALSE(Near(upper(), RGB(250, 250, 250), 12));
+    // Focused, the collapsed ribbon's current tab is lit as well.
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }, 2000));
+    EXPECT_TRUE(Near(upper(), RGB(0, 200, 0), 12));
+    Unfocus();
     Pager->ShowFloatingRibbon();
     ASSERT_TRUE(Pager->IsFloatingRibbonShowing());
     EXPECT_TRUE(Near(upper(), RGB(250, 250, 250), 12));
@@ -930,4 +935,37 @@ TEST_F(RibbonPaint, PageCornersShowThePagersPixelsOutsideThem) {
                    cell, SRCCOPY);
     CreateDirectoryW((BuildFolder() + L"\\screenshots").c_str(), nullptr);
     EXPECT_TRUE(crops.SavePng(BuildFolder() + L"\\screenshots\\ribbon-page-corners.png"));
+}
+
+// A tab of a tab group fading out of its hover look (no faces for the other
+// tabs) fades toward the tab row's own background, the pager's, not toward
+// its group's.
+TEST_F(RibbonPaint, GroupedTabsHoverFadeEndsInThePagersBackground) {
+    const int32_t speed = GlowSpeed;
+    GlowSpeed = 100000;  // the fade stays where the test puts it
+    TScopeExit restoreSpeed([speed] { GlowSpeed = speed; });
+    SetCursorPos(0, 0);
+    ShowUnfocused();
+    TTabGroupItem* group = Pager->GetTabGroups()->Add();
+    group->SetCaption(L"Units");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    Pager->Update();
+    TGradientBackground* pagerBack = Styler->GetTabAppearance()->GetBackGround();
+    pagerBack->SetColor(RGB(0, 0, 200));
+    pagerBack->SetColorTo(RGB(0, 0, 200));
+    TGradientBackground* groupBack = Styler->GetGroupAppearance()->GetTabAppearance()->GetBackGround();
+    groupBack->SetColor(RGB(200, 0, 0));
+    groupBack->SetColorTo(RGB(200, 0, 0));
+    TRect tab = Pager->GetTabRect(1);
+    SendMouse(Pager, WM_MOUSEMOVE, tab.Left + tab.Width() / 2, tab.Top + 5);
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    ASSERT_TRUE(units->GlowRunning());
+    units->FGlowState = gsHover;
+    units->FStepHover = 0;
+    auto bmp = RenderControl(Pager);
+    TColor face = bmp->Pixel(tab.Left + tab.Width() / 2, tab.Bottom - 6);
+    EXPECT_TRUE(Near(face, RGB(0, 0, 200), 24)) << std::hex << ColorToRGB(face);
+    units->StopGlow();
+    SendMouse(Pager, WM_MOUSEMOVE, 300, 110);
 }

@@ -526,3 +526,44 @@ TEST(RibbonGlass, CaptionBarLeftToTheGlassPainter) {
     layer->Repaint();
     f.Pager->SetIsAeroVista(false);
 }
+
+namespace {
+
+// Notes whether the system tracked a menu (the timer runs inside the menu's
+// own loop), and ends it.
+bool MenuTracked = false;
+void CALLBACK EndTrackedMenu(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE)) MenuTracked = true;
+    EndMenu();
+}
+
+}  // namespace
+
+// A right click on a tab group's header in the caption bar opens the
+// window's system menu off the scenic look (the header is caption there);
+// with the scenic look the header is no caption.
+TEST(RibbonTabGroups, RightClickOnAHeaderInTheCaptionBarOpensTheSystemMenuOffTheScenicLook) {
+    PagerFixture f(520, {L"Home", L"View", L"Tools"});
+    f.AddGroup(L"Tools", 0, 1);
+    bool le, re;
+    TRect g = f.GroupRect(0, le, re);
+    TRect cr = f.Pager->GetCaptionRect();
+    TPoint p(g.Left + 4, std::max(g.Top, cr.Top) + 3);
+    ASSERT_EQ(f.Pager->TabGroupAtPos(p.X, p.Y), 0);
+    ASSERT_TRUE(p.Y >= cr.Top && p.Y < cr.Bottom) << p.Y;
+    for (bool scenic : {false, true}) {
+        SCOPED_TRACE(scenic);
+        f.Pager->SetWin7ScenicRibbon(scenic);
+        ASSERT_EQ(f.Pager->TabGroupAtPos(p.X, p.Y), 0);
+        MenuTracked = false;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, EndTrackedMenu);
+        SendMouse(f.Pager, WM_RBUTTONDOWN, p.X, p.Y, MK_RBUTTON);
+        KillTimer(nullptr, timer);
+        SendMouse(f.Pager, WM_RBUTTONUP, p.X, p.Y);
+        PumpPending();
+        EXPECT_EQ(MenuTracked, !scenic);
+    }
+    f.Pager->SetWin7ScenicRibbon(false);
+}

@@ -622,3 +622,76 @@ TEST(RibbonPage, APageMovedToAnotherPagerKeepsItsGlowAndLetsGoOfTheOldPagersKeyT
     Free(second);
     PumpPending();
 }
+
+namespace {
+
+TAdvToolBarPager* MakeListPager(TForm* Form, int Top, std::vector<String> Captions) {
+    auto* p = Create<TAdvToolBarPager>(Form);
+    p->SetAlign(alNone);
+    p->SetBounds(0, Top, 420, 150);
+    p->Loading();
+    p->SetParent(Form);
+    p->Loaded();
+    for (const String& c : Captions) p->AddAdvPage(c);
+    p->SetActivePageIndex(0);
+    return p;
+}
+
+}  // namespace
+
+// A page is listed by one pager only: another pager's AddAdvPage takes it
+// out of the first one's list, which then goes on without it (on the
+// faulting heap: nothing reads the page from the old list once it is gone).
+TEST(RibbonPage, AnotherPagersAddAdvPageTakesThePageOutOfTheFirstsList) {
+    RegisterRibbonClasses();
+    ShownForm shown(900, 400);
+    TFaultingHeapScope faulting;
+    TAdvToolBarPager* first = MakeListPager(shown.Form, 0, {L"Home"});
+    TAdvToolBarPager* second = MakeListPager(shown.Form, 200, {L"Tools"});
+    auto* page = Create<TAdvPage>(shown.Form);
+    page->SetCaption(L"View");
+    page->SetAdvToolBarPager(first);
+    first->SetActivePageIndex(1);
+    ASSERT_EQ(first->IndexOfPage(page), 1);
+
+    EXPECT_EQ(second->AddAdvPage(page), 1);
+    EXPECT_EQ(first->IndexOfPage(page), -1);
+    EXPECT_EQ(first->GetAdvPageCount(), 1);
+    EXPECT_EQ(first->GetActivePageIndex(), 0);
+    EXPECT_EQ(page->GetParent(), second);
+    Free(page);
+    PumpPending();
+    EXPECT_EQ(second->GetAdvPageCount(), 1);
+    RenderControl(first);
+    first->SelectNextPage(true);
+    Free(first);
+    Free(second);
+    PumpPending();
+}
+
+// Removing the active page when the page after it cannot take over (its tab
+// disabled or hidden): the next usable page becomes active and is the only
+// page that shows.
+TEST(RibbonPage, RemovingTheActivePageSkipsAnUnusableNextPage) {
+    RegisterRibbonClasses();
+    ShownForm shown(900, 400);
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        TAdvToolBarPager* p = MakeListPager(shown.Form, 0, {L"Home", L"View", L"Tools"});
+        TAdvPage* home = p->GetAdvPages(0);
+        TAdvPage* view = p->GetAdvPages(1);
+        TAdvPage* tools = p->GetAdvPages(2);
+        if (hidden)
+            view->SetTabVisible(false);
+        else
+            view->SetTabEnabled(false);
+        home->SetAdvToolBarPager(nullptr);
+        EXPECT_EQ(p->GetActivePage(), tools);
+        EXPECT_EQ(p->GetActivePageIndex(), 1);
+        EXPECT_TRUE(tools->GetVisible());
+        EXPECT_FALSE(view->GetVisible());
+        Free(home);
+        Free(p);
+        PumpPending();
+    }
+}

@@ -53,9 +53,12 @@ public:
 struct ScenicRibbon {
     ScenicRibbon(TCustomAdvToolBarStyler* AStyler, bool On) : Styler(AStyler), Ribbon(Make<TScenicRibbon>()) {
         Ribbon->Context.Scenic = On;
+        // The scenic look is the process's: a ribbon with it has it set.
+        SetWin7ScenicRibbonFlag(On);
         Styler->AddControl(Ribbon);
     }
     ~ScenicRibbon() {
+        SetWin7ScenicRibbonFlag(false);
         Styler->RemoveControl(Ribbon);
         Free(Ribbon);
     }
@@ -736,6 +739,8 @@ public:
     void SetStyleFamilyFlags(bool AGlass, bool AScenic) override {
         Glass = AGlass;
         Context.Scenic = AScenic;
+        // As a pager does: the scenic switch is the process's.
+        SetWin7ScenicRibbonFlag(AScenic);
     }
     const TRibbonPaintContext& RibbonPaintContext() const override { return Context; }
     TRibbonPaintContext Context;

@@ -85,6 +85,20 @@ TAdvPage* MakeHostedPage(TForm* F, TFreeingHandler& H) {
     return page;
 }
 
+// The first page of a pager made by MakePager (the active one): taken out
+// of its pager, its next page's change handlers run.
+TAdvPage* FirstPage(TControl* C) { return static_cast<TAdvToolBarPager*>(C)->GetAdvPages(0); }
+
+// A second pager (named Host, dropped once the row is done) for a page to
+// move to.
+TAdvToolBarPager* OtherPager(TForm* F) {
+    auto* other = Create<TAdvToolBarPager>(F);
+    other->SetName(L"Host");
+    other->SetBounds(20, 180, 420, 30);
+    other->SetParent(F);
+    return other;
+}
+
 std::vector<FreeCase> Cases() {
     return {
         {"PagerOnTabClick",
@@ -345,6 +359,58 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        // Taking the active page out of its pager selects the next page:
+        // that page change's handlers may free the pager (and its pages).
+        {"PagerOnChangeWhenItsActivePageIsRemoved",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvToolBarPager*>(C)->RemoveAdvPage(FirstPage(C)); }},
+        {"PagerOnChangingWhenItsActivePageIsRemoved",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChanging = TTabChangingEvent(&H, &TFreeingHandler::Changing);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvToolBarPager*>(C)->RemoveAdvPage(FirstPage(C)); }},
+        {"PagerOnTabChangedWhenItsActivePageIsRemoved",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabChanged = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvToolBarPager*>(C)->RemoveAdvPage(FirstPage(C)); }},
+        {"PagerOnChangeWhenItsActivePageLeavesForTheForm",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { FirstPage(C)->SetParent(F); }},
+        {"PagerOnChangeWhenItsActivePageMovesToAnotherPager",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             OtherPager(F);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             FirstPage(C)->SetParent(static_cast<TAdvToolBarPager*>(F->FindComponent(L"Host")));
+             DropHost(F);
+         }},
+        {"PagerOnChangeWhenAnotherPagerTakesItsActivePage",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             OtherPager(F);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBarPager*>(F->FindComponent(L"Host"))->AddAdvPage(FirstPage(C));
+             DropHost(F);
+         }},
         {"CaptionLayerOnTextPaint",
          [](TForm* F, TFreeingHandler& H) {
              auto* l = Place<TCaptionLayer>(F, H, 200, 24);
