@@ -42,16 +42,7 @@ public:
 IpWorkerClock* WorkerClock();
 void SetWorkerClock(IpWorkerClock* Clock);
 // Installs a clock for its lifetime and puts the earlier one back.
-class TpWorkerClockStandIn {
-public:
-    explicit TpWorkerClockStandIn(IpWorkerClock* Clock) : FOld(WorkerClock()) { SetWorkerClock(Clock); }
-    ~TpWorkerClockStandIn() { SetWorkerClock(FOld); }
-    TpWorkerClockStandIn(const TpWorkerClockStandIn&) = delete;
-    TpWorkerClockStandIn& operator=(const TpWorkerClockStandIn&) = delete;
-
-private:
-    IpWorkerClock* FOld;
-};
+using TpWorkerClockStandIn = TStandIn<IpWorkerClock*, WorkerClock, SetWorkerClock>;
 // The clock of TpWorkerTimes.
 double WorkerClockMs();
 

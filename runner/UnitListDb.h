@@ -154,13 +154,4 @@ using TWorkerStartProc = void (*)();
 TWorkerStartProc WorkerStartProc();
 void SetWorkerStartProc(TWorkerStartProc Proc);
 
-class TWorkerStartStandIn {
-public:
-    explicit TWorkerStartStandIn(TWorkerStartProc Proc) : FOld(WorkerStartProc()) { SetWorkerStartProc(Proc); }
-    ~TWorkerStartStandIn() { SetWorkerStartProc(FOld); }
-    TWorkerStartStandIn(const TWorkerStartStandIn&) = delete;
-    TWorkerStartStandIn& operator=(const TWorkerStartStandIn&) = delete;
-
-private:
-    TWorkerStartProc FOld;
-};
+using TWorkerStartStandIn = TStandIn<TWorkerStartProc, WorkerStartProc, SetWorkerStartProc>;

@@ -1,7 +1,7 @@
 // The press of a button that goes down under the pointer, follows the pointer
-// while the left button is held and acts when it is released: the shape
-// button and the toolbar button run this one machine, each around it only
-// what is its own (menus, drop-down parts, what a check button does).
+// while the left button is held and acts when it is released: the shape,
+// glow and toolbar buttons run this one machine, each around it only what is
+// its own (menus, drop-down parts, what a check button does).
 #pragma once
 
 // The face a held press shows; each button maps it onto its own state.

@@ -13,6 +13,8 @@ DWORD Win32MajorVersion() { return versionOverride ? versionOverride : GetWindow
 
 void SetWin32MajorVersion(DWORD Version) { versionOverride = Version; }
 
+DWORD Win32MajorVersionStandIn() { return versionOverride; }
+
 // The program binds the library once, in the framework; these keep this
 // unit's names for it.
 HMODULE LoadDwmLibrary() { return DwmLibrary::Load(); }

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <uxtheme.h>  // MARGINS
 
+#include "System.h"
+
 #include <cstdint>
 
 namespace AdvDWM {
@@ -12,9 +14,13 @@ namespace AdvDWM {
 // Major version of the running system (read on first use); composition needs
 // version 6 or later.
 DWORD Win32MajorVersion();
-// Makes Win32MajorVersion answer Version, for tests of older systems; 0 gives
-// the running system's back.
+// The test seam of that version: Version stands for the running system's, for
+// tests of older systems; 0 gives the running system's back.
 void SetWin32MajorVersion(DWORD Version);
+// The version that stands in now (0: none).
+DWORD Win32MajorVersionStandIn();
+// Sets a stand-in version for its lifetime and puts the earlier one back.
+using TWin32MajorVersionStandIn = TStandIn<DWORD, Win32MajorVersionStandIn, SetWin32MajorVersion>;
 
 // Loads the library when no handle is held yet; a missing library is looked
 // for again on the next call. Returns the handle (null when missing).

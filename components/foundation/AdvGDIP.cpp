@@ -719,7 +719,9 @@ STATUS_METHODS(TGPFontFamily, FLastResult)
 
 namespace {
 
-bool FaceMissing(const String& Face) { return GPFaceMissing && GPFaceMissing(Face); }
+TGPFaceMissingProc faceMissing = nullptr;
+
+bool FaceMissing(const String& Face) { return faceMissing && faceMissing(Face); }
 
 String FamilyName(gp::GpFontFamily* Family) {
     WCHAR name[LF_FACESIZE] = {};
@@ -757,7 +759,7 @@ gp::GpFontFamily* NewFallbackFamily() {
 
 // The fallback is looked up once; a test that hides faces looks anew.
 gp::GpFontFamily* CloneFallbackFamily() {
-    if (GPFaceMissing) return NewFallbackFamily();
+    if (faceMissing) return NewFallbackFamily();
     static gp::GpFontFamily* fallback = NewFallbackFamily();
     gp::GpFontFamily* clone = nullptr;
     if (fallback && GdipCloneFontFamily(fallback, &clone) != gp::Ok) clone = nullptr;
@@ -765,6 +767,9 @@ gp::GpFontFamily* CloneFallbackFamily() {
 }
 
 }  // namespace
+
+TGPFaceMissingProc GPFaceMissing() { return faceMissing; }
+void SetGPFaceMissing(TGPFaceMissingProc Missing) { faceMissing = Missing; }
 
 TGPFontFamily::TGPFontFamily(const String& name, const TGPFontCollection* fontCollection) {
     if (!fontCollection && FaceMissing(name))

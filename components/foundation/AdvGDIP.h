@@ -459,7 +459,12 @@ protected:
 
 // Faces to treat as not installed, for tests that stand for a system without
 // them; null (the program's case) counts every installed face.
-inline bool (*GPFaceMissing)(const String& Face) = nullptr;
+using TGPFaceMissingProc = bool (*)(const String& Face);
+TGPFaceMissingProc GPFaceMissing();
+// The test seam of that question: Missing names the faces that are not there.
+void SetGPFaceMissing(TGPFaceMissingProc Missing);
+// Sets Missing for its lifetime and puts the earlier one back.
+using TGPFaceMissingStandIn = TStandIn<TGPFaceMissingProc, GPFaceMissing, SetGPFaceMissing>;
 
 class TGPFontFamily : public TGdiplusBase {
 public:

@@ -440,7 +440,8 @@ void TAdvCustomGlowButton::CreateWnd() {
     TCustomControl::CreateWnd();
     FActive = FDefault;
     FGlowState = gsNone;
-    FLeftDown = FMouseInControl = FMouseEnter = FMouseDown = FHot = FDragging = false;
+    FLeftDown = FMouseInControl = FMouseEnter = FMouseDown = FHot = false;
+    FPress.Cancel();
     FFirstPaint = true;
     FStepHover = 0;
     if (!FHasInitialDown) {
@@ -1126,7 +1127,7 @@ void TAdvCustomGlowButton::NormaliseState() {
         if (FState == absDisabled) FState = (FDownChecked && FGroupIndex != 0) ? absExclusive : absUp;
     } else {
         FState = absDisabled;
-        FDragging = false;
+        FPress.Cancel();
     }
     if (FStyle == bsCheck && FDownChecked) FState = absDown;
     if (FKeepDown) {
@@ -1401,16 +1402,12 @@ void TAdvCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
         FInButton = inButton;
         Invalidate();
     }
-    if (FDragging) {
-        TAdvButtonState s = FDownChecked ? absExclusive : absUp;
-        if (X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight()) {
-            s = FDownChecked ? absExclusive : absDown;
-            if (FStyle == bsCheck && FDownChecked) s = absDown;
-        }
-        if (s != FState) {
-            FState = s;
-            Invalidate();
-        }
+    if (FPress.Tracking()) {
+        const int w = GetClientWidth(), h = GetClientHeight();
+        // A down check button keeps its down face only while the pointer is
+        // on it; off it, it shows exclusive like any down button.
+        const bool checkFace = FStyle == bsCheck && TButtonPress::Inside(X, Y, w, h);
+        if (FPress.FollowState(FState, X, Y, w, h, FDownChecked, checkFace)) Invalidate();
     }
 }
 
@@ -1456,16 +1453,13 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
                     (FDropDownButton && FDropDownSplit && IsDropDownZone(X, Y, 14)) ||
                     (FDropDownButton && !FDropDownSplit && FStyle == bsButton && FGroupIndex <= 0);
     if (!menuPath) {
+        // A check button toggles at the press, before the press is tracked.
         if (FStyle == bsCheck) SetDown(!FDownChecked);
-        if (!FDownChecked) {
+        if (FPress.Press(FDownChecked, FStyle == bsCheck)) {
             FState = absDown;
-            Invalidate();
+            // A check button shows its press at once.
+            FStyle == bsCheck ? RepaintNow() : Invalidate();
         }
-        if (FStyle == bsCheck) {
-            FState = absDown;
-            RepaintNow();
-        }
-        FDragging = true;
         return;
     }
     FMouseInControl = false;
@@ -1527,23 +1521,25 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
     FLeftDown = false;
     StartFadeTimer();
     bool frameworkRan = false;
-    if ((FDropDownButton || !IsMenuButton()) && FDragging) {
-        FDragging = false;
-        TWMMouse m(Message);
-        // The bottom bound is exclusive like the others: a release on the
-        // row below the last one is outside.
-        bool inside = m.XPos() >= 0 && m.XPos() < GetClientWidth() && m.YPos() >= 0 && m.YPos() < GetClientHeight();
+    // A menu button without a drop-down part leaves its press to the menu.
+    TWMMouse m(Message);
+    const TPressEnd end = FDropDownButton || !IsMenuButton()
+                              ? FPress.Release(m.XPos(), m.YPos(), GetClientWidth(), GetClientHeight(),
+                                               FGroupIndex != 0, FDownChecked)
+                              : peNone;
+    if (end != peNone) {
+        const bool inside = FPress.ReleasedInside();
         auto* link = dynamic_cast<TAdvGlowButtonActionLink*>(GetActionLink());
-        if (FGroupIndex != 0) {
+        if (end != peUngrouped) {
             if (link && (link->IsCheckedLinked() || link->IsGroupIndexLinked())) {
                 TCustomControl::WndProc(Message);
                 return;
             }
-            if (inside) {
+            if (end == peToggle) {
                 SetDown(!FDownChecked);
                 if (FDownChecked) RepaintNow();
             } else {
-                if (FDownChecked) FState = absExclusive;
+                if (end == peExclusive) FState = absExclusive;
                 RepaintNow();
             }
         } else {

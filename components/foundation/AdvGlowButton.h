@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ActnList.h"
+#include "AdvButtonPress.h"
 #include "AdvGDIP.h"
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
@@ -552,7 +553,8 @@ protected:
     bool FDownChecked = false;
     bool FInitialDown = false;
     bool FHasInitialDown = false;
-    bool FDragging = false;
+    // The left-button press being tracked.
+    TButtonPress FPress;
     TAdvButtonStyle FStyle = bsButton;
     int32_t FGroupIndex = 0;
     bool FAllowAllUp = false;

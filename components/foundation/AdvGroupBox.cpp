@@ -292,10 +292,8 @@ void TAdvCustomGroupBox::Paint() {
     // Keep what lies under the caption (widened by a pixel on both sides),
     // so the frame line stops at the caption.
     TRect area(caption.Left - 1, caption.Top, caption.Right + 1, caption.Bottom);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, area.Width()), std::max(1, area.Height()));
-    HGDIOBJ oldBmp = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, area.Width(), area.Height(), dc, area.Left, area.Top, SRCCOPY);
+    TMemoryDC under(dc, std::max(1, area.Width()), std::max(1, area.Height()), mbCompatible);
+    BitBlt(under.Handle(), 0, 0, area.Width(), area.Height(), dc, area.Left, area.Top, SRCCOPY);
 
     TRect frame(0, 0, FWidth, FHeight);
     if (IsTopPosition()) {
@@ -334,10 +332,7 @@ void TAdvCustomGroupBox::Paint() {
         break;
     case AdvGroupBox::bsNone: break;
     }
-    if (hasCaption) BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), mem, 0, 0, SRCCOPY);
-    SelectObject(mem, oldBmp);
-    DeleteObject(bmp);
-    DeleteDC(mem);
+    if (hasCaption) BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), under.Handle(), 0, 0, SRCCOPY);
 
     DrawCheckBox(c, check);
     TRect t = text;

@@ -80,16 +80,7 @@ bool HtmlMiddleEast();
 int HtmlMiddleEastStandIn();
 void SetHtmlMiddleEastStandIn(int Value);
 // Sets a stand-in for its lifetime and puts the earlier one back.
-class TMiddleEastStandIn {
-public:
-    explicit TMiddleEastStandIn(int Value) : FOld(HtmlMiddleEastStandIn()) { SetHtmlMiddleEastStandIn(Value); }
-    ~TMiddleEastStandIn() { SetHtmlMiddleEastStandIn(FOld); }
-    TMiddleEastStandIn(const TMiddleEastStandIn&) = delete;
-    TMiddleEastStandIn& operator=(const TMiddleEastStandIn&) = delete;
-
-private:
-    int FOld;
-};
+using TMiddleEastStandIn = TStandIn<int, HtmlMiddleEastStandIn, SetHtmlMiddleEastStandIn>;
 
 // A copy of the canvas font turned by Degrees, selected into the canvas's
 // context. RestoreRotatedFont selects the font it replaced again and deletes

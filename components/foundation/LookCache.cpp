@@ -11,10 +11,7 @@ bool lookCacheEnabled = true;
 bool LookCacheEnabled() { return lookCacheEnabled; }
 void SetLookCacheEnabled(bool Value) { lookCacheEnabled = Value; }
 
-TLookCache::~TLookCache() {
-    Clear();
-    if (FCopyDC) DeleteDC(FCopyDC);
-}
+TLookCache::~TLookCache() { Clear(); }
 
 void TLookCache::Clear() {
     for (TLook& l : FLooks) DeleteObject(l.Bitmap);
@@ -58,12 +55,9 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
         FLooks.insert(FLooks.begin(), TLook{std::move(Key), bmp});
     }
     const HBITMAP look = FLooks.front().Bitmap;
-    if (!FCopyDC) FCopyDC = CreateCompatibleDC(dc);
-    if (HGDIOBJ old = FCopyDC ? SelectObject(FCopyDC, look) : nullptr) {
-        const bool copied = BitBlt(dc, R.Left, R.Top, w, h, FCopyDC, 0, 0, SRCCOPY);
-        SelectObject(FCopyDC, old);
-        return copied;
-    }
+    if (!FCopyDC) FCopyDC = std::make_unique<TMemoryDC>(HBITMAP{}, dc);
+    if (TMemoryDC::TSelection selected(*FCopyDC, look); selected)
+        return BitBlt(dc, R.Left, R.Top, w, h, FCopyDC->Handle(), 0, 0, SRCCOPY);
     // A look made for another device than the kept context's.
     TMemoryDC from(look, dc);
     return from.Handle() && BitBlt(dc, R.Left, R.Top, w, h, from.Handle(), 0, 0, SRCCOPY);

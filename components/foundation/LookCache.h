@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Keeps a control's most recent looks as bitmaps. The caller's key holds
@@ -42,7 +43,7 @@ private:
     // The memory context a look is copied from, made at the first copy and
     // kept: making one at every copy costs more than the copy itself. A
     // look is selected into it only for its copy.
-    HDC FCopyDC = nullptr;
+    std::unique_ptr<TMemoryDC> FCopyDC;
 };
 
 // Whether look caches draw through their pictures: off, every picture is
@@ -51,13 +52,4 @@ bool LookCacheEnabled();
 // The test seam of that switch; true is the program's case.
 void SetLookCacheEnabled(bool Value);
 // Sets the switch for its lifetime and puts the earlier state back.
-class TLookCacheStandIn {
-public:
-    explicit TLookCacheStandIn(bool Enabled) : FOld(LookCacheEnabled()) { SetLookCacheEnabled(Enabled); }
-    ~TLookCacheStandIn() { SetLookCacheEnabled(FOld); }
-    TLookCacheStandIn(const TLookCacheStandIn&) = delete;
-    TLookCacheStandIn& operator=(const TLookCacheStandIn&) = delete;
-
-private:
-    bool FOld;
-};
+using TLookCacheStandIn = TStandIn<bool, LookCacheEnabled, SetLookCacheEnabled>;

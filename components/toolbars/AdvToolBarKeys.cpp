@@ -770,6 +770,7 @@ void RemoveUnfocusableControls(TList* List) {
 // ---------------------------------------------------------------------------
 // Menu-bar hooks
 
+// Process-wide: the thread's message hooks serve one menu mode at a time.
 TMenuBarTracking& MenuBarTracking() {
     static TMenuBarTracking FState;
     return FState;

@@ -1,7 +1,5 @@
 #include "Classes.h"
 
-#include "Streaming.h"
-
 #include <algorithm>
 #include <mutex>
 
@@ -573,13 +571,3 @@ TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
     return nullptr;
 }
 
-void TComponent::ReadState(TReader* Reader) {
-    // A component read inside another (an action in its list, a menu item in
-    // its menu) joins the component it is read into; one read at the top
-    // level of a form stays where it is.
-    TComponent* parent = Reader->Parent();
-    if (parent && parent != Reader->Root()) SetParentComponent(parent);
-    Reader->ReadData(this);
-}
-
-void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }

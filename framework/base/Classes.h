@@ -108,7 +108,7 @@ private:
 };
 using TGetChildProc = Delegate<void(TComponent* Child)>;
 
-class TComponent : public TPersistent {
+class TComponent : public TPersistent, public IPropPathChildren {
     T_PUBLISHED_CLASS(TComponent, TPersistent)
 public:
     explicit TComponent(TComponent* AOwner);
@@ -135,6 +135,8 @@ public:
     void Destroying();
     // The owned component with that name (case-insensitive), or null.
     TComponent* FindComponent(const String& AName) const;
+    // A property path steps through the owned components by name.
+    TObject* PropPathChild(const String& Name) const override { return FindComponent(Name); }
 
     // Free notification: both components hear when the other goes. Not
     // needed between components of one owner, which hear of each other

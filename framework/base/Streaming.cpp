@@ -1678,6 +1678,22 @@ void TWriter::WriteIdent(const String& Ident) {
 }
 
 // ---------------------------------------------------------------------------
+// A component's own state: its reading and writing are the reader's and the
+// writer's work, so they live with them (the component model stands below
+// streaming).
+
+void TComponent::ReadState(TReader* Reader) {
+    // A component read inside another (an action in its list, a menu item in
+    // its menu) joins the component it is read into; one read at the top
+    // level of a form stays where it is.
+    TComponent* parent = Reader->Parent();
+    if (parent && parent != Reader->Root()) SetParentComponent(parent);
+    Reader->ReadData(this);
+}
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
+
+// ---------------------------------------------------------------------------
 // Whole descriptions
 
 TComponent* ReadComponentText(const String& Text, TComponent* Instance) {

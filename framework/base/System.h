@@ -254,6 +254,23 @@ private:
     bool FActive = true;
 };
 
+// A test seam's stand-in: sets the seam (through its getter and setter) to
+// Value for the stand-in's lifetime and puts the earlier value back, so
+// stand-ins nest and a failing test leaves the program's case behind.
+//
+//   using TLookCacheStandIn = TStandIn<bool, LookCacheEnabled, SetLookCacheEnabled>;
+template <class T, T (*Get)(), void (*Set)(T)>
+class TStandIn {
+public:
+    explicit TStandIn(T Value) : FOld(Get()) { Set(Value); }
+    ~TStandIn() { Set(FOld); }
+    TStandIn(const TStandIn&) = delete;
+    TStandIn& operator=(const TStandIn&) = delete;
+
+private:
+    T FOld;
+};
+
 // BeginUpdate now and EndUpdate when the block is left, however it is left
 // (an update batch of a string list, a collection, a storage):
 //

@@ -1,7 +1,5 @@
 #include "TypInfo.h"
 
-#include "Classes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -538,8 +536,8 @@ TPropPath ResolvePropPath(TObject* Root, const String& Path) {
             current = next;
             continue;
         }
-        auto* comp = dynamic_cast<TComponent*>(current);
-        TComponent* child = comp ? comp->FindComponent(seg) : nullptr;
+        auto* parent = dynamic_cast<const IPropPathChildren*>(current);
+        TObject* child = parent ? parent->PropPathChild(seg) : nullptr;
         if (!child) UnknownProperty(Path);
         current = child;
     }

@@ -448,6 +448,17 @@ struct TPropPath {
     TObject* Instance = nullptr;
     PPropInfo PropInfo = nullptr;
 };
+// A step of the path that names no object property goes to a child of that
+// name, of an object that has named children (a component, through the
+// components it owns: Classes implements this, as the component model
+// stands on type information).
+class IPropPathChildren {
+public:
+    virtual TObject* PropPathChild(const String& Name) const = 0;
+
+protected:
+    ~IPropPathChildren() = default;
+};
 TPropPath ResolvePropPath(TObject* Root, const String& Path);
 
 bool IsPublishedProp(const TObject* Instance, const String& PropName);

@@ -78,12 +78,6 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPA
 
 void TApplication::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_TIMER:
-        if (Message.WParam == kHintTimerID) {
-            HintTimerExpired();
-            return;
-        }
-        break;
     case WM_ACTIVATEAPP:
         DoActivate(Message.WParam != 0);
         break;
@@ -461,16 +455,22 @@ TControl* TApplication::GetHintControl(TControl* Control) {
 
 void TApplication::StartHintTimer(int Value, int TimerMode) {
     StopHintTimer();
+    if (!FHintTimer) {
+        FHintTimer = Create<TTimer>(this);
+        FHintTimer->SetEnabled(false);
+        FHintTimer->SetOnTimer(TNotifyEvent(this, &TApplication::HintTimerExpired));
+    }
     FHintTimerMode = TimerMode;
-    SetTimer(GetHandle(), kHintTimerID, static_cast<UINT>(std::max(Value, 1)), nullptr);
+    FHintTimer->SetInterval(static_cast<uint32_t>(std::max(Value, 1)));
+    FHintTimer->SetEnabled(true);
 }
 
 void TApplication::StopHintTimer() {
-    if (FHintTimerMode && FHandle) KillTimer(FHandle, kHintTimerID);
+    if (FHintTimer) FHintTimer->SetEnabled(false);
     FHintTimerMode = 0;
 }
 
-void TApplication::HintTimerExpired() {
+void TApplication::HintTimerExpired(TObject*) {
     int mode = FHintTimerMode;
     StopHintTimer();
     if (mode == htmShow) {

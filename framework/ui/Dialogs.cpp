@@ -280,32 +280,25 @@ LPCWSTR IconOf(TMsgDlgType t) {
 // Lays the dialog out in pixels: icon and message on top, the buttons in a
 // centred row below.
 void LayOut(HWND dlg, const TDialogState& st) {
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dlg, WM_GETFONT, 0, 0));
-    HDC dc = GetDC(dlg);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    TTextMeasure measure(reinterpret_cast<HFONT>(SendMessageW(dlg, WM_GETFONT, 0, 0)));
+    const TEXTMETRICW tm = measure.Metrics();
     const int margin = 12, gap = 8;
     const int buttonH = std::max<int>(23, tm.tmHeight + 10);
     int buttonW = 75;
     for (TMsgDlgBtn b : st.Buttons) {
-        RECT r{0, 0, 0, 0};
-        String c = ButtonCaption(b);
-        DrawTextW(dc, c.c_str(), static_cast<int>(c.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-        buttonW = std::max<int>(buttonW, r.right + 16);
+        const TRect caption = measure.TextRect(ButtonCaption(b), DT_SINGLELINE, TRect(0, 0, 0, 0));
+        buttonW = std::max<int>(buttonW, caption.Right + 16);
     }
     const String& msg = st.Request->Msg;
-    RECT text{0, 0, std::max(GetSystemMetrics(SM_CXSCREEN) / 2, 200), 0};
-    DrawTextW(dc, msg.c_str(), static_cast<int>(msg.size()), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(dlg, dc);
+    const TRect text = measure.TextRect(msg, DT_WORDBREAK | DT_NOPREFIX,
+                                        TRect(0, 0, std::max(GetSystemMetrics(SM_CXSCREEN) / 2, 200), 0));
 
     const bool hasIcon = IconOf(st.Request->DlgType) != nullptr;
     const int iconW = hasIcon ? GetSystemMetrics(SM_CXICON) : 0;
     const int iconH = hasIcon ? GetSystemMetrics(SM_CYICON) : 0;
     const int textX = margin + (hasIcon ? iconW + margin : 0);
     const int rowW = static_cast<int>(st.Buttons.size()) * (buttonW + gap) - gap;
-    const int textW = static_cast<int>(text.right), textH = static_cast<int>(text.bottom);
+    const int textW = text.Right, textH = text.Bottom;
     const int clientW = std::max(textX + textW + margin, rowW + 2 * margin);
     const int topH = std::max(iconH, textH);
     const int buttonsY = margin + topH + margin;

@@ -38,6 +38,7 @@ class TApplicationEvents;
 class TMenuItem;
 class TCustomHint;
 class TBasicAction;
+class TTimer;
 
 // ---------------------------------------------------------------------------
 // Enumerations
@@ -573,7 +574,7 @@ private:
     void DoMouseIdle();
     void StartHintTimer(int Value, int TimerMode);
     void StopHintTimer();
-    void HintTimerExpired();
+    void HintTimerExpired(TObject* Sender);
     TControl* GetHintControl(TControl* Control);
     bool DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
     void DoIdle(bool& Done);
@@ -599,6 +600,8 @@ private:
     THintWindow* FHintWindow = nullptr;
     TControl* FHintControl = nullptr;
     TRect FHintCursorRect;
+    // Shows or hides the hint (FHintTimerMode says which); made on first use.
+    TTimer* FHintTimer = nullptr;
     int FHintTimerMode = 0;
     TCustomHint* FActiveCustomHint = nullptr;
     TIcon* FIcon = nullptr;

@@ -10,6 +10,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
+#include "Timers.h"
 #include "WindowObjects.h"
 
 #include <windowsx.h>
@@ -41,7 +42,6 @@ enum { htmShow = 1, htmHide = 2 };
 inline bool ReadDescription(TComponent* Instance, TClass RootAncestor) {
     return InitInheritedComponent(Instance, RootAncestor);
 }
-constexpr UINT_PTR kHintTimerID = 1;
 }  // namespace formsinternal
 
 namespace formsinternal {

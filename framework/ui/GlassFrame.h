@@ -36,16 +36,7 @@ bool CompositionEnabled();
 int CompositionStandIn();
 void SetCompositionStandIn(int Value);
 // Sets a stand-in for its lifetime and puts the earlier one back.
-class TCompositionStandIn {
-public:
-    explicit TCompositionStandIn(int Value) : FOld(CompositionStandIn()) { SetCompositionStandIn(Value); }
-    ~TCompositionStandIn() { SetCompositionStandIn(FOld); }
-    TCompositionStandIn(const TCompositionStandIn&) = delete;
-    TCompositionStandIn& operator=(const TCompositionStandIn&) = delete;
-
-private:
-    int FOld;
-};
+using TCompositionStandIn = TStandIn<int, CompositionStandIn, SetCompositionStandIn>;
 }  // namespace DwmLibrary
 
 class TGlassFrame : public TPersistent {

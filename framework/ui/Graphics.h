@@ -151,10 +151,32 @@ enum TMemoryBitmapKind { mbTopDown32, mbCompatible, mbMonochrome };
 // A memory device context with a bitmap selected, put back and freed in
 // reverse order. Made with a size, it owns a bitmap of that size and of the
 // given kind (Bits gives the first pixel of a DIB section); made with a
-// bitmap, it selects that one and leaves it to its owner. Handle() is null
-// when the context (or the bitmap) could not be made.
+// bitmap, it selects that one and leaves it to its owner (made with none, it
+// is a context kept for TSelection). Handle() is null when the context (or
+// the bitmap) could not be made.
 class TMemoryDC {
 public:
+    // Selects Bitmap (left to its owner) into a kept context for the
+    // selection's lifetime, then puts back what was selected: a context kept
+    // for copies of many bitmaps holds each only for its copy, so its owner
+    // may free it afterwards. False when the bitmap does not fit the context
+    // (made for another device).
+    class TSelection {
+    public:
+        TSelection(const TMemoryDC& Dc, HBITMAP Bitmap)
+            : FDc(Dc.Handle()), FOld(FDc && Bitmap ? SelectObject(FDc, Bitmap) : nullptr) {}
+        ~TSelection() {
+            if (FOld) SelectObject(FDc, FOld);
+        }
+        TSelection(const TSelection&) = delete;
+        TSelection& operator=(const TSelection&) = delete;
+        explicit operator bool() const { return FOld != nullptr; }
+
+    private:
+        HDC FDc;
+        HGDIOBJ FOld;
+    };
+
     TMemoryDC(HDC Like, int32_t Width, int32_t Height, TMemoryBitmapKind Kind = mbTopDown32);
     explicit TMemoryDC(HBITMAP Bitmap, HDC Like = nullptr);
     ~TMemoryDC();

@@ -245,31 +245,15 @@ void TCustomImageList::DrawOverlay(TCanvas* Canvas, int32_t X, int32_t Y, int Im
 }
 
 namespace {
-// A 32-bit top-down DIB section with its own DC, for pixel work on images.
-struct PixelSurface {
-    PixelSurface(int W, int H) : Width(W), Height(H) {
-        Dc = CreateCompatibleDC(nullptr);
-        Bmp = CreateTopDownBitmap32(Dc, W, H, reinterpret_cast<void**>(&Bits));
-        Old = SelectObject(Dc, Bmp);
-    }
-    ~PixelSurface() {
-        SelectObject(Dc, Old);
-        DeleteObject(Bmp);
-        DeleteDC(Dc);
-    }
-    PixelSurface(const PixelSurface&) = delete;
-    PixelSurface& operator=(const PixelSurface&) = delete;
-    void Fill(uint32_t Value) {
-        GdiFlush();
-        std::fill(Bits, Bits + static_cast<size_t>(Width) * Height, Value);
-    }
-    uint32_t& At(int I) { return Bits[I]; }
-    int Width, Height;
-    HDC Dc;
-    HBITMAP Bmp;
-    HGDIOBJ Old;
-    uint32_t* Bits = nullptr;
-};
+// The pixels of a memory context's 32-bit top-down DIB section, for pixel
+// work on images (null when the surface could not be made).
+uint32_t* PixelsOf(const TMemoryDC& Surface) { return static_cast<uint32_t*>(Surface.Bits()); }
+
+void FillPixels(const TMemoryDC& Surface, uint32_t Value) {
+    GdiFlush();
+    if (uint32_t* bits = PixelsOf(Surface))
+        std::fill(bits, bits + static_cast<size_t>(Surface.Width()) * Surface.Height(), Value);
+}
 
 uint32_t MixPixel(uint32_t A, uint32_t B, int PercentB) {
     uint32_t out = 0;
@@ -287,18 +271,20 @@ uint32_t PixelOf(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8)
 // Which pixels an image covers: drawn transparently on white and on black,
 // a pixel that shows the background both times is not the image's.
 void TCustomImageList::ImageCoverage(int Index, int Overlay, std::vector<bool>& Covered) {
-    PixelSurface white(FWidth, FHeight), black(FWidth, FHeight);
-    white.Fill(0xFFFFFF);
-    black.Fill(0);
+    TMemoryDC white(nullptr, FWidth, FHeight), black(nullptr, FWidth, FHeight);
+    Covered.assign(static_cast<size_t>(FWidth) * FHeight, false);
+    if (!white.Handle() || !black.Handle()) return;
+    FillPixels(white, 0xFFFFFF);
+    FillPixels(black, 0);
     for (int i : {Index, Overlay}) {
         if (i < 0) continue;
-        ImageList_DrawEx(FHandle, i, white.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
-        ImageList_DrawEx(FHandle, i, black.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+        ImageList_DrawEx(FHandle, i, white.Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+        ImageList_DrawEx(FHandle, i, black.Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
     }
     GdiFlush();
-    Covered.assign(static_cast<size_t>(FWidth) * FHeight, false);
+    const uint32_t *onWhite = PixelsOf(white), *onBlack = PixelsOf(black);
     for (int i = 0; i < FWidth * FHeight; ++i)
-        Covered[static_cast<size_t>(i)] = (white.At(i) & 0xFFFFFF) != 0xFFFFFF || (black.At(i) & 0xFFFFFF) != 0;
+        Covered[static_cast<size_t>(i)] = (onWhite[i] & 0xFFFFFF) != 0xFFFFFF || (onBlack[i] & 0xFFFFFF) != 0;
 }
 
 // The list draws images itself where the system's image list differs
@@ -320,18 +306,23 @@ void TCustomImageList::DoDraw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, 
         }
         std::vector<bool> covered;
         ImageCoverage(Index, Overlay, covered);
-        PixelSurface out(FWidth, FHeight);
-        BitBlt(out.Dc, 0, 0, FWidth, FHeight, dc, X, Y, SRCCOPY);
+        TMemoryDC out(nullptr, FWidth, FHeight);
+        if (!out.Handle()) return;
+        uint32_t* pixels = PixelsOf(out);
+        BitBlt(out.Handle(), 0, 0, FWidth, FHeight, dc, X, Y, SRCCOPY);
         GdiFlush();
         if (Type == itMask) {
             // The mask itself: black where the image is, white elsewhere.
-            for (int i = 0; i < FWidth * FHeight; ++i) out.At(i) = covered[static_cast<size_t>(i)] ? 0 : 0xFFFFFF;
+            for (int i = 0; i < FWidth * FHeight; ++i) pixels[i] = covered[static_cast<size_t>(i)] ? 0 : 0xFFFFFF;
         } else {
-            PixelSurface before(FWidth, FHeight);
-            BitBlt(before.Dc, 0, 0, FWidth, FHeight, out.Dc, 0, 0, SRCCOPY);
-            ImageList_DrawEx(FHandle, Index, out.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
-            if (Overlay >= 0) ImageList_DrawEx(FHandle, Overlay, out.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+            TMemoryDC before(nullptr, FWidth, FHeight);
+            if (!before.Handle()) return;
+            BitBlt(before.Handle(), 0, 0, FWidth, FHeight, out.Handle(), 0, 0, SRCCOPY);
+            ImageList_DrawEx(FHandle, Index, out.Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+            if (Overlay >= 0)
+                ImageList_DrawEx(FHandle, Overlay, out.Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
             GdiFlush();
+            const uint32_t* under = PixelsOf(before);
             // Focus takes a quarter of the blend colour, selection half; with
             // no blend colour the image shows through to what lies under it.
             int percent = Style == dsFocus ? 25 : 50;
@@ -339,10 +330,10 @@ void TCustomImageList::DoDraw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, 
             uint32_t colour = blendColor == clNone ? 0 : PixelOf(static_cast<COLORREF>(ColorToRGB(blendColor)));
             for (int i = 0; i < FWidth * FHeight; ++i) {
                 if (!covered[static_cast<size_t>(i)]) continue;
-                out.At(i) = MixPixel(out.At(i), blendColor == clNone ? before.At(i) : colour, percent);
+                pixels[i] = MixPixel(pixels[i], blendColor == clNone ? under[i] : colour, percent);
             }
         }
-        BitBlt(dc, X, Y, FWidth, FHeight, out.Dc, 0, 0, SRCCOPY);
+        BitBlt(dc, X, Y, FWidth, FHeight, out.Handle(), 0, 0, SRCCOPY);
         return;
     }
     // The shape: what the image puts on white, as a monochrome bitmap whose
@@ -351,16 +342,11 @@ void TCustomImageList::DoDraw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, 
     ImageList_DrawEx(FHandle, Index, image.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE,
                      ILD_TRANSPARENT);
     HDC imageDC = image.GetCanvas()->GetHandle();
-    HBITMAP mono = CreateBitmap(FWidth, FHeight, 1, 1, nullptr);
-    HDC monoDC = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldMono = SelectObject(monoDC, mono);
+    TMemoryDC mono(nullptr, FWidth, FHeight, mbMonochrome);
     ::SetBkColor(imageDC, RGB(255, 255, 255));
-    BitBlt(monoDC, 0, 0, FWidth, FHeight, imageDC, 0, 0, SRCCOPY);
-    PaintMonoShape(dc, X + 1, Y + 1, monoDC, FWidth, FHeight, clBtnHighlight);
-    PaintMonoShape(dc, X, Y, monoDC, FWidth, FHeight, clBtnShadow);
-    SelectObject(monoDC, oldMono);
-    DeleteDC(monoDC);
-    DeleteObject(mono);
+    BitBlt(mono.Handle(), 0, 0, FWidth, FHeight, imageDC, 0, 0, SRCCOPY);
+    PaintMonoShape(dc, X + 1, Y + 1, mono.Handle(), FWidth, FHeight, clBtnHighlight);
+    PaintMonoShape(dc, X, Y, mono.Handle(), FWidth, FHeight, clBtnShadow);
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {

@@ -507,6 +507,37 @@ TEST_F(GlowTest, ReleaseOnTheBottomEdgeIsOutside) {
     }
 }
 
+// The face a held press shows as the pointer goes off the button and back:
+// a down button shows exclusive, and a check button (toggled by the press)
+// shows down only while the pointer is on it when the press left it down.
+TEST_F(GlowTest, AHeldPressShowsItsFaceOnAndOffTheButton) {
+    struct Case {
+        TAdvButtonStyle style;
+        int group;
+        bool down;
+        TAdvButtonState off, on;
+    } cases[] = {
+        {bsButton, 0, false, absUp, absDown},
+        {bsButton, 1, false, absUp, absDown},
+        {bsButton, 1, true, absExclusive, absExclusive},
+        {bsCheck, 0, false, absExclusive, absDown},  // the press made it down
+        {bsCheck, 0, true, absUp, absDown},          // the press made it up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " group " << c.group << " down " << c.down);
+        TAdvGlowButton* b = NewButton();
+        b->SetStyle(c.style);
+        b->SetGroupIndex(c.group);
+        b->SetDown(c.down);
+        SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+        SendMouse(b, WM_MOUSEMOVE, 200, 20, MK_LBUTTON);
+        EXPECT_EQ(b->GetState(), c.off);
+        SendMouse(b, WM_MOUSEMOVE, 20, 20, MK_LBUTTON);
+        EXPECT_EQ(b->GetState(), c.on);
+        SendMouse(b, WM_LBUTTONUP, 200, 20);
+    }
+}
+
 TEST_F(GlowTest, GroupMembersReleaseEachOther) {
     TAdvGlowButton* plain = NewButton(10, 100);
     plain->SetDown(true);
@@ -874,13 +905,15 @@ TEST_F(GlowTest, AButtonDrawsDisabledWhileItsContainerIsDisabled) {
 // system's sans serif): a caption in a face that is not installed is still
 // drawn, with whatever face is installed.
 TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
-    GPFaceMissing = &testsupport::UsualFacesMissing;
-    TAdvGlowButton* b = NewButton(10, 120, 160, 40);
-    b->SetCaption(L"WWWWWWWW");
-    b->GetFont()->SetName(L"No Such Face 9431");
-    b->GetFont()->SetColor(clBlack);
-    auto bmp = RenderControl(b);
-    GPFaceMissing = nullptr;
+    std::unique_ptr<testsupport::MemoryBitmap> bmp;
+    {
+        TGPFaceMissingStandIn missing(&testsupport::UsualFacesMissing);
+        TAdvGlowButton* b = NewButton(10, 120, 160, 40);
+        b->SetCaption(L"WWWWWWWW");
+        b->GetFont()->SetName(L"No Such Face 9431");
+        b->GetFont()->SetColor(clBlack);
+        bmp = RenderControl(b);
+    }
     EXPECT_LT(Lum(Darkest(*bmp, TRect(10, 5, 150, 35))), 3 * 60);
 }
 

@@ -96,7 +96,8 @@ protected:
     void SetUp() override {
         for (const wchar_t* path : {Office14, Office12}) {
             if (!KeyExists(path)) continue;
-            if (!IsOurs(path)) GTEST_SKIP() << "office keys of someone else are present";
+            if (!IsOurs(path)) GTEST_SKIP() << "this machine lacks free office keys: " << path
+                                             << " holds keys these tests did not write, and they stay";
             RegDeleteTreeW(HKEY_CURRENT_USER, path);
         }
         FOfficeRootExisted = KeyExists(OfficeRoot);

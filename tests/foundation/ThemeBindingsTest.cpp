@@ -91,10 +91,7 @@ TEST(ThemeBindings, DrawThemeTextExFollowsTheLoadedLibrary) {
 }
 
 struct DwmRestore {
-    ~DwmRestore() {
-        AdvDWM::SetWin32MajorVersion(0);
-        AdvDWM::SetDwmLibraryName(L"DWMAPI.DLL");
-    }
+    ~DwmRestore() { AdvDWM::SetDwmLibraryName(L"DWMAPI.DLL"); }
 };
 
 TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
@@ -114,13 +111,16 @@ TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
     AdvDWM::DwmDefWindowProc(wnd, WM_NCHITTEST, 0, 0, &result);  // reaches the system without fault
     DestroyWindow(wnd);
 
-    AdvDWM::SetWin32MajorVersion(5);
-    EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+    {
+        AdvDWM::TWin32MajorVersionStandIn old(5);
+        EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+    }
+    EXPECT_EQ(AdvDWM::Win32MajorVersionStandIn(), 0u);
 }
 
 TEST(DesktopComposition, OneStandInAnswersForEveryGlassPathAndGoesWithItsScope) {
     DwmRestore restore;
-    AdvDWM::SetWin32MajorVersion(10);
+    AdvDWM::TWin32MajorVersionStandIn modern(10);
     const bool real = DwmLibrary::CompositionEnabled();
     for (int answer : {0, 1}) {
         DwmLibrary::TCompositionStandIn standIn(answer);
@@ -134,7 +134,7 @@ TEST(DesktopComposition, OneStandInAnswersForEveryGlassPathAndGoesWithItsScope) 
     EXPECT_EQ(DwmLibrary::CompositionEnabled(), real);
     // An old system has no composition, whatever stands in for the desktop.
     DwmLibrary::TCompositionStandIn on(1);
-    AdvDWM::SetWin32MajorVersion(5);
+    AdvDWM::TWin32MajorVersionStandIn old(5);
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
 }
 
@@ -147,7 +147,7 @@ TEST(DesktopComposition, MissingLibraryGivesTheFallbacksAndIsLookedForAgain) {
     EXPECT_EQ(AdvDWM::DwmExtendFrameIntoClientArea(nullptr, &margins), E_NOTIMPL);
     BOOL enabled = TRUE;
     EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), E_NOTIMPL);
-    AdvDWM::SetWin32MajorVersion(10);
+    AdvDWM::TWin32MajorVersionStandIn modern(10);
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
     // One binding serves the program: the framework's glass frame sees it too.
     EXPECT_FALSE(TGlassFrame::CompositionEnabled());

@@ -297,7 +297,8 @@ TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
         // Windows itself refuses connects to a full backlog instead of
         // leaving them pending (Wine on Linux leaves them pending).
         Free(connector);
-        GTEST_SKIP() << "no pending connect on this system";
+        GTEST_SKIP() << "this system lacks pending connects: it refuses one to a full backlog at once, "
+                        "so no connect is left for Close to end";
     }
     DWORD start = GetTickCount();
     client.Close();

@@ -163,7 +163,7 @@ TEST(Thread, NameThreadForDebuggingSetsTheDescription) {
     using GetFn = HRESULT(WINAPI*)(HANDLE, PWSTR*);
     auto get = reinterpret_cast<GetFn>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
-    if (!get) GTEST_SKIP() << "no thread descriptions on this system";
+    if (!get) GTEST_SKIP() << "this system lacks GetThreadDescription: the thread's name cannot be read back";
     PWSTR name = nullptr;
     ASSERT_TRUE(SUCCEEDED(get(GetCurrentThread(), &name)));
     EXPECT_STREQ(name, L"WorkerUnderTest");

@@ -133,7 +133,7 @@ TEST(WindowsVersion, RunningSystemIsDetectedWithoutRaising) {
 // (the path that depends on the version) under that setting.
 TEST(WindowsVersion, Windows10IsUnknownAndRaisesNowhere) {
     if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        GTEST_SKIP() << "needs Wine's per-program Windows version";
+        GTEST_SKIP() << "this system is not Wine: it lacks the per-program Windows version the test sets to 10";
     testsupport::TempDir dir;
     const String exeName = UniqueName(L"win10") + L".exe";
     const String exe = dir.File(exeName);

@@ -379,7 +379,7 @@ TEST_F(RemoteThreadTest, TheWorkerThreadIsNamedAndRuns) {
     using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
     auto get = reinterpret_cast<GetDescription>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
-    if (!get) GTEST_SKIP() << "no thread descriptions on this system";
+    if (!get) GTEST_SKIP() << "this system lacks GetThreadDescription: the worker's name cannot be read back";
     PWSTR name = nullptr;
     ASSERT_TRUE(SUCCEEDED(get(w->GetHandle(), &name)));
     EXPECT_STREQ(name, L"RemoteThread");

@@ -1,4 +1,4 @@
-// A system without the usual faces, for the GDI+ face seam (GPFaceMissing):
+// A system without the usual faces, for the GDI+ face seam (TGPFaceMissingStandIn):
 // the faces the programs ask for, the face this machine maps them onto, and a
 // name that no system has all count as not installed.
 #pragma once

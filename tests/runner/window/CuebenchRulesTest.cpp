@@ -152,10 +152,11 @@ TEST(FontFallback, APagerTabCaptionInAMissingFaceIsStillDrawn) {
     font.SetName(L"No Such Face 9431");
     font.SetSize(12);
     font.SetColor(clBlack);
-    GPFaceMissing = &testsupport::UsualFacesMissing;
-    DrawPagerText(&canvas, 0, TRect(4, 4, 156, 36), L"WWWWWWWW", L"", &font, true, true, aaAntiAlias, tpTop, false,
-                  false);
-    GPFaceMissing = nullptr;
+    {
+        TGPFaceMissingStandIn missing(&testsupport::UsualFacesMissing);
+        DrawPagerText(&canvas, 0, TRect(4, 4, 156, 36), L"WWWWWWWW", L"", &font, true, true, aaAntiAlias, tpTop,
+                      false, false);
+    }
     canvas.SetHandle(nullptr);
     int dark = 0;
     for (int y = 0; y < 40; ++y)

@@ -1668,10 +1668,7 @@ int DarkPixels(const MemoryBitmap& Bmp, const TRect& R) {
 // On a system without the usual faces the ribbon's tabs and buttons and the
 // office pager's tabs still show their text.
 TEST_F(CuebenchWindow, TheWindowsTextShowsWithoutTheUsualFaces) {
-    GPFaceMissing = &testsupport::UsualFacesMissing;
-    struct Restore {
-        ~Restore() { GPFaceMissing = nullptr; }
-    } restore;
+    TGPFaceMissingStandIn missing(&testsupport::UsualFacesMissing);
     Show();
     auto ribbon = RenderControl(Frm->ToolBarPager);
     for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(*ribbon, Frm->ToolBarPager->GetTabRect(i)), 5) << "tab " << i;
