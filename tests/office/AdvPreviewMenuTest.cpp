@@ -479,6 +479,19 @@ TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDr
     delete places;
     EXPECT_EQ(lab->GetSubMenu(), nullptr);
     EXPECT_EQ(recent->GetSubMenu(), nullptr);
+
+    // One entry letting go of a shared sub-menu leaves it watched for the
+    // other: freed later, it is dropped there too.
+    auto* shared = Create<TPopupMenu>(nullptr);
+    auto* other = Create<TPopupMenu>(nullptr);
+    TScopeExit freeOther([other] { delete other; });
+    lab->SetSubMenu(shared);
+    recent->SetSubMenu(shared);
+    lab->SetSubMenu(other);
+    delete shared;
+    EXPECT_EQ(recent->GetSubMenu(), nullptr);
+    EXPECT_EQ(lab->GetSubMenu(), other);
+    lab->SetSubMenu(nullptr);
 }
 
 TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {

@@ -8,6 +8,7 @@
 
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarContainer.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
@@ -869,6 +870,29 @@ TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
     group->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.HintStr, L"Runs the script");
     EXPECT_EQ(info.HintControl, b);
+}
+
+// The group lets go of a control its hint no longer points at, but not of
+// one that still watches the group: a container on the group, owned
+// elsewhere and moved away after the pointer left it, hears when the group
+// goes.
+TEST_F(LayoutFixture, AControlTheHintLeftStillHearsWhenItsGroupGoes) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 160, 80);
+    auto* box = Create<TAdvToolBarContainer>(nullptr);
+    box->SetParent(group);
+    box->SetAdvToolBar(group);
+    box->SetBounds(20, 4, 100, 30);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, box->GetLeft() + 5, box->GetTop() + 5);
+    SendMouse(group, WM_MOUSEMOVE, 1, 1);
+    box->SetParent(Form->Form);
+    delete group;
+    EXPECT_EQ(box->GetAdvToolBar(), nullptr);
+    delete box;
 }
 
 // Drives the keyboard menu mode from a timer: each tick records the hot
