@@ -138,7 +138,7 @@ void TJvCustomAppStorageOptions::Assign(TPersistent* Source) {
 // Sub-storages
 
 TJvAppSubStorage::~TJvAppSubStorage() {
-    if (FAppStorage && OwnerStore()) FAppStorage->RemoveFreeNotification(OwnerStore());
+    if (TJvCustomAppStorage* owner = OwnerStore()) SetWatched(owner, FAppStorage, nullptr);
 }
 
 TJvCustomAppStorage* TJvAppSubStorage::OwnerStore() const {
@@ -312,13 +312,19 @@ void TJvCustomAppStorage::Loaded() {
     if (!IsUpdating()) Reload();
 }
 
+bool TJvCustomAppStorage::StillRefersTo(const TComponent* AComponent) const {
+    for (int i = 0; FSubStorages && i < FSubStorages->Count(); ++i)
+        if (FSubStorages->GetItem(i)->GetAppStorage() == AComponent) return true;
+    return TJvComponent::StillRefersTo(AComponent);
+}
+
 void TJvCustomAppStorage::Notification(TComponent* AComponent, TOperation Operation) {
     TJvComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (auto* s = dynamic_cast<TJvCustomAppStorage*>(AComponent)) {
         if (FSubStorages && s != this) FSubStorages->Delete(s);
-    } else if (AComponent == FTranslateStringEngine) {
-        FTranslateStringEngine = nullptr;
+    } else {
+        ClearWatched(FTranslateStringEngine, AComponent);
     }
 }
 

@@ -320,6 +320,8 @@ public:
     bool GetFlushOnDestroy() const { return FFlushOnDestroy; }
     virtual void SetFlushOnDestroy(bool Value) { FFlushOnDestroy = Value; }
     TJvAppSubStorages* GetSubStorages() const { return FSubStorages; }
+    // Several sub-storages may name one storage: it keeps its link while one does.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     // Read-only by the flag, or (outside the designer) by the back end.
     bool IsReadOnly() const;
 
@@ -458,12 +460,7 @@ private:
 // from the old to the new one; false when nothing changed.
 template <class T>
 bool ReplaceComponentReference(TComponent* Owner, TComponent* NewValue, T*& Reference) {
-    TComponent* old = Reference;
-    if (NewValue == old || !Owner) return false;
-    if (old) old->RemoveFreeNotification(Owner);
-    Reference = static_cast<T*>(NewValue);
-    if (NewValue) NewValue->FreeNotification(Owner);
-    return true;
+    return Owner && SetWatched(Owner, Reference, static_cast<T*>(NewValue));
 }
 
 // Ordinal values at the width of their type's ordinal kind.

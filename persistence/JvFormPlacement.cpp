@@ -148,7 +148,7 @@ TJvFormPlacement::~TJvFormPlacement() {
     FLinks.clear();
     Free(FWinHook);
     delete FWinMinMaxInfo;
-    if (FAppStorage) FAppStorage->RemoveFreeNotification(this);
+    SetWatched(this, FAppStorage, nullptr);
 }
 
 void TJvFormPlacement::AddLink(TJvIniLink* Link) {
@@ -179,7 +179,7 @@ void TJvFormPlacement::Loaded() {
 
 void TJvFormPlacement::Notification(TComponent* AComponent, TOperation Operation) {
     TJvComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FAppStorage) FAppStorage = nullptr;
+    if (Operation == opRemove) ClearWatched(FAppStorage, AComponent);
 }
 
 void TJvFormPlacement::SetAppStorage(TJvCustomAppStorage* Value) { ReplaceComponentReference(this, Value, FAppStorage); }
@@ -664,6 +664,7 @@ void TJvFormStorage::SetStoredProps(TStrings* Value) {
 }
 
 void TJvFormStorage::SetNotification() {
+    // List memberships, linked until the component or the storage goes.
     for (int i = FStoredProps->Count() - 1; i >= 0; --i)
         if (auto* c = dynamic_cast<TComponent*>(FStoredProps->Objects(i))) c->FreeNotification(this);
 }

@@ -120,7 +120,7 @@ void TJvCustomPropertyStore::Loaded() {
 
 void TJvCustomPropertyStore::Notification(TComponent* AComponent, TOperation Operation) {
     TJvComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FAppStorage) FAppStorage = nullptr;
+    if (Operation == opRemove) ClearWatched(FAppStorage, AComponent);
 }
 
 void TJvCustomPropertyStore::SetAutoLoad(bool Value) {

@@ -174,6 +174,7 @@ bool TJvWndProcHook::RegisterWndProc(TControl* AControl, TJvControlHook Hook, TJ
     if (!info) {
         info = new TJvHookInfos(AControl);
         info->SetController(this);
+        // A list membership, linked until the control or the hook list goes.
         AControl->FreeNotification(this);
     }
     info->Add(Order, Hook);
@@ -296,13 +297,9 @@ void TJvWindowHook::SetControl(TControl* Value) {
     if (Value == FControl) return;
     const bool wasActive = FActive;
     SetActive(false);
-    if (FControl) FControl->RemoveFreeNotification(this);
-    if (Value && Value->ComponentState().Contains(csDestroying)) {
-        FControl = nullptr;
-        return;
-    }
-    FControl = Value;
-    if (FControl) FControl->FreeNotification(this);
+    const bool destroying = Value && Value->ComponentState().Contains(csDestroying);
+    SetWatched(this, FControl, destroying ? nullptr : Value);
+    if (destroying) return;
     SetActive(wasActive);
 }
 
@@ -330,11 +327,7 @@ void TJvWindowHook::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == FControl || AComponent == Owner() || !Owner()) {
         // The control's record goes with the control; only forget it here.
-        if (AComponent == FControl) {
-            FControl = nullptr;
-        } else if (FControl) {
-            SetControl(nullptr);
-        }
+        if (!ClearWatched(FControl, AComponent) && FControl) SetControl(nullptr);
     }
 }
 

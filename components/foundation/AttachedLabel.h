@@ -48,7 +48,7 @@ public:
     // shown when the control is.
     void Place(TLabelPosition Position, int Margin);
     void Removed(TComponent* AComponent) {
-        if (AComponent == FLabel) FLabel = nullptr;
+        ClearWatched(FLabel, AComponent);
     }
     void Free();
     // Bold on or off (the focus-label look).

@@ -1227,7 +1227,7 @@ void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation)
         ClearWatched(FDisabledImages, AComponent);
         ClearWatched(FPageListMenu, AComponent);
         ClearWatched(FClosedListMenu, AComponent);
-        if (AComponent == FInternalClosedListMenu) FInternalClosedListMenu = nullptr;
+        ClearWatched(FInternalClosedListMenu, AComponent);
         ClearWatched(FDragingPage, AComponent);
         ClearWatched(FUndockPage, AComponent);
         ClearWatched(FFloatingWindow, AComponent);

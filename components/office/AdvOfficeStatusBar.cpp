@@ -84,6 +84,7 @@ void TCustomAdvOfficeStatusBarStyler::Assign(TPersistent* Source) {
 void TCustomAdvOfficeStatusBarStyler::AddControl(TCustomControl* AControl) {
     if (!AControl) return;
     FControlList->Add(static_cast<TObject*>(AControl));
+    // A list membership, linked until the control or the styler goes.
     AControl->FreeNotification(this);
 }
 
@@ -485,13 +486,13 @@ void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operat
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     ClearWatched(FPictureContainer, AComponent);
-    if (AComponent == FTimer) FTimer = nullptr;
+    ClearWatched(FTimer, AComponent);
     if (FDestroying) return;
     ClearWatched(FImages, AComponent);
     ClearWatched(FDisabledImages, AComponent);
     if (FPanels)
         for (int i = 0; i < FPanels->Count(); ++i)
-            if (FPanels->Items(i)->FAnimationImages == AComponent) FPanels->Items(i)->FAnimationImages = nullptr;
+            ClearWatched(FPanels->Items(i)->FAnimationImages, AComponent);
     if (ClearWatched(FStyler, AComponent)) {
         SetCurrentStyler(FInternalStyler);
         Invalidate();

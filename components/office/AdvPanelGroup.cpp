@@ -137,6 +137,7 @@ void TAdvPanelGroup::Clear() {
 
 void TAdvPanelGroup::InitPanels() {
     FPanels = ChildPanels();
+    // List memberships, linked until the panel or the group goes.
     for (TCustomAdvPanel* p : FPanels) p->FreeNotification(this);
 }
 

@@ -179,8 +179,10 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
 }
 
 void TAdvPreviewSubMenuItem::SetSubMenu(TPopupMenu* Value) {
-    FSubMenu = Value;
-    if (TAdvPreviewMenu* menu = Value ? PreviewMenu() : nullptr) Value->FreeNotification(menu);
+    if (TAdvPreviewMenu* menu = PreviewMenu())
+        SetWatched(menu, FSubMenu, Value);
+    else
+        FSubMenu = Value;
 }
 
 void TAdvPreviewSubMenuItem::AssignTo(TPersistent* Dest) {
@@ -197,6 +199,7 @@ void TAdvPreviewSubMenuItem::SetAction(TBasicAction* Value) {
     if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
                                                TNotifyEvent(this, &TAdvPreviewSubMenuItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        // The item's action link holds the action, not a field: linked until the action or the menu goes.
         Value->FreeNotification(menu);
     }
 }
@@ -311,6 +314,7 @@ void TAdvPreviewMenuItem::SetAction(TBasicAction* Value) {
     if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
                                                TNotifyEvent(this, &TAdvPreviewMenuItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        // The item's action link holds the action, not a field: linked until the action or the menu goes.
         Value->FreeNotification(menu);
     }
 }
@@ -401,6 +405,7 @@ void TButtonCollectionItem::SetAction(TBasicAction* Value) {
     if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
                                                TNotifyEvent(this, &TButtonCollectionItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        // The item's action link holds the action, not a field: linked until the action or the menu goes.
         Value->FreeNotification(menu);
     }
 }
@@ -608,6 +613,17 @@ void TAdvPreviewMenu::UpdateItemsFromActions() {
     }
     for (int j = 0; j < FSubMenuItems->Count(); ++j)
         if (TBasicAction* a = FSubMenuItems->GetItem(j)->GetAction()) FSubMenuItems->GetItem(j)->ActionChange(a, true);
+}
+
+bool TAdvPreviewMenu::StillRefersTo(const TComponent* AComponent) const {
+    auto names = [AComponent](const TAdvPreviewSubMenuItems* Items) {
+        for (int j = 0; Items && j < Items->Count(); ++j)
+            if (Items->GetItem(j)->GetSubMenu() == AComponent) return true;
+        return false;
+    };
+    for (int i = 0; FMenuItems && i < FMenuItems->Count(); ++i)
+        if (names(FMenuItems->GetItem(i)->GetSubItems())) return true;
+    return names(FSubMenuItems) || TComponent::StillRefersTo(AComponent);
 }
 
 void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation) {

@@ -291,6 +291,7 @@ void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
     for (auto it = FCtrlList.end(); it != over;) {
         --it;
         if (!Contains(FHiddenCtrlList, *it)) {
+            // A list membership, linked until the item or the toolbar goes.
             (*it)->FreeNotification(this);
             FHiddenCtrlList.insert(FHiddenCtrlList.begin(), *it);
         }
@@ -425,13 +426,11 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
         FOverflowWindow->SetCtl3D(false);
         FOverflowWindow->SetAdvToolBar(nullptr);
         FOverflowWindow->OnHide = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::OverflowWindowHide);
-        FOverflowWindow->FreeNotification(this);
     }
     if (!FOverflowWindowPanel) {
         FOverflowWindowPanel = Create<TQATControlSelectorPanel>(FOverflowWindow, this);
         FOverflowWindowPanel->SetParent(FOverflowWindow);
         FOverflowWindowPanel->SetAdvQuickAccessToolBar(this);
-        FOverflowWindowPanel->FreeNotification(this);
     }
     TControlSelectorPanel* panel = FOverflowWindowPanel;
     panel->SetShowAddAndRemoveBtn(false);
@@ -867,15 +866,14 @@ void TAdvCustomQuickAccessToolBar::RequestAlign() {
 void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FOverflowWindow) {
-        FOverflowWindow = nullptr;
+    if (ClearWatched(FOverflowWindow, AComponent)) {
         FOverflowWindowPanel = nullptr;
     }
-    if (AComponent == FOverflowWindowPanel) FOverflowWindowPanel = nullptr;
-    if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
-    if (AComponent == FScrollButton) FScrollButton = nullptr;
-    if (AComponent == Fapp) Fapp = nullptr;
-    if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
+    ClearWatched(FOverflowWindowPanel, AComponent);
+    ClearWatched(FCustomizeButton, AComponent);
+    ClearWatched(FScrollButton, AComponent);
+    ClearWatched(Fapp, AComponent);
+    ClearWatched(FRefGlowButton, AComponent);
     ClearWatched(FHintCtrl, AComponent);
     ClearWatched(FDropDownPopupMenu, AComponent);
     // Items are watched however they are owned: one freed on the drop-down
@@ -885,12 +883,10 @@ void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperati
         Erase(FHiddenCtrlList, c);
     }
     if (ComponentState().Contains(csDestroying)) return;
-    if (AComponent == FImages) {
-        FImages = nullptr;
+    if (ClearWatched(FImages, AComponent)) {
         Invalidate();
     }
-    if (AComponent == FDisabledImages) {
-        FDisabledImages = nullptr;
+    if (ClearWatched(FDisabledImages, AComponent)) {
         Invalidate();
     }
 }
@@ -910,6 +906,7 @@ void TAdvCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
     if (!inserting) {
         Erase(FCtrlList, c);
     } else if (!c->ComponentState().Contains(csDestroying)) {
+        // A list membership, linked until the item or the toolbar goes.
         c->FreeNotification(this);
         if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(c)) TToolBarButtonAccess::SetOffSet(b, 1);
         if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c); g && c != Fapp) {

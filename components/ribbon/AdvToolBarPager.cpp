@@ -477,6 +477,7 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
     }
     FAdvToolBars.push_back(ToolBar);
     if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
+    // A list membership, linked until the group or the pager goes.
     ToolBar->FreeNotification(this);
     // A group without a styler of its own takes the ribbon's.
     if (!loading && !ComponentState().Contains(csDesigning) && !ToolBar->GetToolBarStyler())
@@ -1062,7 +1063,6 @@ void TAdvToolBarPager::CreateCaptionLayer() {
     if (!FIsAeroVista || ComponentState().Contains(csDesigning)) return;
     if (!FCaptionLayer) {
         FCaptionLayer = Create<TCaptionLayer>(this);
-        FCaptionLayer->FreeNotification(this);
         FCaptionLayer->SetParent(this);
         FCaptionLayer->SendToBack();
         FCaptionLayer->OnMouseDown = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseDown);
@@ -1934,21 +1934,20 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
 void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FCaptionCloseBtn) FCaptionCloseBtn = nullptr;
-    if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
-    if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
-    if (AComponent == FHelpBtn) FHelpBtn = nullptr;
-    if (AComponent == FCaptionLayer) FCaptionLayer = nullptr;
-    if (AComponent == FMDICloseBtn) FMDICloseBtn = nullptr;
-    if (AComponent == FMDIMinBtn) FMDIMinBtn = nullptr;
-    if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
-    if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
-    if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
+    ClearWatched(FCaptionCloseBtn, AComponent);
+    ClearWatched(FCaptionMinBtn, AComponent);
+    ClearWatched(FCaptionMaxBtn, AComponent);
+    ClearWatched(FHelpBtn, AComponent);
+    ClearWatched(FCaptionLayer, AComponent);
+    ClearWatched(FMDICloseBtn, AComponent);
+    ClearWatched(FMDIMinBtn, AComponent);
+    ClearWatched(FMDIMaxBtn, AComponent);
+    ClearWatched(FMDIChildForm, AComponent);
+    ClearWatched(FExpCollapsBtn, AComponent);
     // The form goes with its window procedure.
     if (ClearWatched(FWheelForm, AComponent)) FFormWndProc = nullptr;
     if (FDestroying) return;
-    if (AComponent == FToolBarStyler) {
-        FToolBarStyler = nullptr;
+    if (ClearWatched(FToolBarStyler, AComponent)) {
         FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }

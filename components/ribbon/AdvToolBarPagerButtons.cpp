@@ -91,7 +91,6 @@ void TAdvToolBarPager::UpdateCaptionButtons(bool ApplyPictures) {
         Field->SetFocusType(ftNone);
         Field->SetTabStop(false);
         Field->OnClick = TNotifyEvent(this, Click);
-        Field->FreeNotification(this);
         Field->SetParent(this);
         ApplyButtonAppearance(Field);
     };
@@ -225,7 +224,6 @@ TAdvGlowButton* MakePagerButton(TAdvToolBarPager* Pager) {
     b->SetTransparent(true);
     b->SetFocusType(ftNone);
     b->SetTabStop(false);
-    b->FreeNotification(Pager);
     b->SetParent(Pager);
     return b;
 }
@@ -392,7 +390,6 @@ void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
             Field->SetFocusType(ftNone);
             Field->SetTabStop(false);
             Field->OnClick = TNotifyEvent(this, Click);
-            Field->FreeNotification(this);
             Field->SetParent(this);
         }
         Field->SetHint(Hint);

@@ -802,7 +802,7 @@ void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
         return;
     }
     if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
-    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+    ClearWatched(FPopupMenu, AComponent);
     if (auto* t = dynamic_cast<TAdvCustomToolBar*>(AComponent)) RemoveToolBar(t);
 }
 
@@ -841,6 +841,7 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
     ToolBar->SetPosition(FDockAlign);
     ToolBar->SetCurrentDock(this);
     if (std::find(FToolBars.begin(), FToolBars.end(), ToolBar) == FToolBars.end()) FToolBars.push_back(ToolBar);
+    // A list membership, linked until the toolbar or the panel goes.
     ToolBar->FreeNotification(this);
     int result = 0;
     if (!loading) {

@@ -583,7 +583,8 @@ void TCustomAdvMenuStyler::Refresh(bool Rebuild) { RefreshMenu(GetAdvMenu(FMenu)
 
 void TCustomAdvMenuStyler::SetMenu(TMenu* Value) {
     // The earlier menu keeps its own link: it may still use this styler and
-    // must hear when the styler goes (removing a link removes both ends).
+    // must hear when the styler goes (removing a link removes both ends), so
+    // the link ends only when the menu or the styler goes.
     FMenu = Value;
     if (Value) Value->FreeNotification(this);
     FBackground->SetMenu(Value);
@@ -598,10 +599,7 @@ void TCustomAdvMenuStyler::SetMenu(TMenu* Value) {
 
 void TCustomAdvMenuStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FMenu) {
-        FMenu = nullptr;
-        SetMenu(nullptr);
-    }
+    if (Operation == opRemove && ClearWatched(FMenu, AComponent)) SetMenu(nullptr);
 }
 
 void TCustomAdvMenuStyler::Loaded() { TComponent::Loaded(); }

@@ -332,15 +332,14 @@ void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FFloatTimer) FFloatTimer = nullptr;
+    ClearWatched(FFloatTimer, AComponent);
     bool stylerGone = false;
     if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
         // Dropped before anything asks it to let go of the toolbar.
         FCurrentToolBarStyler = FInternalToolBarStyler;
         stylerGone = true;
     }
-    if (AComponent == FToolBarStyler) {
-        FToolBarStyler = nullptr;
+    if (ClearWatched(FToolBarStyler, AComponent)) {
         stylerGone = true;
     }
     if (stylerGone && !FDestroying) {
@@ -357,13 +356,12 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (ClearWatched(FDisabledImages, AComponent)) Invalidate();
     ClearWatched(FOptionMenu, AComponent);
-    if (AComponent == FMenu) {
+    if (ClearWatched(FMenu, AComponent)) {
         // The buttons made for the menu's items go with the menu.
-        FMenu = nullptr;
         if (!FDestroying) FreeMenuButtons();
     }
     if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
-    if (AComponent == FTempMenu) FTempMenu = nullptr;
+    ClearWatched(FTempMenu, AComponent);
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
         FOptionWindow = nullptr;
         FOptionWindowPanel = nullptr;
@@ -381,10 +379,10 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FRUControls->Remove(c);
         FLUHidedControls->Remove(c);
         FSeqControlList->Remove(c);
-        if (c == FMenuButton) FMenuButton = nullptr;
-        if (c == FLastMenuButton) FLastMenuButton = nullptr;
-        if (c == FHotButton) FHotButton = nullptr;
-        if (c == FHintCtrl) FHintCtrl = nullptr;
+        ClearWatched(FMenuButton, c);
+        ClearWatched(FLastMenuButton, c);
+        ClearWatched(FHotButton, c);
+        ClearWatched(FHintCtrl, c);
     }
 }
 
@@ -612,6 +610,7 @@ void TAdvCustomToolBar::ListControl(TControl* AControl) {
     }
     if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
     FNaturalHeights[AControl] = AControl->GetHeight();
+    // A list membership, linked until the control or the toolbar goes.
     AControl->FreeNotification(this);
 }
 

@@ -126,6 +126,8 @@ public:
     void ReadState(TReader* Reader) override;
     // Called by the toolbar when the item joins it (no list upkeep).
     void BindToolBar(TAdvCustomToolBar* Value);
+    // The toolbar the item takes its look from keeps its link to the item.
+    bool StillRefersTo(const TComponent* AComponent) const override;
 
 protected:
     // The styler of the owning bar (the pager's for a quick-access toolbar).
@@ -1289,7 +1291,7 @@ public:
     void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
     TAdvDockPanel* GetLastDock() const { return FLastDock; }
     // The window list names forms too: the form a floating toolbar follows
-    // keeps its link while the list still holds it.
+    // keeps its link while the list still holds it; so do its controls.
     bool StillRefersTo(const TComponent* AComponent) const override;
     TFloatingWindow* GetFloatingWindow() const { return FFloatingWindow; }
     // Whether the floating toolbar watches its form (shown and hidden with it).

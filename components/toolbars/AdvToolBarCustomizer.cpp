@@ -408,6 +408,7 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
     while (bar->GetToolBarControlCount() > static_cast<int>(StoredCount)) {
         TControl* c = bar->GetToolBarControls(static_cast<int>(StoredCount));
         FDeleteItems.push_back(c);
+        // Set aside in a list, linked until the item or the customizer goes.
         c->FreeNotification(this);
         c->SetParent(nullptr);
         bar->RemoveToolBarControl(c);

@@ -102,6 +102,10 @@ void TAdvCustomToolBarControl::BindToolBar(TAdvCustomToolBar* Value) {
     if (Value) SetPosition(Value->GetPosition());
 }
 
+bool TAdvCustomToolBarControl::StillRefersTo(const TComponent* AComponent) const {
+    return (FAdvToolBar && AComponent == FAdvToolBar) || TGraphicControl::StillRefersTo(AComponent);
+}
+
 void TAdvCustomToolBarControl::ReadState(TReader* Reader) {
     TGraphicControl::ReadState(Reader);
     if (auto* toolBar = dynamic_cast<TAdvCustomToolBar*>(Reader->Parent())) {
@@ -214,8 +218,7 @@ void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
     // In a container on a toolbar the button takes the toolbar's look.
     if (auto* container = dynamic_cast<IAdvToolBarControlFrame*>(AParent))
         if (TAdvCustomToolBar* toolBar = container->FrameToolBar()) {
-            FAdvToolBar = toolBar;
-            toolBar->FreeNotification(this);
+            SetWatched(this, FAdvToolBar, toolBar);
         }
     AdjustSize();
 }

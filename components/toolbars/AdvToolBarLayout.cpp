@@ -417,6 +417,7 @@ void TAdvCustomToolBar::BuildControlList() {
         }
         FATBControls->Insert(pos, c);
         FNaturalHeights[c] = c->GetHeight();
+        // A list membership, linked until the control or the toolbar goes.
         c->FreeNotification(this);
         if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(this);
     }
@@ -477,6 +478,7 @@ void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
     else
         FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
     FNaturalHeights[AControl] = AControl->GetHeight();
+    // A list membership, linked until the control or the toolbar goes.
     AControl->FreeNotification(this);
     if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
     ArrangeControls(true);

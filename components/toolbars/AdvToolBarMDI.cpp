@@ -251,7 +251,7 @@ void TAdvCustomToolBar::AddMDIChildMenu(TForm* AForm, const String& ACaption) {
     auto* f = dynamic_cast<TForm*>(FindOwnerForm());
     if (!AForm || !FMenu || !f || !f->GetWindowMenu()) return;
     FMDIChildMenuSL.emplace_back(ACaption.empty() ? AForm->GetCaption() : ACaption, AForm);
-    // A child that goes leaves the list.
+    // A child that goes leaves the list; linked until the child or the toolbar goes.
     AForm->FreeNotification(this);
 }
 
@@ -307,6 +307,11 @@ void TAdvCustomToolBar::MDIChildMenuClick(TObject* Sender) {
 bool TAdvCustomToolBar::StillRefersTo(const TComponent* AComponent) const {
     for (const auto& e : FMDIChildMenuSL)
         if (static_cast<const TComponent*>(e.second) == AComponent) return true;
+    // A control on the toolbar is watched for its lists, whatever role it
+    // held before (the hint control, a menu or hot button).
+    if (auto* c = dynamic_cast<const TControl*>(AComponent); c && FATBControls && FATBControls->IndexOf(const_cast<TControl*>(c)) >= 0)
+        return true;
+    if (AComponent == FMenuButton || AComponent == FLastMenuButton || AComponent == FHotButton) return true;
     return TCustomControl::StillRefersTo(AComponent);
 }
 

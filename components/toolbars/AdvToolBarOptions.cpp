@@ -190,9 +190,8 @@ void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Oper
     if (Operation != opRemove) return;
     ClearWatched(FOptionsMenu, AComponent);
     ClearWatched(FCustomizer, AComponent);
-    if (AComponent == FAddAndRemovePopup) FAddAndRemovePopup = nullptr;
-    if (AComponent == FCustomizeOptionWindow) {
-        FCustomizeOptionWindow = nullptr;
+    ClearWatched(FAddAndRemovePopup, AComponent);
+    if (ClearWatched(FCustomizeOptionWindow, AComponent)) {
         FCustomizeOptionPanel = nullptr;
     }
     FSeparatorList.erase(std::remove(FSeparatorList.begin(), FSeparatorList.end(), AComponent), FSeparatorList.end());

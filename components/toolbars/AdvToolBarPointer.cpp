@@ -141,11 +141,7 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
             at = child;
         }
         TControl* ctrl = at == this ? nullptr : at;
-        if (ctrl != FHintCtrl) {
-            FHintCtrl = ctrl;
-            if (ctrl) ctrl->FreeNotification(this);
-            Application->CancelHint();
-        }
+        if (SetWatched(this, FHintCtrl, ctrl)) Application->CancelHint();
     }
     if (FToolBarState == tsFloating) {
         bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
@@ -317,12 +313,10 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
         FOptionWindow->PreparePopup(10, 10);
         FOptionWindow->OnHide = TNotifyEvent(this, &TAdvCustomToolBar::OptionWindowHidden);
         FOptionWindow->SetAdvToolBar(this);
-        FOptionWindow->FreeNotification(this);
     }
     if (!FOptionWindowPanel) {
         FOptionWindowPanel = Create<TControlSelectorPanel>(FOptionWindow);
         FOptionWindowPanel->SetParent(FOptionWindow);
-        FOptionWindowPanel->FreeNotification(this);
     }
     TControlSelectorPanel* panel = FOptionWindowPanel;
     panel->SetShowAddAndRemoveBtn(FAutoOptionMenu);

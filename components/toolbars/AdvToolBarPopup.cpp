@@ -202,7 +202,7 @@ void TATBPopupPanel::ResetPopup() {
 
 void TATBPopupPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TATBCustomPopupPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FItemPopup) FItemPopup = nullptr;
+    if (Operation == opRemove) ClearWatched(FItemPopup, AComponent);
 }
 
 void TATBPopupPanel::ShowItemPopup() {

@@ -99,6 +99,7 @@ void TCustomAdvToolBarStyler::DetachControls() {
 void TCustomAdvToolBarStyler::AddControl(TControl* AControl) {
     if (!AControl || !FControlList) return;
     FControlList->Add(AControl);
+    // A list membership, linked until the control or the styler goes.
     AControl->FreeNotification(this);
 }
 
@@ -120,10 +121,9 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
             FControlList->Delete(i);
     }
     if (ComponentState().Contains(csDestroying)) return;
-    if (AComponent && AComponent == FAdvMenuStyler) {
+    if (ClearWatched(FAdvMenuStyler, AComponent)) {
         // The menu styler is on its way out: drop it before the setter would
         // withdraw the notification it is sending.
-        FAdvMenuStyler = nullptr;
         SetAdvMenuStyler(nullptr);
         return;
     }

@@ -340,6 +340,7 @@ void TCustomActionList::AddAction(TContainedAction* Action) {
     if (Action->FActionList) Action->FActionList->RemoveAction(Action);
     FActions.push_back(Action);
     Action->FActionList = this;
+    // A list membership, linked until the action or the list goes.
     Action->FreeNotification(this);
     Change();
 }

@@ -18,7 +18,6 @@ void TCustomHint::ShowHint(TControl* HintControl, const THintInfo& Info) {
     if (!FWindow) {
         THintWindowClass cls = Application ? Application->GetHintWindowClass() : HintWindowClassOf<THintWindow>();
         FWindow = cls->Make(this);
-        FWindow->FreeNotification(this);
     }
     String text = HintText();
     TRect r = FWindow->CalcHintRect(Info.HintMaxWidth > 0 ? Info.HintMaxWidth : 300, text, Info.HintData);
@@ -35,10 +34,7 @@ void TCustomHint::HideHint() {
 
 void TCustomHint::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FWindow) {
-        FWindow = nullptr;
-        FShowing = false;
-    }
+    if (Operation == opRemove && ClearWatched(FWindow, AComponent)) FShowing = false;
 }
 
 T_PUBLISHED(TCustomHint) {

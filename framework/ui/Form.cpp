@@ -398,8 +398,8 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (ClearWatched(FMenu, AComponent) && FHandle && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
         ::SetMenu(FHandle, nullptr);
     ClearWatched(FWindowMenu, AComponent);
-    if (FActiveControl && static_cast<TComponent*>(FActiveControl) == AComponent) FActiveControl = nullptr;
-    if (FFocusedControl && static_cast<TComponent*>(FFocusedControl) == AComponent) FFocusedControl = nullptr;
+    ClearWatched(FActiveControl, AComponent);
+    ClearWatched(FFocusedControl, AComponent);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {

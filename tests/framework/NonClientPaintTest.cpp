@@ -153,8 +153,7 @@ TEST_F(NonClientPaint, AChildPaintedInPlaceShowsWhatItsOwnSurfaceShows) {
         auto* parent = Create<TStateLeavingParent>(FForm.Form);
         parent->SetBounds(0, 0, 140, 70);
         parent->SetParent(FForm.Form);
-        auto* child = new TRawChild(parent, anyOrigin);
-        child->AfterConstruction();
+        auto* child = Create<TRawChild>(parent, anyOrigin);
         child->SetBounds(20, 10, 60, 40);
         child->SetParent(parent);
         auto bmp = RenderControl(parent);

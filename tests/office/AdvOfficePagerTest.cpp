@@ -408,10 +408,8 @@ TEST(PagerStyler, ThemeFollowingGoesThroughTheNotifierWindow) {
 
 TEST(PagerStyler, MetroTonesReachPagersOnlyUnderTheCustomStyle) {
     ShownForm f(300, 200);
-    auto* styler = new TAdvOfficePagerOfficeStyler(f.Form);
-    styler->AfterConstruction();
-    auto* pager = new TAdvOfficePager(f.Form);
-    pager->AfterConstruction();
+    auto* styler = Create<TAdvOfficePagerOfficeStyler>(f.Form);
+    auto* pager = Create<TAdvOfficePager>(f.Form);
     pager->SetParent(f.Form);
     pager->SetAdvOfficePagerStyler(styler);
     styler->SetMetro(true);
@@ -432,8 +430,7 @@ class PagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterOfficeClasses();
-        Pager = new TAdvOfficePager(Form.Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvOfficePager>(Form.Form);
         Pager->SetParent(Form.Form);
         Pager->SetBounds(0, 0, 400, 200);
         Pager->SetGlow(false);
@@ -442,8 +439,7 @@ protected:
     void AddPages(int N) {
         static const wchar_t* names[] = {L"Alpha", L"Beta", L"Gamma", L"Delta", L"Epsilon", L"Zeta", L"Eta", L"Theta"};
         for (int i = 0; i < N; ++i) {
-            auto* page = new TAdvOfficePage(Form.Form);
-            page->AfterConstruction();
+            auto* page = Create<TAdvOfficePage>(Form.Form);
             page->SetName(names[i]);
             page->SetCaption(names[i]);
             page->SetAdvOfficePager(Pager);
@@ -453,8 +449,7 @@ protected:
     TAdvOfficePage* Page(int i) { return Pager->GetAdvPages(i); }
     // A second pager on the form, whose tabs may be dragged off.
     TAdvOfficePager* NewPager() {
-        auto* p = new TAdvOfficePager(Form.Form);
-        p->AfterConstruction();
+        auto* p = Create<TAdvOfficePager>(Form.Form);
         p->SetParent(Form.Form);
         p->SetBounds(0, 0, 400, 200);
         p->SetGlow(false);
@@ -463,8 +458,7 @@ protected:
         return p;
     }
     TAdvOfficePage* NewPage(const wchar_t* Caption, TAdvOfficePager* In) {
-        auto* page = new TAdvOfficePage(Form.Form);
-        page->AfterConstruction();
+        auto* page = Create<TAdvOfficePage>(Form.Form);
         page->SetCaption(Caption);
         page->SetAdvOfficePager(In);
         return page;
@@ -1009,8 +1003,7 @@ TEST_F(PagerTest, PullingATabOffTheStripUndocksItAndDraggingItBackDocksIt) {
 TEST_F(PagerTest, ThePageListButtonListsTheVisibleTabs) {
     AddPages(3);
     Page(2)->SetTabVisible(false);
-    auto* menu = new TPopupMenu(Form.Form);
-    menu->AfterConstruction();
+    auto* menu = Create<TPopupMenu>(Form.Form);
     Pager->SetPageListMenu(menu);
     Pager->GetButtonSettings()->SetPageListButton(true);
     ASSERT_NE(Pager->GetPageListButton(), nullptr);
@@ -1031,8 +1024,7 @@ TEST_F(PagerTest, ThePageListButtonListsTheVisibleTabs) {
 
 TEST_F(PagerTest, StylerChangesReachThePagerByTheirKind) {
     AddPages(8);
-    auto* styler = new TAdvOfficePagerOfficeStyler(Form.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TAdvOfficePagerOfficeStyler>(Form.Form);
     Pager->SetAdvOfficePagerStyler(styler);
     Pager->GetTabSettings()->SetWidth(0);
     Pager->GetButtonSettings()->SetPageListButton(true);
@@ -1243,8 +1235,7 @@ TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
 TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
     AddPages(1);
     Pager->SetDockSite(true);
-    auto* panel = new TPanel(Form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TPanel>(Form.Form);
     panel->SetParent(Form.Form);
     panel->SetBounds(10, 10, 80, 60);
     ASSERT_TRUE(panel->ManualDock(Pager));
@@ -1334,16 +1325,14 @@ TEST_F(PagerTest, AChildOrderGivenToAPageIsItsPlaceAmongThePages) {
 
 TEST_F(PagerTest, PagesAndPagersRefuseWrongParents) {
     AddPages(2);
-    auto* other = new TAdvOfficePager(Form.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvOfficePager>(Form.Form);
     EXPECT_THROW(other->SetParent(Pager), Exception);
     // A page parented to a sibling moves to the sibling's place.
     Page(0)->SetParent(Page(1));
     EXPECT_EQ(Page(1)->GetCaption(), L"Alpha");
     EXPECT_EQ(Page(1)->GetParent(), Pager);
     // A page with no pager is parented like any control.
-    auto* loose = new TAdvOfficePage(Form.Form);
-    loose->AfterConstruction();
+    auto* loose = Create<TAdvOfficePage>(Form.Form);
     loose->SetParent(Form.Form);
     EXPECT_EQ(loose->GetParent(), Form.Form);
     EXPECT_EQ(Pager->IndexOfPage(loose), -1);
@@ -1480,9 +1469,8 @@ TEST_F(PagerTest, UnderGlassATransparentPagerPaintsThroughAnOpaqueBuffer) {
     };
     for (const Case& c : cases) {
         DwmLibrary::TCompositionStandIn standIn(c.Composition);
-        auto* p = new TAdvOfficePager(Form.Form);
+        auto* p = Create<TAdvOfficePager>(Form.Form);
         TScopeExit free([p] { delete p; });
-        p->AfterConstruction();
         p->SetParent(Form.Form);
         p->SetBounds(0, 0, 400, 200);
         p->SetGlow(false);
@@ -1616,8 +1604,7 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
     };
     std::vector<TAdvOfficePager*> pagers;
     for (const Spec& s : specs) {
-        auto* p = new TAdvOfficePager(Form.Form);
-        p->AfterConstruction();
+        auto* p = Create<TAdvOfficePager>(Form.Form);
         p->SetParent(Form.Form);
         p->SetBounds(s.Bounds.Left, s.Bounds.Top, s.Bounds.Width(), s.Bounds.Height());
         p->SetTabPosition(s.Pos);
@@ -1674,8 +1661,7 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
 
 TEST_F(PagerTest, TheChromeCloseButtonLightsUpPressesAndClicksOnlyWhenReleasedOnIt) {
     Pager->SetVisible(false);
-    auto* b = new TAdvPagerButton(Form.Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvPagerButton>(Form.Form);
     b->SetParent(Form.Form);
     b->SetBounds(200, 100, 18, 18);
     struct Clicks {
@@ -1926,14 +1912,12 @@ TEST_F(PagerTest, AGlowTimerMadeInAFloatingPagerStaysWithItsPageWhenItDocksBack)
 TEST_F(PagerTest, AGlowTimerOutlivesThePagerAPageLeft) {
     AddPages(2);
     Pager->SetGlow(true);
-    auto* first = new TAdvOfficePager(Form.Form);
-    first->AfterConstruction();
+    auto* first = Create<TAdvOfficePager>(Form.Form);
     first->SetParent(Form.Form);
     first->SetBounds(0, 0, 400, 200);
     first->GetTabSettings()->SetWidth(100);
     first->SetGlow(true);
-    auto* page = new TAdvOfficePage(Form.Form);
-    page->AfterConstruction();
+    auto* page = Create<TAdvOfficePage>(Form.Form);
     page->SetCaption(L"Wanderer");
     page->SetAdvOfficePager(first);
     first->SetActivePageIndex(0);
@@ -1981,8 +1965,7 @@ TEST_F(PagerTest, APageLeavingWithItsKeyTipShowingTakesTheTipAway) {
     TAdvOfficePage* beta = Page(1);
     ASSERT_NE(beta->GetShortCutHintWindow(), nullptr);
     TFreeGuard tipGone(beta->GetShortCutHintWindow());
-    auto* other = new TAdvOfficePager(Form.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvOfficePager>(Form.Form);
     other->SetParent(Form.Form);
     other->SetBounds(0, 0, 400, 200);
     other->SetShowShortCutHints(true);
@@ -2004,8 +1987,7 @@ TEST_F(PagerTest, APageLeavingWithItsKeyTipShowingTakesTheTipAway) {
 TEST_F(PagerTest, ALookSwitchLeavesNoCloseButtonBehind) {
     TForm* hidden = Create<TForm>(nullptr, 0);
     TScopeExit freeForm([&] { delete hidden; });
-    auto* p = new TAdvOfficePager(hidden);
-    p->AfterConstruction();
+    auto* p = Create<TAdvOfficePager>(hidden);
     p->SetParent(hidden);
     p->SetBounds(0, 0, 400, 200);
     p->GetTabSettings()->SetWidth(100);
@@ -2300,12 +2282,10 @@ TEST_F(PagerTest, VisiblePagesAreCountedByTheirControlNotTheirTab) {
 TEST_F(PagerTest, APageAddedAtDesignTimeTakesThePagersLookUnlessItHasItsOwn) {
     Pager->SetDesigning(true, false);
     TCustomAdvOfficePagerStyler* styler = Pager->GetCurrentStyler();
-    auto* plain = new TAdvOfficePage(Form.Form);
-    plain->AfterConstruction();
+    auto* plain = Create<TAdvOfficePage>(Form.Form);
     ASSERT_NE(plain->GetPageAppearance()->GetColor(), styler->GetPageAppearance()->GetColor());
     ASSERT_NE(plain->GetTabAppearance()->GetColorSelected(), styler->GetTabAppearance()->GetColorSelected());
-    auto* own = new TAdvOfficePage(Form.Form);
-    own->AfterConstruction();
+    auto* own = Create<TAdvOfficePage>(Form.Form);
     own->SetUsePageAppearance(true);
     own->SetUseTabAppearance(true);
     Pager->AddAdvPage(plain);
@@ -2320,15 +2300,13 @@ TEST_F(PagerTest, APageAddedAtDesignTimeTakesThePagersLookUnlessItHasItsOwn) {
     tones.Selected.BrushColor = 0x654321;
     tones.Background.BorderColor = tones.Selected.BorderColor = 0x224466;
     Pager->SetColorTones(tones);
-    auto* toned = new TAdvOfficePage(Form.Form);
-    toned->AfterConstruction();
+    auto* toned = Create<TAdvOfficePage>(Form.Form);
     Pager->AddAdvPage(toned);
     EXPECT_EQ(toned->GetPageAppearance()->GetColor(), 0x123456);
     EXPECT_EQ(toned->GetTabAppearance()->GetColorSelected(), Pager->GetPagerTabAppearance()->GetColorSelected());
     // Outside design time a page keeps the look it has.
     Pager->SetDesigning(false, false);
-    auto* runtime = new TAdvOfficePage(Form.Form);
-    runtime->AfterConstruction();
+    auto* runtime = Create<TAdvOfficePage>(Form.Form);
     Pager->AddAdvPage(runtime);
     EXPECT_EQ(runtime->GetPageAppearance()->GetColor(), clWhite);
 }
@@ -2598,8 +2576,7 @@ TEST_F(PagerTest, WhatAPagerHoldsOfOthersIsForgottenWhenItGoes) {
         TAdvOfficePager* a = NewPager();
         TAdvOfficePage* stay = NewPage(L"Stay", a);
         // Owned by nobody: its links to the pager are free notifications.
-        auto* page = new TAdvOfficePage(nullptr);
-        page->AfterConstruction();
+        auto* page = Create<TAdvOfficePage>(nullptr);
         page->SetCaption(L"Wanderer");
         TFreeGuard pageGone(page);
         page->SetAdvOfficePager(a);

@@ -275,8 +275,7 @@ TEST(StatusBarStylers, ControlListAndAssignFollowTheStylerRules) {
             }
         },
         Exception);
-    auto* bar = new TAdvOfficeStatusBar(nullptr);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvOfficeStatusBar>(nullptr);
     bar->SetStyler(&styler);
     EXPECT_EQ(list->Count(), 1);
     EXPECT_EQ(bar->GetCurrentStyler(), &styler);
@@ -297,8 +296,7 @@ TEST(StatusBarStylers, ControlListAndAssignFollowTheStylerRules) {
 TEST(StatusBarStylers, ThemeFollowingPicksTheDetectedStyleAfterLoading) {
     RegisterOfficeClasses();
     std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
-    auto* styler = new TAdvOfficeStatusBarOfficeStyler(owner.get());
-    styler->AfterConstruction();
+    auto* styler = Create<TAdvOfficeStatusBarOfficeStyler>(owner.get());
     styler->SetStyle(psOffice2007Luna);
     styler->SetAutoThemeAdapt(true);
     styler->Loaded();
@@ -361,8 +359,7 @@ protected:
     void SetUp() override {
         RegisterOfficeClasses();
         Shown = std::make_unique<ShownForm>(713, 200, 100, 500);
-        Bar = new TAdvOfficeStatusBar(Shown->Form);
-        Bar->AfterConstruction();
+        Bar = Create<TAdvOfficeStatusBar>(Shown->Form);
         Bar->SetParent(Shown->Form);
         for (int w : {80, 100, 130, 290}) Bar->GetPanels()->Add()->SetWidth(w);
         PumpPending();
@@ -377,8 +374,7 @@ protected:
     // An image list of 16 x 16 images, one per colour, the form's unless
     // Owner is given.
     TImageList* MakeImages(std::initializer_list<TColor> Colors, TComponent* Owner = nullptr) {
-        auto* list = new TImageList(Owner ? Owner : Shown->Form);
-        list->AfterConstruction();
+        auto* list = Create<TImageList>(Owner ? Owner : Shown->Form);
         list->SetWidth(16);
         list->SetHeight(16);
         for (TColor c : Colors) {

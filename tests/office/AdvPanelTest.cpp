@@ -66,8 +66,7 @@ protected:
         Shown.reset();
     }
     TCustomAdvPanel* MakePanel(int L = 10, int T = 10, int W = 200, int H = 150) {
-        auto* p = new TAdvPanel(Shown->Form);
-        p->AfterConstruction();
+        auto* p = Create<TAdvPanel>(Shown->Form);
         p->SetParent(Shown->Form);
         p->SetBounds(L, T, W, H);
         p->SetCollapsDelay(0);
@@ -139,8 +138,7 @@ TEST_F(PanelTest, CollapseAndExpandByCaptionPositionWithTheirEvents) {
 TEST_F(PanelTest, CollapsingHidesChildrenBelowTheCaptionOnly) {
     TCustomAdvPanel* p = MakePanel();
     auto child = [&](int top, bool visible) {
-        auto* c = new TPanel(Shown->Form);
-        c->AfterConstruction();
+        auto* c = Create<TPanel>(Shown->Form);
         c->SetParent(p);
         c->SetBounds(5, top, 30, 10);
         c->SetVisible(visible);
@@ -341,10 +339,8 @@ public:
 };
 
 TEST_F(PanelTest, TheStylerPushesEachStyleRowOnceAndKeepsCaptionButtons) {
-    auto* styler = new TAdvPanelStyler(Shown->Form);
-    styler->AfterConstruction();
-    auto* p = new TCountingPanel(Shown->Form);
-    p->AfterConstruction();
+    auto* styler = Create<TAdvPanelStyler>(Shown->Form);
+    auto* p = Create<TCountingPanel>(Shown->Form);
     p->SetParent(Shown->Form);
     p->GetPanelCaption()->SetCloseButton(true);
     p->SetStyler(styler);
@@ -524,8 +520,7 @@ TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
 // Panel group
 
 TEST_F(PanelTest, APanelGroupStacksItsPanelsByTheLayoutRules) {
-    auto* group = new TAdvPanelGroup(Shown->Form);
-    group->AfterConstruction();
+    auto* group = Create<TAdvPanelGroup>(Shown->Form);
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 300, 380);
     group->GetPanelCaption()->SetVisible(false);
@@ -592,9 +587,8 @@ TEST_F(PanelTest, APanelGroupStacksItsPanelsByTheLayoutRules) {
 }
 
 TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) {
-    auto* group = new TAdvPanelGroup(Shown->Form);
+    auto* group = Create<TAdvPanelGroup>(Shown->Form);
     TScopeExit freeGroup([&] { delete group; });
-    group->AfterConstruction();
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 300, 200);
     group->GetPanelCaption()->SetVisible(false);
@@ -658,8 +652,7 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
 }
 
 TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
-    auto* group = new TAdvPanelGroup(Shown->Form);
-    group->AfterConstruction();
+    auto* group = Create<TAdvPanelGroup>(Shown->Form);
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 300, 200);
     group->GetPanelCaption()->SetVisible(false);
@@ -962,11 +955,9 @@ struct OwnerDraw : TObject {
 TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
     Shown->Form->SetClientWidth(760);
     Shown->Form->SetClientHeight(330);
-    auto* styler = new TAdvPanelStyler(Shown->Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TAdvPanelStyler>(Shown->Form);
     styler->SetStyle(psOffice2007Luna);
-    auto* group = new TAdvPanelGroup(Shown->Form);
-    group->AfterConstruction();
+    auto* group = Create<TAdvPanelGroup>(Shown->Form);
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 760, 305);
     group->SetColumns(3);
@@ -993,15 +984,12 @@ TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
     panels[2]->GetPanelCaption()->SetShape(csRounded);
     group->ArrangePanels();
 
-    auto* barStyler = new TAdvOfficeStatusBarOfficeStyler(Shown->Form);
-    barStyler->AfterConstruction();
+    auto* barStyler = Create<TAdvOfficeStatusBarOfficeStyler>(Shown->Form);
     barStyler->SetStyle(AdvOfficeStatusBarStylers::psOffice2007Luna);
-    auto* bar = new TAdvOfficeStatusBar(Shown->Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvOfficeStatusBar>(Shown->Form);
     bar->SetParent(Shown->Form);
     bar->SetStyler(barStyler);
-    auto* images = new TImageList(Shown->Form);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(Shown->Form);
     for (TColor c : {clRed, clGreen, clBlue}) {
         TBitmap bmp(16, 16);
         bmp.GetCanvas()->GetBrush()->SetColor(c);

@@ -323,22 +323,18 @@ protected:
         RegisterOfficeClasses();
         Owner = Create<TForm>(nullptr, 0);
         Owner->SetBounds(100, 100, 300, 200);
-        Menu = new TAdvPreviewMenu(Owner);
-        Menu->AfterConstruction();
-        Styler = new TAdvPreviewMenuOfficeStyler(Owner);
-        Styler->AfterConstruction();
+        Menu = Create<TAdvPreviewMenu>(Owner);
+        Styler = Create<TAdvPreviewMenuOfficeStyler>(Owner);
         Styler->SetStyle(psOffice2003Blue);
         Menu->SetStyler(Styler);
-        Actions = new TActionList(Owner);
-        Actions->AfterConstruction();
+        Actions = Create<TActionList>(Owner);
     }
     void TearDown() override {
         if (Owner) delete Owner;
     }
 
     TAction* NewAction(const String& Caption, TNotifyEvent OnExecute) {
-        auto* a = new TAction(Owner);
-        a->AfterConstruction();
+        auto* a = Create<TAction>(Owner);
         a->SetActionList(Actions);
         a->SetCaption(Caption);
         a->SetOnExecute(OnExecute);
@@ -483,6 +479,19 @@ TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDr
     delete places;
     EXPECT_EQ(lab->GetSubMenu(), nullptr);
     EXPECT_EQ(recent->GetSubMenu(), nullptr);
+
+    // One entry letting go of a shared sub-menu leaves it watched for the
+    // other: freed later, it is dropped there too.
+    auto* shared = Create<TPopupMenu>(nullptr);
+    auto* other = Create<TPopupMenu>(nullptr);
+    TScopeExit freeOther([other] { delete other; });
+    lab->SetSubMenu(shared);
+    recent->SetSubMenu(shared);
+    lab->SetSubMenu(other);
+    delete shared;
+    EXPECT_EQ(recent->GetSubMenu(), nullptr);
+    EXPECT_EQ(lab->GetSubMenu(), other);
+    lab->SetSubMenu(nullptr);
 }
 
 TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {
@@ -840,10 +849,8 @@ void CALLBACK PressLeft(HWND, UINT, UINT_PTR Id, DWORD) {
 
 TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMenu) {
     BuildCuebenchMenu();
-    auto* popup = new TPopupMenu(Owner);
-    popup->AfterConstruction();
-    auto* mi = new TMenuItem(Owner);
-    mi->AfterConstruction();
+    auto* popup = Create<TPopupMenu>(Owner);
+    auto* mi = Create<TMenuItem>(Owner);
     mi->SetCaption(L"Open folder");
     popup->GetItems()->Add(mi);
     Menu->GetSubMenuItems()->GetItem(1)->SetSubMenu(popup);
@@ -930,8 +937,7 @@ void AddGlyph(TImageList* Images) {
 
 TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
     BuildCuebenchMenu();
-    auto* images = new TImageList(Owner);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(Owner);
     images->SetWidth(16);
     images->SetHeight(16);
     AddGlyph(images);
@@ -1175,8 +1181,7 @@ TEST_F(PreviewMenuTest, ASplitItemLightsClicksAndWalksByItsParts) {
 
 TEST_F(PreviewMenuTest, Screenshot) {
     BuildCuebenchMenu();
-    auto* images = new TImageList(Owner);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(Owner);
     images->SetWidth(16);
     images->SetHeight(16);
     AddGlyph(images);

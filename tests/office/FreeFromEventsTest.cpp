@@ -727,8 +727,7 @@ TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
         SCOPED_TRACE(event);
         TFaultingHeapScope faulting;
         std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
-        auto* menu = new TAdvPreviewMenu(owner.get());
-        menu->AfterConstruction();
+        auto* menu = Create<TAdvPreviewMenu>(owner.get());
         menu->SetName(L"FreeMe");
         for (const wchar_t* c : {L"&New", L"&Open", L"&Save"}) menu->GetMenuItems()->Add()->SetCaption(c);
         for (const wchar_t* t : {L"a.qvcmds", L"b.qvcmds"}) menu->GetSubMenuItems()->Add()->SetTitle(t);

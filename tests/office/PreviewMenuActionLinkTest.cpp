@@ -11,8 +11,7 @@ namespace {
 // state follow its action while they agree; checked state never reaches it.
 template <class TEntry>
 void CheckEntryFollowsItsAction(TEntry* Entry, TComponent* Owner, TActionList* List, bool FollowsEnabled) {
-    auto* a = new TAction(Owner);
-    a->AfterConstruction();
+    auto* a = Create<TAction>(Owner);
     a->SetActionList(List);
     Entry->SetAction(a);
     const int32_t image = Entry->GetImageIndex();
@@ -37,10 +36,8 @@ void CheckEntryFollowsItsAction(TEntry* Entry, TComponent* Owner, TActionList* L
 TEST(PreviewMenuActionLinks, ItemsSubItemsAndButtonsFollowTheirActions) {
     RegisterOfficeClasses();
     TForm* owner = Create<TForm>(nullptr, 0);
-    auto* menu = new TAdvPreviewMenu(owner);
-    menu->AfterConstruction();
-    auto* list = new TActionList(owner);
-    list->AfterConstruction();
+    auto* menu = Create<TAdvPreviewMenu>(owner);
+    auto* list = Create<TActionList>(owner);
     TAdvPreviewMenuItem* item = menu->GetMenuItems()->Add();
     {
         SCOPED_TRACE("item");

@@ -23,8 +23,7 @@ TEST(StatusBarColorTones, LeavingTheTonesRestoresTheStylersOwnLook) {
     const TColor dark = office.GetPanelAppearanceDark()->GetColorTo();
     TCustomAdvOfficeStatusBarStyler plain(nullptr), defaults(nullptr);
     for (TCustomAdvOfficeStatusBarStyler* styler : {static_cast<TCustomAdvOfficeStatusBarStyler*>(&office), &plain}) {
-        auto* bar = new TAdvOfficeStatusBar(nullptr);
-        bar->AfterConstruction();
+        auto* bar = Create<TAdvOfficeStatusBar>(nullptr);
         bar->SetStyler(styler);
         bar->SetColorTones(tones);
         EXPECT_EQ(styler->GetBorderColor(), 0x0000FF);

@@ -78,8 +78,7 @@ void CheckThemeFollowing(const ThemeStyles& expected) {
         SCOPED_TRACE(freeFormFirst ? "form freed first" : "styler freed");
         TForm* form = Create<TForm>(nullptr, 0);
         TScopeExit freeForm([&] { Free(form); });
-        auto* s = new S(form);
-        s->AfterConstruction();
+        auto* s = Create<S>(form);
         s->SetAutoThemeAdapt(true);
         s->Loaded();
         EXPECT_EQ(static_cast<int>(s->GetStyle()), expected.Black2010);
@@ -127,8 +126,7 @@ TEST(ThemeFollowing, AStylersWindowIsMadeWithItsFormsAndRegisteredThen) {
     TThemeNotifier* notifier = ThemeNotifierInstance(nullptr);
     TForm* form = Create<TForm>(nullptr, 0);
     TScopeExit freeForm([&] { Free(form); });
-    auto* s = new TThemedToolBarStyler(form);
-    s->AfterConstruction();
+    auto* s = Create<TThemedToolBarStyler>(form);
     s->Loading();
     s->SetAutoThemeAdapt(true);
     s->Loaded();
@@ -145,12 +143,10 @@ TEST(ThemeFollowing, AStylersWindowIsMadeWithItsFormsAndRegisteredThen) {
     SendMessageW(wnd, WM_THEMECHANGED, 0, 0);
     EXPECT_EQ(s->GetStyle(), bsOffice2007Silver);
     // Turned off before the form's window is made, it stays unmade and unregistered.
-    auto* off = new TThemedToolBarStyler(form);
-    off->AfterConstruction();
+    auto* off = Create<TThemedToolBarStyler>(form);
     TForm* second = Create<TForm>(nullptr, 0);
     TScopeExit freeSecond([&] { Free(second); });
-    auto* later = new TThemedToolBarStyler(second);
-    later->AfterConstruction();
+    auto* later = Create<TThemedToolBarStyler>(second);
     later->Loading();
     later->SetAutoThemeAdapt(true);
     later->Loaded();
@@ -168,8 +164,7 @@ TEST(ThemeFollowing, ThePagerStylerRegistersOnceAndUnregistersWhenTurnedOff) {
     TThemeNotifier* notifier = ThemeNotifierInstance(nullptr);
     TForm* form = Create<TForm>(nullptr, 0);
     TScopeExit freeForm([&] { Free(form); });
-    auto* s = new TThemedPagerStyler(form);
-    s->AfterConstruction();
+    auto* s = Create<TThemedPagerStyler>(form);
     HWND wnd = s->GetNotifierWindow()->GetHandle();
     EXPECT_FALSE(notifier->IsWindowRegistered(wnd)) << "off: not registered";
     s->SetAutoThemeAdapt(true);
@@ -465,11 +460,9 @@ TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
 TEST(ColourTones, LeavingTheStatusBarsTonesGivesItsStylerItsOwnStyleBack) {
     RegisterOfficeClasses();
     ShownForm shown(300, 60);
-    auto* styler = new TAdvOfficeStatusBarOfficeStyler(shown.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TAdvOfficeStatusBarOfficeStyler>(shown.Form);
     styler->SetStyle(AdvOfficeStatusBarStylers::psOffice2007Luna);
-    auto* bar = new TAdvOfficeStatusBar(shown.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvOfficeStatusBar>(shown.Form);
     bar->SetParent(shown.Form);
     bar->SetStyler(styler);
     TColorTones tones;

@@ -300,6 +300,24 @@ TEST_F(RegistryStorageTest, ReadOnlyStorageWritesNothingAndSubStoragesTakeOverPa
     EXPECT_THROW(other->GetSubStorages()->Add(L"Back", Storage), EJvAppStorageError);
     Free(other);  // the entry goes with the storage
     EXPECT_EQ(Storage->GetSubStorages()->Count(), 0);
+
+    // One of two entries naming a storage letting go of it (by a change or
+    // by going) leaves it watched for the other: freed, it takes that too.
+    for (bool byDelete : {false, true}) {
+        SCOPED_TRACE(byDelete);
+        auto* shared = Create<TJvAppRegistryStorage>(nullptr);
+        shared->SetRoot(Key + L"\\Shared");
+        Storage->GetSubStorages()->Add(L"A", shared);
+        Storage->GetSubStorages()->Add(L"B", shared);
+        if (byDelete)
+            Storage->GetSubStorages()->Delete(0);
+        else
+            Storage->GetSubStorages()->GetItem(0)->SetAppStorage(nullptr);
+        Free(shared);
+        ASSERT_EQ(Storage->GetSubStorages()->Count(), byDelete ? 0 : 1);
+        if (!byDelete) EXPECT_EQ(Storage->GetSubStorages()->GetItem(0)->GetAppStorage(), nullptr);
+        Storage->GetSubStorages()->Clear();
+    }
 }
 
 TEST_F(RegistryStorageTest, RootPlaceholdersExpandInBoundedPasses) {

@@ -240,8 +240,7 @@ int PictureInk(TAdvGlowButton* Button) {
 TEST_F(MinimizedRibbonTest, RealClicksMoveTheFloatingRibbonToAnotherPage) {
     Open();
     auto* units = Find<TAdvPage>(L"UnitsTools");
-    auto* runs = new TAdvToolBar(Form);
-    runs->AfterConstruction();
+    auto* runs = Create<TAdvToolBar>(Form);
     runs->SetName(L"UnitsToolBar");
     runs->SetCaption(L"Units");
     runs->SetParent(units);

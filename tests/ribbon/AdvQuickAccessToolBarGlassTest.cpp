@@ -21,8 +21,7 @@ namespace {
 
 template <class T>
 T* Make(TComponent* Owner) {
-    auto* c = new T(Owner);
-    c->AfterConstruction();
+    auto* c = Create<T>(Owner);
     return c;
 }
 
@@ -63,8 +62,7 @@ struct QatOnForm {
 };
 
 TAdvToolBarForm* NewRibbonForm() {
-    auto* f = new TAdvToolBarForm(nullptr, 0);
-    f->AfterConstruction();
+    auto* f = CreateNew<TAdvToolBarForm>(nullptr);
     return f;
 }
 

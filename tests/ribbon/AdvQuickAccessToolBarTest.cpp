@@ -21,8 +21,7 @@ namespace {
 
 template <class T>
 T* Make(TComponent* Owner) {
-    auto* c = new T(Owner);
-    c->AfterConstruction();
+    auto* c = Create<T>(Owner);
     return c;
 }
 

@@ -25,11 +25,9 @@ namespace {
 struct FormFixture {
     FormFixture() {
         RegisterRibbonClasses();
-        Form = new TAdvToolBarForm(nullptr, 0);
-        Form->AfterConstruction();
+        Form = CreateNew<TAdvToolBarForm>(nullptr);
         Form->SetBounds(520, 300, 400, 220);
-        Pager = new TAdvToolBarPager(Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvToolBarPager>(Form);
         Pager->SetParent(Form);
         Pager->Loaded();
         Pager->AddAdvPage(L"Script");
@@ -65,8 +63,7 @@ struct GlassFixture {
     TAdvToolBarPager* Pager() { return Form->Pager; }
     // An office styler of the form's own, set on the pager.
     TAdvToolBarOfficeStyler* AttachStyler() {
-        auto* styler = new TAdvToolBarOfficeStyler(Form->Form);
-        styler->AfterConstruction();
+        auto* styler = Create<TAdvToolBarOfficeStyler>(Form->Form);
         styler->SetName(L"GlassStyler");
         Pager()->SetToolBarStyler(styler);
         return styler;
@@ -210,8 +207,7 @@ TEST(RibbonForm, OutlineFollowsTheClientEdgeAndTheGripMakesRoomBelow) {
     }
 
     // In tones mode the grip keeps 16 pixels below the controls.
-    auto* panel = new TPanel(f.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TPanel>(f.Form);
     panel->SetParent(f.Form);
     panel->SetAlign(alBottom);
     TColorTones tones;
@@ -233,8 +229,7 @@ TEST(RibbonForm, DesignedPagerMakesItsButtonsOnItsFirstPaint) {
     RegisterRibbonClasses();
     ShownForm host(400, 200);
     host.Form->SetDesigning(true);
-    auto* pager = new TAdvToolBarPager(host.Form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(host.Form);
     pager->SetParent(host.Form);
     ASSERT_TRUE(pager->ComponentState().Contains(csDesigning));
     ASSERT_TRUE(pager->GetShowHelpButton());
@@ -491,15 +486,12 @@ TEST(RibbonForm, GlassRepaintLeavesTheCaptionBarAlone) {
 // top bar; the one leaving goes back to its owner.
 TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
     FormFixture f;
-    auto* holder = new TPanel(f.Form);
-    holder->AfterConstruction();
+    auto* holder = Create<TPanel>(f.Form);
     holder->SetVisible(false);
     holder->SetParent(f.Form);
-    auto* dock = new TAdvDockPanel(holder);
-    dock->AfterConstruction();
+    auto* dock = Create<TAdvDockPanel>(holder);
     dock->SetParent(holder);
-    auto* ribbon = new TAdvToolBarPager(holder);
-    ribbon->AfterConstruction();
+    auto* ribbon = Create<TAdvToolBarPager>(holder);
     ribbon->SetParent(holder);
     f.Form->InitDockPanelAndRibbon(dock, ribbon);
     EXPECT_EQ(dock->GetParent(), f.Form);
@@ -512,8 +504,7 @@ TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
     EXPECT_TRUE(f.Form->GetSubclassAsRibbon());
     EXPECT_FALSE(f.Form->GetDoNotSizeWindow());
     // A bar without a windowed owner has nowhere to go.
-    auto* loose = new TAdvDockPanel(nullptr);
-    loose->AfterConstruction();
+    auto* loose = Create<TAdvDockPanel>(nullptr);
     EXPECT_THROW(f.Form->SwitchFromDockPanelToRibbon(loose, ribbon), EInvalidCast);
     Free(loose);
 }
@@ -553,13 +544,11 @@ TEST(RibbonForm, ControlsOnAGlassPagerFollowIt) {
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
     ASSERT_TRUE(pager->GetIsAeroVista());
-    auto* panel = new TPanel(g.Form->Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TPanel>(g.Form->Form);
     panel->SetColor(clRed);
     panel->SetParent(pager);
     EXPECT_EQ(panel->GetColor(), pager->CurrentToolBarStyler()->GetTabAppearance()->GetBackGround()->GetColor());
-    auto* qat = new TAdvQuickAccessToolBar(g.Form->Form);
-    qat->AfterConstruction();
+    auto* qat = Create<TAdvQuickAccessToolBar>(g.Form->Form);
     qat->SetParent(pager);
     for (bool glass : {false, true}) {
         pager->SetIsAeroVista(glass);
@@ -659,8 +648,7 @@ T_PUBLISHED(TFocusLateForm) {}
 TEST(RibbonForm, FocusDuringConstructionIsGivenAgainLater) {
     DwmLibrary::TCompositionStandIn standIn(1);
     RegisterRibbonClasses();
-    auto* form = new TFocusLateForm();
-    form->AfterConstruction();
+    auto* form = Create<TFocusLateForm>();
     TScopeExit free([&] { Free(form); });
     EXPECT_FALSE(form->CreatedBefore);
     EXPECT_TRUE(form->PostedAgain);
@@ -770,8 +758,7 @@ TEST(RibbonForm, BorderStyleFollowsThePath) {
     EXPECT_NE(style & WS_THICKFRAME, 0);
     EXPECT_NE(style & WS_POPUP, 0);
     // Switching with a dock panel off glass asks for a sizeable border.
-    auto* dock = new TAdvDockPanel(f.Form);
-    dock->AfterConstruction();
+    auto* dock = Create<TAdvDockPanel>(f.Form);
     f.Form->InitRibbonAndDockPanel(f.Pager, dock);
     EXPECT_EQ(f.Form->GetBorderStyle(), bsSizeable);
     DwmLibrary::SetCompositionStandIn(1);
@@ -793,8 +780,7 @@ struct ActivateCounter {
 TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
     DwmLibrary::TCompositionStandIn standIn(1);
     RegisterRibbonClasses();
-    auto* form = new TAdvToolBarForm(nullptr, 0);
-    form->AfterConstruction();
+    auto* form = CreateNew<TAdvToolBarForm>(nullptr);
     TScopeExit free([&] { Free(form); });
     form->SetFormStyle(fsMDIForm);
     form->SetBounds(520, 300, 400, 220);
@@ -817,8 +803,7 @@ TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
 // ends the look.
 TEST(RibbonForm, TonesLookIsSizedByItsEdgesAndEndsWithAnotherStyle) {
     FormFixture f;
-    auto* styler = new TAdvToolBarOfficeStyler(f.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TAdvToolBarOfficeStyler>(f.Form);
     f.Pager->SetToolBarStyler(styler);
     styler->SetSysButtonColor(RGB(200, 0, 200));
     f.Form->Show();
@@ -971,12 +956,10 @@ TEST(RibbonForm, TonesReadWithTheDescriptionAreAppliedOnceTheWindowExists) {
 
 TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     RegisterRibbonClasses();
-    auto* form = new TAdvToolBarForm(nullptr, 0);
-    form->AfterConstruction();
+    auto* form = CreateNew<TAdvToolBarForm>(nullptr);
     form->SetBounds(500, 300, 300, 200);
     EXPECT_EQ(form->GetPager(), nullptr);
-    auto* pager = new TAdvToolBarPager(form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(form);
     pager->SetParent(form);
     EXPECT_EQ(form->GetPager(), pager);
     EXPECT_EQ(pager->GetAlign(), alTop);
@@ -985,11 +968,9 @@ TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     EXPECT_EQ(style & WS_CAPTION, static_cast<LONG>(0)) << "the pager draws the caption bar";
     EXPECT_NE(style & WS_THICKFRAME, 0) << "the frame still sizes the window";
     // A pager refuses a page or another pager as its parent.
-    auto* inner = new TAdvToolBarPager(nullptr);
-    inner->AfterConstruction();
+    auto* inner = Create<TAdvToolBarPager>(nullptr);
     EXPECT_THROW(inner->SetParent(pager), Exception);
-    auto* dock = new TAdvDockPanel(form);
-    dock->AfterConstruction();
+    auto* dock = Create<TAdvDockPanel>(form);
     dock->SetParent(form);
     EXPECT_THROW(inner->SetParent(dock), Exception);
     Free(inner);

@@ -14,8 +14,7 @@ namespace {
 struct GroupOnPage {
     GroupOnPage() : Form(720, 200) {
         RegisterRibbonClasses();
-        Pager = new TAdvToolBarPager(Form.Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvToolBarPager>(Form.Form);
         Pager->SetAlign(alNone);
         Pager->SetParent(Form.Form);
         Pager->SetBounds(0, 0, 700, 130);
@@ -27,8 +26,7 @@ struct GroupOnPage {
         Group->SetCaption(L"Units");
         Group->SetAutoSize(true);
         for (int i = 0; i < 2; ++i) {
-            auto* b = new TAdvGlowButton(Form.Form);
-            b->AfterConstruction();
+            auto* b = Create<TAdvGlowButton>(Form.Form);
             b->SetCaption(L"Unit " + std::to_wstring(i));
             b->SetBounds(i * 70, 2, 60, 50);
             b->SetParent(Group);

@@ -25,8 +25,7 @@ namespace {
 struct RibbonFixture {
     explicit RibbonFixture(int Width = 700) : Form(Width + 20, 200) {
         RegisterRibbonClasses();
-        Pager = new TAdvToolBarPager(Form.Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvToolBarPager>(Form.Form);
         Pager->SetAlign(alNone);
         Pager->SetParent(Form.Form);
         Pager->SetBounds(0, 0, Width, 130);
@@ -45,8 +44,7 @@ struct RibbonFixture {
         group->SetAutoSize(true);
         if (Bracket) group->BeginUpdate();
         for (int i = 0; i < Large + Small; ++i) {
-            auto* b = new TAdvGlowButton(Form.Form);
-            b->AfterConstruction();
+            auto* b = Create<TAdvGlowButton>(Form.Form);
             b->SetCaption(Caption.substr(0, 4) + L" " + std::to_wstring(i));
             b->SetAutoSize(true);  // only auto-sized buttons take size steps
             bool large = i < Large;
@@ -321,10 +319,8 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
         void Resized(TObject*) { ++N; }
     } resizes;
     TForm* form = f.Form.Form;
-    auto* menu = new TMainMenu(form);
-    menu->AfterConstruction();
-    auto* item = new TMenuItem(menu);
-    item->AfterConstruction();
+    auto* menu = Create<TMainMenu>(form);
+    auto* item = Create<TMenuItem>(menu);
     item->SetCaption(L"&Window");
     menu->GetItems()->Add(item);
     form->SetMenu(menu);
@@ -454,8 +450,7 @@ TEST(RibbonLayout, ButtonsMeasureAgainAfterTheirLookChanges) {
         TSize before[3], after[3], fresh[3];
         for (int s = 0; s < 3; ++s) b->GetButtonSize(states[s], before[s].cx, before[s].cy);
         c.Change(b);
-        auto* ref = new TAdvGlowButton(f.Form.Form);
-        ref->AfterConstruction();
+        auto* ref = Create<TAdvGlowButton>(f.Form.Form);
         ref->SetCaption(L"Edit 1");
         ref->SetAutoSize(true);
         ref->SetBounds(b->GetLeft() + 200, 2, 60, 50);
@@ -479,11 +474,9 @@ TEST(RibbonLayout, ButtonsMeasureAgainAfterTheirLookChanges) {
 
 TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     RegisterRibbonClasses();
-    auto* form = new TAdvToolBarForm(nullptr, 0);
-    form->AfterConstruction();
+    auto* form = CreateNew<TAdvToolBarForm>(nullptr);
     form->SetBounds(300, 200, 900, 180);
-    auto* pager = new TAdvToolBarPager(form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(form);
     pager->SetParent(form);
     pager->GetCaption()->SetCaption(L"Script.qvcmds - Cuebench");
     pager->Loaded();
@@ -498,8 +491,7 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
             group->SetAutoSize(true);
             bool large = g % 2 == 0;
             for (int b = 0; b < 3; ++b) {
-                auto* button = new TAdvGlowButton(form);
-                button->AfterConstruction();
+                auto* button = Create<TAdvGlowButton>(form);
                 button->SetCaption(large ? L"Run " + std::to_wstring(b + 1) : L"Edit item " + std::to_wstring(b + 1));
                 button->SetAutoSize(true);
                 button->SetBounds(b * 100, 2, large ? 60 : 90, large ? 50 : 22);
@@ -592,8 +584,7 @@ TEST(RibbonLayout, DeactivatedCompactWindowHidesThroughThePopupTimer) {
 TEST(RibbonLayout, PagerMadeInCodeLaysItselfOutOnUpdate) {
     RegisterRibbonClasses();
     ShownForm shown(620, 200);
-    auto* pager = new TAdvToolBarPager(shown.Form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(shown.Form);
     pager->SetAlign(alNone);
     pager->SetBounds(0, 0, 600, 130);
     pager->SetParent(shown.Form);
@@ -623,8 +614,7 @@ TEST(RibbonLayout, PageSettingsAndWhatTheyDo) {
     SetOrdProp(f.Page, L"ShortCutHintPos", shpTop);
     EXPECT_EQ(f.Page->GetShortCutHintPos(), shpTop);
 
-    auto* dock = new TAdvDockPanel(f.Form.Form);
-    dock->AfterConstruction();
+    auto* dock = Create<TAdvDockPanel>(f.Form.Form);
     dock->SetParent(f.Form.Form);
     try {
         f.Page->SetParent(dock);
@@ -634,8 +624,7 @@ TEST(RibbonLayout, PageSettingsAndWhatTheyDo) {
     }
     EXPECT_EQ(f.Page->GetParent(), f.Pager);
 
-    auto* loose = new TAdvToolBar(f.Form.Form);
-    loose->AfterConstruction();
+    auto* loose = Create<TAdvToolBar>(f.Form.Form);
     loose->SetParentStyler(false);
     f.Page->AddAdvToolBar(loose);
     EXPECT_TRUE(loose->GetParentStyler());
@@ -653,8 +642,7 @@ TEST(RibbonLayout, PageSettingsAndWhatTheyDo) {
     f.Page->SetTabVisible(true);
     SwitchCompact(group, false);
 
-    auto* second = new TAdvPage(f.Form.Form);
-    second->AfterConstruction();
+    auto* second = Create<TAdvPage>(f.Form.Form);
     second->SetParent(f.Pager);
     second->SetWideCaption(L"Wide caption");
     f.Pager->Update();

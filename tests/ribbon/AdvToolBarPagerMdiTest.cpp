@@ -30,8 +30,7 @@ TEST(RibbonMdi, ButtonsFollowTheMaximizedChild) {
     main->SetBounds(60, 60, 600, 420);
     Application->SetMainForm(main);
     main->Show();
-    auto* pager = new TAdvToolBarPager(main);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(main);
     pager->SetParent(main);
     pager->Loaded();
     pager->AddAdvPage(L"Script");

@@ -405,8 +405,7 @@ TEST_F(RibbonPaint, APageDroppedOnAnotherTakesItsPlace) {
 TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
     Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
-    auto* third = new TAdvPage(Form);
-    third->AfterConstruction();
+    auto* third = Create<TAdvPage>(Form);
     third->SetCaption(L"Hidden");
     third->SetParent(Pager);
     third->SetTabVisible(false);
@@ -559,8 +558,7 @@ TEST_F(RibbonPaint, GroupsOptionIndicatorTakesThePagersPictures) {
 // In the designer a pager without pages tells how to add one, and a press on
 // a tab goes to the pager rather than selecting it.
 TEST_F(RibbonPaint, DesignerSeesHowToAddPagesAndTabPressesReachThePager) {
-    auto* empty = new TAdvToolBarPager(Form);
-    empty->AfterConstruction();
+    auto* empty = Create<TAdvToolBarPager>(Form);
     empty->SetParent(Form);
     empty->SetAlign(alNone);
     empty->SetBounds(0, 0, 400, 149);
@@ -613,12 +611,10 @@ TEST_F(RibbonPaint, DesignerSeesHowToAddPagesAndTabPressesReachThePager) {
 // first window, once.
 TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
     RegisterRibbonClasses();
-    auto* form = new TForm(nullptr, 0);
-    form->AfterConstruction();
+    auto* form = CreateNew<TForm>(nullptr);
     TScopeExit free([&] { Free(form); });
     form->SetDesigning(true);
-    auto* pager = new TAdvToolBarPager(form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(form);
     pager->SetName(L"Ribbon");
     pager->SetParent(form);
     pager->HandleNeeded();
@@ -635,8 +631,7 @@ TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
     pager->HandleNeeded();
     EXPECT_EQ(pager->GetAdvPageCount(), 3) << "only the first window";
     // Outside the designer a pager starts without pages.
-    auto* plain = new TAdvToolBarPager(nullptr);
-    plain->AfterConstruction();
+    auto* plain = Create<TAdvToolBarPager>(nullptr);
     TScopeExit freePlain([&] { Free(plain); });
     plain->SetName(L"Plain");
     plain->SetParent(form);
@@ -653,8 +648,7 @@ TEST_F(RibbonPaint, TabFacesTakeEachStatesMirrorColoursAndGradients) {
     GlowSpeed = 0;
     SetCursorPos(0, 0);
     ShowUnfocused();
-    auto* third = new TAdvPage(Form);
-    third->AfterConstruction();
+    auto* third = Create<TAdvPage>(Form);
     third->SetCaption(L"Tools");
     third->SetParent(Pager);
     Pager->Update();
@@ -784,8 +778,7 @@ TEST_F(RibbonPaint, TitleInTheCaptionFontBesideHeadersAndTheQuickAccessToolBar) 
     delete group;
 
     // The quick-access toolbar in the caption and below the ribbon.
-    auto* qat = new TAdvQuickAccessToolBar(Form);
-    qat->AfterConstruction();
+    auto* qat = Create<TAdvQuickAccessToolBar>(Form);
     qat->SetParent(Pager);
     for (bool below : {false, true}) {
         SCOPED_TRACE(below);
@@ -810,8 +803,7 @@ TEST_F(RibbonPaint, TitleInTheCaptionFontBesideHeadersAndTheQuickAccessToolBar) 
 // list scrolls and the page stays.
 TEST_F(RibbonPaint, WheelAtAFocusedListTurnsPagesOnlyOverTheRibbon) {
     ShowUnfocused();
-    auto* list = new TListBox(Form);
-    list->AfterConstruction();
+    auto* list = Create<TListBox>(Form);
     list->SetParent(Form);
     list->SetBounds(10, 135, 200, 60);
     for (int i = 0; i < 40; ++i) list->GetItems()->Add(L"Line " + std::to_wstring(i));

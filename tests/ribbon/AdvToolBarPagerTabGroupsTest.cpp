@@ -20,8 +20,7 @@ namespace {
 struct PagerFixture {
     explicit PagerFixture(int Width, std::vector<String> Pages) : Form(Width + 20, 220) {
         RegisterRibbonClasses();
-        Pager = new TAdvToolBarPager(Form.Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvToolBarPager>(Form.Form);
         Pager->SetAlign(alNone);
         Pager->SetParent(Form.Form);
         Pager->SetBounds(0, 0, Width, 150);
@@ -51,8 +50,7 @@ struct PagerFixture {
 };
 
 TAdvGlowButton* AddButton(TWinControl* Parent, TComponent* Owner, int Left, int W, int H, TButtonSizeState State) {
-    auto* b = new TAdvGlowButton(Owner);
-    b->AfterConstruction();
+    auto* b = Create<TAdvGlowButton>(Owner);
     b->SetBounds(Left, 2, W, H);
     b->SetMaxButtonSizeState(State);
     b->SetParent(Parent);
@@ -477,8 +475,7 @@ TEST(RibbonTabGroups, ActiveGroupedPageTakesTheGroupsPageLook) {
 TEST(RibbonTabGroups, ReadWithThePager) {
     RegisterRibbonClasses();
     ShownForm form(500, 200);
-    auto* pager = new TAdvToolBarPager(form.Form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(form.Form);
     pager->SetName(L"Pager");
     ReadComponentText(L"object Pager: TAdvToolBarPager\n"
                       L"  Width = 500\n"

@@ -518,8 +518,7 @@ namespace {
 TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) {
     RegisterRibbonClasses();
     testsupport::ShownForm form(600, 200);
-    auto* pager = new TAdvToolBarPager(form.Form);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(form.Form);
     pager->SetAlign(alNone);
     pager->SetParent(form.Form);
     pager->SetBounds(0, 0, 600, 130);
@@ -532,8 +531,7 @@ TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) 
     group->SetAutoSize(true);
     std::vector<TAdvGlowButton*> buttons;
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TAdvGlowButton(form.Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvGlowButton>(form.Form);
         b->SetCaption(L"Step " + std::to_wstring(i));
         b->SetAutoSize(true);
         b->SetBounds(i * 80, 2, 70, 50);

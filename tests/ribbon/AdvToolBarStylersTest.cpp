@@ -27,8 +27,7 @@ namespace {
 
 template <class T>
 T* Make(TComponent* Owner = nullptr) {
-    auto* c = new T(Owner);
-    c->AfterConstruction();
+    auto* c = Create<T>(Owner);
     return c;
 }
 

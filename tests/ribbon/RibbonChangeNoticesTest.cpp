@@ -17,8 +17,7 @@ namespace {
 
 template <class T>
 T* Make(TComponent* Owner = nullptr) {
-    auto* c = new T(Owner);
-    c->AfterConstruction();
+    auto* c = Create<T>(Owner);
     return c;
 }
 

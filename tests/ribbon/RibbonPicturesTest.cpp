@@ -51,11 +51,9 @@ void SetLook(TAdvToolBarPager* Pager, bool TabsOnGlass, bool Scenic) {
 struct RibbonForm {
     explicit RibbonForm(int Composition) : Glass(Composition) {
         RegisterRibbonClasses();
-        Form = new TAdvToolBarForm(nullptr, 0);
-        Form->AfterConstruction();
+        Form = CreateNew<TAdvToolBarForm>(nullptr);
         Form->SetBounds(480, 260, 420, 220);
-        Pager = new TAdvToolBarPager(Form);
-        Pager->AfterConstruction();
+        Pager = Create<TAdvToolBarPager>(Form);
         Pager->SetParent(Form);
         Pager->Loaded();
         Pager->AddAdvPage(L"Script");
@@ -163,8 +161,7 @@ TEST(RibbonPictures, MdiButtonsUseTheImageListOrTheirGlassBitmaps) {
     main->SetBounds(60, 60, 600, 420);
     Application->SetMainForm(main);
     main->Show();
-    auto* pager = new TAdvToolBarPager(main);
-    pager->AfterConstruction();
+    auto* pager = Create<TAdvToolBarPager>(main);
     pager->SetParent(main);
     pager->Loaded();
     pager->AddAdvPage(L"Script");

@@ -9,21 +9,21 @@
 
 template <class TButton>
 void CheckDownAndGroupFollowTheAction() {
-    TAction action(nullptr);
-    action.AfterConstruction();
-    TButton button(nullptr);
-    button.AfterConstruction();
-    action.SetGroupIndex(1);
-    button.SetGroupIndex(1);
-    button.SetAction(&action);
+    auto* action = Create<TAction>(nullptr);
+    TScopeExit freeAction([action] { Free(action); });
+    auto* button = Create<TButton>(nullptr);
+    TScopeExit freeButton([button] { Free(button); });
+    action->SetGroupIndex(1);
+    button->SetGroupIndex(1);
+    button->SetAction(action);
 
-    action.SetChecked(true);
-    EXPECT_TRUE(button.GetDown());
-    action.SetGroupIndex(2);
-    EXPECT_EQ(button.GetGroupIndex(), 2);
+    action->SetChecked(true);
+    EXPECT_TRUE(button->GetDown());
+    action->SetGroupIndex(2);
+    EXPECT_EQ(button->GetGroupIndex(), 2);
 
-    button.SetGroupIndex(5);  // the button leaves the action's group
-    action.SetGroupIndex(3);
-    EXPECT_EQ(button.GetGroupIndex(), 5);
-    button.SetAction(nullptr);
+    button->SetGroupIndex(5);  // the button leaves the action's group
+    action->SetGroupIndex(3);
+    EXPECT_EQ(button->GetGroupIndex(), 5);
+    button->SetAction(nullptr);
 }

@@ -67,8 +67,7 @@ namespace freeing {
 
 template <class T>
 T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
-    auto* c = new T(Form);
-    c->AfterConstruction();
+    auto* c = Create<T>(Form);
     c->SetName(L"FreeMe");
     c->SetParent(Form);
     c->SetBounds(10, 10, Width, Height);

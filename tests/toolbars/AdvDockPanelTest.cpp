@@ -30,16 +30,14 @@ struct DockFixture {
         Form = Create<TForm>(nullptr, 0);
         Form->SetBounds(600, 400, Width + 16, 300);
         Form->SetClientWidth(Width);
-        Panel = new TAdvDockPanel(Form);
-        Panel->AfterConstruction();
+        Panel = Create<TAdvDockPanel>(Form);
         Panel->SetName(L"TopDock");
         Panel->SetAlign(Align);
         Panel->SetParent(Form);
     }
     ~DockFixture() { delete Form; }
     TAdvCustomToolBar* AddBar(const String& Name, int Width, int Height = 26) {
-        auto* t = new TAdvToolBar(Form);
-        t->AfterConstruction();
+        auto* t = Create<TAdvToolBar>(Form);
         t->SetName(Name);
         t->SetAutoSize(false);
         t->SetShowRightHandle(false);
@@ -219,8 +217,7 @@ TEST(DockPanel, RowErrorsAndInvalidParents) {
                   f.Panel->GetRows()->GetItem(0)->SetToolBarLeftAndWidth(nullptr, l, w);
               }),
               L"Invalid ToolBar Index");
-    auto* other = new TAdvDockPanel(f.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvDockPanel>(f.Form);
     EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(f.Panel); }), L"Invalid Parent");
     EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(a); }), L"Invalid Parent");
     EXPECT_EQ(other->GetParent(), nullptr);
@@ -280,8 +277,7 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     EXPECT_EQ(dock->RowCount(), 2);
     EXPECT_EQ(dock->GetHeight(), height);
     // A FullSize toolbar finds no row that allows it: refused, still fixed.
-    auto* d = new TAdvToolBar(form);
-    d->AfterConstruction();
+    auto* d = Create<TAdvToolBar>(form);
     d->SetFullSize(true);
     d->SetParent(form);
     ASSERT_EQ(d->GetToolBarState(), tsFixed);
@@ -295,11 +291,9 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     // Coming from a floating window, a refused toolbar floats on as it was:
     // in its window, watching its form.
     form->Show();
-    auto* open = new TAdvDockPanel(form);
-    open->AfterConstruction();
+    auto* open = Create<TAdvDockPanel>(form);
     open->SetParent(form);
-    auto* e = new TAdvToolBar(form);
-    e->AfterConstruction();
+    auto* e = Create<TAdvToolBar>(form);
     e->SetParent(open);
     e->MakeFloating(300, 300, true);
     ASSERT_EQ(e->GetToolBarState(), tsFloating);
@@ -548,16 +542,14 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     TempDir dir;
     String file = dir.File(L"float.ini");
     ShownForm form(400, 200);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     // A docked toolbar stores where its dock panel says.
     TPersistence* p = panel->GetPersistence();
     p->SetLocation(plIniFile);
     p->SetKey(file);
     p->SetEnabled(true);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Floater");
     bar->SetParent(panel);
     EXPECT_EQ(bar->GetPersistence()->GetKey(), file);
@@ -585,8 +577,7 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
 
 TEST(DockPanel, NeverDockedToolBarAskedToFloatStaysWhereItIs) {
     ShownForm form(300, 200);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetParent(form.Form);
     bar->SetBounds(10, 20, 100, 26);
     bar->SetToolBarFloating(TPoint(100, 100));
@@ -639,23 +630,19 @@ void CALLBACK DragStep(HWND, UINT, UINT_PTR, DWORD) {
 TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
     RegisterToolbarClasses();
     ShownForm form(420, 260, 500, 300);
-    auto* top = new TAdvDockPanel(form.Form);
-    top->AfterConstruction();
+    auto* top = Create<TAdvDockPanel>(form.Form);
     top->SetName(L"TopDock");
     top->SetParent(form.Form);
-    auto* bottom = new TAdvDockPanel(form.Form);
-    bottom->AfterConstruction();
+    auto* bottom = Create<TAdvDockPanel>(form.Form);
     bottom->SetName(L"BottomDock");
     bottom->SetAlign(daBottom);
     bottom->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Dragged");
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(top);
-    auto* other = new TAdvToolBar(form.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvToolBar>(form.Form);
     other->SetAutoSize(false);
     other->SetBounds(0, 0, 90, 26);
     other->SetParent(bottom);
@@ -701,11 +688,9 @@ TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
 TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 100, 26);
     bar->SetParent(panel);
@@ -737,11 +722,9 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
 TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 100, 26);
     bar->SetParent(panel);
@@ -774,14 +757,12 @@ TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
 TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar) {
     RegisterToolbarClasses();
     ShownForm form(460, 220, 420, 300);
-    auto* styler = new TCustomAdvToolBarStyler(form.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TCustomAdvToolBarStyler>(form.Form);
     styler->GetDockColor()->SetColor(0x00F0D0B0);
     styler->GetDockColor()->SetColorTo(0x00C09070);
     styler->GetDockColor()->SetDirection(gdVertical);
     auto makePanel = [&](TDockAlign Align) {
-        auto* p = new TAdvDockPanel(form.Form);
-        p->AfterConstruction();
+        auto* p = Create<TAdvDockPanel>(form.Form);
         p->SetAlign(Align);
         p->SetParent(form.Form);
         p->SetToolBarStyler(styler);
@@ -790,12 +771,10 @@ TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar
     TAdvDockPanel* top = makePanel(daTop);
     TAdvDockPanel* bottom = makePanel(daBottom);
     auto makeBar = [&](TAdvDockPanel* Panel, int Buttons) {
-        auto* t = new TAdvToolBar(form.Form);
-        t->AfterConstruction();
+        auto* t = Create<TAdvToolBar>(form.Form);
         t->SetShowRightHandle(false);
         for (int i = 0; i < Buttons; ++i) {
-            auto* b = new TAdvToolBarButton(form.Form);
-            b->AfterConstruction();
+            auto* b = Create<TAdvToolBarButton>(form.Form);
             b->SetParent(t);
         }
         t->SetParent(Panel);
@@ -841,11 +820,9 @@ TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar
 TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     RegisterToolbarClasses();
     ShownForm form(400, 200, 500, 400);
-    auto* top = new TAdvDockPanel(form.Form);
-    top->AfterConstruction();
+    auto* top = Create<TAdvDockPanel>(form.Form);
     top->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(top);
@@ -889,16 +866,14 @@ TEST(DockPanel, CandidatePanelsFollowDockableToAndDockMode) {
     RegisterToolbarClasses();
     ShownForm form(400, 200);
     auto make = [&](TDockAlign Align) {
-        auto* p = new TAdvDockPanel(form.Form);
-        p->AfterConstruction();
+        auto* p = Create<TAdvDockPanel>(form.Form);
         p->SetAlign(Align);
         p->SetParent(form.Form);
         return p;
     };
     TAdvDockPanel* top = make(daTop);
     TAdvDockPanel* left = make(daLeft);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetParent(top);
     EXPECT_TRUE(bar->CanDockTo(left));
     bar->SetDockableTo(TDockableTo{daTop, daBottom});
@@ -936,8 +911,7 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     f.Panel->GetPersistence()->SetKey(file);
     f.Panel->GetPersistence()->SetSection(L"Dock");
     f.Panel->SaveToolBarsPosition();
-    auto* bottom = new TAdvDockPanel(f.Form);
-    bottom->AfterConstruction();
+    auto* bottom = Create<TAdvDockPanel>(f.Form);
     bottom->SetAlign(daBottom);
     bottom->SetParent(f.Form);
     b->SetParent(bottom);
@@ -985,11 +959,9 @@ public:
 TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TRowsBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TRowsBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 250, 26);
     bar->SetParent(panel);
@@ -1043,16 +1015,13 @@ TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
 TEST(DockPanel, EdgeDragWrapsAFloatingToolBarsButtonsIntoRows) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetParent(panel);
     std::vector<TAdvToolBarButton*> buttons;
     for (int i = 0; i < 6; ++i) {
-        auto* b = new TAdvToolBarButton(form.Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarButton>(form.Form);
         b->SetLeft(100 + 30 * i);
         b->SetParent(bar);
         buttons.push_back(b);
@@ -1117,11 +1086,9 @@ TEST(DockPanel, FloatingCloseButtonClosesTheToolBar) {
         SCOPED_TRACE(c.autoDock);
         RegisterToolbarClasses();
         ShownForm form(300, 150);
-        auto* panel = new TAdvDockPanel(form.Form);
-        panel->AfterConstruction();
+        auto* panel = Create<TAdvDockPanel>(form.Form);
         panel->SetParent(form.Form);
-        auto* bar = new TAdvToolBar(form.Form);
-        bar->AfterConstruction();
+        auto* bar = Create<TAdvToolBar>(form.Form);
         bar->SetAutoSize(false);
         bar->SetBounds(0, 0, 120, 26);
         bar->SetParent(panel);
@@ -1182,8 +1149,7 @@ TEST(DockPanel, DockingEventsArePublishedAndAPlainParentEndsParentStyler) {
 // a dock panel's row then gives it its room.
 TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
     RegisterToolbarClasses();
-    auto* bar = new TAdvToolBar(nullptr);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(nullptr);
     TScopeExit free([&] { delete bar; });
     EXPECT_EQ(bar->GetWidth(), 60);
     EXPECT_EQ(bar->GetHeight(), 26);
@@ -1203,17 +1169,14 @@ TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
 TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* styler = new TCustomAdvToolBarStyler(form.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TCustomAdvToolBarStyler>(form.Form);
     styler->GetColor()->SetColor(0x00C08040);
     styler->GetColor()->SetColorTo(0x00C08040);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     panel->SetToolBarStyler(styler);
     // Owned elsewhere: the toolbar outlives the panel and the form.
-    auto* bar = new TAdvToolBar(nullptr);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(nullptr);
     TScopeExit freeBar([&] { delete bar; });
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 100, 26);
@@ -1279,11 +1242,9 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
 TEST(DockPanel, FloatingToolBarGivenAPlainParentHidesItsWindowAndStopsItsTimer) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetParent(panel);
     bar->MakeFloating(200, 200, true);
     TFloatingWindow* w = bar->GetFloatingWindow();
@@ -1384,8 +1345,7 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
     auto build = [&](std::initializer_list<const wchar_t*> names) {
         Dock d;
         d.Form = std::make_unique<ShownForm>(420, 200);
-        d.Panel = new TAdvDockPanel(d.Form->Form);
-        d.Panel->AfterConstruction();
+        d.Panel = Create<TAdvDockPanel>(d.Form->Form);
         d.Panel->SetParent(d.Form->Form);
         TPersistence* p = d.Panel->GetPersistence();
         p->SetLocation(plIniFile);
@@ -1393,8 +1353,7 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
         p->SetSection(L"Dock");
         p->SetEnabled(true);
         for (const wchar_t* name : names) {
-            auto* t = new TAdvToolBar(d.Form->Form);
-            t->AfterConstruction();
+            auto* t = Create<TAdvToolBar>(d.Form->Form);
             t->SetName(name);
             t->SetAutoSize(false);
             t->SetBounds(0, 0, 80, 26);
@@ -1433,23 +1392,18 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
 TEST(DockPanel, AButtonChangeArrangesOnlyItsToolBarsRow) {
     RegisterToolbarClasses();
     ShownForm form(500, 200);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* first = new TAdvToolBar(form.Form);
-    first->AfterConstruction();
+    auto* first = Create<TAdvToolBar>(form.Form);
     first->SetParent(panel);
-    auto* button = new TAdvToolBarButton(form.Form);
-    button->AfterConstruction();
+    auto* button = Create<TAdvToolBarButton>(form.Form);
     button->SetCaption(L"Run");
     button->SetShowCaption(true);
     button->SetParent(first);
-    auto* other = new TAdvToolBarButton(form.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvToolBarButton>(form.Form);
     other->SetLeft(60);
     other->SetParent(first);
-    auto* second = new TAdvToolBar(form.Form);
-    second->AfterConstruction();
+    auto* second = Create<TAdvToolBar>(form.Form);
     second->SetAutoSize(false);
     second->SetBounds(0, 0, 80, 26);
     second->SetParent(panel);
@@ -1482,26 +1436,22 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     TempDir dir;
     String file = dir.File(L"rows.ini");
     ShownForm form(150, 200);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     TPersistence* p = panel->GetPersistence();
     p->SetLocation(plIniFile);
     p->SetKey(file);
     p->SetEnabled(true);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Rows");
     bar->SetParent(panel);
     for (int i = 0; i < 8; ++i) {
-        auto* b = new TAdvToolBarButton(form.Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarButton>(form.Form);
         b->SetLeft(10 + 30 * i);
         b->SetParent(bar);
     }
     // A rigid neighbour in its row leaves it too little room.
-    auto* rigid = new TAdvToolBar(form.Form);
-    rigid->AfterConstruction();
+    auto* rigid = Create<TAdvToolBar>(form.Form);
     rigid->SetAutoSize(false);
     rigid->SetBounds(0, 0, 100, 26);
     rigid->SetLengthLimits(100, 100);
@@ -1530,11 +1480,9 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
 TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
@@ -1568,14 +1516,11 @@ TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
 TEST(DockPanel, OnlyAPressOnTheGripStartsADrag) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
-    auto* styler = new TCustomAdvToolBarStyler(form.Form);
-    styler->AfterConstruction();
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* styler = Create<TCustomAdvToolBarStyler>(form.Form);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     panel->SetToolBarStyler(styler);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
@@ -1702,10 +1647,8 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
          }},
         {"its panel's styler replaced, the old one freed, then the new one",
          [&](Scene& S) {
-             auto* first = new TCustomAdvToolBarStyler(nullptr);
-             first->AfterConstruction();
-             auto* second = new TCustomAdvToolBarStyler(nullptr);
-             second->AfterConstruction();
+             auto* first = Create<TCustomAdvToolBarStyler>(nullptr);
+             auto* second = Create<TCustomAdvToolBarStyler>(nullptr);
              S.A->SetToolBarStyler(first);
              S.T->SetParent(S.A);
              S.A->SetToolBarStyler(second);
@@ -1729,12 +1672,10 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
             *form = Create<TForm>(nullptr, 0);
             (*form)->SetBounds(left, 100, 300, 150);
             left += 320;
-            *panel = new TAdvDockPanel(*form);
-            (*panel)->AfterConstruction();
+            *panel = Create<TAdvDockPanel>(*form);
             (*panel)->SetParent(*form);
         }
-        s.T = new TAdvToolBar(nullptr);
-        s.T->AfterConstruction();
+        s.T = Create<TAdvToolBar>(nullptr);
         s.T->SetAutoSize(false);
         s.T->SetBounds(0, 0, 100, 26);
         row.Run(s);

@@ -809,16 +809,13 @@ TEST(AdvMainMenu, MenuBarShowsAMaximizedChildsButtonsAndUnhooksWhenFreed) {
     main->Show();
     FormWatcher watcher;
     watcher.Hook.Install(main->GetHandle(), TWndMethod(&watcher, &FormWatcher::Proc));
-    auto* menu = new TMainMenu(main);
-    menu->AfterConstruction();
+    auto* menu = Create<TMainMenu>(main);
     auto* file = Create<TMenuItem>(menu);
     file->SetCaption(L"File");
     menu->GetItems()->Add(file);
-    auto* panel = new TAdvDockPanel(main);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(main);
     panel->SetParent(main);
-    auto* bar = new TAdvToolBar(main);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(main);
     bar->SetParent(panel);
     bar->SetMenu(menu);
     // Without FullSize the setting stays off.

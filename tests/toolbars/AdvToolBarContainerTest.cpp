@@ -130,17 +130,14 @@ TEST(ToolBarContainer, ArrowKeysOnItsGlowButtonsWalkTheToolBar) {
     const TKeyEvent toolBarKeys(static_cast<TAdvCustomToolBar*>(f.Bar), &TAdvCustomToolBar::GlowButtonKeyDown);
     // Linked when the form was read, and when a glow button joins later.
     EXPECT_TRUE(f.Go->FOnInternalKeyDown == toolBarKeys);
-    auto* next = new TAdvGlowButton(f.Form);
-    next->AfterConstruction();
+    auto* next = Create<TAdvGlowButton>(f.Form);
     next->SetBounds(60, 10, 40, 20);
     next->SetParent(f.Box);
     EXPECT_TRUE(next->FOnInternalKeyDown == toolBarKeys);
     // An unlinked container leaves the key-down of a new glow button alone.
-    auto* loose = new TAdvToolBarContainer(f.Form);
-    loose->AfterConstruction();
+    auto* loose = Create<TAdvToolBarContainer>(f.Form);
     loose->SetParent(f.Form);
-    auto* stray = new TAdvGlowButton(f.Form);
-    stray->AfterConstruction();
+    auto* stray = Create<TAdvGlowButton>(f.Form);
     stray->SetParent(loose);
     EXPECT_FALSE(stray->FOnInternalKeyDown);
     loose->SetAdvToolBar(f.Bar);
@@ -161,12 +158,10 @@ TEST(ToolBarContainer, ArrowKeysOnItsGlowButtonsWalkTheToolBar) {
 
 TEST(ToolBarContainer, LoadingPassesTheStylersGlowLookAndLibraryStyleOn) {
     ContainerFixture f;
-    auto* styler = new TStyleFamilyStyler(f.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TStyleFamilyStyler>(f.Form);
     styler->GetGlowButtonAppearance()->SetColor(clLime);
     f.Bar->SetToolBarStyler(styler);
-    auto* follower = new TStyleFollower(f.Form);
-    follower->AfterConstruction();
+    auto* follower = Create<TStyleFollower>(f.Form);
     follower->SetParent(f.Box);
 
     // User-defined colours stand for no library style: nothing is passed.
@@ -223,13 +218,11 @@ TEST(ToolBarContainer, KeyTipLettersNarrowAndCountItsGlowButtons) {
     ContainerFixture f;
     ASSERT_TRUE(f.Box && f.Go);
     f.Go->SetShortCutHint(L"GO");
-    auto* stop = new TAdvGlowButton(f.Form);
-    stop->AfterConstruction();
+    auto* stop = Create<TAdvGlowButton>(f.Form);
     stop->SetBounds(50, 0, 40, 20);
     stop->SetParent(f.Box);
     stop->SetShortCutHint(L"GS");
-    auto* other = new TAdvGlowButton(f.Form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvGlowButton>(f.Form);
     other->SetBounds(100, 0, 40, 20);
     other->SetParent(f.Box);
     other->SetShortCutHint(L"X");

@@ -217,8 +217,7 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     bar->ShowCustomizer();
     EXPECT_EQ(asked, 1);
     // Another toolbar takes the link; the first one forgets it.
-    auto* other = new TAdvToolBar(form);
-    other->AfterConstruction();
+    auto* other = Create<TAdvToolBar>(form);
     custom->SetAdvToolBar(other);
     EXPECT_EQ(bar->GetCustomizer(), nullptr);
     EXPECT_EQ(other->GetCustomizer(), custom);

@@ -26,12 +26,10 @@ struct ItemsFixture : ::testing::Test {
     void SetUp() override {
         RegisterToolbarClasses();
         Form = std::make_unique<ShownForm>(400, 120);
-        Bar = new TAdvToolBar(Form->Form);
-        Bar->AfterConstruction();
+        Bar = Create<TAdvToolBar>(Form->Form);
         Bar->SetParent(Form->Form);
         Bar->SetShowRightHandle(false);
-        Images = new TImageList(Form->Form);
-        Images->AfterConstruction();
+        Images = Create<TImageList>(Form->Form);
         TBitmap* red = Create<TBitmap>();
         red->SetPixelFormat(pf24bit);
         red->SetSize(16, 16);
@@ -41,8 +39,7 @@ struct ItemsFixture : ::testing::Test {
         Free(red);
     }
     TAdvToolBarButton* AddButton() {
-        auto* b = new TAdvToolBarButton(Form->Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarButton>(Form->Form);
         b->SetParent(Bar);
         return b;
     }
@@ -93,10 +90,8 @@ TEST_F(ItemsFixture, ButtonsSizeByImageCaptionOffsetAndDropDownSection) {
         delete b;
     }
     // An action of an action list sizes the button by the action's image.
-    auto* list = new TActionList(Form->Form);
-    list->AfterConstruction();
-    auto* action = new TAction(Form->Form);
-    action->AfterConstruction();
+    auto* list = Create<TActionList>(Form->Form);
+    auto* action = Create<TAction>(Form->Form);
     action->SetActionList(list);
     action->SetImageIndex(0);
     TAdvToolBarButton* b = AddButton();
@@ -246,8 +241,7 @@ TEST_F(ItemsFixture, LooksPaintTheirAppearanceColoursArrowAndGreyGlyph) {
 }
 
 TEST_F(ItemsFixture, SeparatorsSizeToTheBarAndBlankOnesDrawNoLine) {
-    auto* sep = new TAdvToolBarSeparator(Form->Form);
-    sep->AfterConstruction();
+    auto* sep = Create<TAdvToolBarSeparator>(Form->Form);
     sep->SetParent(Bar);
     sep->SetAutoSize(false);
     sep->SetAutoSize(true);
@@ -263,12 +257,10 @@ TEST_F(ItemsFixture, SeparatorsSizeToTheBarAndBlankOnesDrawNoLine) {
 }
 
 TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
-    auto* menu = new TMainMenu(Form->Form);
-    menu->AfterConstruction();
+    auto* menu = Create<TMainMenu>(Form->Form);
     const wchar_t* captions[] = {L"File", L"Edit"};
     for (const wchar_t* c : captions) {
-        auto* item = new TMenuItem(menu);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(menu);
         item->SetCaption(c);
         menu->GetItems()->Add(item);
     }
@@ -299,11 +291,9 @@ TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
 // list leaves every button of the toolbar without an image index, the
 // buttons the form owns too.
 TEST_F(ItemsFixture, FreedMenuAndImageListLeaveNoButtonPointingAtThem) {
-    auto* menu = new TMainMenu(nullptr);
-    menu->AfterConstruction();
+    auto* menu = Create<TMainMenu>(nullptr);
     for (const wchar_t* c : {L"File", L"Edit"}) {
-        auto* item = new TMenuItem(menu);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(menu);
         item->SetCaption(c);
         menu->GetItems()->Add(item);
     }
@@ -319,8 +309,7 @@ TEST_F(ItemsFixture, FreedMenuAndImageListLeaveNoButtonPointingAtThem) {
     EXPECT_EQ(menuButtons(), 0);
     RenderControl(Bar, clFuchsia);
 
-    auto* images = new TImageList(nullptr);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(nullptr);
     Bar->SetImages(images);
     TAdvToolBarButton* b = AddButton();
     b->SetImageIndex(0);
@@ -346,11 +335,9 @@ TEST(ToolBarButtonDrawPosition, CopiesOnlyAnotherDrawPosition) {
 
 namespace {
 TMainMenu* MakeMainMenu(TComponent* Owner, std::initializer_list<std::pair<const wchar_t*, int>> Items) {
-    auto* menu = new TMainMenu(Owner);
-    menu->AfterConstruction();
+    auto* menu = Create<TMainMenu>(Owner);
     for (auto [caption, group] : Items) {
-        auto* item = new TMenuItem(menu);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(menu);
         item->SetCaption(caption);
         item->SetGroupIndex(group);
         menu->GetItems()->Add(item);
@@ -389,8 +376,7 @@ TEST_F(ItemsFixture, MergedMenuJoinsTheMenuBarByGroupIndex) {
     EXPECT_EQ(MenuCaptions(Bar), (V{L"File", L"Edit", L"Window"}));
     // UpdateMenu: a changed caption reaches its button; a new item rebuilds.
     own->GetItems()->GetItem(0)->SetCaption(L"Project");
-    auto* extra = new TMenuItem(own);
-    extra->AfterConstruction();
+    auto* extra = Create<TMenuItem>(own);
     extra->SetCaption(L"Run");
     own->GetItems()->Add(extra);
     Bar->UpdateMenu();
@@ -410,15 +396,13 @@ TEST_F(ItemsFixture, ShortCutsRunMenuItemsThenButtonActions) {
         void Action(TObject*) { ++action; }
     } counter;
     TMainMenu* menu = MakeMainMenu(Form->Form, {{L"File", 0}});
-    auto* save = new TMenuItem(menu);
-    save->AfterConstruction();
+    auto* save = Create<TMenuItem>(menu);
     save->SetCaption(L"Save");
     save->SetShortCut(ShortCut(VK_F8, TShiftState()));
     save->OnClick = TNotifyEvent(&counter, &Counter::Item);
     menu->GetItems()->GetItem(0)->Add(save);
     Bar->SetMenu(menu);
-    auto* action = new TAction(Form->Form);
-    action->AfterConstruction();
+    auto* action = Create<TAction>(Form->Form);
     action->SetShortCut(ShortCut(VK_F7, TShiftState()));
     action->SetOnExecute(TNotifyEvent(&counter, &Counter::Action));
     TAdvToolBarButton* b = AddButton();
@@ -507,8 +491,7 @@ TEST_F(ItemsFixture, RightHandlePaintsItsColoursAndArrowAndTheBracketCountsWitho
     EXPECT_EQ(bmp->Pixel(R - 9, lastRow), clLime);
 
     // The update bracket counts whether or not there is a window.
-    auto* off = new TAdvToolBar(nullptr);
-    off->AfterConstruction();
+    auto* off = Create<TAdvToolBar>(nullptr);
     off->BeginUpdate();
     off->BeginUpdate();
     off->EndUpdate();
@@ -540,8 +523,7 @@ TEST_F(ItemsFixture, ArrowOnTheGlassOfAMaximizedFormIsWhite) {
     auto* host = new TGlassHost(Form->Form);
     host->SetParent(Form->Form);
     host->SetBounds(0, 40, 200, 30);
-    auto* b = new TAdvToolBarButton(Form->Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(Form->Form);
     b->SetParent(host);
     b->SetDropDownButton(true);
     b->SetAutoSize(false);
@@ -599,10 +581,8 @@ TEST_F(ItemsFixture, RightHandleHintsTheOptionButton) {
 // A hot menu-bar button takes the menu's root item hover look: its colours
 // and its own border; so do the entries of the menu bar's option drop-down.
 TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
-    auto* menu = new TMainMenu(Form->Form);
-    menu->AfterConstruction();
-    auto* item = new TMenuItem(menu);
-    item->AfterConstruction();
+    auto* menu = Create<TMainMenu>(Form->Form);
+    auto* item = Create<TMenuItem>(menu);
     item->SetCaption(L"File");
     menu->GetItems()->Add(item);
     Bar->SetMenu(menu);
@@ -684,13 +664,11 @@ TEST_F(ItemsFixture, CaptionOnAVerticalBarIsTurned) {
 // A button in a container on a toolbar takes the toolbar's look, and forgets
 // the toolbar when it goes.
 TEST_F(ItemsFixture, ButtonInAContainerTakesItsToolBarsLook) {
-    auto* box = new TAdvToolBarContainer(Form->Form);
-    box->AfterConstruction();
+    auto* box = Create<TAdvToolBarContainer>(Form->Form);
     box->SetParent(Bar);
     box->SetAdvToolBar(Bar);
     box->SetBounds(4, 2, 100, 24);
-    auto* b = new TAdvToolBarButton(Form->Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(Form->Form);
     b->SetParent(box);
     EXPECT_EQ(b->GetAdvToolBar(), Bar);
     Bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHot(clLime);

@@ -8,6 +8,7 @@
 
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarContainer.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
@@ -41,23 +42,20 @@ struct LayoutFixture : ::testing::Test {
         Form = std::make_unique<ShownForm>(500, 200);
     }
     TAdvToolBar* MakeBar(TWinControl* Parent, const wchar_t* Name = L"Bar") {
-        auto* bar = new TAdvToolBar(Form->Form);
-        bar->AfterConstruction();
+        auto* bar = Create<TAdvToolBar>(Form->Form);
         bar->SetName(Name);
         bar->SetParent(Parent);
         return bar;
     }
     TTestDockSite* MakeSite() {
-        auto* site = new TTestDockSite(Form->Form);
-        site->AfterConstruction();
+        auto* site = Create<TTestDockSite>(Form->Form);
         site->SetParent(Form->Form);
         site->SetBounds(0, 0, 480, 60);
         return site;
     }
     // A plain control of a given width (the overflow treats any control alike).
     TPanel* Block(TAdvToolBar* bar, const wchar_t* name, int width, int left) {
-        auto* p = new TPanel(Form->Form);
-        p->AfterConstruction();
+        auto* p = Create<TPanel>(Form->Form);
         p->SetName(name);
         p->SetBounds(left, 2, width, 22);
         p->SetParent(bar);
@@ -65,8 +63,7 @@ struct LayoutFixture : ::testing::Test {
         return p;
     }
     TAdvToolBarSeparator* Separator(TAdvToolBar* bar, int left) {
-        auto* s = new TAdvToolBarSeparator(Form->Form);
-        s->AfterConstruction();
+        auto* s = Create<TAdvToolBarSeparator>(Form->Form);
         s->SetLeft(left);
         s->SetParent(bar);
         Names[s] = L"|";
@@ -100,8 +97,7 @@ struct LayoutFixture : ::testing::Test {
         int y = 70, n = 0;
         for (const Look& l : looks) {
             const wchar_t* names[] = {L"Look1", L"Look2", L"Look3"};
-            auto* styler = new TCustomAdvToolBarStyler(Form->Form);
-            styler->AfterConstruction();
+            auto* styler = Create<TCustomAdvToolBarStyler>(Form->Form);
             styler->SetDragGripStyle(l.grip);
             styler->GetColor()->SetColor(l.color);
             styler->GetColor()->SetColorTo(l.colorTo);
@@ -109,8 +105,7 @@ struct LayoutFixture : ::testing::Test {
             TAdvToolBar* bar = MakeBar(Form->Form, names[n++]);
             bar->SetToolBarStyler(styler);
             for (int i = 0; i < 3; ++i) {
-                auto* b = new TAdvToolBarButton(Form->Form);
-                b->AfterConstruction();
+                auto* b = Create<TAdvToolBarButton>(Form->Form);
                 b->SetCaption(i == 0 ? L"Run" : i == 1 ? L"Step" : L"Stop");
                 b->SetShowCaption(true);
                 b->SetLeft(10 + 60 * i);
@@ -431,8 +426,7 @@ TEST_F(LayoutFixture, GroupReachesTheButtonInTheOptionDropDown) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
     auto button = [&](int left) {
-        auto* b = new TAdvToolBarButton(Form->Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarButton>(Form->Form);
         b->SetLeft(left);
         b->SetParent(bar);
         b->SetGroupIndex(1);
@@ -511,8 +505,7 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
 TEST_F(LayoutFixture, ToolBarButtonsInTheOptionDropDownKeepTheirToolBar) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
-    auto* images = new TImageList(Form->Form);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(Form->Form);
     {
         TBitmap* red = Create<TBitmap>();
         red->SetPixelFormat(pf24bit);
@@ -526,8 +519,7 @@ TEST_F(LayoutFixture, ToolBarButtonsInTheOptionDropDownKeepTheirToolBar) {
     bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHot(clLime);
     bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHotTo(clLime);
     auto button = [&](int left) {
-        auto* b = new TAdvToolBarButton(Form->Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarButton>(Form->Form);
         b->SetLeft(left);
         b->SetParent(bar);
         b->SetImageIndex(0);
@@ -588,8 +580,7 @@ TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown)
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
     bar->SetAutoOptionMenu(true);  // the drop-down shows its add-or-remove entry
-    auto* glow = new TAdvGlowButton(Form->Form);
-    glow->AfterConstruction();
+    auto* glow = Create<TAdvGlowButton>(Form->Form);
     glow->SetBounds(10, 2, 30, 22);
     glow->SetParent(bar);
     PumpPending();
@@ -602,8 +593,7 @@ TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown)
 
 TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     TAdvToolBar* bar = MakeBar(Form->Form);
-    auto* styler = new TCustomAdvToolBarStyler(Form->Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TCustomAdvToolBarStyler>(Form->Form);
     bool parentStyler = bar->GetParentStyler();
     bar->SetToolBarStyler(styler);
     EXPECT_EQ(bar->GetParentStyler(), parentStyler);  // an explicit styler leaves ParentStyler alone
@@ -619,8 +609,7 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
 TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
     TTestDockSite* site = MakeSite();
     auto styler = [&] {
-        auto* st = new TCustomAdvToolBarStyler(Form->Form);
-        st->AfterConstruction();
+        auto* st = Create<TCustomAdvToolBarStyler>(Form->Form);
         return st;
     };
     TCustomAdvToolBarStyler* panelStyler = styler();
@@ -652,8 +641,7 @@ TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
 
 TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthActs) {
     auto images = [&](int size) {
-        auto* list = new TImageList(Form->Form);
-        list->AfterConstruction();
+        auto* list = Create<TImageList>(Form->Form);
         list->SetWidth(size);
         list->SetHeight(size);
         TBitmap* bmp = Create<TBitmap>();
@@ -669,8 +657,7 @@ TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthAct
     TImageList* large = images(24);
     TAdvToolBar* bar = MakeBar(Form->Form);
     bar->SetImages(small);
-    auto* b = new TAdvToolBarButton(Form->Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(Form->Form);
     b->SetImageIndex(0);
     b->SetLeft(10);
     b->SetParent(bar);
@@ -686,14 +673,12 @@ TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthAct
 }
 
 TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
-    auto* page = new TTestPage(Form->Form);
-    page->AfterConstruction();
+    auto* page = Create<TTestPage>(Form->Form);
     page->SetParent(Form->Form);
     page->SetBounds(0, 0, 400, 100);
     TAdvToolBar* group = MakeBar(page);
     group->SetBounds(10, 10, 120, 80);
-    auto* styler = new TCustomAdvToolBarStyler(Form->Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TCustomAdvToolBarStyler>(Form->Form);
     styler->GetColorHot()->SetColor(clYellow);
     group->SetToolBarStyler(styler);
     PumpPending();
@@ -769,8 +754,7 @@ TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     Block(bar, L"B", 30, 40);
     EXPECT_EQ(bar->AddToolBarControl(a), -1);  // already a child
     EXPECT_EQ(bar->AddToolBarControl(nullptr), -1);
-    auto* first = new TPanel(Form->Form);
-    first->AfterConstruction();
+    auto* first = Create<TPanel>(Form->Form);
     first->SetBounds(200, 2, 20, 22);
     EXPECT_EQ(bar->InsertToolBarControl(0, first), 0);
     EXPECT_EQ(bar->GetToolBarControls(0), first);
@@ -817,8 +801,7 @@ TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
         {true, L"A caption far longer than the one button below it", 14},
         {false, L"A caption far longer than the one button below it", 4},
     };
-    auto* page = new TTestPage(Form->Form);
-    page->AfterConstruction();
+    auto* page = Create<TTestPage>(Form->Form);
     page->SetParent(Form->Form);
     page->SetBounds(0, 0, 480, 100);
     int n = 0;
@@ -828,8 +811,7 @@ TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
         group->SetShowCaption(true);
         group->SetCaption(c.caption);
         group->SetHeight(90);
-        auto* b = new TAdvGlowButton(Form->Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvGlowButton>(Form->Form);
         b->SetBounds(0, 2, 30, 22);
         b->SetParent(group);
         group->ArrangeControls();
@@ -844,20 +826,17 @@ TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
 TEST_F(LayoutFixture, StylerSwitchMeasuresButtonsAgainAndTheCaptionBandStaysFree) {
     TAdvToolBar* bar = MakeBar(Form->Form);
     EXPECT_TRUE(bar->GetDoubleBuffered());
-    auto* b = new TAdvToolBarButton(Form->Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(Form->Form);
     b->SetCaption(L"Run the script");
     b->SetShowCaption(true);
     b->SetParent(bar);
     const int narrow = b->GetWidth();
-    auto* big = new TCustomAdvToolBarStyler(Form->Form);
-    big->AfterConstruction();
+    auto* big = Create<TCustomAdvToolBarStyler>(Form->Form);
     big->GetButtonAppearance()->GetCaptionFont()->SetSize(20);
     bar->SetToolBarStyler(big);
     EXPECT_GT(b->GetWidth(), narrow);
 
-    auto* page = new TTestPage(Form->Form);
-    page->AfterConstruction();
+    auto* page = Create<TTestPage>(Form->Form);
     page->SetParent(Form->Form);
     page->SetBounds(0, 0, 400, 100);
     TAdvToolBar* group = MakeBar(page, L"Group");
@@ -865,8 +844,7 @@ TEST_F(LayoutFixture, StylerSwitchMeasuresButtonsAgainAndTheCaptionBandStaysFree
     group->SetCaption(L"Edit");
     group->SetAutoPositionControls(false);
     group->SetBounds(3, 3, 150, 90);
-    auto* fill = new TPanel(Form->Form);
-    fill->AfterConstruction();
+    auto* fill = Create<TPanel>(Form->Form);
     fill->SetParent(group);
     fill->SetAlign(alClient);
     EXPECT_EQ(fill->GetBoundsRect(), group->GetControlsRect());
@@ -875,8 +853,7 @@ TEST_F(LayoutFixture, StylerSwitchMeasuresButtonsAgainAndTheCaptionBandStaysFree
 
 // A ribbon group whose controls are placed by hand is not sized by them.
 TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
-    auto* page = new TTestPage(Form->Form);
-    page->AfterConstruction();
+    auto* page = Create<TTestPage>(Form->Form);
     page->SetParent(Form->Form);
     page->SetBounds(0, 0, 400, 100);
     TAdvToolBar* group = MakeBar(page);
@@ -886,14 +863,12 @@ TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
 }
 
 TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
-    auto* page = new TTestPage(Form->Form);
-    page->AfterConstruction();
+    auto* page = Create<TTestPage>(Form->Form);
     page->SetParent(Form->Form);
     page->SetBounds(0, 0, 400, 100);
     TAdvToolBar* group = MakeBar(page);
     group->SetBounds(10, 10, 120, 80);
-    auto* b = new TAdvToolBarButton(Form->Form);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(Form->Form);
     b->SetBounds(20, 10, 40, 30);
     b->SetParent(group);
     b->SetHint(L"Runs the script");
@@ -907,6 +882,29 @@ TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
     group->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.HintStr, L"Runs the script");
     EXPECT_EQ(info.HintControl, b);
+}
+
+// The group lets go of a control its hint no longer points at, but not of
+// one that still watches the group: a container on the group, owned
+// elsewhere and moved away after the pointer left it, hears when the group
+// goes.
+TEST_F(LayoutFixture, AControlTheHintLeftStillHearsWhenItsGroupGoes) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 160, 80);
+    auto* box = Create<TAdvToolBarContainer>(nullptr);
+    box->SetParent(group);
+    box->SetAdvToolBar(group);
+    box->SetBounds(20, 4, 100, 30);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, box->GetLeft() + 5, box->GetTop() + 5);
+    SendMouse(group, WM_MOUSEMOVE, 1, 1);
+    box->SetParent(Form->Form);
+    delete group;
+    EXPECT_EQ(box->GetAdvToolBar(), nullptr);
+    delete box;
 }
 
 // Drives the keyboard menu mode from a timer: each tick records the hot
@@ -928,12 +926,10 @@ struct KeyScript {
 };
 
 TEST_F(LayoutFixture, MenuBarKeyboardModeStepsOverButtonsThatCannotBeSelected) {
-    auto* menu = new TMainMenu(Form->Form);
-    menu->AfterConstruction();
+    auto* menu = Create<TMainMenu>(Form->Form);
     const wchar_t* captions[] = {L"&File", L"&Edit", L"&View", L"&Help"};
     for (const wchar_t* c : captions) {
-        auto* item = new TMenuItem(Form->Form);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(Form->Form);
         item->SetCaption(c);
         menu->GetItems()->Add(item);
     }
@@ -946,8 +942,7 @@ TEST_F(LayoutFixture, MenuBarKeyboardModeStepsOverButtonsThatCannotBeSelected) {
     KeyScript script;
     script.Bar = bar;
     script.Keys = {VK_RIGHT, VK_LEFT, VK_LEFT, VK_RIGHT, VK_ESCAPE};
-    auto* timer = new TTimer(Form->Form);
-    timer->AfterConstruction();
+    auto* timer = Create<TTimer>(Form->Form);
     timer->SetInterval(20);
     timer->SetOnTimer(TNotifyEvent(&script, &KeyScript::Tick));
     timer->SetEnabled(true);
@@ -1017,8 +1012,7 @@ public:
 struct GroupFixture : LayoutFixture {
     void SetUp() override {
         LayoutFixture::SetUp();
-        Page = new TTonesPage(Form->Form);
-        Page->AfterConstruction();
+        Page = Create<TTonesPage>(Form->Form);
         Page->SetParent(Form->Form);
         Page->SetBounds(0, 0, 480, 100);
         MakeMetroTones(true, 0x00C07030, Page->Tones);
@@ -1038,8 +1032,7 @@ struct GroupFixture : LayoutFixture {
         return g;
     }
     TAdvGlowButton* Glow(TAdvToolBar* Group, int Left, int Top = 2, int Height = 60) {
-        auto* b = new TAdvGlowButton(Form->Form);
-        b->AfterConstruction();
+        auto* b = Create<TAdvGlowButton>(Form->Form);
         b->SetBounds(Left, Top, 40, Height);
         b->SetParent(Group);
         return b;

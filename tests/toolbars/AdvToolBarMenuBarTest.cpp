@@ -43,8 +43,7 @@ struct MenuBarFixture : ::testing::Test {
     void SetUp() override {
         RegisterToolbarClasses();
         Form = std::make_unique<ShownForm>(400, 200);
-        Menu = new TMainMenu(Form->Form);
-        Menu->AfterConstruction();
+        Menu = Create<TMainMenu>(Form->Form);
         TMenuItem* file = Item(Menu->GetItems(), L"&File");
         Item(file, L"&Open");
         Item(Item(file, L"&Recent"), L"One");
@@ -54,8 +53,7 @@ struct MenuBarFixture : ::testing::Test {
         Item(edit, L"&Copy");
         Item(Item(Menu->GetItems(), L"&View"), L"&Zoom")->GetParent()->SetEnabled(false);
         Item(Item(Menu->GetItems(), L"&Help"), L"&About");
-        Bar = new TRecordingBar(Form->Form);
-        Bar->AfterConstruction();
+        Bar = Create<TRecordingBar>(Form->Form);
         Bar->SetName(L"MenuBar");
         Bar->SetParent(Form->Form);
         Bar->SetMenu(Menu);
@@ -69,8 +67,7 @@ struct MenuBarFixture : ::testing::Test {
         ReleaseMenuBarKeyHook();
     }
     TMenuItem* Item(TMenuItem* Parent, const wchar_t* Caption) {
-        auto* item = new TMenuItem(Form->Form);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(Form->Form);
         item->SetCaption(Caption);
         Parent->Add(item);
         return item;
@@ -145,8 +142,7 @@ struct MenuScript {
 // The hook's reading of the keys and the pointer, fed made messages: which
 // neighbour an arrow opens, by direction, item and reading order.
 TEST_F(MenuBarFixture, ArrowsAndThePointerPickTheNeighbouringMenuButton) {
-    auto* drop = new TPopupMenu(Form->Form);
-    drop->AfterConstruction();
+    auto* drop = Create<TPopupMenu>(Form->Form);
     TMenuItem* open = Item(drop->GetItems(), L"&Open");
     TMenuItem* recent = Item(drop->GetItems(), L"&Recent");
     TMenuItem* one = Item(recent, L"One");
@@ -306,14 +302,12 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
     keys.Target = Form->Form->GetHandle();
     keys.Bar = Bar;
     keys.Keys = {VK_RIGHT, VK_RIGHT, VK_ESCAPE};
-    auto* timer = new TTimer(Form->Form);
-    timer->AfterConstruction();
+    auto* timer = Create<TTimer>(Form->Form);
     timer->SetInterval(20);
     timer->SetOnTimer(TNotifyEvent(&keys, &TKeys::Tick));
     timer->SetEnabled(true);
     bool hooked = false;
-    auto* probe = new TTimer(Form->Form);
-    probe->AfterConstruction();
+    auto* probe = Create<TTimer>(Form->Form);
     probe->SetInterval(10);
     struct TProbe {
         bool* Hooked;
@@ -348,18 +342,15 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
 TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     RegisterToolbarClasses();
     ShownForm form(300, 100);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"StyledBar");  // the styler tells named controls only
     bar->SetParent(form.Form);
-    auto* follower = new TStyleFollower(form.Form);
-    follower->AfterConstruction();
+    auto* follower = Create<TStyleFollower>(form.Form);
     follower->SetBounds(2, 2, 30, 20);
     follower->SetParent(bar);
     ASSERT_GE(bar->IndexOfToolBarControl(follower), 0);
 
-    auto* styler = new TStyleFamilyStyler(form.Form);
-    styler->AfterConstruction();
+    auto* styler = Create<TStyleFamilyStyler>(form.Form);
     styler->SetStyleValue(L"KelmStyle", tsCustom);
     bar->SetToolBarStyler(styler);
     EXPECT_EQ(follower->Told, 0);
@@ -377,8 +368,7 @@ TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     EXPECT_EQ(follower->Told, told);
 
     // A plain styler has no family to pass on, whatever it stores.
-    auto* plain = new TCustomAdvToolBarStyler(form.Form);
-    plain->AfterConstruction();
+    auto* plain = Create<TCustomAdvToolBarStyler>(form.Form);
     plain->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
     bar->SetToolBarStyler(plain);
     plain->Change(ckColors);
@@ -477,8 +467,7 @@ TEST_F(MenuBarFixture, ACompactWindowHidingMakesAFormWithAMenuLayItsBarOut) {
     const UINT hidden = RegisterWindowMessageW(L"TBCompactWinHide");
     Bar->Perform(hidden, 0, 0);
     EXPECT_EQ(resizes.N, 0);
-    auto* own = new TMainMenu(form);
-    own->AfterConstruction();
+    auto* own = Create<TMainMenu>(form);
     Item(own->GetItems(), L"&Window");
     form->SetMenu(own);
     PumpPending();
@@ -512,8 +501,7 @@ TEST_F(MenuBarFixture, AtDesignTimeTheBarFollowsItsMenusChanges) {
     ASSERT_EQ(Bar->GetToolBarControlCount(), 5);
     EXPECT_EQ(Button(4)->GetCaption(), L"&Tools");
 
-    auto* images = new TImageList(Form->Form);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(Form->Form);
     Menu->SetImages(images);
     mark();
     Menu->GetItems()->GetItem(1)->SetCaption(L"&Edits");

@@ -96,8 +96,7 @@ protected:
     }
     void TearDown() override { Form.reset(); }
     TAdvToolBar* NewBar(TWinControl* Parent) {
-        auto* bar = new TAdvToolBar(Form->Form);
-        bar->AfterConstruction();
+        auto* bar = Create<TAdvToolBar>(Form->Form);
         bar->SetAutoSize(false);
         bar->SetParent(Parent);
         bar->SetShowRightHandle(false);
@@ -105,8 +104,7 @@ protected:
         bar->SetShowCaption(true);
         bar->SetCaptionPosition(AdvToolBar::cpBottom);
         bar->SetBounds(10, 6, 120, 90);
-        auto* styler = new TLookStyler(Form->Form);
-        styler->AfterConstruction();
+        auto* styler = Create<TLookStyler>(Form->Form);
         styler->SetRoundEdges(true);
         bar->SetToolBarStyler(styler);
         TVistaGradientBackground* c = styler->GetColor();
@@ -147,8 +145,7 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
         data.SetPosition(0);
         optionPicture.LoadFromStream(&data);
     }
-    auto* dock = new TAdvDockPanel(Form->Form);
-    dock->AfterConstruction();
+    auto* dock = Create<TAdvDockPanel>(Form->Form);
     dock->SetParent(Form->Form);
     dock->SetAlign(daBottom);
     auto styler = [](TAdvToolBar* b) { return static_cast<TLookStyler*>(b->GetCurrentToolBarStyler()); };

@@ -414,8 +414,7 @@ struct TTestCustomizer : public TComponent, public IAdvToolBarCustomizer {
 };
 
 TEST_F(DropDownFixture, WithACustomizerTheOptionsItemOpensACustomizeEntry) {
-    auto* customizer = new TTestCustomizer(nullptr);
-    customizer->AfterConstruction();
+    auto* customizer = Create<TTestCustomizer>(nullptr);
     Panel->SetCustomizer(customizer);
     Show();
     const TRect& r = Panel->GetOptionsBtn()->GetBRect();

@@ -203,11 +203,9 @@ namespace {
 TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
     RegisterToolbarClasses();
     testsupport::ShownForm form(200, 100);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetParent(form.Form);
-    auto* images = new TImageList(form.Form);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(form.Form);
     TBitmap* red = Create<TBitmap>();
     red->SetPixelFormat(pf24bit);
     red->SetSize(16, 16);
@@ -216,8 +214,7 @@ TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
     images->AddMasked(red, clFuchsia);
     Free(red);
     bar->SetImages(images);
-    auto* button = new TAdvToolBarButton(form.Form);
-    button->AfterConstruction();
+    auto* button = Create<TAdvToolBarButton>(form.Form);
     button->SetParent(bar);
     button->SetAutoSize(false);
     button->SetBounds(button->GetLeft(), button->GetTop(), 40, 24);
@@ -283,11 +280,9 @@ namespace {
 TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     RegisterToolbarClasses();
     testsupport::ShownForm form(300, 150);
-    auto* panel = new TAdvDockPanel(form.Form);
-    panel->AfterConstruction();
+    auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
@@ -358,8 +353,7 @@ TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
     page->SetBounds(0, 0, 300, 120);
     for (int top : {0, 6}) {
         SCOPED_TRACE(top);
-        auto* bar = new TAdvToolBar(form.Form);
-        bar->AfterConstruction();
+        auto* bar = Create<TAdvToolBar>(form.Form);
         bar->SetAutoSize(false);
         bar->SetParent(page);
         bar->SetShowRightHandle(false);
@@ -389,14 +383,11 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
     auto* page = new TPaintPage(form.Form);
     page->SetParent(form.Form);
     page->SetBounds(0, 0, 300, 120);
-    auto* group = new TAdvToolBar(form.Form);
-    group->AfterConstruction();
+    auto* group = Create<TAdvToolBar>(form.Form);
     group->SetParent(page);
-    auto* window = new TCompactWindow(form.Form, 0);
-    window->AfterConstruction();
+    auto* window = CreateNew<TCompactWindow>(form.Form);
     window->FSourceToolBar = group;
-    auto* clone = new TAdvToolBar(window);
-    clone->AfterConstruction();
+    auto* clone = Create<TAdvToolBar>(window);
     clone->SetAutoSize(false);
     clone->SetParent(window);
     clone->SetShowRightHandle(false);
@@ -422,8 +413,7 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
 // so form descriptions set them by name; a menu-bar button publishes less.
 TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
     RegisterToolbarClasses();
-    auto* b = new TAdvToolBarButton(nullptr);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(nullptr);
     for (const wchar_t* name : {L"GlyphHot", L"GlyphDown", L"GlyphDisabled", L"GlyphChecked", L"Picture",
                                 L"PictureDisabled", L"RotateDirection"})
         EXPECT_NE(GetPropInfo(b, name), nullptr) << name;
@@ -431,8 +421,7 @@ TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
     EXPECT_EQ(b->GetRotateDirection(), rdReverse);
     delete b;
     // A menu-bar button publishes its look but not grouping or down state.
-    auto* m = new TAdvToolBarMenuButton(nullptr);
-    m->AfterConstruction();
+    auto* m = Create<TAdvToolBarMenuButton>(nullptr);
     for (const wchar_t* name : {L"Glyph", L"DropDownMenu", L"Appearance", L"ShowCaption"})
         EXPECT_NE(GetPropInfo(m, name), nullptr) << name;
     for (const wchar_t* name : {L"AllowAllUp", L"GroupIndex", L"Down", L"Style", L"RotateDirection", L"DrawPosition"})
@@ -462,8 +451,7 @@ TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
     page->SetBounds(0, 0, 300, 120);
     page->Glow.SetColorDown(clLime);
     page->Glow.SetBorderColorDown(clLime);
-    auto* bar = new TAdvToolBar(form.Form);
-    bar->AfterConstruction();
+    auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetAutoSize(false);
     bar->SetParent(page);
     bar->SetShowRightHandle(false);

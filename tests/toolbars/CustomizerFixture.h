@@ -16,14 +16,12 @@ struct CustomizerFixture {
     CustomizerFixture() {
         RegisterToolbarClasses();
         Form = Create<TForm>(nullptr, 0);
-        Bar = new TAdvToolBar(Form);
-        Bar->AfterConstruction();
+        Bar = Create<TAdvToolBar>(Form);
         Bar->SetName(L"Bar");
         Bar->SetParent(Form);
         Bar->SetCaption(L"Edit");
         auto button = [&](const wchar_t* Name, int Left) {
-            auto* b = new TAdvToolBarButton(Form);
-            b->AfterConstruction();
+            auto* b = Create<TAdvToolBarButton>(Form);
             b->SetName(Name);
             b->SetLeft(Left);
             b->SetParent(Bar);
@@ -31,14 +29,12 @@ struct CustomizerFixture {
         };
         Open = button(L"Open", 0);
         Save = button(L"Save", 30);
-        Sep = new TAdvToolBarSeparator(Form);
-        Sep->AfterConstruction();
+        Sep = Create<TAdvToolBarSeparator>(Form);
         Sep->SetName(L"Sep");
         Sep->SetLeft(60);
         Sep->SetParent(Bar);
         Save->SetHint(L"Save the script");
-        Custom = new TAdvToolBarCustomizer(Form);
-        Custom->AfterConstruction();
+        Custom = Create<TAdvToolBarCustomizer>(Form);
         Custom->SetName(L"Custom");
         Custom->SetAdvToolBar(Bar);
         Custom->SetFileName(Dir.File(L"custom.ini"));

@@ -146,8 +146,7 @@ TEST(Customizer, DialogFitsTheIconBoxAndDrawsAGlowButtonsPicture) {
     CustomizerFixture f;
     f.Form->SetBounds(300, 300, 300, 100);
     f.Form->Show();
-    auto* images = new TImageList(f.Form);
-    images->AfterConstruction();
+    auto* images = Create<TImageList>(f.Form);
     {
         TBitmap* red = Create<TBitmap>();
         red->SetPixelFormat(pf24bit);
@@ -158,8 +157,7 @@ TEST(Customizer, DialogFitsTheIconBoxAndDrawsAGlowButtonsPicture) {
         Free(red);
     }
     f.Bar->SetImages(images);
-    auto* glow = new TAdvGlowButton(f.Form);
-    glow->AfterConstruction();
+    auto* glow = Create<TAdvGlowButton>(f.Form);
     glow->SetName(L"Glow");
     glow->SetLeft(80);
     glow->SetParent(f.Bar);

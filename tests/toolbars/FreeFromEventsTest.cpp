@@ -48,15 +48,13 @@ T* MakeButton(TForm* F, TFreeingHandler& H) {
 }
 
 TAdvDockPanel* MakeDock(TForm* F, TFreeingHandler& H) {
-    auto* p = new TAdvDockPanel(F);
-    p->AfterConstruction();
+    auto* p = Create<TAdvDockPanel>(F);
     p->SetName(L"FreeMe");
     p->SetAlign(daTop);
     p->SetParent(F);
     H.Size = sizeof(TAdvDockPanel);
     // A bar of its own keeps the panel high enough to be pressed beside it.
-    auto* t = new TAdvToolBar(p);
-    t->AfterConstruction();
+    auto* t = Create<TAdvToolBar>(p);
     t->SetAutoSize(false);
     t->SetShowRightHandle(false);
     t->SetBounds(0, 0, 100, 26);
@@ -114,8 +112,7 @@ TParentFreer ParentFreer;
 // A bar with one button at its left end, which the row's event comes from.
 TAdvToolBarButton* MakeBarWithButton(TForm* F, TFreeingHandler& H) {
     auto* t = MakeBar(F, H);
-    auto* b = new TAdvToolBarButton(t);
-    b->AfterConstruction();
+    auto* b = Create<TAdvToolBarButton>(t);
     b->SetCaption(L"Go");
     b->SetBounds(4, 2, 40, 22);
     b->SetParent(t);
