@@ -694,8 +694,7 @@ TEST_F(PagerTest, APageHearsOnShowAndOnHideOnceAsItsTabIsClicked) {
         }
     } log;
     log.Pager = Pager;
-    auto* edit = new TEdit(Page(2));
-    edit->AfterConstruction();
+    auto* edit = Create<TEdit>(Page(2));
     edit->SetParent(Page(2));
     for (int i = 0; i < 3; ++i) {
         Page(i)->OnShow = TNotifyEvent(&log, &Log::Show);

@@ -139,13 +139,11 @@ TDockedForwarder DockedForwarder;
 // A dock panel named Host along the form's top (freed once the row is done)
 // with a bar named FreeMe docked in it.
 TAdvToolBar* MakeDockedBar(TForm* F, TFreeingHandler& H) {
-    auto* p = new TAdvDockPanel(F);
-    p->AfterConstruction();
+    auto* p = Create<TAdvDockPanel>(F);
     p->SetName(L"Host");
     p->SetAlign(daTop);
     p->SetParent(F);
-    auto* t = new TAdvToolBar(F);
-    t->AfterConstruction();
+    auto* t = Create<TAdvToolBar>(F);
     t->SetName(L"FreeMe");
     t->SetAutoSize(false);
     t->SetShowRightHandle(false);
@@ -620,8 +618,7 @@ std::vector<FreeCase> Cases() {
         {"ToolBarFreedFromOnDockedWhenAPanelsLayoutTakesIt",
          [](TForm* F, TFreeingHandler& H) {
              TAdvToolBar* t = MakeDockedBar(F, H);
-             auto* other = new TAdvDockPanel(HostOf(F));  // goes with the host
-             other->AfterConstruction();
+             auto* other = Create<TAdvDockPanel>(HostOf(F));  // goes with the host
              other->SetAlign(daBottom);
              other->SetParent(F);
              t->SetParent(other);
