@@ -283,13 +283,7 @@ TEST(MemIniFile, AFileOverTheSizeBoundSaysItIsTooLargeAndStaysAsItIs) {
     WriteFileBytes(file, "[S]\r\nk=1\r\n");
     {
         // Grown past the bound without writing it (a sparse end).
-        HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(TMemIniFile::MaxFileSize + 1);
-        ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(SetEndOfFile(h));
-        CloseHandle(h);
+        ASSERT_TRUE(testsupport::SetFileSize(file, TMemIniFile::MaxFileSize + 1));
     }
     TMemIniFile ini(file);
     EXPECT_EQ(ini.ReadError(), L"Ini file too large: " + file);

@@ -52,4 +52,8 @@ String MessageOf(F f) {
 AnsiString ReadFileBytes(const String& path);
 void WriteFileBytes(const String& path, const AnsiString& bytes);
 
+// Sets an existing file's size to size bytes without writing them (a sparse
+// end), for readers that must refuse a file by its size alone; true on success.
+bool SetFileSize(const String& path, uint64_t size);
+
 }  // namespace testsupport

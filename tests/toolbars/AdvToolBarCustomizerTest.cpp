@@ -304,13 +304,7 @@ TEST(Customizer, AFileTooLargeIsSaidToBeAndLeftAsItIs) {
         TIniFile ini(file);
         ini.WriteInteger(L"Custom", L"ToolBarItemCount", 0);
     }
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(TMemIniFile::MaxFileSize + 1);
-    ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(h));
-    CloseHandle(h);
+    ASSERT_TRUE(testsupport::SetFileSize(file, TMemIniFile::MaxFileSize + 1));
     const String said = L"Ini file too large: " + file;
     EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->SetFileName(file); }), said);
     EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Custom->ApplyCustomization(); }), said);
