@@ -191,6 +191,7 @@ void TScriptIniFile::Parse(const std::wstring& Text) {
     FSectionIndexValid = false;
     TSection* section = &FSections.back();
     const TKey* prev = nullptr;
+    auto charAt = [&Text](size_t i) { return Text[i]; };
     size_t pos = 0, n = Text.size();
     while (pos < n) {
         size_t start = pos;
@@ -199,33 +200,23 @@ void TScriptIniFile::Parse(const std::wstring& Text) {
         if (end == std::wstring::npos) end = n;
         pos = end;
         while (pos < n && (Text[pos] == L'\r' || Text[pos] == L'\n')) ++pos;
-        while (start < end && IsBlank(Text[start])) ++start;
-        while (end > start && IsBlank(Text[end - 1])) --end;
+        TrimIniRange(charAt, start, end, IsBlank);
         if (start >= end) continue;
-        if (Text[start] == L'[') {
-            size_t close = Text.rfind(L']', end - 1);
-            if (close != std::wstring::npos && close > start) {
-                TSection s;
-                s.Name = CStr(BlankTrim(Text.substr(start + 1, close - start - 1)));
-                FSections.push_back(std::move(s));
-                section = &FSections.back();
-                prev = nullptr;
-                continue;
-            }
+        size_t nameBegin = 0, nameEnd = 0;
+        if (IniSectionHeader(charAt, start, end, nameBegin, nameEnd)) {
+            TSection s;
+            s.Name = CStr(BlankTrim(Text.substr(nameBegin, nameEnd - nameBegin)));
+            FSections.push_back(std::move(s));
+            section = &FSections.back();
+            prev = nullptr;
+            continue;
         }
+        TIniKeyRange range = SplitIniKey(charAt, start, end, IsBlank);
+        if (range.NameEnd == range.NameBegin && prev && prev->Name.empty()) continue;
         TKey key;
-        size_t nameEnd = end;
-        size_t eq = Text.find(L'=', start);
-        if (eq != std::wstring::npos && eq < end) {
-            nameEnd = eq;
-            while (nameEnd > start && IsBlank(Text[nameEnd - 1])) --nameEnd;
-            size_t valueStart = eq + 1;
-            while (valueStart < end && IsBlank(Text[valueStart])) ++valueStart;
-            key.Value = CStr(Text.substr(valueStart, end - valueStart));
-            key.HasValue = true;
-        }
-        if (nameEnd == start && prev && prev->Name.empty()) continue;
-        key.Name = CStr(Text.substr(start, nameEnd - start));
+        key.Name = CStr(Text.substr(range.NameBegin, range.NameEnd - range.NameBegin));
+        key.Value = CStr(Text.substr(range.ValueBegin, range.ValueEnd - range.ValueBegin));
+        key.HasValue = range.HasValue;
         section->Keys.push_back(std::move(key));
         prev = &section->Keys.back();
     }
@@ -238,11 +229,7 @@ std::wstring TScriptIniFile::Serialize() const {
     std::wstring text;
     for (const TSection& s : FSections) {
         if (!s.Name.empty()) text += L"[" + s.Name + L"]\r\n";
-        for (const TKey& k : s.Keys) {
-            text += k.Name;
-            if (k.HasValue) text += L"=" + k.Value;
-            text += L"\r\n";
-        }
+        for (const TKey& k : s.Keys) text += IniKeyLine(k.Name, k.Value, k.HasValue);
     }
     return text;
 }

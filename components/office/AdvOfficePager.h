@@ -5,6 +5,7 @@
 // settings, chrome close button, floating window, reorder arrow).
 #pragma once
 
+#include "AdvButtonPress.h"
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
@@ -428,7 +429,7 @@ public:
     void Click() override;
     void WndProc(TMessage& Message) override;
     bool GetHot() const { return FMouseEnter; }
-    bool GetPressed() const { return FMouseDown; }
+    bool GetPressed() const { return FPress.Tracking(); }
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
@@ -441,7 +442,7 @@ protected:
 private:
     bool FMouseEnter = false;
     bool FTransparent = true;
-    bool FMouseDown = false;
+    TButtonPress FPress;
     TGDIPPicture* FIPicture;
     TGDIPPicture* FIHotPicture;
     TGDIPPicture* FIDownPicture;

@@ -461,7 +461,7 @@ void TAdvPagerButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     TGraphicControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed()) return;
     if (Button == mbLeft && GetEnabled() && !ComponentState().Contains(csDesigning)) {
-        FMouseDown = true;
+        FPress.Press(false, false);
         Invalidate();
     }
 }
@@ -470,7 +470,7 @@ void TAdvPagerButton::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);
     TGraphicControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-    bool inside = X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight();
+    bool inside = TButtonPress::Inside(X, Y, GetWidth(), GetHeight());
     if (inside != FMouseEnter) {
         FMouseEnter = inside;
         Invalidate();
@@ -482,7 +482,8 @@ void TAdvPagerButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     TGraphicControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     Invalidate();
-    FMouseDown = false;
+    FPress.Release(X, Y, GetWidth(), GetHeight(), false, false);
+    // Unlike the press machine, any button released over it clicks, whether or not a press began on it.
     if (GetEnabled() && FMouseEnter) Click();
 }
 
@@ -493,7 +494,7 @@ void TAdvPagerButton::Paint() {
     TGPGraphics g(GetCanvas()->GetHandle());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     int grey = 165;
-    if (FMouseDown && FMouseEnter) {
+    if (FPress.Tracking() && FMouseEnter) {
         TGPSolidBrush b(OpaqueArgbFromChannels(67, 30, 32));
         g.FillEllipse(&b, 2.0f, 1.0f, w - 3, h - 3);
         grey = 235;

@@ -194,13 +194,13 @@ void TAdvPageScrollButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         FRepeatTimer->SetInterval(FInitRepeatPause);
         FRepeatTimer->SetEnabled(true);
     }
-    FMouseDown = true;
+    FPress.Press(false, false);
     Invalidate();
 }
 
 void TAdvPageScrollButton::RepeatTimerTick(TObject*) {
     FRepeatTimer->SetInterval(FRepeatPause);
-    if (!FMouseDown || !HandleAllocated() || ::GetCapture() != GetHandle()) return;
+    if (!FPress.Tracking() || !HandleAllocated() || ::GetCapture() != GetHandle()) return;
     TFreeGuard guard(this);
     // A click that raises stops the repeating (the exception goes on).
     TScopeExit stopOnFailure([&] {
@@ -214,20 +214,20 @@ void TAdvPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
     TFreeGuard guard(this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed() || Designing(this)) return;
-    bool pressed = FMouseDown;
-    FMouseDown = false;
+    // Any button's release ends the press; only the left one's, over the button, clicks.
+    bool pressed = FPress.Release(X, Y, GetWidth(), GetHeight(), false, false) != peNone;
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
     Invalidate();
-    // Only the release of the press that began on the button, over it.
-    if (pressed && Button == mbLeft && GetEnabled() && X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight())
-        Click();
+    if (pressed && Button == mbLeft && GetEnabled() && FPress.ReleasedInside()) Click();
 }
 
 void TAdvPageScrollButton::Paint() {
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
     if (FTransparent && !FMouseEnter) PaintParentUnder(this, dc, false, FButtonPosition);
-    TArrowButtonColors c = ArrowButtonColors(FAppearance, GetEnabled(), FMouseDown, FMouseEnter, FButtonPosition);
+    // Unlike the press machine's Follow, the face stays down while held, off the button too.
+    const bool held = FPress.Tracking();
+    TArrowButtonColors c = ArrowButtonColors(FAppearance, GetEnabled(), held, FMouseEnter, FButtonPosition);
     bool rounded = true;
     TButtonPosition pos = FButtonPosition;
     if (RibbonPaintContextOf(this).TabsOnGlass) {
@@ -236,7 +236,7 @@ void TAdvPageScrollButton::Paint() {
     }
     TPoint size;
     DrawGlowButtonFace(canvas, GetClientRect(), c.Color, c.ColorTo, c.ColorMirror, c.ColorMirrorTo, c.BorderColor,
-                       c.Gradient, c.GradientMirror, FTransparent && !FMouseEnter && !FMouseDown, FMouseEnter, pos,
+                       c.Gradient, c.GradientMirror, FTransparent && !FMouseEnter && !held, FMouseEnter, pos,
                        rounded, size);
     dc = canvas->GetHandle();
     DrawScrollArrow(dc, FScrollArrow, GetWidth(), GetHeight(), BlendColor(clBlack, c.BorderColor, 50));
@@ -319,7 +319,7 @@ void TAdvVistaButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     TFreeGuard guard(this);
     TGraphicControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || Designing(this) || Button != mbLeft || !GetEnabled()) return;
-    FMouseDown = true;
+    FPress.Press(false, false);
     Invalidate();
 }
 
@@ -327,16 +327,16 @@ void TAdvVistaButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     TFreeGuard guard(this);
     TGraphicControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed() || Designing(this)) return;
-    bool pressed = FMouseDown;
-    FMouseDown = false;
+    // Any button's release ends the press; only the left one's, over the button, clicks.
+    bool pressed = FPress.Release(X, Y, GetWidth(), GetHeight(), false, false) != peNone;
     Invalidate();
-    if (pressed && Button == mbLeft && GetEnabled() && X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight())
-        Click();
+    if (pressed && Button == mbLeft && GetEnabled() && FPress.ReleasedInside()) Click();
 }
 
 void TAdvVistaButton::Paint() {
     TCanvas* canvas = GetCanvas();
-    bool pressed = FMouseDown || FDown;
+    // Down while held, off the button too (no Follow), or while Down is set.
+    bool pressed = FPress.Tracking() || FDown;
     bool enabled = GetEnabled();
     TArrowButtonColors c = ArrowButtonColors(FAppearance, enabled, pressed, FMouseEnter, FButtonPosition);
     if (!enabled || pressed || FMouseEnter) {

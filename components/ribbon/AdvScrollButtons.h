@@ -5,6 +5,7 @@
 // quick-access toolbar.
 #pragma once
 
+#include "AdvButtonPress.h"
 #include "AdvGlowButton.h"
 #include "Controls.h"
 #include "Timers.h"
@@ -49,7 +50,7 @@ public:
     bool GetRepeatClick() const { return FRepeatClick; }
     void SetRepeatClick(bool Value) { FRepeatClick = Value; }
     bool GetMouseEnter() const { return FMouseEnter; }
-    bool GetMouseDown() const { return FMouseDown; }
+    bool GetMouseDown() const { return FPress.Tracking(); }
     TTimer* GetRepeatTimer() const { return FRepeatTimer; }
 
     TNotifyEvent OnMouseLeave;
@@ -70,7 +71,7 @@ private:
     TGlowButtonAppearance* FAppearance;
     bool FTransparent = false;
     TButtonPosition FButtonPosition = bpStandalone;
-    bool FMouseDown = false;
+    TButtonPress FPress;
     TScrollArrow FScrollArrow = saLeft;
     TTimer* FRepeatTimer = nullptr;
     int32_t FInitRepeatPause = 400;
@@ -108,7 +109,7 @@ public:
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value) { FTransparent = Value; }
     bool GetMouseEnter() const { return FMouseEnter; }
-    bool GetMouseDown() const { return FMouseDown; }
+    bool GetMouseDown() const { return FPress.Tracking(); }
     // Whether the button draws on the glass frame.
     bool IsOnGlassQAT() const;
 
@@ -128,7 +129,7 @@ private:
     TGlowButtonAppearance* FAppearance;
     bool FTransparent = false;
     TButtonPosition FButtonPosition = bpStandalone;
-    bool FMouseDown = false;
+    TButtonPress FPress;
     TScrollArrow FScrollArrow = saLeft;
     TArrowStyle FArrowStyle = asSingle;
     bool FDown = false;

@@ -131,11 +131,6 @@ namespace {
 
 bool IniBlank(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
 
-void TrimRange(const String& T, size_t& A, size_t& B) {
-    while (A < B && IniBlank(T[A])) ++A;
-    while (B > A && IniBlank(T[B - 1])) --B;
-}
-
 }  // namespace
 
 TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
@@ -219,35 +214,24 @@ void TMemIniFile::Scan() {
     FSectionIndex.clear();
     FSections.push_back(TSection{});  // the lines before the first header
     const size_t n = Units();
-    const char* bytes = FBytes.data() + FMarkBytes;
-    auto unit = [&](size_t i) -> wchar_t {
-        if (FEncoding == enUtf16)
-            return static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                        (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-        return static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]));
-    };
-    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    auto unit = [this](size_t i) { return UnitAt(i); };
     for (size_t at = 0; at < n;) {
         size_t next = NextBreak(at, n);
         next = next < n ? next + 1 : n;
         size_t a = at, b = next;
-        while (a < b && blank(unit(a))) ++a;
-        while (b > a && blank(unit(b - 1))) --b;
-        if (b - a > 1 && b - a <= MaxLineLength && unit(a) == L'[') {
-            size_t close = b;
-            while (close > a + 1 && unit(close - 1) != L']') --close;
-            if (close > a + 1) {
-                FSections.back().End = at;
-                TSection s;
-                String name = Decode(a + 1, close - 1);
-                size_t na = 0, nb = name.size();
-                TrimRange(name, na, nb);
-                s.Name = name.substr(na, nb - na);
-                s.Begin = at;
-                s.BodyBegin = next;
-                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
-                FSections.push_back(std::move(s));
-            }
+        TrimIniRange(unit, a, b, IniBlank);
+        size_t nameBegin = 0, nameEnd = 0;
+        if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
+            FSections.back().End = at;
+            TSection s;
+            String name = Decode(nameBegin, nameEnd);
+            size_t na = 0, nb = name.size();
+            TrimIniRange([&name](size_t i) { return name[i]; }, na, nb, IniBlank);
+            s.Name = name.substr(na, nb - na);
+            s.Begin = at;
+            s.BodyBegin = next;
+            FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
+            FSections.push_back(std::move(s));
         }
         at = next;
     }
@@ -308,20 +292,17 @@ void TMemIniFile::Parse(TSection& Section) {
     }
     Section.Parsed = true;
     const String text = Decode(Section.BodyBegin, Section.End);
+    auto charAt = [&text](size_t i) { return text[i]; };
     for (size_t at = 0; at < text.size();) {
         size_t next = text.find(L'\n', at);
         next = next == String::npos ? text.size() : next + 1;
         size_t a = at, b = next;
         at = next;
-        TrimRange(text, a, b);
+        TrimIniRange(charAt, a, b, IniBlank);
         if (a == b || text[a] == L';') continue;
-        const wchar_t* eq = std::find(text.data() + a, text.data() + b, L'=');
-        bool hasValue = eq != text.data() + b;
-        size_t e = static_cast<size_t>(eq - text.data());
-        size_t ka = a, kb = hasValue ? e : b, va = hasValue ? e + 1 : b, vb = b;
-        TrimRange(text, ka, kb);
-        TrimRange(text, va, vb);
-        TKey key{text.substr(ka, kb - ka), text.substr(va, vb - va), hasValue};
+        TIniKeyRange r = SplitIniKey(charAt, a, b, IniBlank);
+        TKey key{text.substr(r.NameBegin, r.NameEnd - r.NameBegin), text.substr(r.ValueBegin, r.ValueEnd - r.ValueBegin),
+                 r.HasValue};
         if (Section.Index.emplace(AnsiUpperCase(key.Name), Section.Keys.size()).second)
             Section.Keys.push_back(std::move(key));
     }
@@ -453,7 +434,7 @@ void TMemIniFile::UpdateFile() {
         if (s.Keys.empty()) continue;
         String block = lineEnded ? L"" : L"\r\n";
         if (i > 0) block += L"[" + s.Name + L"]\r\n";
-        for (const TKey& k : s.Keys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
+        for (const TKey& k : s.Keys) block += IniKeyLine(k.Name, k.Value, k.HasValue);
         std::string bytes = Encode(block);
         put(bytes.data(), bytes.size());
     }

@@ -10,6 +10,59 @@
 
 class TStrings;
 
+// The grammar of one ini line, shared by the readers that parse ini text in
+// memory. Each reader splits its text into lines and decides what a blank is
+// by its own rules (the profile functions' blanks are not the memory file's);
+// Text is anything that gives the unit at a position (decoded characters, or
+// the file's own units while only headers are looked for).
+
+// [Begin, End) without the blanks at either end.
+template <class TText, class TIsBlank>
+void TrimIniRange(const TText& Text, size_t& Begin, size_t& End, TIsBlank IsBlank) {
+    while (Begin < End && IsBlank(Text(Begin))) ++Begin;
+    while (End > Begin && IsBlank(Text(End - 1))) --End;
+}
+
+// Whether the trimmed line [Begin, End) is a section header: "[" first and
+// a "]" after it. The name is what stands between the "[" and the last "]",
+// untrimmed: [NameBegin, NameEnd).
+template <class TText>
+bool IniSectionHeader(const TText& Text, size_t Begin, size_t End, size_t& NameBegin, size_t& NameEnd) {
+    if (End - Begin < 2 || Text(Begin) != L'[') return false;
+    size_t close = End;
+    while (close > Begin + 1 && Text(close - 1) != L']') --close;
+    if (close <= Begin + 1) return false;
+    NameBegin = Begin + 1;
+    NameEnd = close - 1;
+    return true;
+}
+
+// A key line: its name before the first "=" and its value after it, both
+// trimmed; a line without "=" is a name without a value.
+struct TIniKeyRange {
+    size_t NameBegin = 0, NameEnd = 0;
+    size_t ValueBegin = 0, ValueEnd = 0;
+    bool HasValue = false;
+};
+
+template <class TText, class TIsBlank>
+TIniKeyRange SplitIniKey(const TText& Text, size_t Begin, size_t End, TIsBlank IsBlank) {
+    TIniKeyRange key{Begin, End, End, End, false};
+    for (size_t i = Begin; i < End; ++i) {
+        if (Text(i) != L'=') continue;
+        key = TIniKeyRange{Begin, i, i + 1, End, true};
+        break;
+    }
+    TrimIniRange(Text, key.NameBegin, key.NameEnd, IsBlank);
+    TrimIniRange(Text, key.ValueBegin, key.ValueEnd, IsBlank);
+    return key;
+}
+
+// A key as a line of the file, with its CR LF.
+inline String IniKeyLine(const String& Name, const String& Value, bool HasValue) {
+    return (HasValue ? Name + L"=" + Value : Name) + L"\r\n";
+}
+
 class TCustomIniFile : public TObject {
     T_CLASS(TCustomIniFile, TObject)
 public:

@@ -322,4 +322,49 @@ TEST(ProfileMemIniFile, ValuesReadAsTheProfileFunctionsReadThem) {
     EXPECT_EQ(TProfileMemIniFile::ProfilePath(file), file);
 }
 
+// The line grammar both in-memory readers parse with: the blanks are the
+// reader's own, so a tab or page break counts only where the reader says.
+TEST(IniLineGrammar, SplitsHeadersAndKeysWithTheReadersBlanks) {
+    struct Case {
+        const wchar_t* Line;
+        bool Header;
+        const wchar_t* Name;  // header name between the brackets, untrimmed; or key name
+        const wchar_t* Value;
+        bool HasValue;
+    };
+    const Case cases[] = {
+        {L"[Main]", true, L"Main", L"", false},
+        {L"[ a]b ] tail", true, L" a]b ", L"", false},  // the last "]" closes
+        {L"[]", true, L"", L"", false},
+        {L"[", false, L"[", L"", false},
+        {L"[open", false, L"[open", L"", false},
+        {L"key = a = b", false, L"key", L"a = b", true},  // the first "=" splits
+        {L"=value", false, L"", L"value", true},
+        {L"key =", false, L"key", L"", true},
+        {L"lonely", false, L"lonely", L"", false},
+        {L"k\f=\fv", false, L"k\f", L"\fv", true},  // a page break is no blank here
+    };
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << testing::PrintToString(String(c.Line)));
+        const String line = String(L" \t") + c.Line + L"\t ";
+        auto at = [&line](size_t i) { return line[i]; };
+        size_t a = 0, b = line.size();
+        TrimIniRange(at, a, b, blank);
+        EXPECT_EQ(line.substr(a, b - a), String(c.Line));
+        size_t nameBegin = 0, nameEnd = 0;
+        ASSERT_EQ(IniSectionHeader(at, a, b, nameBegin, nameEnd), c.Header);
+        if (c.Header) {
+            EXPECT_EQ(line.substr(nameBegin, nameEnd - nameBegin), String(c.Name));
+            continue;
+        }
+        TIniKeyRange key = SplitIniKey(at, a, b, blank);
+        EXPECT_EQ(line.substr(key.NameBegin, key.NameEnd - key.NameBegin), String(c.Name));
+        EXPECT_EQ(line.substr(key.ValueBegin, key.ValueEnd - key.ValueBegin), String(c.Value));
+        EXPECT_EQ(key.HasValue, c.HasValue);
+    }
+    EXPECT_EQ(IniKeyLine(L"k", L"v", true), String(L"k=v\r\n"));
+    EXPECT_EQ(IniKeyLine(L"k", L"", false), String(L"k\r\n"));
+}
+
 }  // namespace
