@@ -2382,7 +2382,6 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
         FDownPageIndex = -1;
         InvalidateTab(-1);
     }
-    if (Button != mbLeft) return;
     TRect row = GetTabRowRect();
     if (FLeftArrowDown || FRightArrowDown) {
         bool left = FLeftArrowDown;

@@ -414,6 +414,23 @@ TEST_F(MinimizedRibbonTest, ReleaseOverAnotherTabOpensItsPage) {
     Pager->Expand();
 }
 
+// The release opens the page whichever button it is of.
+TEST_F(MinimizedRibbonTest, ReleaseOfTheRightOrMiddleButtonOverAnotherTabOpensItsPage) {
+    Open();
+    Pager->Collaps();
+    for (UINT up : {WM_RBUTTONUP, WM_MBUTTONUP}) {
+        SCOPED_TRACE(up);
+        int other = 1 - Pager->GetActivePageIndex();
+        TPoint tab = TabCentre(other);
+        SendMouse(Pager, up, tab.X, tab.Y);
+        PumpPending();
+        EXPECT_EQ(Pager->GetActivePageIndex(), other);
+        EXPECT_TRUE(Pager->IsFloatingRibbonShowing());
+    }
+    Pager->HideFloatingRibbon();
+    Pager->Expand();
+}
+
 // Leaving the pager for something over its tab area (a key tip, say) keeps
 // the hot tab; leaving it for elsewhere does not.
 TEST_F(MinimizedRibbonTest, LeavingOverTheTabAreaKeepsTheHotTab) {
