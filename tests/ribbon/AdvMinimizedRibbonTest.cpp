@@ -357,6 +357,28 @@ TEST_F(MinimizedRibbonTest, RefusedHideKeepsTheTimerAskingUntilAnAllowedTickRele
     Pager->OnFloatingRibbonHide = TRibbonHideEvent();
 }
 
+// Expanding asks to hide the floating ribbon like any other close: when the
+// answer is no, the window and the groups on it stay until a hide is let go.
+TEST_F(MinimizedRibbonTest, ExpandLeavesAFloatingRibbonWhoseHideWasRefused) {
+    Open();
+    Pager->Collaps();
+    Pager->ShowFloatingRibbon();
+    TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+    ASSERT_NE(win, nullptr);
+    HideAnswer answer;
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent(&answer, &HideAnswer::Hide);
+    Pager->Expand();
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), win);
+    EXPECT_NE(Find<TAdvPage>(L"ScriptTools")->GetSelfClone(), nullptr);
+    answer.Allow = true;
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent();
+}
+
 TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
     TempDir dir;
     String ini = dir.File(L"ribbon.ini");
