@@ -1279,7 +1279,11 @@ void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
     FAdvPages.erase(FAdvPages.begin() + CurIndex);
     FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
     FActivePageIndex = IndexOfPage(active);
-    RelayoutTabs();
+    // The tabs keep their scroll position: they follow on from where the
+    // first shown tab stands now.
+    UpdateTabScroller();
+    RepositionAllTabs();
+    Invalidate();
 }
 
 TAdvPage* TAdvToolBarPager::GetAdvPages(int Index) const {
