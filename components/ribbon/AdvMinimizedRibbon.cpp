@@ -207,9 +207,9 @@ void TAdvToolBarPager::Collaps() {
 void TAdvToolBarPager::Expand() {
     if (!FExpanded) {
         TFreeGuard guard(this);
+        // A hide that OnFloatingRibbonHide refuses leaves the window to it.
         HideFloatingRibbon();
         if (guard.Freed()) return;
-        ReleaseFloatingRibbon();
         int h = FExpandedHeight;
         if (GetShowQATBelow()) h += FCaption->GetHeight() - 2;
         FExpanded = true;

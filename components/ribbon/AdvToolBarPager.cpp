@@ -1279,7 +1279,11 @@ void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
     FAdvPages.erase(FAdvPages.begin() + CurIndex);
     FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
     FActivePageIndex = IndexOfPage(active);
-    RelayoutTabs();
+    // The tabs keep their scroll position: they follow on from where the
+    // first shown tab stands now.
+    UpdateTabScroller();
+    RepositionAllTabs();
+    Invalidate();
 }
 
 TAdvPage* TAdvToolBarPager::GetAdvPages(int Index) const {
@@ -2260,13 +2264,13 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
     bool onTab = TabAtPoint(X, Y) >= 0;
     // A right click on the caption bar opens the window's system menu (off
-    // the scenic look over the group headers in it too).
-    if (Button == mbRight && FCaption->GetVisible()) {
-        bool inCaption = RibbonPaintContext().Scenic ? !onGroup && !onTab && in(wide) : in(cr);
-        if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
+    // the scenic look over the group headers in it too); elsewhere it is a
+    // click like any other.
+    if (Button == mbRight && FCaption->GetVisible() &&
+        (RibbonPaintContext().Scenic ? !onGroup && !onTab && in(wide) : in(cr))) {
+        ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }
-    if (Button != mbLeft) return;
     // (The scroll arrows in that band stay buttons.)
     bool inCaption = !onGroup && (IsOnGlass() ? !onTab && !PtInLeftArrow(X, Y) && !PtInRightArrow(X, Y) && in(wide)
                                               : in(cr));
@@ -2308,7 +2312,7 @@ void TAdvToolBarPager::MoveFormByCaption(TPoint P) {
     SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
 }
 
-// A left press on a tab: the tab click event, then the page changes (with
+// A press on a tab: the tab click event, then the page changes (with
 // its push glow) or the tab shows pressed; a collapsed ribbon shows or hides
 // its floating ribbon. Any handler may free the pager.
 void TAdvToolBarPager::TabMouseDown(int tab) {
@@ -2382,7 +2386,6 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
         FDownPageIndex = -1;
         InvalidateTab(-1);
     }
-    if (Button != mbLeft) return;
     TRect row = GetTabRowRect();
     if (FLeftArrowDown || FRightArrowDown) {
         bool left = FLeftArrowDown;

@@ -515,6 +515,9 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         ACanvas->MoveTo(row.Left, row.Top + 1);
         ACanvas->LineTo(row.Right, row.Top + 1);
     }
+    // The tab-group headers lie under the tabs of their groups (and
+    // under the band below).
+    PaintTabGroups(ACanvas);
     // Scenic tabs on glass stand on a band that fades in toward the page.
     if (FIsAeroVista && IsOnGlass() && RibbonPaintContext().Scenic && FTabBackGroundShaded) {
         const int th = FTabSettings->GetHeight();
@@ -522,8 +525,6 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         TColor band = FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black ? 0x004C4947 : clWhite;
         DrawFadingAlphaGradient(ACanvas->GetHandle(), TRect(row.Left + 1, y, row.Right, y + th - 2), band, 0, 180);
     }
-    // The tab-group headers lie under the tabs of their groups.
-    PaintTabGroups(ACanvas);
     for (int i = 0; i < GetAdvPageCount(); ++i) {
         // A tab draws through a buffer of the pager's size: leave out those
         // that cannot reach the clip.

@@ -357,6 +357,28 @@ TEST_F(MinimizedRibbonTest, RefusedHideKeepsTheTimerAskingUntilAnAllowedTickRele
     Pager->OnFloatingRibbonHide = TRibbonHideEvent();
 }
 
+// Expanding asks to hide the floating ribbon like any other close: when the
+// answer is no, the window and the groups on it stay until a hide is let go.
+TEST_F(MinimizedRibbonTest, ExpandLeavesAFloatingRibbonWhoseHideWasRefused) {
+    Open();
+    Pager->Collaps();
+    Pager->ShowFloatingRibbon();
+    TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+    ASSERT_NE(win, nullptr);
+    HideAnswer answer;
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent(&answer, &HideAnswer::Hide);
+    Pager->Expand();
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), win);
+    EXPECT_NE(Find<TAdvPage>(L"ScriptTools")->GetSelfClone(), nullptr);
+    answer.Allow = true;
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent();
+}
+
 TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
     TempDir dir;
     String ini = dir.File(L"ribbon.ini");
@@ -410,6 +432,23 @@ TEST_F(MinimizedRibbonTest, ReleaseOverAnotherTabOpensItsPage) {
     EXPECT_EQ(Pager->GetActivePageIndex(), 1);
     EXPECT_TRUE(Pager->IsFloatingRibbonShowing());
     EXPECT_NE(Find<TAdvPage>(L"UnitsTools")->GetSelfClone(), nullptr);
+    Pager->HideFloatingRibbon();
+    Pager->Expand();
+}
+
+// The release opens the page whichever button it is of.
+TEST_F(MinimizedRibbonTest, ReleaseOfTheRightOrMiddleButtonOverAnotherTabOpensItsPage) {
+    Open();
+    Pager->Collaps();
+    for (UINT up : {WM_RBUTTONUP, WM_MBUTTONUP}) {
+        SCOPED_TRACE(up);
+        int other = 1 - Pager->GetActivePageIndex();
+        TPoint tab = TabCentre(other);
+        SendMouse(Pager, up, tab.X, tab.Y);
+        PumpPending();
+        EXPECT_EQ(Pager->GetActivePageIndex(), other);
+        EXPECT_TRUE(Pager->IsFloatingRibbonShowing());
+    }
     Pager->HideFloatingRibbon();
     Pager->Expand();
 }

@@ -414,6 +414,37 @@ TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
     pager->SetToolBarStyler(nullptr);
 }
 
+// In the shaded look the band fading in under the tabs lies over the edges
+// that a tab group's header draws down the tab row, as it lies over the
+// glass beside the groups.
+TEST(RibbonForm, ShadedBandLiesOverTheTabGroupsEdges) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    auto* styler = g.AttachStyler();
+    styler->ApplyStyleFamily(tsOffice2010Blue);
+    ASSERT_TRUE(pager->IsOnGlass() && pager->GetTabBackGroundShaded());
+    TTabGroupItem* group = pager->GetTabGroups()->Add();
+    group->SetCaption(L"Unit tools");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    group->SetDefaultAppearance(false);
+    group->GetGroupAppearance()->SetBorderColor(RGB(255, 0, 0));
+    ASSERT_LT(pager->GetTabScroller()->GetMax(), 1);
+    bool le = true, re = true;
+    TRect r;
+    pager->GetTabGroupRect(0, le, r, re);
+    ASSERT_GT(r.Right, r.Left);
+    const TRect row = pager->GetTabRowRect();
+    auto bmp = RenderControl(pager, clBlack);
+    // Down the group's inner left edge (red) the band's white shows as
+    // strongly as it does left of the tabs.
+    for (int y = row.Top + 8; y < r.Bottom - 8; ++y) {
+        TColor edge = bmp->Pixel(r.Left + 1, y), band = bmp->Pixel(30, y);
+        EXPECT_GE(GetGValue(edge) + 12, GetGValue(band)) << y << " " << std::hex << edge << " " << band;
+    }
+    pager->SetToolBarStyler(nullptr);
+}
+
 // Tabs on glass: the active tab is drawn off-screen and copied through
 // GDI+; a tab cut by the tab area's end shows only its part inside.
 TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {

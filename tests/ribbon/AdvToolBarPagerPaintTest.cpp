@@ -382,6 +382,38 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
                                              L"click 0 active 0", L"expanded"}));
 }
 
+// Outside the caption bar the right and middle buttons press tabs as the
+// left one does: the click is reported and the page changes.
+TEST_F(RibbonPaint, RightAndMiddlePressesOnATabReportTheClickAndChangeThePage) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    std::vector<int> clicks;
+    struct Recorder {
+        std::vector<int>* Clicks;
+        void Click(TObject*, int Page) { Clicks->push_back(Page); }
+    } rec{&clicks};
+    Pager->OnTabClick = TTabClickEvent(&rec, &Recorder::Click);
+    struct {
+        UINT Down, Up;
+        WPARAM Keys;
+    } buttons[] = {{WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}, {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+    for (auto& b : buttons) {
+        SCOPED_TRACE(b.Down);
+        for (int tab : {1, 0}) {
+            clicks.clear();
+            TRect r = Pager->GetTabRect(tab);
+            int x = r.Left + r.Width() / 2, y = r.Top + 6;
+            ASSERT_LT(Pager->GetCaptionRect().Bottom, y);
+            SendMouse(Pager, WM_MOUSEMOVE, x, y);
+            SendMouse(Pager, b.Down, x, y, b.Keys);
+            SendMouse(Pager, b.Up, x, y);
+            EXPECT_EQ(clicks, std::vector<int>{tab});
+            EXPECT_EQ(Pager->GetActivePageIndex(), tab);
+        }
+    }
+    Pager->OnTabClick = TTabClickEvent();
+}
+
 TEST_F(RibbonPaint, APageDroppedOnAnotherTakesItsPlace) {
     auto* script = dynamic_cast<TAdvPage*>(Form->FindComponent(L"ScriptTools"));
     auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));

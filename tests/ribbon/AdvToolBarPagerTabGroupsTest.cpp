@@ -253,6 +253,33 @@ TEST(RibbonTabScroll, ButtonsAppearAndTabsMoveByRuns) {
     EXPECT_FALSE(f.Pager->GetRightScrollButton()->GetVisible());
 }
 
+// Moving a page keeps the tab row where it was scrolled to: the tabs follow
+// on from the first tab's place.
+TEST(RibbonTabScroll, MovingAPageKeepsTheScrollPosition) {
+    std::vector<String> pages;
+    for (int i = 0; i < 12; ++i) pages.push_back(L"Page number " + std::to_wstring(i));
+    PagerFixture f(200, pages);
+    ASSERT_GT(f.Pager->GetTabScroller()->GetMax(), 0);
+    ASSERT_EQ(f.Pager->ScrollTabs(1), 1);
+    const int first = f.Pager->GetStartTabIndex();
+    ASSERT_GT(first, 0);
+    const int left0 = f.Pager->GetAdvPages(0)->FTabLeft, leftFirst = f.Pager->GetAdvPages(first)->FTabLeft;
+    ASSERT_LT(left0, f.Pager->GetTabAreaRect().Left);
+    TAdvPage *p0 = f.Pager->GetAdvPages(0), *p1 = f.Pager->GetAdvPages(1);
+    const int spacing = p1->FTabLeft - p0->FTabLeft - p0->FTabWidth;
+    TAdvPage* moved = f.Pager->GetAdvPages(10);
+    f.Pager->MoveAdvPage(10, 11);
+    ASSERT_EQ(f.Pager->GetAdvPages(11), moved);
+    EXPECT_EQ(f.Pager->GetTabScroller()->GetPosition(), 1);
+    EXPECT_EQ(f.Pager->GetStartTabIndex(), first);
+    EXPECT_EQ(f.Pager->GetAdvPages(0)->FTabLeft, left0);
+    EXPECT_EQ(f.Pager->GetAdvPages(first)->FTabLeft, leftFirst);
+    for (int i = 1; i < 12; ++i) {
+        TAdvPage *a = f.Pager->GetAdvPages(i - 1), *b = f.Pager->GetAdvPages(i);
+        EXPECT_EQ(b->FTabLeft, a->FTabLeft + a->FTabWidth + spacing) << i;
+    }
+}
+
 TEST(RibbonTabGroups, HeaderClickShowsTheGroupsFirstUsablePage) {
     PagerFixture f(700, {L"Script", L"Units", L"Actions", L"Format"});
     f.AddGroup(L"Unit tools", 1, 3);
