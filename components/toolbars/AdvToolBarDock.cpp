@@ -96,7 +96,10 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             FToolBarState = tsDocked;
             docked = true;
         } else {
-            if (AParent && !dynamic_cast<IAdvToolBarPage*>(AParent)) FParentStyler = false;
+            // Only a pager's page (also in its floating ribbon) lends its
+            // groups a styler; any other parent, or none, ends ParentStyler.
+            auto* page = dynamic_cast<IAdvToolBarPage*>(AParent);
+            if (!page || !page->PageHostedByPager()) FParentStyler = false;
             FToolBarState = tsFixed;
         }
     } else {
