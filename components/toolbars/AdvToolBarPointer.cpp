@@ -396,7 +396,7 @@ void TAdvCustomToolBar::ShowOptionWindow(int32_t X, int32_t Y, bool UsePoint) {
             MONITORINFO mi{};
             mi.cbSize = sizeof(mi);
             int right = GetSystemMetrics(SM_CXSCREEN);
-            if (HMONITOR mon = MonitorFromPoint(sp, MONITOR_DEFAULTTONULL); mon && GetMonitorInfoW(mon, &mi))
+            if (HMONITOR mon = MonitorFromPoint(sp, MONITOR_DEFAULTTONEAREST); mon && GetMonitorInfoW(mon, &mi))
                 right = mi.rcMonitor.right;
             if (p.X + w > right) {
                 if (FPosition == daRight)
