@@ -483,6 +483,7 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
         {L"X Y | Z W", L"Y | Z W"},
         {L"X | Y | Z", L"Y | Z"},
         {L"X Y Z", L"Y Z"},
+        {L"| | Y | X |", L"Y | X"},
     };
     int n = 0;
     for (const Case& k : cases) {
