@@ -3,6 +3,7 @@
 // and disabled-control hints; a page in the floating ribbon answers through
 // the page it copies.
 #include "AdvToolBarPager.h"
+#include "AdvMinimizedRibbon.h"
 
 const TColorTones* TAdvPage::PageColorTones() {
     if (!FAdvToolBarPager || !FAdvToolBarPager->GetItones() || TonesAreEmpty(CurrentColorTones())) return nullptr;
@@ -28,4 +29,9 @@ IAdvToolBarPage* TAdvPage::PageCopiedFrom() {
     // The page the floating ribbon shows is the one outside the pager; the
     // page inside it points at that copy the other way round.
     return FSelfClone && !dynamic_cast<TAdvToolBarPager*>(GetParent()) ? FSelfClone : nullptr;
+}
+
+bool TAdvPage::PageHostedByPager() {
+    TWinControl* host = GetParent();
+    return dynamic_cast<TAdvToolBarPager*>(host) || dynamic_cast<TMinimizedRibbonWindow*>(host);
 }

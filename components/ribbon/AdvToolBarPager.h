@@ -245,6 +245,7 @@ public:
     bool PageOnGlass() override;
     bool PageShowDisabledControlsHint() override;
     IAdvToolBarPage* PageCopiedFrom() override;
+    bool PageHostedByPager() override;
     // From the page's drawing kept by Face (the corners the pager shows
     // through are not in it; no group reaches them).
     TColor PageColorAt(int X, int Y) override;

@@ -494,6 +494,9 @@ public:
     // For a page shown in the floating ribbon of a minimized pager: the page
     // it copies, which answers for it (null for any other page).
     virtual IAdvToolBarPage* PageCopiedFrom() { return nullptr; }
+    // The page sits in a pager or in the pager's floating ribbon window: its
+    // groups may keep taking their styler from their parent.
+    virtual bool PageHostedByPager() { return false; }
     // The colour the page draws at its client point (X, Y), from its own
     // drawing, never read back from the screen (clNone when it cannot tell):
     // a group's rounded corners show it, also in a paint into a bitmap.

@@ -96,7 +96,10 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             FToolBarState = tsDocked;
             docked = true;
         } else {
-            if (AParent && !dynamic_cast<IAdvToolBarPage*>(AParent)) FParentStyler = false;
+            // Only a pager's page (also in its floating ribbon) lends its
+            // groups a styler; any other parent, or none, ends ParentStyler.
+            auto* page = dynamic_cast<IAdvToolBarPage*>(AParent);
+            if (!page || !page->PageHostedByPager()) FParentStyler = false;
             FToolBarState = tsFixed;
         }
     } else {
@@ -278,6 +281,26 @@ void TAdvCustomToolBar::StopDrag() {
     FDockList.clear();
 }
 
+namespace {
+
+// After a drag step only the toolbar's end corners need painting again: their
+// rounding shows what lies behind, which the move changed. A horizontal
+// toolbar's ends are its top-right and bottom-right corners, a vertical
+// one's its bottom-left and bottom-right.
+void InvalidateEndCorners(HWND Handle, int Width, int Height, int Size, bool Horizontal) {
+    RECT corners[2];
+    if (Horizontal) {
+        corners[0] = RECT{Width - Size, 0, Width, Size};
+        corners[1] = RECT{Width - Size, Height - Size, Width, Height};
+    } else {
+        corners[0] = RECT{0, Height - Size, Size, Height};
+        corners[1] = RECT{Width - Size, Height - Size, Width, Height};
+    }
+    for (const RECT& r : corners) InvalidateRect(Handle, &r, FALSE);
+}
+
+}  // namespace
+
 void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
     if (!FDraging) return;
     bool left = false;
@@ -306,7 +329,7 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
             if (!left && FLeft != requested &&
                 (requested > panel->GetWidth() + kUndockDistance || oldLeft + X < -kUndockDistance))
                 left = true;
-            InvalidateRect(GetHandle(), nullptr, FALSE);
+            if (HandleAllocated()) InvalidateEndCorners(GetHandle(), FWidth, FHeight, 2, true);
         } else {
             int32_t requested = FTop + Y - FOldMouseY;
             SetTop(requested);
@@ -321,7 +344,7 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
             if (!left && FTop != requested &&
                 (requested > panel->GetHeight() + kUndockDistance || requested < -kUndockDistance))
                 left = true;
-            InvalidateRect(GetHandle(), nullptr, FALSE);
+            if (HandleAllocated()) InvalidateEndCorners(GetHandle(), FWidth, FHeight, 3, false);
         }
     }
     if ((left && FAllowFloating) || FToolBarState == tsFloating) {

@@ -349,15 +349,18 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
         bool oldUpdation = FInternalControlUpdation, oldUpdating = FUpdatingControls;
         FInternalControlUpdation = FUpdatingControls = true;
         TControl* separator = nullptr;
-        int entries = 0, hidden = FLUHidedControls->Count();
+        int entries = 0, visited = 0, hidden = FLUHidedControls->Count();
         for (int i = 0; i < FATBControls->Count(); ++i) {
             TControl* c = GetToolBarControls(i);
             bool isSeparator = IsSeparator(c);
             if (isSeparator) separator = c;
             if (FLUHidedControls->IndexOf(c) < 0) continue;
+            ++visited;
             if (isSeparator) {
-                // A separator neither leads nor ends the list.
-                if (entries == 0 || entries + 1 == hidden) continue;
+                // A separator neither leads nor ends the list. The end is
+                // judged by the hidden controls passed, not the entries made:
+                // a dropped leading separator must not hide the last one.
+                if (entries == 0 || visited == hidden) continue;
                 panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(c));
                 separator = nullptr;
                 ++entries;
@@ -396,7 +399,7 @@ void TAdvCustomToolBar::ShowOptionWindow(int32_t X, int32_t Y, bool UsePoint) {
             MONITORINFO mi{};
             mi.cbSize = sizeof(mi);
             int right = GetSystemMetrics(SM_CXSCREEN);
-            if (HMONITOR mon = MonitorFromPoint(sp, MONITOR_DEFAULTTONULL); mon && GetMonitorInfoW(mon, &mi))
+            if (HMONITOR mon = MonitorFromPoint(sp, MONITOR_DEFAULTTONEAREST); mon && GetMonitorInfoW(mon, &mi))
                 right = mi.rcMonitor.right;
             if (p.X + w > right) {
                 if (FPosition == daRight)

@@ -862,6 +862,81 @@ TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     EXPECT_NE(bar->GetFloatingWindow(), nullptr);
 }
 
+namespace {
+
+// What one drag step left to repaint: a step that does not move the toolbar
+// is taken inside the drag loop and the window's update region is read.
+struct CornerProbe {
+    TAdvCustomToolBar* Bar = nullptr;
+    UINT_PTR Timer = 0;
+    TPoint Press;
+    int Width = 0, Height = 0;
+    std::vector<TPoint> Invalid;  // of the sample points below, those to repaint
+};
+CornerProbe* gProbe = nullptr;
+
+void CALLBACK ProbeStep(HWND, UINT, UINT_PTR, DWORD) {
+    CornerProbe& p = *gProbe;
+    KillTimer(nullptr, p.Timer);
+    HWND wnd = p.Bar->GetHandle();
+    if (p.Bar->GetDraging()) {
+        ValidateRect(wnd, nullptr);
+        p.Bar->DragMoveTo(p.Press.X, p.Press.Y);  // where the press was: no move
+        p.Width = p.Bar->GetWidth();
+        p.Height = p.Bar->GetHeight();
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(wnd, rgn, FALSE);
+        int w = p.Width, h = p.Height;
+        for (TPoint pt : {TPoint(0, 0), TPoint(w - 1, 0), TPoint(0, h - 1), TPoint(w - 1, h - 1), TPoint(w / 2, h / 2),
+                          TPoint(w - 3, 0), TPoint(w - 3, h - 3), TPoint(2, h - 3), TPoint(w - 4, h - 4)})
+            if (PtInRegion(rgn, pt.X, pt.Y)) p.Invalid.push_back(pt);
+        DeleteObject(rgn);
+    }
+    PostMessageW(wnd, WM_LBUTTONUP, 0, PointToLParam(p.Press));
+}
+
+}  // namespace
+
+// A drag step repaints only the toolbar's two end corners, whose rounding
+// shows what lies behind: 2 x 2 at the right end of a horizontal toolbar,
+// 3 x 3 at the bottom of a vertical one.
+TEST(DockPanel, ADragStepRepaintsOnlyTheEndCorners) {
+    RegisterToolbarClasses();
+    for (TDockAlign align : {daTop, daLeft}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        ShownForm form(400, 300, 500, 400);
+        auto* panel = Create<TAdvDockPanel>(form.Form);
+        panel->SetAlign(align);
+        panel->SetParent(form.Form);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetAutoSize(false);
+        bar->SetBounds(0, 0, 120, 26);
+        bar->SetParent(panel);
+        PumpPending();
+        CornerProbe probe;
+        probe.Bar = bar;
+        probe.Press = align == daTop ? TPoint(3, 10) : TPoint(10, 3);
+        gProbe = &probe;
+        probe.Timer = SetTimer(nullptr, 0, 30, ProbeStep);
+        // The press lands on the grip: at the start of either orientation.
+        SendMouse(bar, WM_LBUTTONDOWN, probe.Press.X, probe.Press.Y, MK_LBUTTON);
+        gProbe = nullptr;
+        int w = probe.Width, h = probe.Height;
+        ASSERT_GT(w, 0);
+        std::vector<TPoint> expected;
+        if (align == daTop)
+            expected = {TPoint(w - 1, 0), TPoint(w - 1, h - 1)};
+        else
+            expected = {TPoint(0, h - 1), TPoint(w - 1, h - 1), TPoint(w - 3, h - 3), TPoint(2, h - 3)};
+        auto key = [](const std::vector<TPoint>& v) {
+            String s;
+            for (TPoint p : v) s += IntToStr(p.X) + L"," + IntToStr(p.Y) + L" ";
+            return s;
+        };
+        EXPECT_EQ(key(probe.Invalid), key(expected)) << w << L"x" << h;
+    }
+}
+
 TEST(DockPanel, CandidatePanelsFollowDockableToAndDockMode) {
     RegisterToolbarClasses();
     ShownForm form(400, 200);

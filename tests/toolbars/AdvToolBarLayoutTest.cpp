@@ -150,7 +150,30 @@ public:
     int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
     void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
     bool PageShowDisabledControlsHint() override { return true; }
+    bool PageHostedByPager() override { return InPager; }
+    bool InPager = true;
 };
+
+// Only a page that sits in a pager (or its floating ribbon) lets its groups
+// keep following their parent's styler; a loose page, a plain parent or no
+// parent at all ends ParentStyler.
+TEST_F(LayoutFixture, ParentStylerSurvivesOnlyOnAPagersPage) {
+    auto* inPager = Create<TTestPage>(Form->Form);
+    auto* loose = Create<TTestPage>(Form->Form);
+    loose->InPager = false;
+    for (TTestPage* page : {inPager, loose}) page->SetParent(Form->Form);
+    auto* bar = Create<TAdvToolBar>(Form->Form);
+    ASSERT_TRUE(bar->GetParentStyler());
+    bar->SetParent(inPager);
+    EXPECT_TRUE(bar->GetParentStyler());
+    bar->SetParent(loose);
+    EXPECT_FALSE(bar->GetParentStyler());
+    bar->SetParentStyler(true);
+    bar->SetParent(inPager);
+    ASSERT_TRUE(bar->GetParentStyler());
+    bar->SetParent(nullptr);
+    EXPECT_FALSE(bar->GetParentStyler());
+}
 
 TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
     TAdvToolBar* bar = MakeBar(Form->Form);
@@ -460,6 +483,7 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
         {L"X Y | Z W", L"Y | Z W"},
         {L"X | Y | Z", L"Y | Z"},
         {L"X Y Z", L"Y Z"},
+        {L"| | Y | X |", L"Y | X"},
     };
     int n = 0;
     for (const Case& k : cases) {
