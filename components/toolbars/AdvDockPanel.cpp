@@ -774,7 +774,6 @@ void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
             t->Invalidate();
         }
     SetPopupMenu(FPopupMenu);
-    SetColor(FCurrentToolBarStyler->GetDockColor()->GetColor());
     Invalidate();
 }
 
@@ -1075,7 +1074,9 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     if (count <= 0) return;
     count = LimitStoredCount(ini.get(), sec, count);
     int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
-    rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    // Rows are cheap, but not without end: a damaged count builds no more
+    // than a panel could ever show. Rows left empty go again below.
+    rowCount = std::clamp(rowCount, 0, 1000);
     FStoredThicknessFits = StoredThicknessFits(ini.get(), count, rowCount, names);
     TScopeExit fits([this] { FStoredThicknessFits = true; });
     StartStoredRows(rowCount);
@@ -1090,15 +1091,14 @@ void TAdvDockPanel::LoadToolBarsPosition() {
 }
 
 // Whether the stored rows, each as thick as its thickest stored toolbar,
-// leave the panel within what its form can show. Each size alone may be
-// sound while they add up past any screen: then the stored thicknesses read
-// as the toolbars' own.
+// leave the panel within a window's reach. Each size alone may be sound
+// while they add up past any screen: then the stored thicknesses read as the
+// toolbars' own. A panel thicker than its form is not damage (the form may
+// be small now): that layout is taken as stored.
 bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
                                         const std::vector<TAdvCustomToolBar*>& Own) {
-    TCustomForm* form = GetParentForm(this);
-    if (!form) return true;
     const bool horizontal = FDockAlign == daTop || FDockAlign == daBottom;
-    const int64_t room = horizontal ? form->GetClientHeight() : form->GetClientWidth();
+    const int64_t room = kStoredReach;
     const String& sec = FPersistence->GetSection();
     std::vector<int64_t> rows(static_cast<size_t>(RowCount), 0);
     int64_t total = 0;
