@@ -930,13 +930,8 @@ void TAdvDockPanel::Loaded() {
         FRows->Add()->AddToolBar(t);
         // Through the row correction: a position inside an earlier row moves
         // the toolbar into that row.
-        if (h) {
-            t->SetTop(tp);
-            t->SetLeft(l);
-        } else {
-            t->SetLeft(l);
-            t->SetTop(tp);
-        }
+        t->SetLeft(l);
+        t->SetTop(tp);
     }
     if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
     FPropertiesLoaded = true;

@@ -277,6 +277,8 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     EXPECT_EQ(a->GetRow(), 0);
     EXPECT_EQ(b->GetRow(), 0);
     EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(a->GetLeft(), 3);
+    EXPECT_EQ(b->GetLeft(), 120);
     EXPECT_EQ(dock->AdvToolBarCount(), 3);
     int height = dock->GetHeight();
     // Locked: C dragged to a new row of its own stays in its row, and B
