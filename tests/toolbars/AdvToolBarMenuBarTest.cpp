@@ -182,6 +182,20 @@ TEST_F(MenuBarFixture, ArrowsAndThePointerPickTheNeighbouringMenuButton) {
         EXPECT_EQ(t.StillModal, *c.Expected != 0);
     }
 
+    // Only the keys turn round in a right-to-left menu: another message
+    // whose wParam happens to equal an arrow's code keeps it.
+    {
+        drop->SetBiDiMode(bdRightToLeft);
+        TMenuBarTracking& t = MenuBarTracking();
+        t.LastMenuItem = open;
+        MSG timer{};
+        timer.message = WM_TIMER;
+        timer.wParam = VK_LEFT;
+        t.HookMessage(MSGF_MENU, 0, timer);
+        EXPECT_EQ(timer.wParam, static_cast<WPARAM>(VK_LEFT));
+        drop->SetBiDiMode(bdLeftToRight);
+    }
+
     // The pointer: onto another menu button opens it by mouse, once per
     // position; the tracked button and a disabled one open nothing.
     TMenuBarTracking& t = MenuBarTracking();
