@@ -1086,14 +1086,15 @@ void TAdvDockPanel::LoadToolBarsPosition() {
 }
 
 // Whether the stored rows, each as thick as its thickest stored toolbar,
-// leave the panel within a window's reach. Each size alone may be sound
-// while they add up past any screen: then the stored thicknesses read as the
-// toolbars' own. A panel thicker than its form is not damage (the form may
-// be small now): that layout is taken as stored.
+// leave the panel within what its form can show. Each size alone may be
+// sound while they add up past any screen: then the stored thicknesses read
+// as the toolbars' own.
 bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
                                         const std::vector<TAdvCustomToolBar*>& Own) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return true;
     const bool horizontal = FDockAlign == daTop || FDockAlign == daBottom;
-    const int64_t room = kStoredReach;
+    const int64_t room = horizontal ? form->GetClientHeight() : form->GetClientWidth();
     const String& sec = FPersistence->GetSection();
     std::vector<int64_t> rows(static_cast<size_t>(RowCount), 0);
     int64_t total = 0;

@@ -512,15 +512,14 @@ TEST(DockPanel, StoredCountBeyondTheEntriesEndsWithThem) {
     EXPECT_EQ(b->GetRow(), 0);
 }
 
-// Each stored height is sound alone, but rows of them add up past a
-// window's reach: those heights read as the toolbars' own. Heights that make
-// the panel taller than its form, which may be small for now, are taken as
-// stored.
-TEST(DockPanel, StoredHeightsThatAddUpPastAWindowsReachReadAsTheToolBarsOwn) {
+// Each stored height is sound alone, but rows of them add up past what the
+// form can show: those heights read as the toolbars' own. Heights that fit
+// are taken as stored.
+TEST(DockPanel, StoredHeightsThatAddUpPastTheFormReadAsTheToolBarsOwn) {
     struct Case {
         int32_t height;
         bool taken;
-    } cases[] = {{16383, false}, {8192, false}, {200, true}, {100, true}};
+    } cases[] = {{16383, false}, {200, false}, {100, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         TempDir dir;
@@ -540,6 +539,7 @@ TEST(DockPanel, StoredHeightsThatAddUpPastAWindowsReachReadAsTheToolBarsOwn) {
         auto* a = f.AddBar(L"Alpha", 100);
         auto* b = f.AddBar(L"Beta", 80);
         const int own = a->GetHeight();
+        ASSERT_LT(2 * 100, f.Form->GetClientHeight());
         ASSERT_GT(2 * 200, f.Form->GetClientHeight());
         f.Panel->GetPersistence()->SetLocation(plIniFile);
         f.Panel->GetPersistence()->SetKey(file);
@@ -548,7 +548,7 @@ TEST(DockPanel, StoredHeightsThatAddUpPastAWindowsReachReadAsTheToolBarsOwn) {
         ASSERT_EQ(f.Panel->RowCount(), 2);
         EXPECT_EQ(a->GetHeight(), c.taken ? c.height : own);
         EXPECT_EQ(b->GetHeight(), c.taken ? c.height : own);
-        EXPECT_LE(f.Panel->GetHeight(), c.taken ? 2 * c.height + 3 : 2 * own + 3);
+        EXPECT_LE(f.Panel->GetHeight(), f.Form->GetClientHeight());
     }
 }
 
