@@ -774,7 +774,6 @@ void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
             t->Invalidate();
         }
     SetPopupMenu(FPopupMenu);
-    SetColor(FCurrentToolBarStyler->GetDockColor()->GetColor());
     Invalidate();
 }
 
@@ -931,13 +930,8 @@ void TAdvDockPanel::Loaded() {
         FRows->Add()->AddToolBar(t);
         // Through the row correction: a position inside an earlier row moves
         // the toolbar into that row.
-        if (h) {
-            t->SetTop(tp);
-            t->SetLeft(l);
-        } else {
-            t->SetLeft(l);
-            t->SetTop(tp);
-        }
+        t->SetLeft(l);
+        t->SetTop(tp);
     }
     if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
     FPropertiesLoaded = true;
@@ -1075,7 +1069,9 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     if (count <= 0) return;
     count = LimitStoredCount(ini.get(), sec, count);
     int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
-    rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    // Rows are cheap, but not without end: a damaged count builds no more
+    // than a panel could ever show. Rows left empty go again below.
+    rowCount = std::clamp(rowCount, 0, 1000);
     FStoredThicknessFits = StoredThicknessFits(ini.get(), count, rowCount, names);
     TScopeExit fits([this] { FStoredThicknessFits = true; });
     StartStoredRows(rowCount);

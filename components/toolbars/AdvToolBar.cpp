@@ -466,8 +466,9 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
         TCustomControl::SetAutoSize(Value);
         return;
     }
-    // Docked or floating, the toolbar sizes itself.
-    if (!Value && !ComponentState().Contains(csLoading) && (DockSite() || FToolBarState == tsFloating)) return;
+    // Docked or floating, the toolbar sizes itself, also as a form
+    // description is read (its parent is set before its properties).
+    if (!Value && (DockSite() || FToolBarState == tsFloating)) return;
     TCustomControl::SetAutoSize(Value);
     if (!Value && !IsGroupHosted()) {
         TSizeConstraints* k = GetConstraints();

@@ -28,6 +28,12 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     bool loading = ComponentState().Contains(csLoading);
     if (!designing && !loading) HideOptionWindow();
     if (AParent == FParent) return;
+    // A dock panel without a row for the toolbar refuses it before anything
+    // changes: the toolbar stays where it was, in its row, window or parent,
+    // and no docking event fires.
+    if (auto* target = dynamic_cast<TAdvDockPanel*>(AParent);
+        target && target != FCurrentDock && target->HeightLocked() && target->FindAllowedRow(this) < 0)
+        return;
     // The framework moves the window itself to the new parent, so the
     // capture of a running drag survives.
     TWinControl* oldParent = FParent;
@@ -52,8 +58,8 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         }
         FToolBarState = tsDocked;
         if (panel->DockToolBar(this) < 0) {
-            // Refused (a height-locked panel without a row for it): the
-            // toolbar goes back where it was, as it was.
+            // Refused after all: the toolbar goes back where it was. (The
+            // height-locked refusal is caught above, before anything moved.)
             FToolBarState = oldState;
             if (oldDock && oldParent == oldDock) {
                 SetParent(oldDock);

@@ -837,10 +837,7 @@ TAdvCustomToolBarButton* TMenuBarTracking::FindButton(bool Forward) {
     do {
         i = Forward ? (i + 1) % count : (i + count - 1) % count;
         auto* b = dynamic_cast<TAdvCustomToolBarButton*>(bar->GetToolBarControls(i));
-        // A button the overflow hid cannot be opened from the bar.
-        if (b && b->GetVisible() && b->GetEnabled() &&
-            (bar->FToolBarState != tsDocked || bar->FLUHidedControls->IndexOf(b) < 0))
-            return b;
+        if (b && b->GetVisible() && b->GetEnabled()) return b;
     } while (i != start);
     return nullptr;
 }

@@ -361,7 +361,9 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
                 // judged by the hidden controls passed, not the entries made:
                 // a dropped leading separator must not hide the last one.
                 if (entries == 0 || visited == hidden) continue;
-                panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(c));
+                // The hidden separator itself goes over, as a hidden button
+                // does, and comes back with the rest.
+                panel->AddControl(c);
                 separator = nullptr;
                 ++entries;
                 continue;

@@ -253,12 +253,22 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
         L"      Height = 26\n"
         L"    end\n"
         L"  end\n"
+        L"  object Loose: TAdvToolBar\n"
+        L"    Top = 150\n"
+        L"    AutoSize = False\n"
+        L"    Width = 90\n"
+        L"  end\n"
         L"end\n";
     auto* form = Create<TForm>(nullptr, 0);
     TScopeExit free([&] { delete form; });
     ReadComponentText(text, form);
     auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
     ASSERT_NE(dock, nullptr);
+    // Its parent is set before its properties are read: a docked toolbar
+    // sizes itself whatever its description says, a fixed one need not.
+    for (const wchar_t* name : {L"A", L"B", L"C"})
+        EXPECT_TRUE(dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(name))->GetAutoSize()) << name;
+    EXPECT_FALSE(dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"Loose"))->GetAutoSize());
     auto* a = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"A"));
     auto* b = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"B"));
     auto* c = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"C"));
@@ -267,6 +277,8 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     EXPECT_EQ(a->GetRow(), 0);
     EXPECT_EQ(b->GetRow(), 0);
     EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(a->GetLeft(), 3);
+    EXPECT_EQ(b->GetLeft(), 120);
     EXPECT_EQ(dock->AdvToolBarCount(), 3);
     int height = dock->GetHeight();
     // Locked: C dragged to a new row of its own stays in its row, and B
@@ -309,6 +321,45 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     EXPECT_TRUE(e->GetFloatTimerRunning());
     EXPECT_EQ(e->GetBoundsRect(), floating);
     EXPECT_EQ(dock->AdvToolBarCount(), 3);
+    // Coming from another dock panel, it stays in its row there, in place,
+    // and hears no docking event.
+    auto* g = Create<TAdvToolBar>(form);
+    g->SetParent(open);
+    auto* h = Create<TAdvToolBar>(form);
+    h->SetParent(open);
+    g->SetFullSize(true);
+    ASSERT_EQ(open->RowCount(), 2);
+    ASSERT_EQ(g->GetRow(), 0);
+    int docked = 0;
+    struct Counter {
+        int* D;
+        void Do(TObject*, TAdvDockPanel*) { ++*D; }
+    } counter{&docked};
+    g->OnDocked = TAdvCustomToolBar::TDockedEvent(&counter, &Counter::Do);
+    const TRect inRow = g->GetBoundsRect();
+    ASSERT_FALSE(g->CanDockTo(dock));
+    g->SetParent(dock);
+    EXPECT_EQ(g->GetParent(), open);
+    EXPECT_EQ(g->GetCurrentDock(), open);
+    EXPECT_EQ(g->GetRow(), 0);
+    EXPECT_EQ(h->GetRow(), 1);
+    EXPECT_EQ(g->GetBoundsRect(), inRow);
+    EXPECT_EQ(docked, 0);
+    EXPECT_EQ(dock->AdvToolBarCount(), 3);
+}
+
+// The panel takes its styler's dock colour as its own when the styler tells
+// it of a change, not when it is given the styler.
+TEST(DockPanel, ThePanelTakesTheDockColourWhenItsStylerChanges) {
+    DockFixture f;
+    const TColor before = f.Panel->GetColor();
+    auto* styler = Create<TCustomAdvToolBarStyler>(f.Form);
+    styler->GetDockColor()->SetColor(0x00F0D0B0);
+    ASSERT_NE(before, 0x00F0D0B0);
+    f.Panel->SetToolBarStyler(styler);
+    EXPECT_EQ(f.Panel->GetColor(), before);
+    styler->GetDockColor()->SetColor(0x00C09070);
+    EXPECT_EQ(f.Panel->GetColor(), 0x00C09070);
 }
 
 // ---------------------------------------------------------------------------
@@ -378,7 +429,7 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
         ini.WriteString(L"Dock", L"Name1", L"Alpha");
         ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
         ini.WriteString(L"Dock", L"Name2", L"Beta");
-        ini.WriteInteger(L"Dock", L"Beta.Row", 99);
+        ini.WriteInteger(L"Dock", L"Beta.Row", 5000);
         ini.WriteString(L"Dock", L"Name3", L"Gamma");
     }
     DockFixture f;
@@ -390,7 +441,7 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     f.Panel->GetPersistence()->SetKey(file);
     f.Panel->GetPersistence()->SetSection(L"Dock");
     f.Panel->LoadToolBarsPosition();
-    // Row 99 does not exist: Beta gets a row of its own at the end; Gamma,
+    // Row 5000 does not exist: Beta gets a row of its own at the end; Gamma,
     // not counted in the store, one after it. The huge row count left no
     // empty rows behind.
     EXPECT_EQ(f.Panel->RowCount(), 3);
@@ -800,7 +851,6 @@ TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar
     TColor high = panel->Pixel(top->GetWidth() - 3, 1);
     TColor low = panel->Pixel(top->GetWidth() - 3, top->GetHeight() - 2);
     EXPECT_GT(high & 0xFF, low & 0xFF) << std::hex << high << " " << low;
-    EXPECT_EQ(top->GetColor(), 0x00F0D0B0);
 
     // Form and floating window into one picture.
     TForm* f = form.Form;

@@ -523,6 +523,66 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
     }
 }
 
+// The hidden separators themselves go over to the drop-down between its
+// entries, as hidden buttons do, and come home with the rest; a hidden
+// separator that would lead the list stays out.
+TEST_F(LayoutFixture, OptionDropDownLendsItsHiddenSeparatorsBetweenEntries) {
+    struct Case {
+        const wchar_t* layout;
+        const wchar_t* entries;
+    };
+    const Case cases[] = {
+        {L"X Y | Z |", L"Y | Z"},
+        {L"X | Y | Z |", L"Y | Z"},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.layout);
+        TTestDockSite* site = MakeSite();
+        TAdvToolBar* bar = MakeBar(site, (String(L"Lender") + IntToStr(n++)).c_str());
+        TControl* x = nullptr;
+        std::vector<TAdvToolBarSeparator*> separators;
+        int left = 10;
+        for (const wchar_t* p = k.layout; *p; ++p) {
+            if (*p == L' ') continue;
+            if (*p == L'|') {
+                separators.push_back(Separator(bar, left));
+                left += 10;
+            } else {
+                TPanel* b = Block(bar, String(1, *p).c_str(), 30, left);
+                if (*p == L'X') x = b;
+                left += 30;
+            }
+        }
+        bar->MoveUpInRUList(x);
+        bar->SetBounds(0, 0, 9 + 30 + 10 + 14, bar->GetHeight());
+        ASSERT_TRUE(bar->IsControlShown(x)) << Picture(bar);
+        bar->PrepareOptionWindow();
+        TControlSelectorPanel* panel = bar->GetOptionWindowPanel();
+        ASSERT_NE(panel, nullptr);
+        String listed;
+        for (int i = 0; i < panel->GetListedCount(); ++i) {
+            TControl* c = panel->GetListedControl(i);
+            if (auto* s = dynamic_cast<TAdvToolBarSeparator*>(c)) {
+                EXPECT_NE(std::find(separators.begin(), separators.end(), s), separators.end())
+                    << "a copy, not the toolbar's own separator";
+                EXPECT_EQ(s->GetParent(), panel);
+                listed += listed.empty() ? L"|" : L" |";
+            } else {
+                listed += (listed.empty() ? L"" : L" ") + Names[c];
+            }
+        }
+        EXPECT_EQ(listed, k.entries);
+        bar->HideOptionWindow();
+        // With room for all, every control is back on the toolbar.
+        bar->SetBounds(0, 0, 400, bar->GetHeight());
+        for (TAdvToolBarSeparator* s : separators) EXPECT_EQ(s->GetParent(), bar);
+        EXPECT_EQ(bar->GetHiddenControlCount(), 0);
+        delete bar;
+        delete site;
+    }
+}
+
 // Toolbar buttons lent to the drop-down stay their toolbar's: they draw its
 // images and hot look, a click closes the drop-down and brings them home,
 // and going down raises their group's button on the toolbar.

@@ -182,6 +182,20 @@ TEST_F(MenuBarFixture, ArrowsAndThePointerPickTheNeighbouringMenuButton) {
         EXPECT_EQ(t.StillModal, *c.Expected != 0);
     }
 
+    // Only the keys turn round in a right-to-left menu: another message
+    // whose wParam happens to equal an arrow's code keeps it.
+    {
+        drop->SetBiDiMode(bdRightToLeft);
+        TMenuBarTracking& t = MenuBarTracking();
+        t.LastMenuItem = open;
+        MSG timer{};
+        timer.message = WM_TIMER;
+        timer.wParam = VK_LEFT;
+        t.HookMessage(MSGF_MENU, 0, timer);
+        EXPECT_EQ(timer.wParam, static_cast<WPARAM>(VK_LEFT));
+        drop->SetBiDiMode(bdLeftToRight);
+    }
+
     // The pointer: onto another menu button opens it by mouse, once per
     // position; the tracked button and a disabled one open nothing.
     TMenuBarTracking& t = MenuBarTracking();
@@ -210,6 +224,33 @@ TEST_F(MenuBarFixture, ArrowsAndThePointerPickTheNeighbouringMenuButton) {
     Feed(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     Feed(WM_SYSKEYDOWN, VK_MENU, 0);
     EXPECT_EQ(Bar->Calls, L"cancel cancel ");
+}
+
+// The arrows walk every visible, enabled button of the bar: a menu button
+// that the overflow of a docked bar hid is reached too.
+TEST_F(MenuBarFixture, ArrowsReachAMenuButtonTheOverflowHid) {
+    auto* panel = Create<TAdvDockPanel>(Form->Form);
+    panel->SetParent(Form->Form);
+    Bar->SetParent(panel);
+    // A rigid neighbour in its row leaves it room for about two buttons.
+    auto* rigid = Create<TAdvToolBar>(Form->Form);
+    rigid->SetAutoSize(false);
+    const int room = 12 + Button(0)->GetWidth() + Button(1)->GetWidth() + 20;
+    rigid->SetBounds(0, 0, panel->GetWidth() - room, 26);
+    rigid->SetLengthLimits(rigid->GetWidth(), rigid->GetWidth());
+    rigid->SetParent(panel);
+    panel->GetRows()->MoveToolBarToRow(rigid, Bar->GetRow());
+    ASSERT_EQ(Bar->GetToolBarState(), tsDocked);
+    TControl* help = Button(3);
+    bool helpHidden = false;
+    for (int i = 0; i < Bar->GetHiddenControlCount(); ++i) helpHidden = helpHidden || Bar->GetHiddenControl(i) == help;
+    ASSERT_TRUE(helpHidden) << Bar->GetHiddenControlCount() << " hidden, width " << Bar->GetWidth();
+    TMenuBarTracking& t = MenuBarTracking();
+    t.ToolBar = Bar;
+    t.ButtonIndex = 1;  // Edit; View after it is disabled
+    EXPECT_EQ(FindMenuBarButton(true), help);
+    t.ButtonIndex = 0;
+    EXPECT_EQ(FindMenuBarButton(false), help);
 }
 
 // Sliding the real pointer from the open File menu onto Edit closes File's

@@ -142,6 +142,21 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
 
 // The icon box fits inside its group box, and the item list draws an
 // existing glow button's picture.
+// The item dialog's own design offers the four glyph positions, in the
+// order of their values; the customizer replaces their texts.
+TEST(Customizer, TheItemDialogsDesignOffersTheFourGlyphPositions) {
+    RegisterToolbarClasses();
+    auto* dlg = new TCustomizerForm(nullptr);
+    TScopeExit free([&] { delete dlg; });
+    dlg->AfterConstruction();
+    TStrings* items = dlg->CmBxGlphPos->GetItems();
+    ASSERT_EQ(items->Count(), 4);
+    EXPECT_EQ(items->Strings(0), L"Left");
+    EXPECT_EQ(items->Strings(1), L"Top");
+    EXPECT_EQ(items->Strings(2), L"Right");
+    EXPECT_EQ(items->Strings(3), L"Bottom");
+}
+
 TEST(Customizer, DialogFitsTheIconBoxAndDrawsAGlowButtonsPicture) {
     CustomizerFixture f;
     f.Form->SetBounds(300, 300, 300, 100);
