@@ -1390,9 +1390,11 @@ struct TMenuBarTracking {
 
     // The tracking toolbar receives the message-filter hook.
     bool Hooked() const;
-    // The hook's handler: mirrors the arrows of a right-to-left menu, then
-    // filters.
+    // The hook's handler: mirrors the arrows of a right-to-left menu before
+    // the rest of the chain sees them; once the next hook has passed on a
+    // menu message, filters it.
     void HookMessage(int Code, WPARAM WParam, MSG& Msg);
+    void AfterNextHook(int Code, WPARAM WParam, MSG& Msg, LRESULT NextResult);
     static void Filter(MSG* Msg);
     static TAdvCustomToolBarButton* FindButton(bool Forward);
 };

@@ -790,7 +790,8 @@ void InstallMenuBarMsgFilterHook(TAdvCustomToolBar* ToolBar, int ButtonIndex) {
     POINT p{};
     GetCursorPos(&p);
     t.LastMousePos = TPoint(p.x, p.y);
-    AddMessageHookReceiver(mhMessageFilter, ToolBar, TMessageHookEvent(&t, &TMenuBarTracking::HookMessage));
+    AddMessageHookReceiver(mhMessageFilter, ToolBar, TMessageHookEvent(&t, &TMenuBarTracking::HookMessage),
+                           TMessageHookAfterEvent(&t, &TMenuBarTracking::AfterNextHook));
 }
 
 void ReleaseMenuBarMsgFilterHook() {
@@ -919,7 +920,11 @@ void TMenuBarTracking::HookMessage(int Code, WPARAM, MSG& Msg) {
             else if (Msg.wParam == VK_RIGHT)
                 Msg.wParam = VK_LEFT;
         }
-    if (Code == MSGF_MENU) Filter(&Msg);
+}
+
+void TMenuBarTracking::AfterNextHook(int Code, WPARAM, MSG& Msg, LRESULT NextResult) {
+    // A hook further down the chain that took the message has the last word.
+    if (NextResult == 0 && Code == MSGF_MENU) Filter(&Msg);
 }
 
 void TMenuBarKeyTracking::HookMessage(int Code, WPARAM, MSG& Msg) {

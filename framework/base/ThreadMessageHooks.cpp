@@ -9,6 +9,7 @@ namespace {
 struct TReceiver {
     TComponent* Component;
     TMessageHookEvent Handler;
+    TMessageHookAfterEvent After;
     uint64_t Serial;  // tells a listed receiver from a later one at the same address
 };
 
@@ -76,25 +77,33 @@ LRESULT Dispatch(TMessageHookKind Kind, int Code, WPARAM WParam, LPARAM LParam) 
     if (!hooks) return CallNextHookEx(nullptr, Code, WParam, LParam);
     THookOfKind& kind = hooks->Kinds[Kind];
     HHOOK hook = kind.Hook;
-    if (Code >= 0 && LParam) {
-        MSG& msg = *reinterpret_cast<MSG*>(LParam);
-        // A handler may change the list: it walks a copy and calls only the
-        // receivers that are still listed.
-        const std::vector<TReceiver> receivers = kind.Receivers;
-        ++hooks->Busy;
+    if (Code < 0 || !LParam) return CallNextHookEx(hook, Code, WParam, LParam);
+    MSG& msg = *reinterpret_cast<MSG*>(LParam);
+    // A handler may change the list: it walks a copy and calls only the
+    // receivers that are still listed.
+    const std::vector<TReceiver> receivers = kind.Receivers;
+    auto each = [&](const auto& Call) {
         for (const TReceiver& receiver : receivers) {
             if (!hooks->ListedSerial(Kind, receiver.Serial)) continue;
             try {
-                receiver.Handler(Code, WParam, msg);
+                Call(receiver);
             } catch (...) {
                 // Must not unwind through the system's hook call.
                 if (ApplicationHandleException) ApplicationHandleException(nullptr);
             }
         }
-        --hooks->Busy;
-        hooks->Settle();
-    }
-    return CallNextHookEx(hook, Code, WParam, LParam);
+    };
+    ++hooks->Busy;
+    each([&](const TReceiver& r) {
+        if (r.Handler) r.Handler(Code, WParam, msg);
+    });
+    const LRESULT result = CallNextHookEx(hook, Code, WParam, LParam);
+    each([&](const TReceiver& r) {
+        if (r.After) r.After(Code, WParam, msg, result);
+    });
+    --hooks->Busy;
+    hooks->Settle();
+    return result;
 }
 
 LRESULT CALLBACK GetMessageHookProc(int Code, WPARAM WParam, LPARAM LParam) {
@@ -107,7 +116,8 @@ LRESULT CALLBACK MessageFilterHookProc(int Code, WPARAM WParam, LPARAM LParam) {
 
 }  // namespace
 
-bool AddMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver, const TMessageHookEvent& Handler) {
+bool AddMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver, const TMessageHookEvent& Handler,
+                            const TMessageHookAfterEvent& After) {
     if (!Receiver) return false;
     TThreadMessageHooks& hooks = ThreadHooks();
     THookOfKind& kind = hooks.Kinds[Kind];
@@ -120,9 +130,10 @@ bool AddMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver, const T
     for (TReceiver& r : kind.Receivers)
         if (r.Component == Receiver) {
             r.Handler = Handler;
+            r.After = After;
             return true;
         }
-    kind.Receivers.push_back(TReceiver{Receiver, Handler, hooks.NextSerial++});
+    kind.Receivers.push_back(TReceiver{Receiver, Handler, After, hooks.NextSerial++});
     hooks.FreeNotification(Receiver);
     return true;
 }

@@ -8,7 +8,7 @@
 // without taking itself off is dropped and never called again. Several
 // receivers may listen at once (two forms, each with its own ribbon); each
 // sees every message, in the order they were added, before the next hook of
-// the chain does. A handler may add or remove receivers and free its own
+// the chain does, and again after it when it asks to. A handler may add or remove receivers and free its own
 // or another receiver: the hook calls no receiver that is no longer listed.
 //
 //   void TMyBar::Loaded() {
@@ -30,11 +30,18 @@ enum TMessageHookKind { mhGetMessage, mhMessageFilter };
 // change. Called for non-negative codes only.
 using TMessageHookEvent = Delegate<void(int Code, WPARAM WParam, MSG& Msg)>;
 
+// Called once the rest of the chain has seen the message, with the result
+// the next hook gave: for a receiver whose work depends on whether a hook
+// further down the chain took the message.
+using TMessageHookAfterEvent = Delegate<void(int Code, WPARAM WParam, MSG& Msg, LRESULT NextResult)>;
+
 // Adds Receiver with Handler to this thread's hook of that kind, installing
 // the hook when it is the first receiver. A receiver already listed keeps its
-// place and gets the new handler. False, and nothing added, when the system
-// refuses the hook.
-bool AddMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver, const TMessageHookEvent& Handler);
+// place and gets the new handlers. After, when given, runs once the next hook
+// has returned (after every receiver's Handler). Either handler may be empty.
+// False, and nothing added, when the system refuses the hook.
+bool AddMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver, const TMessageHookEvent& Handler,
+                            const TMessageHookAfterEvent& After = TMessageHookAfterEvent());
 // Takes Receiver off; the hook goes with the last receiver (once the message
 // being dispatched, if any, is through). Nothing when it is not listed.
 void RemoveMessageHookReceiver(TMessageHookKind Kind, TComponent* Receiver);

@@ -114,4 +114,51 @@ TEST(ThreadMessageHooksTest, AHandlerMayFreeAReceiver) {
     }
 }
 
+// A hook installed earlier sits further down the chain: a receiver's handler
+// sees a message before it, the after-handler once it has answered, with its
+// answer, and the chain's answer is that hook's.
+std::wstring chainTrail;
+LRESULT CALLBACK TakesPings(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code >= 0 && LParam) {
+        chainTrail += L"outside;";
+        if (reinterpret_cast<MSG*>(LParam)->message == kPing) return 1;
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+class TAroundListener : public TComponent {
+    T_CLASS(TAroundListener, TComponent)
+public:
+    TAroundListener() : TComponent(nullptr) {}
+    void Before(int, WPARAM, MSG&) { chainTrail += L"before;"; }
+    void After(int Code, WPARAM, MSG&, LRESULT Next) {
+        chainTrail += L"after " + std::to_wstring(Code) + L" " + std::to_wstring(Next) + L";";
+    }
+};
+
+TEST(ThreadMessageHooksTest, AnAfterHandlerHearsTheNextHooksAnswer) {
+    HHOOK outside = SetWindowsHookExW(WH_MSGFILTER, TakesPings, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(outside);
+    {
+        TAroundListener l;
+        ASSERT_TRUE(AddMessageHookReceiver(mhMessageFilter, &l, TMessageHookEvent(&l, &TAroundListener::Before),
+                                           TMessageHookAfterEvent(&l, &TAroundListener::After)));
+        struct Row {
+            UINT Message;
+            BOOL Taken;
+            const wchar_t* Trail;
+        } rows[] = {{kPing, TRUE, L"before;outside;after 2 1;"}, {WM_NULL, FALSE, L"before;outside;after 2 0;"}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Message);
+            chainTrail.clear();
+            MSG msg{};
+            msg.message = row.Message;
+            EXPECT_EQ(CallMsgFilterW(&msg, MSGF_MENU), row.Taken);
+            EXPECT_EQ(chainTrail, row.Trail);
+        }
+        RemoveMessageHookReceiver(mhMessageFilter, &l);
+    }
+    UnhookWindowsHookEx(outside);
+}
+
 }  // namespace

@@ -98,7 +98,9 @@ struct MenuBarFixture : ::testing::Test {
         msg.wParam = wParam;
         msg.lParam = lParam;
         msg.pt = Pt;
+        // As the hook chain runs it when no hook further down takes the message.
         MenuBarTracking().HookMessage(MSGF_MENU, 0, msg);
+        MenuBarTracking().AfterNextHook(MSGF_MENU, 0, msg, 0);
         return 0;
     }
     std::unique_ptr<ShownForm> Form;
@@ -251,6 +253,35 @@ TEST_F(MenuBarFixture, ArrowsReachAMenuButtonTheOverflowHid) {
     EXPECT_EQ(FindMenuBarButton(true), help);
     t.ButtonIndex = 0;
     EXPECT_EQ(FindMenuBarButton(false), help);
+}
+
+// A message-filter hook further down the chain that takes a menu message
+// has the last word: the bar does not act on it.
+bool outsideTakes = false;
+LRESULT CALLBACK OutsideFilter(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == MSGF_MENU && outsideTakes) return 1;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(MenuBarFixture, AMenuMessageTakenFurtherDownTheChainIsLeftAlone) {
+    HHOOK outside = SetWindowsHookExW(WH_MSGFILTER, OutsideFilter, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(outside);
+    InstallMenuBarMsgFilterHook(Bar, 0);
+    MSG msg{};
+    msg.hwnd = Bar->GetHandle();
+    msg.message = WM_NULL;
+    for (bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        outsideTakes = takes;
+        CallMsgFilterW(&msg, MSGF_MENU);
+        // The first message the bar acts on selects the menu's first item.
+        EXPECT_EQ(MenuBarTracking().Initialised, !takes);
+    }
+    MSG posted;
+    while (PeekMessageW(&posted, Bar->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+    ReleaseMenuBarMsgFilterHook();
+    UnhookWindowsHookEx(outside);
 }
 
 // Sliding the real pointer from the open File menu onto Edit closes File's
