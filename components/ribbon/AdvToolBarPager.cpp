@@ -953,6 +953,11 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     LoadPictureFromBitmapResource(FIOptionDisabledPicture, L"OPTIONIND_PICD");
     FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
     FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+    // A machine that draws glass gives the pager its glass and caption layer
+    // from the start.
+    FIsAeroVista = RibbonAeroTest() && !ComponentState().Contains(csDesigning);
+    if (FIsAeroVista) ControlStyle.Include(csParentBackground);
+    CreateCaptionLayer();
 }
 
 void TAdvToolBarPager::OptionPictureChanged(TObject*) {
@@ -1075,7 +1080,7 @@ void TAdvToolBarPager::CreateCaptionLayer() {
 
 void TAdvToolBarPager::PositionCaptionLayer() {
     if (!FIsAeroVista || !FCaptionLayer || ComponentState().Contains(csDesigning) ||
-        ComponentState().Contains(csLoading))
+        ComponentState().Contains(csLoading) || !FPropertiesLoaded)
         return;
     FCaptionLayer->SetText(FCaption->GetCaption());
     TRect r = GetCaptionRect();
@@ -1183,8 +1188,7 @@ void TAdvToolBarPager::StyleFamilyApplied() {
 }
 
 void TAdvToolBarPager::GetChildren(TGetChildProc Proc, TComponent* Root) {
-    for (TAdvPage* page : FAdvPages)
-        if (page->Owner() == Root) Proc(page);
+    for (TAdvPage* page : FAdvPages) Proc(page);
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
         if (!dynamic_cast<TAdvPage*>(c) && c->Owner() == Root) Proc(c);
@@ -1314,8 +1318,7 @@ void TAdvToolBarPager::SetActivePageIndex(int Value) {
     InvalidateTab(-1);
     // Reported for every other index asked for, also one refused by
     // OnChanging or outside the pages (the handler reads ActivePageIndex).
-    // The description's ActivePage selects its page silently.
-    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
+    if (Value != old && OnTabChanged) OnTabChanged(this);
 }
 
 void TAdvToolBarPager::ChangeActivePage(int Index) {
@@ -1335,9 +1338,7 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
     page->SetVisible(true);
     page->BringToFront();
-    // The description's ActivePage selects its page silently: the window's
-    // handlers must not run on a half-read window.
-    if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
+    if (OnChange) OnChange(this);
 }
 
 void TAdvToolBarPager::SelectNextPage(bool GoForward) {
@@ -1522,11 +1523,9 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
         PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 1, 1);
     }
     // Width one larger and back: everything lays itself out again.
-    if (!ComponentState().Contains(csLoading)) {
-        int width = FWidth;
-        SetWidth(width + 1);
-        SetWidth(width);
-    }
+    int width = FWidth;
+    SetWidth(width + 1);
+    SetWidth(width);
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
@@ -1815,10 +1814,6 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
     // The form applies its pending set itself, and passes it on then.
     if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent); form && form->GetDoSetMetro()) return;
-    if (TonesAreEmpty(ATones)) {
-        ResetColorTones();
-        return;
-    }
     FItonesBeingSet = true;
     TScopeExit done([this] { FItonesBeingSet = false; });
     const TColorTone& b = ATones.Background;
@@ -1837,7 +1832,6 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FItones = true;
     FTabRoundEdges = FShow3D = FShadow = false;
     RemoveRegion();
-    CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->SetColor(b.BrushColor);
@@ -1883,9 +1877,6 @@ void TAdvToolBarPager::ResetColorTones() {
     if (FIsAeroVista) ControlStyle.Include(csParentBackground);
     PositionCaptionLayer();
     UpdateRegion();
-    TColorTones empty;
-    MakeEmptyTones(empty);
-    CurrentColorTones() = empty;
     if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->LeaveTonesMode();
     UpdateCaptionButtons(true);
     UpdateMDIButtons(true);
