@@ -372,7 +372,8 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
     click(0);
     EXPECT_FALSE(Pager->GetExpanded());
     EXPECT_LT(Pager->GetHeight(), height);
-    EXPECT_FALSE(Pager->GetActivePage()->GetVisible());
+    // The page stays shown; the lower ribbon cuts it off.
+    EXPECT_TRUE(Pager->GetActivePage()->GetVisible());
     click(0);
     click(0);
     EXPECT_TRUE(Pager->GetExpanded());
