@@ -1107,7 +1107,7 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
         TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
         bool inCaption = RibbonPaintContext().Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : in(cr);
-        if (inCaption) ShowSystemMenu(ClientToScreen(p));
+        if (inCaption) ShowSystemMenu(ClientToScreen(p), false);
         return;
     }
     if (!FIsAeroVista || !GetParentForm(this) || !FCaption->GetVisible()) return;
@@ -1318,7 +1318,8 @@ void TAdvToolBarPager::SetActivePageIndex(int Value) {
     InvalidateTab(-1);
     // Reported for every other index asked for, also one refused by
     // OnChanging or outside the pages (the handler reads ActivePageIndex).
-    if (Value != old && OnTabChanged) OnTabChanged(this);
+    // The description's ActivePage selects its page silently.
+    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
 }
 
 void TAdvToolBarPager::ChangeActivePage(int Index) {
@@ -1338,7 +1339,10 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
     page->SetVisible(true);
     page->BringToFront();
-    if (OnChange) OnChange(this);
+    // The description's ActivePage selects its page silently: the window's
+    // handlers would run on a half-read window (its other components not
+    // there yet).
+    if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
 }
 
 void TAdvToolBarPager::SelectNextPage(bool GoForward) {
@@ -2259,7 +2263,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     // click like any other.
     if (Button == mbRight && FCaption->GetVisible() &&
         (RibbonPaintContext().Scenic ? !onGroup && !onTab && in(wide) : in(cr))) {
-        ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
+        ShowSystemMenu(ClientToScreen(TPoint(X, Y)), true);
         return;
     }
     // (The scroll arrows in that band stay buttons.)
@@ -2437,13 +2441,14 @@ void TAdvToolBarPager::DblClickTimerTick(TObject*) {
     FClickCount = 0;
 }
 
-void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
+void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint, bool AppOwnerOnXP) {
     TCustomForm* form = GetParentForm(this);
     if (!form || !form->HandleAllocated()) return;
     HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
     if (!menu) return;
-    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0,
-                                 form->GetHandle(), nullptr);
+    // On XP itself the pager's menu belongs to the application's window.
+    HWND owner = AppOwnerOnXP && IsWinXPOrLater() && !HasGetLocaleInfoEx() ? Application->GetHandle() : form->GetHandle();
+    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0, owner, nullptr);
     if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 

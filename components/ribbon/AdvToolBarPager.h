@@ -847,7 +847,7 @@ protected:
     // false at the end of the pages.
     bool SelectUsablePage(bool GoForward);
     // Tracks the parent window's system menu and performs the chosen command.
-    void ShowSystemMenu(TPoint ScreenPoint);
+    void ShowSystemMenu(TPoint ScreenPoint, bool AppOwnerOnXP);
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

@@ -435,8 +435,10 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     int whole = CaptionTextWidth(text, font.get());
     int headersRight = 0;
     if (whole < t.Width() && CaptionHeadersRight(headersRight)) t.Left += (t.Width() - whole) / 2;
-    // The rest starts at the dash ("- Product").
-    String first = text.substr(0, dash), rest = text.substr(dash + 1);
+    // The rest keeps the blank before its dash: drawn from the dash, 3 pixels
+    // into the name's end, it would join the name ("bench- Product") and
+    // the caption would read other than it is.
+    String first = text.substr(0, dash), rest = text.substr(dash);
     auto extended = FontInColour(pc->GetFont(), pc->GetTextColorExtended());
     TRect firstRect = t;
     firstRect.Right -= CaptionTextWidth(L"W...", extended.get());

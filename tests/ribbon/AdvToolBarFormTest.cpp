@@ -271,6 +271,14 @@ TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     EXPECT_EQ(origin.x, wr.left + frame - 1);
     // The frame's own hit testing does not apply on the glass path.
     EXPECT_EQ(f.Form->FrameHitTest(19, 19), HTTOPLEFT);
+    // A window made again (its old one destroyed) keeps the glass frame.
+    f.Form->RecreateWnd();
+    f.Form->HandleNeeded();
+    PumpPending();
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    origin = POINT{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    EXPECT_EQ(origin.y, wr.top);
     // Without the glass path the system caption goes and a pop-up frame is used.
     DwmLibrary::SetCompositionStandIn(0);
     FormFixture plain;

@@ -184,10 +184,10 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     ASSERT_EQ(Pager->GetAdvPageCount(), 3);
     EXPECT_EQ(Pager->IndexOfPage(actions), 2);
     EXPECT_EQ(actions->GetPageIndex(), 2);
-    // The stream's ActivePage selects the page like any other selection:
-    // the form's handler hears of it.
+    // The stream's ActivePage selects the page silently: the form's handler
+    // would run before the rest of the form is read.
     EXPECT_EQ(Pager->GetActivePage(), script);
-    EXPECT_EQ(LoadChanges, std::vector<int>{0});
+    EXPECT_TRUE(LoadChanges.empty());
     EXPECT_TRUE(script->GetVisible());
     EXPECT_FALSE(units->GetVisible());
     EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
