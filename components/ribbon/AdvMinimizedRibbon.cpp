@@ -194,7 +194,6 @@ void TAdvToolBarPager::Collaps() {
         }
         SetHeight(h);
         FExpanded = false;
-        if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
         TFreeGuard guard(this);
         if (OnCollaps) OnCollaps(this);
         if (guard.Freed()) return;

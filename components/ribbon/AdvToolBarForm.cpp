@@ -9,17 +9,21 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner) : TForm(AOwner) { InitRibbonForm(); }
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) { InitRibbonForm(); }
 
-bool TAdvToolBarForm::AeroTest() const {
-    if (ComponentState().Contains(csDesigning)) return false;
+bool RibbonAeroTest() {
     // Tests stand in for a machine that draws glass.
     if (DwmLibrary::CompositionStandIn() >= 0) return DwmLibrary::CompositionEnabled();
     return IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && IsGlassCompositionOn();
+}
+
+bool TAdvToolBarForm::AeroTest() const {
+    return !ComponentState().Contains(csDesigning) && RibbonAeroTest();
 }
 
 bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
@@ -242,16 +246,12 @@ TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
 }
 
 void TAdvToolBarForm::SetSubclassAsRibbon(bool Value) {
-    if (FSubClassAsRibbon == Value) return;
     FSubClassAsRibbon = Value;
     GetGlassFrame()->SetEnabled(Value);
     if (Value)
         UpdateAeroState();
     else
         FIsAeroVista = false;
-    // The caption, pop-up and sizing-frame styles of the self-drawn path are
-    // taken when the window is made, so the window is made again for them.
-    if (HandleAllocated()) RecreateWnd();
     // A size change lays the controls out and shapes the window again.
     SetWidth(GetWidth() + 1);
     SetWidth(GetWidth() - 1);
@@ -343,10 +343,6 @@ void TAdvToolBarForm::SetSizeGripColor(TColor Value) {
 
 void TAdvToolBarForm::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet) return;
-    if (TonesAreEmpty(ATones)) {
-        LeaveTonesMode();
-        return;
-    }
     FItonesBeingSet = true;
     TScopeExit done([this] { FItonesBeingSet = false; });
     CurrentColorTones() = ATones;
@@ -465,7 +461,6 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     }
     Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
     Params.Style |= WS_POPUP | WS_SYSMENU;
-    Params.ExStyle |= WS_EX_APPWINDOW;
     // The taskbar is asked (a round trip to it) only for a window's class.
     if (!designing && !FNoDropShadow && IsWinXPOrLater() && !ControlState.Contains(csMeasuringFrame) &&
         !IsTaskBarAutoHide())
@@ -616,14 +611,12 @@ void TAdvToolBarForm::UpdateSystemMenu() {
     if (!HandleAllocated()) return;
     HMENU menu = GetSystemMenu(GetHandle(), FALSE);
     if (!menu) return;
-    bool normal = GetWindowState() == wsNormal;
-    auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)); };
     TBorderIcons icons = GetBorderIcons();
-    EnableMenuItem(menu, SC_RESTORE, state(!normal));
-    EnableMenuItem(menu, SC_SIZE, state(normal));
-    EnableMenuItem(menu, SC_MOVE, state(normal));
-    EnableMenuItem(menu, SC_MINIMIZE, state(icons.Contains(biMinimize)));
-    EnableMenuItem(menu, SC_MAXIMIZE, state(normal && icons.Contains(biMaximize)));
+    EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | MF_DISABLED);
+    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | MF_ENABLED);
+    if (icons.Contains(biMinimize)) EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | MF_ENABLED);
+    if (icons.Contains(biMaximize)) EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | MF_ENABLED);
 }
 
 namespace {
@@ -708,32 +701,39 @@ void TAdvToolBarForm::WindowStateChanging(const WINDOWPOS& Pos) {
 
 void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
     const UINT msg = Message.Msg;
-    if (msg == WM_TBFUPDATECONTEXTMENU()) return WMUpdateContextMenu(Message);
-    if (msg == WM_TBSETMETRO()) return WMSetMetro(Message);
-    // The form's own message handlers run here too: in the tones look the
-    // frame is drawn by the form, which also sizes it.
-    if (!FSubClassAsRibbon || FItones) return InheritedWndProc(Message);
-    switch (msg) {
-    case WM_DWMCOMPOSITIONCHANGED: return CompositionChanged(Message);
-    case WM_NCLBUTTONDOWN:
-        if (!CaptionDragMaximized(Message)) return;
-        break;
+    // A tone set that waited for the loading is applied whatever the path:
+    // left pending, it would hold back every later set too.
+    if (msg == WM_TBSETMETRO()) {
+        TFreeGuard guard(this);
+        WMSetMetro();
+        if (guard.Freed()) return;
     }
+    if (!FSubClassAsRibbon || FItones) return InheritedWndProc(Message);
+    if (msg == WM_DWMCOMPOSITIONCHANGED) return CompositionChanged(Message);
     if (FIsAeroVista) return AeroWndProc(Message);
     InheritedWndProc(Message);
 }
 
-// The system menu follows the window's state; set directly, never by
-// synthesized mouse input.
+// The system menu of a scenic maximized window is brought up to date by a
+// click on the caption bar: the click is synthesized at (Width - 150, 2) and
+// the cursor put back where it was.
 void TAdvToolBarForm::WMUpdateContextMenu(TMessage& Message) {
-    UpdateSystemMenu();
+    POINT old{};
+    GetCursorPos(&old);
+    const double sw = std::max(1, GetSystemMetrics(SM_CXSCREEN)), sh = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+    auto absX = [sw](int X) { return static_cast<DWORD>(std::lround(X * 65535.0 / sw)); };
+    auto absY = [sh](int Y) { return static_cast<DWORD>(std::lround(Y * 65535.0 / sh)); };
+    const DWORD x = absX(GetWidth() - 150), y = absY(2);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, x, y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, x, y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, x, y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, absX(old.x), absY(old.y), 0, 0);
     Message.Result = 0;
 }
 
-void TAdvToolBarForm::WMSetMetro(TMessage& Message) {
+void TAdvToolBarForm::WMSetMetro() {
     FDoSetMetro = false;
     SetColorTones(CurrentColorTones());
-    Message.Result = 0;
 }
 
 // A maximized window dragged by its caption is moved (and so restored) by
@@ -763,18 +763,20 @@ void TAdvToolBarForm::AeroWndProc(TMessage& Message) {
         if (HandleAllocated()) PostMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
         return;
     }
+    if (msg == WM_TBFUPDATECONTEXTMENU()) return WMUpdateContextMenu(Message);
     // While loading, only the window's placing, showing, erasing and display
-    // changes go on to the frame; the rest is the framework's.
-    if (ComponentState().Contains(csLoading) && !LoadingKeepsMessage(msg)) return TForm::WndProc(Message);
-    if (ComponentState().Contains(csDestroying) || FDestroying || msg == WM_DESTROY) {
-        if (msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
-        return TForm::WndProc(Message);
-    }
+    // changes go on to the frame; the rest is the form's.
+    if (ComponentState().Contains(csLoading) && !LoadingKeepsMessage(msg)) return InheritedWndProc(Message);
     if ((msg == WM_STYLECHANGING || msg == WM_STYLECHANGED || msg == WM_SETICON || msg == WM_NCCREATE) &&
         GetBorderStyle() != bsSizeable) {
-        TForm::WndProc(Message);
-        if (msg == WM_STYLECHANGED) UpdateAeroState();
+        TFreeGuard guard(this);
+        InheritedWndProc(Message);
+        if (!guard.Freed() && msg == WM_STYLECHANGED) UpdateAeroState();
         return;
+    }
+    if (msg == WM_DESTROY || ComponentState().Contains(csDestroying) || FDestroying) {
+        FDestroying = true;
+        return InheritedWndProc(Message);
     }
     // The desktop window manager is there to ask (whatever it answers).
     BOOL composition = FALSE;
@@ -820,6 +822,10 @@ void TAdvToolBarForm::InheritedWndProc(TMessage& Message) {
             return;
         case WM_SIZE:
             WMSize(Message);
+            return;
+        case WM_NCLBUTTONDOWN:
+            if (!CaptionDragMaximized(Message)) return;
+            TForm::WndProc(Message);
             return;
         default:
             TForm::WndProc(Message);

@@ -69,9 +69,9 @@ public:
     bool SingleBorderActive() const;
     // Maximized within the monitor's work area (constraints allowing).
     bool MaximizedFillsWorkArea() override;
-    // Brings the window's system menu in line with its state: restore only
-    // when not normal, size and move only when normal, minimize and
-    // maximize as the border icons allow.
+    // The system menu of a window on glass that became normal: restore is
+    // disabled, size and move enabled, minimize and maximize enabled where
+    // the border icons have them (left alone otherwise).
     void UpdateSystemMenu();
     // A dock panel and the ribbon take turns as the window's top bar: the
     // one leaving goes back to its owner (which must be a windowed
@@ -135,7 +135,7 @@ private:
     void InheritedWndProc(TMessage& Message);
     void RibbonWndProc(TMessage& Message);
     void WMUpdateContextMenu(TMessage& Message);
-    void WMSetMetro(TMessage& Message);
+    void WMSetMetro();
     bool CaptionDragMaximized(TMessage& Message);
     void AeroWndProc(TMessage& Message);
     void AeroEraseBkgnd(TMessage& Message);

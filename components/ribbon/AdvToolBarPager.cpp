@@ -953,6 +953,11 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     LoadPictureFromBitmapResource(FIOptionDisabledPicture, L"OPTIONIND_PICD");
     FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
     FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+    // A machine that draws glass gives the pager its glass and caption layer
+    // from the start.
+    FIsAeroVista = RibbonAeroTest() && !ComponentState().Contains(csDesigning);
+    if (FIsAeroVista) ControlStyle.Include(csParentBackground);
+    CreateCaptionLayer();
 }
 
 void TAdvToolBarPager::OptionPictureChanged(TObject*) {
@@ -1075,7 +1080,7 @@ void TAdvToolBarPager::CreateCaptionLayer() {
 
 void TAdvToolBarPager::PositionCaptionLayer() {
     if (!FIsAeroVista || !FCaptionLayer || ComponentState().Contains(csDesigning) ||
-        ComponentState().Contains(csLoading))
+        ComponentState().Contains(csLoading) || !FPropertiesLoaded)
         return;
     FCaptionLayer->SetText(FCaption->GetCaption());
     TRect r = GetCaptionRect();
@@ -1102,7 +1107,7 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
         TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
         bool inCaption = RibbonPaintContext().Scenic ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : in(cr);
-        if (inCaption) ShowSystemMenu(ClientToScreen(p));
+        if (inCaption) ShowSystemMenu(ClientToScreen(p), false);
         return;
     }
     if (!FIsAeroVista || !GetParentForm(this) || !FCaption->GetVisible()) return;
@@ -1183,8 +1188,7 @@ void TAdvToolBarPager::StyleFamilyApplied() {
 }
 
 void TAdvToolBarPager::GetChildren(TGetChildProc Proc, TComponent* Root) {
-    for (TAdvPage* page : FAdvPages)
-        if (page->Owner() == Root) Proc(page);
+    for (TAdvPage* page : FAdvPages) Proc(page);
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
         if (!dynamic_cast<TAdvPage*>(c) && c->Owner() == Root) Proc(c);
@@ -1336,7 +1340,8 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     page->SetVisible(true);
     page->BringToFront();
     // The description's ActivePage selects its page silently: the window's
-    // handlers must not run on a half-read window.
+    // handlers would run on a half-read window (its other components not
+    // there yet).
     if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
 }
 
@@ -1522,11 +1527,9 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
         PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 1, 1);
     }
     // Width one larger and back: everything lays itself out again.
-    if (!ComponentState().Contains(csLoading)) {
-        int width = FWidth;
-        SetWidth(width + 1);
-        SetWidth(width);
-    }
+    int width = FWidth;
+    SetWidth(width + 1);
+    SetWidth(width);
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
@@ -1815,10 +1818,6 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
     // The form applies its pending set itself, and passes it on then.
     if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent); form && form->GetDoSetMetro()) return;
-    if (TonesAreEmpty(ATones)) {
-        ResetColorTones();
-        return;
-    }
     FItonesBeingSet = true;
     TScopeExit done([this] { FItonesBeingSet = false; });
     const TColorTone& b = ATones.Background;
@@ -1837,7 +1836,6 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FItones = true;
     FTabRoundEdges = FShow3D = FShadow = false;
     RemoveRegion();
-    CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->SetColor(b.BrushColor);
@@ -1883,9 +1881,6 @@ void TAdvToolBarPager::ResetColorTones() {
     if (FIsAeroVista) ControlStyle.Include(csParentBackground);
     PositionCaptionLayer();
     UpdateRegion();
-    TColorTones empty;
-    MakeEmptyTones(empty);
-    CurrentColorTones() = empty;
     if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->LeaveTonesMode();
     UpdateCaptionButtons(true);
     UpdateMDIButtons(true);
@@ -2268,7 +2263,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     // click like any other.
     if (Button == mbRight && FCaption->GetVisible() &&
         (RibbonPaintContext().Scenic ? !onGroup && !onTab && in(wide) : in(cr))) {
-        ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
+        ShowSystemMenu(ClientToScreen(TPoint(X, Y)), true);
         return;
     }
     // (The scroll arrows in that band stay buttons.)
@@ -2446,13 +2441,14 @@ void TAdvToolBarPager::DblClickTimerTick(TObject*) {
     FClickCount = 0;
 }
 
-void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
+void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint, bool AppOwnerOnXP) {
     TCustomForm* form = GetParentForm(this);
     if (!form || !form->HandleAllocated()) return;
     HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
     if (!menu) return;
-    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0,
-                                 form->GetHandle(), nullptr);
+    // On XP itself the pager's menu belongs to the application's window.
+    HWND owner = AppOwnerOnXP && IsWinXPOrLater() && !HasGetLocaleInfoEx() ? Application->GetHandle() : form->GetHandle();
+    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0, owner, nullptr);
     if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 

@@ -112,6 +112,9 @@ UINT WM_TBSETMETRO();
 
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();
+// The glass path's test shared by the ribbon form and the pager: common
+// controls 6, Vista or later, visual styles and desktop composition.
+bool RibbonAeroTest();
 
 // Fills Picture from the program's bitmap resource ResName: the ribbon's
 // built-in pictures ("OPTIONIND_PIC", "ATBHELP_BTN", ...) are bitmaps whose
@@ -844,7 +847,7 @@ protected:
     // false at the end of the pages.
     bool SelectUsablePage(bool GoForward);
     // Tracks the parent window's system menu and performs the chosen command.
-    void ShowSystemMenu(TPoint ScreenPoint);
+    void ShowSystemMenu(TPoint ScreenPoint, bool AppOwnerOnXP);
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

@@ -435,8 +435,9 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     int whole = CaptionTextWidth(text, font.get());
     int headersRight = 0;
     if (whole < t.Width() && CaptionHeadersRight(headersRight)) t.Left += (t.Width() - whole) / 2;
-    // The rest keeps the blank before its dash: drawn from the dash, it would
-    // join the name ("bench- Product").
+    // The rest keeps the blank before its dash: drawn from the dash, 3 pixels
+    // into the name's end, it would join the name ("bench- Product") and
+    // the caption would read other than it is.
     String first = text.substr(0, dash), rest = text.substr(dash);
     auto extended = FontInColour(pc->GetFont(), pc->GetTextColorExtended());
     TRect firstRect = t;
@@ -566,7 +567,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     TBitmap buffer;
     TCanvas* canvas = tab.OffScreen ? PrepareTabBuffer(buffer, tab.Rect) : ACanvas;
     PaintTabSeparator(canvas, tab);
-    if (tab.Look.Background && tab.Look.Face != clNone) PaintTabFace(ACanvas, canvas, tab);
+    if (tab.Look.Background) PaintTabFace(ACanvas, canvas, tab);
     PaintTabCaption(canvas, tab);
     if (tab.OffScreen) CopyVisibleTabPart(ACanvas, canvas, tab);
     ACanvas->Refresh();
@@ -627,7 +628,7 @@ void TAdvToolBarPager::SetTabStateLook(TTabPaint& Tab) {
             look.Border = a->GetBorderColorDown();
             look.HighLight = a->GetHighLightColorDown();
         }
-    } else if (Tab.Hot && Tab.Enabled) {
+    } else if (Tab.Hot) {
         hotRow();
         look.Text = a->GetTextColorHot();
         look.HighLight = a->GetHighLightColorHot();
@@ -670,7 +671,7 @@ void TAdvToolBarPager::BlendTabFade(TTabPaint& Tab) {
             look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
                                      std::clamp<int>(page->FStepHover, 0, 100));
         }
-    } else if (!Tab.Active && page->FGlowState == gsHover && Tab.Enabled) {
+    } else if (!Tab.Active && page->FGlowState == gsHover) {
         int step = std::clamp<int>(page->FStepHover, 0, 100);
         if (FShowNonSelectedTabs) {
             look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
@@ -936,7 +937,7 @@ void TAdvToolBarPager::Paint() {
     // Without the caption layer the caption on glass goes onto the pager.
     if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
-    if (!FHideState) PaintTabRow(canvas);
+    PaintTabRow(canvas);
     if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) PaintDesignerHint(canvas);
     PaintActivePageShadow(canvas);
     UpdateMDIState();

@@ -503,6 +503,8 @@ TEST_F(QATFixture, TonesShowTheApplicationIconAndFlatSeparatorMarks) {
     TColorTones tones;
     MakeSystemTones(tones);
     Pager->SetColorTones(tones);
+    // The set stays the last one applied: the next form made would start in it.
+    TScopeExit forgetTones([] { MakeEmptyTones(CurrentColorTones()); });
     ASSERT_TRUE(Pager->GetItones());
     ASSERT_NE(Qat->GetApp(), nullptr);
     EXPECT_TRUE(Qat->GetApp()->GetVisible());
@@ -619,6 +621,8 @@ TEST_F(QATFixture, ApplicationIconWithoutAlphaBlendingShowsItsPixels) {
     TColorTones tones;
     MakeSystemTones(tones);
     Pager->SetColorTones(tones);
+    // The set stays the last one applied: the next form made would start in it.
+    TScopeExit forgetTones([] { MakeEmptyTones(CurrentColorTones()); });
     ASSERT_NE(Qat->GetApp(), nullptr);
     Qat->UpdateAppIcon();
     // Under Wine the icon-file picture does not show in a render: the

@@ -22,6 +22,17 @@ using namespace testsupport;
 
 namespace {
 
+// Tones mode ends through the form; the last set is forgotten, so that the
+// next form made does not start in it.
+void EndTones(TAdvToolBarForm* Form) {
+    Form->LeaveTonesMode();
+    MakeEmptyTones(CurrentColorTones());
+}
+
+}  // namespace
+
+namespace {
+
 struct FormFixture {
     FormFixture() {
         RegisterRibbonClasses();
@@ -32,7 +43,12 @@ struct FormFixture {
         Pager->Loaded();
         Pager->AddAdvPage(L"Script");
     }
-    ~FormFixture() { Free(Form); }
+    // The last tone set stays with the process: the next form made would
+    // start in it.
+    ~FormFixture() {
+        Free(Form);
+        MakeEmptyTones(CurrentColorTones());
+    }
     TAdvToolBarForm* Form;
     TAdvToolBarPager* Pager;
 };
@@ -173,7 +189,7 @@ TEST(RibbonForm, DropShadowOnlyWhenAskedAndGripOnlyInTones) {
     EXPECT_EQ(toned->Count(tones.Selected.BrushColor, TRect(w - 14, h - 14, w - 3, h - 3)), 40);
     TColorTones empty;
     MakeEmptyTones(empty);
-    f.Form->SetColorTones(empty);
+    EndTones(f.Form);
     EXPECT_FALSE(f.Form->GetItones());
 }
 
@@ -196,13 +212,14 @@ TEST(RibbonForm, OutlineFollowsTheClientEdgeAndTheGripMakesRoomBelow) {
     EXPECT_NE(bmp->Pixel(ox + cw - 1, y), border);
     EXPECT_EQ(bmp->Pixel(ox, y), border);
 
-    // Leaving the ribbon frame and coming back gives the window its system
-    // caption and takes it away again, at the same width.
+    // Leaving the ribbon frame and coming back keeps the window (with the
+    // styles it was made with) and its width.
+    const HWND wnd = f.Form->GetHandle();
     for (bool ribbon : {false, true}) {
         const int before = f.Form->GetWidth();
         f.Form->SetSubclassAsRibbon(ribbon);
-        f.Form->HandleNeeded();
-        EXPECT_EQ((GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, !ribbon);
+        EXPECT_EQ(f.Form->GetHandle(), wnd);
+        EXPECT_EQ(GetWindowLongW(wnd, GWL_STYLE) & WS_CAPTION, 0);
         EXPECT_EQ(f.Form->GetWidth(), before);
     }
 
@@ -221,7 +238,7 @@ TEST(RibbonForm, OutlineFollowsTheClientEdgeAndTheGripMakesRoomBelow) {
     }
     TColorTones empty;
     MakeEmptyTones(empty);
-    f.Form->SetColorTones(empty);
+    EndTones(f.Form);
     EXPECT_FALSE(f.Form->GetItones());
 }
 
@@ -254,32 +271,72 @@ TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     EXPECT_EQ(origin.x, wr.left + frame - 1);
     // The frame's own hit testing does not apply on the glass path.
     EXPECT_EQ(f.Form->FrameHitTest(19, 19), HTTOPLEFT);
+    // A window made again (its old one destroyed) keeps the glass frame.
+    f.Form->RecreateWnd();
+    f.Form->HandleNeeded();
+    PumpPending();
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    origin = POINT{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    EXPECT_EQ(origin.y, wr.top);
     // Without the glass path the system caption goes and a pop-up frame is used.
     DwmLibrary::SetCompositionStandIn(0);
     FormFixture plain;
     EXPECT_FALSE(plain.Form->GetIsAeroVista());
 }
 
-TEST(RibbonForm, SystemMenuFollowsTheWindowState) {
-    FormFixture f;
-    f.Form->Show();
-    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
-    HMENU menu = GetSystemMenu(f.Form->GetHandle(), FALSE);
-    ASSERT_NE(menu, nullptr);
-    auto enabled = [&](UINT Command) { return (GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0; };
-    struct Case {
-        TWindowState State;
-        bool Restore, Size, Move, Maximize;
-    } cases[] = {{wsNormal, false, true, true, true}, {wsMaximized, true, false, false, false}, {wsNormal, false, true, true, true}};
-    for (const Case& c : cases) {
-        f.Form->SetWindowState(c.State);
-        PumpPending();
-        SendMessageW(f.Form->GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
-        EXPECT_EQ(enabled(SC_RESTORE), c.Restore) << c.State;
-        EXPECT_EQ(enabled(SC_SIZE), c.Size) << c.State;
-        EXPECT_EQ(enabled(SC_MOVE), c.Move) << c.State;
-        EXPECT_EQ(enabled(SC_MAXIMIZE), c.Maximize) << c.State;
-    }
+namespace {
+
+// A small top-most window that counts the left clicks it receives.
+int ClickDowns = 0, ClickUps = 0;
+
+LRESULT CALLBACK ClickTargetProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == WM_LBUTTONDOWN) ++ClickDowns;
+    if (Msg == WM_LBUTTONUP) ++ClickUps;
+    return DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+HWND MakeClickTarget(int X, int Y) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ClickTargetProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RibbonFormClickTarget";
+    RegisterClassW(&wc);
+    HWND wnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, X - 10,
+                               Y - 2, 20, 8, nullptr, nullptr, wc.hInstance, nullptr);
+    ClickDowns = ClickUps = 0;
+    return wnd;
+}
+
+}  // namespace
+
+// The update message of the glass path clicks the screen point
+// (Width - 150, 2) and puts the cursor back; other paths leave it alone.
+TEST(RibbonForm, UpdateContextMenuClicksTheCaptionPointOnGlassOnly) {
+    FormFixture plain;
+    plain.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return plain.Form->HandleAllocated() && IsWindowVisible(plain.Form->GetHandle()); }));
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    ASSERT_TRUE(form->GetIsAeroVista());
+    HWND target = MakeClickTarget(form->GetWidth() - 150, 2);
+    ASSERT_NE(target, nullptr);
+    TScopeExit destroy([target] { DestroyWindow(target); });
+    SetCursorPos(700, 600);
+    PumpPending();
+    // The self-drawn path does not click: its click would reach the target
+    // before the glass form's.
+    SendMessageW(plain.Form->GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
+    SendMessageW(form->GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
+    ASSERT_TRUE(PumpAppUntil([] { return ClickUps >= 1; }));
+    PumpPending();
+    EXPECT_EQ(ClickDowns, 1);
+    EXPECT_EQ(ClickUps, 1);
+    POINT p{};
+    GetCursorPos(&p);
+    // Absolute input coordinates are rounded to the 0..65535 scale.
+    EXPECT_NEAR(p.x, 700, 1);
+    EXPECT_NEAR(p.y, 600, 1);
 }
 
 TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
@@ -345,7 +402,7 @@ TEST(RibbonForm, TonesKeepTheSystemShadowBehindTheForm) {
     EXPECT_EQ(GetWindow(f.Form->GetHandle(), GW_HWNDNEXT), shadow);
     TColorTones empty;
     MakeEmptyTones(empty);
-    f.Form->SetColorTones(empty);
+    EndTones(f.Form);
 }
 
 // A form read on the glass path gives back the system caption's 27 pixels
@@ -614,7 +671,10 @@ TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
         int RepaintTop;
     } cases[] = {{&tones, false, 0}, {&empty, true, 27}};
     for (const Case& c : cases) {
-        g.Form->Form->SetColorTones(*c.Tones);
+        if (c.Tones == &empty)
+            EndTones(g.Form->Form);
+        else
+            g.Form->Form->SetColorTones(*c.Tones);
         EXPECT_EQ(pager->GetIsAeroVista(), c.Glass);
         EXPECT_EQ(layer->GetVisible(), c.Glass);
         EXPECT_EQ(pager->GetUseCaptionLayer(), c.Glass);
@@ -698,36 +758,25 @@ TEST(RibbonForm, FocusDuringConstructionIsGivenAgainLater) {
 TEST(RibbonForm, GlassSystemMenuFollowsAStateChange) {
     GlassFixture g;
     TAdvToolBarForm* form = g.Form->Form;
-    HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
-    ASSERT_NE(menu, nullptr);
-    auto enabled = [&](UINT Command) { return (GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0; };
-    // The menu is set wrong on purpose before each change.
-    auto spoil = [&](bool Restore) {
-        EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (Restore ? MF_ENABLED : MF_GRAYED));
-        EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | (Restore ? MF_GRAYED : MF_ENABLED));
-        EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | (Restore ? MF_GRAYED : MF_ENABLED));
-    };
+    TBorderIcons icons = form->GetBorderIcons();
+    icons.Exclude(biMinimize);
+    form->SetBorderIcons(icons);
     form->SetWindowState(wsMaximized);
     PumpPending();
-    spoil(true);
+    HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    auto state = [&](UINT Command) { return GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED); };
+    // The menu is set wrong on purpose before the window becomes normal.
+    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MOVE, SC_MAXIMIZE, SC_MINIMIZE})
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (command == SC_RESTORE ? MF_ENABLED : MF_GRAYED));
     form->SetWindowState(wsNormal);
-    EXPECT_FALSE(enabled(SC_RESTORE));
-    EXPECT_TRUE(enabled(SC_SIZE));
-    EXPECT_TRUE(enabled(SC_MOVE));
-    EXPECT_TRUE(enabled(SC_MAXIMIZE));
-    {
-        g.Pager()->GetTabSettings()->SetGlass(true);
-        g.Pager()->SetWin7ScenicRibbon(true);
-        spoil(false);
-        form->SetWindowState(wsMaximized);
-        ASSERT_TRUE(form->ScenicMaximized());
-        PumpPending();
-        EXPECT_TRUE(enabled(SC_RESTORE));
-        EXPECT_FALSE(enabled(SC_SIZE));
-        EXPECT_FALSE(enabled(SC_MOVE));
-        form->SetWindowState(wsNormal);
-        PumpPending();
-    }
+    // Restore is disabled (not greyed); size, move and maximize enabled;
+    // minimize, not among the border icons, is left as it was.
+    EXPECT_EQ(state(SC_RESTORE), static_cast<UINT>(MF_DISABLED));
+    EXPECT_EQ(state(SC_SIZE), 0u);
+    EXPECT_EQ(state(SC_MOVE), 0u);
+    EXPECT_EQ(state(SC_MAXIMIZE), 0u);
+    EXPECT_NE(state(SC_MINIMIZE), 0u);
 }
 
 // A new size on the glass path fills the client below the caption band with
@@ -921,7 +970,7 @@ TEST(RibbonForm, PendingTonesReachThePagerThroughTheForm) {
     EXPECT_FALSE(f.Form->GetDoSetMetro());
     TColorTones empty;
     MakeEmptyTones(empty);
-    f.Form->SetColorTones(empty);
+    EndTones(f.Form);
     f.Pager->ResetColorTones();
 }
 
@@ -950,7 +999,7 @@ TEST(RibbonForm, TonesReadWithTheDescriptionAreAppliedOnceTheWindowExists) {
     TScopeExit freeForm([form] {
         TColorTones empty;
         MakeEmptyTones(empty);
-        form->SetColorTones(empty);
+        EndTones(form);
         Free(form);
     });
     ReadComponentText(L"object TonesForm: TTonesTestForm\n"
@@ -1107,7 +1156,10 @@ TEST(RibbonForm, TonesModeMinimizesAndRestoresTheApplication) {
     EXPECT_EQ(SizeKinds, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
     for (const TColorTones* t : {&tones, &empty}) {
         SizeKinds.clear();
-        f.Form->SetColorTones(*t);
+        if (t == &empty)
+            EndTones(f.Form);
+        else
+            f.Form->SetColorTones(*t);
         PumpPending();
         EXPECT_EQ(SizeKinds, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
         EXPECT_FALSE(IsIconic(f.Form->GetHandle()));
@@ -1134,4 +1186,90 @@ TEST(RibbonForm, LoadingFormOnGlassKeepsItsEraseForTheGlass) {
     form->Loaded();
     EXPECT_EQ(ColorToRGB(target.Pixel(10, 5)), static_cast<TColor>(RGB(250, 0, 250)));
     EXPECT_EQ(ColorToRGB(target.Pixel(10, 60)), static_cast<TColor>(RGB(0, 0, 200)));
+}
+
+namespace {
+
+// Records the system's move command instead of running its modal loop.
+class TMoveRecordForm : public TAdvToolBarForm {
+    T_CLASS(TMoveRecordForm, TAdvToolBarForm)
+public:
+    TMoveRecordForm() : TAdvToolBarForm(nullptr, 0) {}
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_SYSCOMMAND && Message.WParam == 0xF012) {
+            ++Moves;
+            return;
+        }
+        TAdvToolBarForm::WndProc(Message);
+    }
+    int Moves = 0;
+};
+
+}  // namespace
+
+// The form's own message handlers run whatever path the message takes: the
+// caption drag of a maximized window off the ribbon frame, and the frame's
+// hit test of a glass form while it is read.
+TEST(RibbonForm, OwnHandlersRunOnEveryPath) {
+    {
+        auto* form = new TMoveRecordForm();
+        TScopeExit free([form] { Free(form); });
+        form->SetBounds(100, 100, 400, 220);
+        form->SetSubclassAsRibbon(false);
+        form->Show();
+        form->SetWindowState(wsMaximized);
+        PumpPending();
+        SendMessageW(form->GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        // The form's own move command, then the default handling's.
+        EXPECT_EQ(form->Moves, 2);
+    }
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    ASSERT_TRUE(form->GetIsAeroVista());
+    POINT origin{0, 0};
+    ClientToScreen(form->GetHandle(), &origin);
+    form->Loading();
+    LRESULT hit = SendMessageW(form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(origin.x + 5, origin.y + 5));
+    form->Loaded();
+    EXPECT_EQ(hit, HTTOPLEFT);
+}
+
+// SubclassAsRibbon asks for the glass again even when it does not change;
+// the self-drawn window is no taskbar window of its own.
+TEST(RibbonForm, SubclassAsRibbonRechecksTheGlass) {
+    FormFixture f;
+    f.Form->HandleNeeded();
+    ASSERT_FALSE(f.Form->GetIsAeroVista());
+    EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    DwmLibrary::TCompositionStandIn glass(1);
+    f.Form->SetSubclassAsRibbon(true);
+    EXPECT_TRUE(f.Form->GetIsAeroVista());
+}
+
+// A tone set read with a form off the ribbon frame is applied once the
+// window exists; later sets are not held back by it.
+TEST(RibbonForm, PendingTonesReachAFormOffTheRibbonFrame) {
+    FormFixture f;
+    f.Form->SetSubclassAsRibbon(false);
+    f.Form->HandleNeeded();
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 114, 198), tones);
+    f.Form->Loading();
+    f.Form->SetColorTones(tones);
+    f.Form->Loaded();
+    EXPECT_FALSE(f.Form->GetItones());
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->GetItones(); }));
+    EXPECT_FALSE(f.Form->GetDoSetMetro());
+    EndTones(f.Form);
+}
+
+// A glass pager is on glass, with its caption layer, from the moment it is
+// made.
+TEST(RibbonForm, GlassPagerHasItsCaptionLayerFromTheStart) {
+    RegisterRibbonClasses();
+    DwmLibrary::TCompositionStandIn glass(1);
+    auto* pager = Create<TAdvToolBarPager>(nullptr);
+    TScopeExit free([pager] { Free(pager); });
+    EXPECT_TRUE(pager->GetIsAeroVista());
+    EXPECT_NE(pager->GetCaptionLayer(), nullptr);
 }

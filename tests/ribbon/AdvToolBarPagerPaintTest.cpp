@@ -372,7 +372,8 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
     click(0);
     EXPECT_FALSE(Pager->GetExpanded());
     EXPECT_LT(Pager->GetHeight(), height);
-    EXPECT_FALSE(Pager->GetActivePage()->GetVisible());
+    // The page stays shown; the lower ribbon cuts it off.
+    EXPECT_TRUE(Pager->GetActivePage()->GetVisible());
     click(0);
     click(0);
     EXPECT_TRUE(Pager->GetExpanded());
@@ -669,6 +670,27 @@ TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
     plain->SetParent(form);
     plain->HandleNeeded();
     EXPECT_EQ(plain->GetAdvPageCount(), 0);
+}
+
+// The tab under the mouse shows the hot face also after its tab was
+// disabled.
+TEST_F(RibbonPaint, AHotTabShowsTheHotFaceAlsoWhenDisabled) {
+    int saved = GlowSpeed;
+    GlowSpeed = 0;
+    TScopeExit restore([saved] { GlowSpeed = saved; });
+    SetCursorPos(0, 0);
+    ShowUnfocused();
+    TRect hot = Pager->GetTabRect(1);
+    TPoint over = Pager->ClientToScreen(TPoint(hot.Left + hot.Width() / 2, hot.Top + 5));
+    SetCursorPos(over.X, over.Y);
+    SendMouse(Pager, WM_MOUSEMOVE, hot.Left + hot.Width() / 2, hot.Top + 5);
+    ASSERT_EQ(Pager->GetHotPageIndex(), 1);
+    Pager->GetAdvPages(1)->SetTabEnabled(false);
+    ASSERT_EQ(Pager->GetHotPageIndex(), 1);
+    auto bmp = RenderControl(Pager);
+    EXPECT_TRUE(Near(bmp->Pixel(hot.Left + hot.Width() / 2, hot.Bottom - 6), Styler->GetTabAppearance()->GetColorMirrorHotTo(), 24));
+    Pager->GetAdvPages(1)->SetTabEnabled(true);
+    SendMouse(Pager, WM_MOUSEMOVE, 300, 110);
 }
 
 // Each state of a tab draws its upper half and its mirrored lower half in

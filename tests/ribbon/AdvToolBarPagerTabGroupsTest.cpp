@@ -390,6 +390,8 @@ TEST(RibbonRelief, PageShadowAndTabRelief) {
     TColorTones tones;
     MakeMetroTones(true, RGB(0, 114, 198), tones);
     f.Pager->SetColorTones(tones);
+    // The set stays the last one applied: the next form made would start in it.
+    TScopeExit forgetTones([] { MakeEmptyTones(CurrentColorTones()); });
     auto flat = RenderControl(f.Pager, clWhite);
     EXPECT_NE(flat->Pixel(tr.Left + 1, tr.Top + 6), a->GetHighLightColor());
     f.Pager->ResetColorTones();

@@ -153,6 +153,10 @@ protected:
         ReadComponentText(kDescription, Form);
         Pager = Form->Pager();
         ASSERT_NE(Pager, nullptr);
+        // What the description's own page selection reported; the tests
+        // count from here.
+        LoadChanges = Form->Changes;
+        Form->Changes.clear();
     }
     void TearDown() override { Free(Form); }
     template <class T>
@@ -168,6 +172,7 @@ protected:
 
     TRibbonTestForm* Form = nullptr;
     TAdvToolBarPager* Pager = nullptr;
+    std::vector<int> LoadChanges;
 };
 
 TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
@@ -179,9 +184,10 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     ASSERT_EQ(Pager->GetAdvPageCount(), 3);
     EXPECT_EQ(Pager->IndexOfPage(actions), 2);
     EXPECT_EQ(actions->GetPageIndex(), 2);
-    // The stream's ActivePage selects the page silently.
+    // The stream's ActivePage selects the page silently: the form's handler
+    // would run before the rest of the form is read.
     EXPECT_EQ(Pager->GetActivePage(), script);
-    EXPECT_TRUE(Form->Changes.empty());
+    EXPECT_TRUE(LoadChanges.empty());
     EXPECT_TRUE(script->GetVisible());
     EXPECT_FALSE(units->GetVisible());
     EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
@@ -269,6 +275,49 @@ TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
     Find<TAdvPage>(L"UnitsTools")->SetTabVisible(false);
     EXPECT_EQ(Pager->GetTabRect(1).Left, -1);
     EXPECT_EQ(Pager->GetTabRect(2).Left, unitsTab.Left);
+}
+
+// A page leaving from before the active one keeps that page active at its
+// new place: nothing is asked or reported, so a handler that would refuse
+// a change cannot leave the index on another page.
+TEST_F(RibbonTest, RemovingAPageBeforeTheActiveOneKeepsThatPageActive) {
+    struct Recorder {
+        int Changing = 0, TabChanged = 0;
+        void Changed(TObject*) { ++TabChanged; }
+        void Asked(TObject*, int, int, bool& Allow) {
+            ++Changing;
+            Allow = false;
+        }
+    } rec;
+    auto* script = Find<TAdvPage>(L"ScriptTools");
+    auto* actions = Find<TAdvPage>(L"ActionTools");
+    Pager->SetActivePage(actions);
+    Form->Changes.clear();
+    Pager->OnTabChanged = TNotifyEvent(&rec, &Recorder::Changed);
+    Pager->OnChanging = TTabChangingEvent(&rec, &Recorder::Asked);
+    Pager->RemoveAdvPage(script);
+    EXPECT_EQ(Pager->GetActivePage(), actions);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    EXPECT_EQ(rec.Changing, 0);
+    EXPECT_EQ(rec.TabChanged, 0);
+    EXPECT_TRUE(Form->Changes.empty());
+    Pager->OnChanging = TTabChangingEvent();
+    Pager->OnTabChanged = TNotifyEvent();
+}
+
+// Pages are streamed first, whoever made them (a page added by caption is
+// the pager's own), then the other children the root owns.
+TEST_F(RibbonTest, ChildrenStreamEveryPageFirst) {
+    Pager->AddAdvPage(L"Made here");
+    std::vector<TComponent*> children;
+    struct Collector {
+        std::vector<TComponent*>* List;
+        void Add(TComponent* Child) { List->push_back(Child); }
+    } collect{&children};
+    Pager->GetChildren(TGetChildProc(&collect, &Collector::Add), Form);
+    ASSERT_GE(children.size(), 4u);
+    for (int i = 0; i < Pager->GetAdvPageCount(); ++i) EXPECT_EQ(children[static_cast<size_t>(i)], Pager->GetAdvPages(i));
+    for (TComponent* c : children) EXPECT_TRUE(dynamic_cast<TAdvPage*>(c) || c->Owner() == Form);
 }
 
 // OnChange reports a page that became active; OnTabChanged every other
@@ -453,6 +502,8 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     TColorTones tones;
     MakeMetroTones(true, RGB(0, 114, 198), tones);
     Pager->SetColorTones(tones);
+    // The set stays the last one applied: the next form made would start in it.
+    TScopeExit forgetTones([] { MakeEmptyTones(CurrentColorTones()); });
     EXPECT_TRUE(Pager->GetItones());
     EXPECT_TRUE(Form->GetItones()) << "the pager passes the tones to its form";
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
@@ -479,22 +530,25 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     // the tab background.
     EXPECT_EQ(pagerBmp->Pixel(2, 1), tones.Selected.BrushColor);
     EXPECT_EQ(pagerBmp->Pixel(2, 6), tones.Background.BrushColor);
-    // An empty set brings the styler's look back.
-    TColorTones empty;
-    MakeEmptyTones(empty);
-    Pager->SetColorTones(empty);
+    // The tone reset brings the styler's look back; the set stays the last
+    // one applied to a ribbon form.
+    Pager->ResetColorTones();
     EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(Form->GetItones());
     EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), styler);
-    EXPECT_TRUE(TonesAreEmpty(CurrentColorTones()));
+    EXPECT_EQ(CurrentColorTones().Selected.BrushColor, tones.Selected.BrushColor);
     EXPECT_EQ(styler->GetTabAppearance()->GetColorSelected(), stylerSelected);
     EXPECT_EQ(glow->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
-    // Tones given to the form reach the ribbon too.
-    Form->SetColorTones(tones);
-    EXPECT_TRUE(Pager->GetItones());
+    // An empty set is applied like any other: the ribbon stays flat.
+    TColorTones empty;
+    MakeEmptyTones(empty);
     Form->SetColorTones(empty);
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_TRUE(Form->GetItones());
+    Form->LeaveTonesMode();
     EXPECT_FALSE(Pager->GetItones());
+    EXPECT_FALSE(Form->GetItones());
 }
 
 TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {
