@@ -2495,8 +2495,8 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateTab(-1);
     }
     int hot = TabAtPoint(X, Y);
-    // The hint follows the tab under the pointer.
-    if (hot != FHintPageIndex) {
+    // The hint follows the tab under the pointer; off the tabs none shows.
+    if (hot < 0 || hot != FHintPageIndex) {
         FHintPageIndex = hot;
         if (Application) Application->CancelHint();
     }
