@@ -31,9 +31,10 @@ const TRibbonPaintContext& TMinimizedRibbonWindow::RibbonPaintContext() const {
 
 void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {
     TAdvPopupForm::CreateParams(Params);
+    // Its parent control is the pager, but it floats above the form.
     Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
-    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    Params.WindowClass.style |= CS_DROPSHADOW;
+    Params.ExStyle |= WS_EX_TOPMOST;
+    if (IsWinXPOrLater()) Params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 bool TMinimizedRibbonWindow::CanHideOnDeActivate() { return CloseQuery() && FHideOnDeActivate; }

@@ -393,11 +393,6 @@ void TAdvToolBarForm::LeaveTonesMode() {
     UpdateAeroState();
     if (HandleAllocated())
         SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) & ~static_cast<ULONG_PTR>(CS_DROPSHADOW));
-    if (TAdvToolBarPager* pager = GetPager(); pager && pager->GetItones() && !FItonesBeingSet) {
-        FItonesBeingSet = true;
-        pager->ResetColorTones();
-        FItonesBeingSet = false;
-    }
     Realign();
     Application->Minimize();
     Application->Restore();

@@ -939,6 +939,11 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FTabGroups = new TTabGroups(this);
     FTabGroups->OnChange = TNotifyEvent(this, &TAdvToolBarPager::TabGroupsChanged);
     FTabScroller = new TATBTabScroller();
+    // Ends a double-click sequence on the active tab.
+    FDblClickTimer = Create<TTimer>(this);
+    FDblClickTimer->SetEnabled(false);
+    FDblClickTimer->SetInterval(600);
+    FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
     // Painted off-screen and copied: tabs, caption and pages show without
     // flicker while the ribbon changes.
     SetDoubleBuffered(true);
@@ -1054,8 +1059,6 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
         !dynamic_cast<IAdvRibbonForm*>(AParent))
         SetIsAeroVista(false);
     TCustomControl::SetParent(AParent);
-    // The ribbon form tells its pager whether it draws on glass.
-    if (auto* form = dynamic_cast<IAdvRibbonForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
 }
 
 TControl* TAdvToolBarPager::GetCaptionLayer() const { return FCaptionLayer; }
@@ -2416,18 +2419,13 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
         // the ribbon between expanded and collapsed.
         if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
             ++FClickCount;
-            if (!FDblClickTimer) {
-                FDblClickTimer = Create<TTimer>(this);
-                FDblClickTimer->SetInterval(600);
-                FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
-            }
             FDblClickTimer->SetEnabled(true);
         }
     } else if (int group = TabGroupAtPos(X, Y); group >= 0) {
         if (!TabGroupClick(group)) return;
     }
     if (FClickCount > 1 && FHidePagesOnDblClick) {
-        if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
+        FDblClickTimer->SetEnabled(false);
         FClickCount = 0;
         if (FExpanded)
             Collaps();
@@ -2497,8 +2495,8 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateTab(-1);
     }
     int hot = TabAtPoint(X, Y);
-    // The hint follows the tab under the pointer.
-    if (hot != FHintPageIndex) {
+    // The hint follows the tab under the pointer; off the tabs none shows.
+    if (hot < 0 || hot != FHintPageIndex) {
         FHintPageIndex = hot;
         if (Application) Application->CancelHint();
     }

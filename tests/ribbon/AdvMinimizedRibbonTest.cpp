@@ -174,6 +174,14 @@ TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensThe
     TAdvPage* clone = page->GetSelfClone();
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(win->GetAdvPage(), clone);
+    // A pop-up of the form's (no window of its own elsewhere), with the
+    // platform's shadow.
+    const LONG_PTR style = GetWindowLongPtrW(win->GetHandle(), GWL_STYLE);
+    EXPECT_NE(style & WS_POPUP, 0);
+    EXPECT_EQ(style & WS_CHILD, 0);
+    EXPECT_EQ(GetWindowLongPtrW(win->GetHandle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_NE(GetClassLongPtrW(win->GetHandle(), GCL_STYLE) & CS_DROPSHADOW, 0u);
+    EXPECT_NE(GetWindow(win->GetHandle(), GW_OWNER), nullptr);
     EXPECT_EQ(run->GetParent(), clone);
     EXPECT_EQ(edit->GetParent(), clone);
     // Both pages list the groups, in the page's order, while they sit on the

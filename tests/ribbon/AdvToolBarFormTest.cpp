@@ -22,9 +22,10 @@ using namespace testsupport;
 
 namespace {
 
-// Tones mode ends through the form; the last set is forgotten, so that the
-// next form made does not start in it.
+// Tones mode ends through the ribbon's reset (which takes the form with it);
+// the last set is forgotten, so that the next form made does not start in it.
 void EndTones(TAdvToolBarForm* Form) {
+    if (TAdvToolBarPager* pager = Form->GetPager()) pager->ResetColorTones();
     Form->LeaveTonesMode();
     MakeEmptyTones(CurrentColorTones());
 }
@@ -115,6 +116,44 @@ TEST(RibbonForm, FrameHitTestTable) {
     LONG style = GetWindowLongW(f.Form->GetHandle(), GWL_STYLE);
     EXPECT_NE(style & WS_SYSMENU, 0);
     EXPECT_EQ(style & WS_CAPTION, 0);
+}
+
+// A window made again while the tones look is on stays borderless: taking
+// the self-drawn path's single border there would put a system frame
+// around the flat look (and leaving the look would restore that one).
+TEST(RibbonForm, WindowMadeAgainInTonesKeepsTheFlatLook) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    const TFormBorderStyle before = f.Form->GetBorderStyle();
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->SetColorTones(tones);
+    ASSERT_TRUE(f.Form->GetItones());
+    f.Form->RecreateWnd();
+    f.Form->HandleNeeded();
+    PumpPending();
+    EXPECT_EQ(f.Form->GetBorderStyle(), bsNone);
+    const LONG frame = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME;
+    EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & frame, 0);
+    EndTones(f.Form);
+    EXPECT_EQ(f.Form->GetBorderStyle(), before);
+}
+
+// The glass the pager loses on a plain form stays lost when it is put on a
+// ribbon form afterwards; only the form's own glass switch gives it back.
+TEST(RibbonForm, PagerKeepsItsGlassDroppedOnAPlainFormOnARibbonForm) {
+    DwmLibrary::TCompositionStandIn glass(1);
+    FormFixture f;
+    ASSERT_TRUE(f.Form->GetIsAeroVista());
+    ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    std::unique_ptr<TForm> plain(new TForm(nullptr, 0));
+    f.Pager->SetParent(plain.get());
+    EXPECT_FALSE(f.Pager->GetIsAeroVista());
+    f.Pager->SetParent(f.Form);
+    EXPECT_FALSE(f.Pager->GetIsAeroVista());
+    f.Pager->SetIsAeroVista(true);
+    EXPECT_TRUE(f.Pager->GetIsAeroVista());
 }
 
 TEST(RibbonForm, NarrowFormKeepsOnlyTheCaptionBar) {

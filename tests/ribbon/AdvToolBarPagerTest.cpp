@@ -16,6 +16,7 @@
 #include "WindowTest.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -546,7 +547,12 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     Form->SetColorTones(empty);
     EXPECT_TRUE(Pager->GetItones());
     EXPECT_TRUE(Form->GetItones());
+    // The form leaving the tones look leaves its ribbon alone: the ribbon's
+    // own reset is what ends both.
     Form->LeaveTonesMode();
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_FALSE(Form->GetItones());
+    Pager->ResetColorTones();
     EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(Form->GetItones());
 }
@@ -568,6 +574,17 @@ TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {
 }  // namespace
 
 namespace {
+
+// The double-click window's timer is the pager's from the start, idle.
+TEST(RibbonPager, OwnsAnIdleDoubleClickTimerFromTheStart) {
+    RegisterRibbonClasses();
+    std::unique_ptr<TAdvToolBarPager> pager(Create<TAdvToolBarPager>(nullptr));
+    std::vector<TTimer*> timers;
+    for (int i = 0; i < pager->ComponentCount(); ++i)
+        if (auto* t = dynamic_cast<TTimer*>(pager->Components(i)); t && t->GetInterval() == 600) timers.push_back(t);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_FALSE(timers[0]->GetEnabled());
+}
 
 TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) {
     RegisterRibbonClasses();
