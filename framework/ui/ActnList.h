@@ -21,8 +21,9 @@
 // IsShortCut runs the action with that shortcut.
 #pragma once
 
-#include "Controls.h"
+#include "Classes.h"
 #include "ImgList.h"
+#include "Messages.h"
 
 #include <vector>
 
@@ -419,33 +420,3 @@ protected:
         return action && Client && (Client->*ClientValue)() == (action->*ActionValue)();
     }
 };
-
-// ---------------------------------------------------------------------------
-// TControlActionLink: the link of a control (caption, enabled, hint, help
-// context, visible and OnClick follow the action).
-
-class TControlActionLink : public TActionLink {
-    T_CLASS(TControlActionLink, TActionLink)
-public:
-    using TActionLink::TActionLink;
-    TControl* GetClient() const { return FClient; }
-
-protected:
-    void AssignClient(TObject* AClient) override;
-    bool IsCaptionLinked() override;
-    bool IsEnabledLinked() override;
-    bool IsHelpContextLinked() override;
-    bool IsHelpLinked() override;
-    bool IsHintLinked() override;
-    bool IsVisibleLinked() override;
-    bool IsOnExecuteLinked() override;
-    void SetCaption(const String& Value) override;
-    void SetEnabled(bool Value) override;
-    void SetHelpContext(int32_t Value) override;
-    void SetHint(const String& Value) override;
-    void SetVisible(bool Value) override;
-    void SetOnExecute(const TNotifyEvent& Value) override;
-
-    TControl* FClient = nullptr;
-};
-using TControlActionLinkClass = TBasicActionLinkClass;

@@ -34,7 +34,9 @@
 // Controls.cpp), which share ControlsInternal.h.
 #pragma once
 
+#include "ActnList.h"
 #include "Classes.h"
+#include "ControlTypes.h"
 #include "Graphics.h"
 #include "Margins.h"
 #include "Messages.h"
@@ -66,8 +68,6 @@ using TAlignSet = TSet<TAlign>;
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = TSet<TShiftStateItem>;
 
 enum TControlStyleItem {
     csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -123,7 +123,6 @@ enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 // The border styles of forms; bsNone and bsSingle are the TBorderStyle of
 // controls (a subrange, as in the platform).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -134,8 +133,6 @@ T_SET_INFO(TAlignSet, TAlign)
 T_ENUM_INFO(TAnchorKind, akLeft, akTop, akRight, akBottom);
 T_SET_INFO(TAnchors, TAnchorKind)
 T_ENUM_INFO(TMouseButton, mbLeft, mbRight, mbMiddle);
-T_ENUM_INFO(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble);
-T_SET_INFO(TShiftState, TShiftStateItem)
 T_ENUM_INFO(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
             csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
             csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
@@ -149,7 +146,6 @@ T_SET_INFO(TControlState, TControlStateItem)
 T_ENUM_INFO(TDragMode, dmManual, dmAutomatic);
 T_ENUM_INFO(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
 T_ENUM_INFO(TDragKind, dkDrag, dkDock);
-T_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly);
 T_ENUM_INFO(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
 // The record of TBorderStyle (bsNone..bsSingle), for the properties of
 // controls that publish one.
@@ -1386,3 +1382,81 @@ bool SetGroupButtonDown(TControl* Button, bool& Down, TState& State, bool Value,
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Custom hints: a component that shows the hints of the controls pointing
+// at it (their CustomHint, or their parent's while ParentCustomHint is on)
+// in its own way, in place of the application's hint window. The hint
+// system prepares the hint as for any control (CM_HINTSHOW, OnShowHint) and
+// then hands it to ShowHint; the application hides it again through
+// HideHint. The base class shows a title (the short hint) and a description
+// (the long hint, when the control's hint has both parts) in a hint window
+// of the application's hint window class, which it owns.
+class TCustomHint : public TComponent {
+    T_PUBLISHED_CLASS(TCustomHint, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomHint(TComponent* AOwner);
+
+    const String& GetTitle() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+    const String& GetDescription() const { return FDescription; }
+    void SetDescription(const String& Value) { FDescription = Value; }
+    // Milliseconds before the hint shows, and after which it hides (-1:
+    // the application's hide pause).
+    int32_t GetDelay() const { return FDelay; }
+    void SetDelay(int32_t Value) { FDelay = Value; }
+    int32_t GetHideAfter() const { return FHideAfter; }
+    void SetHideAfter(int32_t Value) { FHideAfter = Value; }
+
+    // Shows the hint for HintControl as Info describes it (HintStr, HintPos
+    // in screen coordinates, HintMaxWidth).
+    virtual void ShowHint(TControl* HintControl, const THintInfo& Info);
+    virtual void HideHint();
+    bool GetShowingHint() const { return FShowing; }
+    // The window the base class shows the hint in (null before the first).
+    THintWindow* GetHintWindow() const { return FWindow; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The text of the window: the title, then the description on a line of
+    // its own.
+    virtual String HintText() const;
+
+private:
+    String FTitle;
+    String FDescription;
+    int32_t FDelay = 500;
+    int32_t FHideAfter = -1;
+    THintWindow* FWindow = nullptr;
+    bool FShowing = false;
+};
+
+// ---------------------------------------------------------------------------
+// TControlActionLink: the link of a control (caption, enabled, hint, help
+// context, visible and OnClick follow the action).
+
+class TControlActionLink : public TActionLink {
+    T_CLASS(TControlActionLink, TActionLink)
+public:
+    using TActionLink::TActionLink;
+    TControl* GetClient() const { return FClient; }
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    bool IsCaptionLinked() override;
+    bool IsEnabledLinked() override;
+    bool IsHelpContextLinked() override;
+    bool IsHelpLinked() override;
+    bool IsHintLinked() override;
+    bool IsVisibleLinked() override;
+    bool IsOnExecuteLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHelpContext(int32_t Value) override;
+    void SetHint(const String& Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+    TControl* FClient = nullptr;
+};
+using TControlActionLinkClass = TBasicActionLinkClass;

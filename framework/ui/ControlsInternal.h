@@ -5,7 +5,6 @@
 #include "Controls.h"
 
 #include "ActnList.h"
-#include "CustomHint.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Streaming.h"

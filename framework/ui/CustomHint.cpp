@@ -1,4 +1,4 @@
-#include "CustomHint.h"
+#include "ControlsInternal.h"
 
 #include "Forms.h"
 #include "TypInfo.h"

@@ -5,7 +5,6 @@
 #include "Forms.h"
 
 #include "ActnList.h"
-#include "CustomHint.h"
 #include "StdActns.h"
 #include "Menus.h"
 #include "Streaming.h"
