@@ -19,8 +19,12 @@ PTypeInfo TypeInfoTShortCut() {
     return info;
 }
 
-bool AnsiSameCaption(const String& Text1, const String& Text2) {
-    return AnsiSameText(StripHotkey(Text1), StripHotkey(Text2));
+TShortCut ShortCutFromMessage(const TMessage& Message) {
+    TShortCut result = static_cast<uint8_t>(Message.WParam);
+    if (GetKeyState(VK_SHIFT) < 0) result |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0) result |= scCtrl;
+    if (Message.LParam & 0x20000000) result |= scAlt;
+    return result;
 }
 
 // ---------------------------------------------------------------------------

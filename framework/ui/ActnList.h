@@ -43,6 +43,9 @@ constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 // The record of TShortCut (a Word range) for published ShortCut properties.
 PTypeInfo TypeInfoTShortCut();
+// The shortcut of a key message (key in WParam, key data in LParam): Shift
+// and Ctrl as held now, Alt from the key data.
+TShortCut ShortCutFromMessage(const TMessage& Message);
 
 enum THelpType { htKeyword, htContext };
 T_ENUM_INFO(THelpType, htKeyword, htContext);
@@ -363,10 +366,6 @@ private:
 // Runs the shortcut of Message through the action lists owned by Form (the
 // step of a form's IsShortCut after its menu); true when one took it.
 bool DispatchActionShortCut(TComponent* Form, TMessage& Message);
-
-// Captions compared as a user reads them: accelerator marks ("&") removed,
-// letter case ignored.
-bool AnsiSameCaption(const String& Text1, const String& Text2);
 
 // ---------------------------------------------------------------------------
 // TActionLink: a link to a TCustomAction, with one pair per property the

@@ -163,14 +163,6 @@ TShortCut TextToShortCut(const String& Text) {
     return scNone;
 }
 
-TShortCut ShortCutFromMessage(const TMessage& Message) {
-    TShortCut result = static_cast<uint8_t>(Message.WParam);
-    if (GetKeyState(VK_SHIFT) < 0) result |= scShift;
-    if (GetKeyState(VK_CONTROL) < 0) result |= scCtrl;
-    if (Message.LParam & 0x20000000) result |= scAlt;
-    return result;
-}
-
 String StripHotkey(const String& Text) {
     String result;
     result.reserve(Text.size());
@@ -184,6 +176,10 @@ String StripHotkey(const String& Text) {
         result += Text[i];
     }
     return result;
+}
+
+bool AnsiSameCaption(const String& Text1, const String& Text2) {
+    return AnsiSameText(StripHotkey(Text1), StripHotkey(Text2));
 }
 
 wchar_t GetHotkey(const String& Text) {

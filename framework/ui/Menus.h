@@ -86,11 +86,11 @@ String ShortCutToText(TShortCut ShortCut);
 // The reverse of ShortCutToText, without regard to case; 0 for a text that
 // names no key.
 TShortCut TextToShortCut(const String& Text);
-// The shortcut of a key message (key in WParam, key data in LParam): Shift
-// and Ctrl as held now, Alt from the key data.
-TShortCut ShortCutFromMessage(const TMessage& Message);
 // The caption without its accelerator marks ("&&" stays one "&").
 String StripHotkey(const String& Text);
+// Captions compared as a user reads them: accelerator marks ("&") removed,
+// letter case ignored.
+bool AnsiSameCaption(const String& Text1, const String& Text2);
 // The accelerator character of a caption ("&Open" gives 'O'), or 0.
 wchar_t GetHotkey(const String& Text);
 
