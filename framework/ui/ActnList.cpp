@@ -1,7 +1,5 @@
 #include "ActnList.h"
 
-#include "Forms.h"
-#include "Menus.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -26,6 +24,16 @@ TShortCut ShortCutFromMessage(const TMessage& Message) {
     if (Message.LParam & 0x20000000) result |= scAlt;
     return result;
 }
+
+// ---------------------------------------------------------------------------
+// The application as actions see it
+
+namespace {
+IActionDispatcher* GActionDispatcher = nullptr;
+}  // namespace
+
+IActionDispatcher* ActionDispatcher() { return GActionDispatcher; }
+void SetActionDispatcher(IActionDispatcher* Value) { GActionDispatcher = Value; }
 
 // ---------------------------------------------------------------------------
 // TBasicActionLink
@@ -152,16 +160,18 @@ TContainedAction::~TContainedAction() {
 // (a hint action reaches a status bar that way).
 bool TContainedAction::Execute() {
     if (FActionList && FActionList->ExecuteAction(this)) return true;
-    if (Application && Application->ExecuteAction(this)) return true;
+    IActionDispatcher* application = ActionDispatcher();
+    if (application && application->ExecuteAction(this)) return true;
     if (TBasicAction::Execute()) return true;
-    return Application && Application->DispatchAction(CM_ACTIONEXECUTE, this);
+    return application && application->DispatchAction(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
     if (FActionList && FActionList->UpdateAction(this)) return true;
-    if (Application && Application->UpdateAction(this)) return true;
+    IActionDispatcher* application = ActionDispatcher();
+    if (application && application->UpdateAction(this)) return true;
     if (TBasicAction::Update()) return true;
-    return Application && Application->DispatchAction(CM_ACTIONUPDATE, this);
+    return application && application->DispatchAction(CM_ACTIONUPDATE, this);
 }
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {

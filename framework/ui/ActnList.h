@@ -107,6 +107,25 @@ private:
 void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link);
 
 // ---------------------------------------------------------------------------
+// Where an action goes after its own list: the application, which offers it
+// to its OnActionExecute or OnActionUpdate and, when nothing else took it,
+// to the controls of its forms (Msg CM_ACTIONEXECUTE or CM_ACTIONUPDATE).
+// The forms stand on the actions; they register the application when they
+// make it (InitializeApplication), so that this unit includes none of them.
+class IActionDispatcher {
+public:
+    virtual bool ExecuteAction(TBasicAction* Action) = 0;
+    virtual bool UpdateAction(TBasicAction* Action) = 0;
+    virtual bool DispatchAction(UINT Msg, TBasicAction* Action) = 0;
+
+protected:
+    ~IActionDispatcher() = default;
+};
+// Null until the application is made.
+IActionDispatcher* ActionDispatcher();
+void SetActionDispatcher(IActionDispatcher* Value);
+
+// ---------------------------------------------------------------------------
 // TBasicAction
 
 class TBasicAction : public TComponent {

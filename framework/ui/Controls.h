@@ -29,9 +29,15 @@
 // renders into a memory bitmap.
 //
 // The unit's code lies in one file per class (Control.cpp, WinControl.cpp,
-// CustomControl.cpp, GraphicControl.cpp, HintWindow.cpp, DragDrop.cpp,
-// SizeConstraints.cpp, ControlCanvas.cpp; the unit's routines in
-// Controls.cpp), which share ControlsInternal.h.
+// CustomControl.cpp, GraphicControl.cpp, HintWindow.cpp, CustomHint.cpp,
+// ControlActionLink.cpp, DragDrop.cpp, SizeConstraints.cpp,
+// ControlCanvas.cpp; the unit's routines in Controls.cpp), which share
+// ControlsInternal.h.
+//
+// The unit stands on the actions and the menus (a control holds an action
+// and a pop-up menu); the forms, the application and the screen stand on it
+// and answer what it asks of them through IHintHost, IScreenResources and
+// IParentForm (below), so that it includes none of their headers.
 #pragma once
 
 #include "ActnList.h"
@@ -39,6 +45,7 @@
 #include "ControlTypes.h"
 #include "Graphics.h"
 #include "Margins.h"
+#include "Menus.h"
 #include "Messages.h"
 
 #include <vector>
@@ -52,13 +59,6 @@ class TDragDockObject;
 class THintWindow;
 class TCustomControl;
 class TCustomHint;
-// Menus are made elsewhere (Menus.h); controls keep a reference.
-class TPopupMenu;
-class TMainMenu;
-// Actions are made elsewhere (ActnList.h).
-class TBasicAction;
-class TBasicActionLink;
-struct TActionLinkClassInfo;
 
 // ---------------------------------------------------------------------------
 // Enumerations and sets
@@ -574,7 +574,7 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 // ---------------------------------------------------------------------------
 // TControl
 
-class TControl : public TComponent {
+class TControl : public TComponent, public IMenuOwner {
     T_PUBLISHED_CLASS(TControl, TComponent)
     T_PUBLISHED_ACCESS
 public:
@@ -897,6 +897,11 @@ protected:
     TPopupMenu* FPopupMenu = nullptr;
     TBasicActionLink* FActionLink = nullptr;
     int32_t FHelpContext = 0;
+
+private:
+    // The menus this control owns follow its BiDiMode while their
+    // ParentBiDiMode is on.
+    TBiDiMode GetMenuBiDiMode() const override { return FBiDiMode; }
 };
 
 // ---------------------------------------------------------------------------
@@ -1319,6 +1324,61 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// What controls ask of the units above them. The forms, the application and
+// the screen (Forms.h) stand on the controls; they answer through these
+// interfaces, so that this unit includes none of them. InitializeApplication
+// registers the application and the screen as soon as each is made; a form
+// is found among a control's parents with dynamic_cast.
+
+// The application as the one that shows the controls' hints: it follows the
+// mouse over controls, forgets a control that goes (the control of its hint,
+// its hint window, its main form) and names the class of hint window to make.
+class IHintHost {
+public:
+    virtual void HintMouseMessage(TControl* Control, TMessage& Message) = 0;
+    virtual void ControlDestroyed(TControl* Control) = 0;
+    virtual THintWindowClass GetHintWindowClass() const = 0;
+
+protected:
+    ~IHintHost() = default;
+};
+// The application, once it is made; null before.
+IHintHost* HintHost();
+void SetHintHost(IHintHost* Value);
+
+// The screen as controls draw on it: the cursor set for the whole
+// application (crDefault: none), the cursor handles by index, the hint font.
+class IScreenResources {
+public:
+    virtual TCursor GetCursor() const = 0;
+    virtual HCURSOR GetCursors(int Index) = 0;
+    virtual TFont* GetHintFont() const = 0;
+
+protected:
+    ~IScreenResources() = default;
+};
+// The screen, once it is made; null before.
+IScreenResources* ScreenResources();
+void SetScreenResources(IScreenResources* Value);
+
+// What a control asks of the form it sits on: the focus moves through the
+// form, a form's KeyPreview sees its controls' keys first, its shortcuts
+// come after the pop-up menus', and a form cancels its modes (a pressed
+// button) when a control starts a drag or a menu.
+class IParentForm {
+public:
+    virtual void FocusControl(TWinControl* Control) = 0;
+    virtual void DefocusControl(TWinControl* Control, bool Removing) = 0;
+    virtual bool SetFocusedControl(TWinControl* Control) = 0;
+    virtual bool GetKeyPreview() const = 0;
+    virtual bool IsShortCut(TMessage& Message) = 0;
+    virtual void SendCancelMode(TControl* Sender) = 0;
+
+protected:
+    ~IParentForm() = default;
+};
+
+// ---------------------------------------------------------------------------
 // Windows and controls
 
 // The control of a window of this process (null for other windows).
@@ -1336,11 +1396,6 @@ TControl* GetMouseControl();
 // CM_MOUSEENTER when it changed (the framework calls it on mouse moves and
 // when the application is idle).
 void UpdateMouseControl();
-// The form a control is on (the outermost form, or the innermost when
-// TopForm is false), or null.
-TCustomForm* GetParentForm(TControl* Control, bool TopForm = true);
-// The same; EInvalidOperation "Control '%s' has no parent window" when none.
-TCustomForm* ValidParentForm(TControl* Control, bool TopForm = true);
 // The first TWinControl among Component and its owners (a host for a helper
 // window), or null.
 TWinControl* NearestWindowedOwner(TComponent* Component);
