@@ -4,7 +4,7 @@
 // link.
 #pragma once
 
-#include "ActnList.h"
+#include "Controls.h"
 
 template <class TButton>
 class TDownButtonActionLink : public TControlActionLink {

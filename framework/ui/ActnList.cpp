@@ -1,7 +1,5 @@
 #include "ActnList.h"
 
-#include "Forms.h"
-#include "Menus.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -19,9 +17,23 @@ PTypeInfo TypeInfoTShortCut() {
     return info;
 }
 
-bool AnsiSameCaption(const String& Text1, const String& Text2) {
-    return AnsiSameText(StripHotkey(Text1), StripHotkey(Text2));
+TShortCut ShortCutFromMessage(const TMessage& Message) {
+    TShortCut result = static_cast<uint8_t>(Message.WParam);
+    if (GetKeyState(VK_SHIFT) < 0) result |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0) result |= scCtrl;
+    if (Message.LParam & 0x20000000) result |= scAlt;
+    return result;
 }
+
+// ---------------------------------------------------------------------------
+// The application as actions see it
+
+namespace {
+IActionDispatcher* GActionDispatcher = nullptr;
+}  // namespace
+
+IActionDispatcher* ActionDispatcher() { return GActionDispatcher; }
+void SetActionDispatcher(IActionDispatcher* Value) { GActionDispatcher = Value; }
 
 // ---------------------------------------------------------------------------
 // TBasicActionLink
@@ -148,16 +160,18 @@ TContainedAction::~TContainedAction() {
 // (a hint action reaches a status bar that way).
 bool TContainedAction::Execute() {
     if (FActionList && FActionList->ExecuteAction(this)) return true;
-    if (Application && Application->ExecuteAction(this)) return true;
+    IActionDispatcher* application = ActionDispatcher();
+    if (application && application->ExecuteAction(this)) return true;
     if (TBasicAction::Execute()) return true;
-    return Application && Application->DispatchAction(CM_ACTIONEXECUTE, this);
+    return application && application->DispatchAction(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
     if (FActionList && FActionList->UpdateAction(this)) return true;
-    if (Application && Application->UpdateAction(this)) return true;
+    IActionDispatcher* application = ActionDispatcher();
+    if (application && application->UpdateAction(this)) return true;
     if (TBasicAction::Update()) return true;
-    return Application && Application->DispatchAction(CM_ACTIONUPDATE, this);
+    return application && application->DispatchAction(CM_ACTIONUPDATE, this);
 }
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {
@@ -522,53 +536,3 @@ void TActionLink::SetHint(const String&) {}
 void TActionLink::SetImageIndex(int32_t) {}
 void TActionLink::SetShortCut(TShortCut) {}
 void TActionLink::SetVisible(bool) {}
-
-// ---------------------------------------------------------------------------
-// TControlActionLink
-
-void TControlActionLink::AssignClient(TObject* AClient) {
-    FClient = dynamic_cast<TControl*>(AClient);
-    if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
-}
-
-bool TControlActionLink::IsCaptionLinked() {
-    return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
-}
-
-bool TControlActionLink::IsEnabledLinked() { return Shows(FClient, &TControl::GetEnabled, &TCustomAction::GetEnabled); }
-
-bool TControlActionLink::IsHelpContextLinked() { return Shows(FClient, &TControl::GetHelpContext, &TCustomAction::GetHelpContext); }
-
-bool TControlActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
-
-bool TControlActionLink::IsHintLinked() { return Shows(FClient, &TControl::GetHint, &TCustomAction::GetHint); }
-
-bool TControlActionLink::IsVisibleLinked() { return Shows(FClient, &TControl::GetVisible, &TCustomAction::GetVisible); }
-
-bool TControlActionLink::IsOnExecuteLinked() {
-    return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
-}
-
-void TControlActionLink::SetCaption(const String& Value) {
-    if (IsCaptionLinked()) FClient->SetCaption(Value);
-}
-
-void TControlActionLink::SetEnabled(bool Value) {
-    if (IsEnabledLinked()) FClient->SetEnabled(Value);
-}
-
-void TControlActionLink::SetHelpContext(int32_t Value) {
-    if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
-}
-
-void TControlActionLink::SetHint(const String& Value) {
-    if (IsHintLinked()) FClient->SetHint(Value);
-}
-
-void TControlActionLink::SetVisible(bool Value) {
-    if (IsVisibleLinked()) FClient->SetVisible(Value);
-}
-
-void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
-    if (IsOnExecuteLinked()) FClient->OnClick = Value;
-}

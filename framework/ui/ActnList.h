@@ -21,8 +21,9 @@
 // IsShortCut runs the action with that shortcut.
 #pragma once
 
-#include "Controls.h"
+#include "Classes.h"
 #include "ImgList.h"
+#include "Messages.h"
 
 #include <vector>
 
@@ -42,6 +43,9 @@ constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 // The record of TShortCut (a Word range) for published ShortCut properties.
 PTypeInfo TypeInfoTShortCut();
+// The shortcut of a key message (key in WParam, key data in LParam): Shift
+// and Ctrl as held now, Alt from the key data.
+TShortCut ShortCutFromMessage(const TMessage& Message);
 
 enum THelpType { htKeyword, htContext };
 T_ENUM_INFO(THelpType, htKeyword, htContext);
@@ -101,6 +105,25 @@ private:
 // when it has a handler other than the action's, else the action through
 // Link (not while designing), else OnClick. The handler may free Client.
 void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link);
+
+// ---------------------------------------------------------------------------
+// Where an action goes after its own list: the application, which offers it
+// to its OnActionExecute or OnActionUpdate and, when nothing else took it,
+// to the controls of its forms (Msg CM_ACTIONEXECUTE or CM_ACTIONUPDATE).
+// The forms stand on the actions; they register the application when they
+// make it (InitializeApplication), so that this unit includes none of them.
+class IActionDispatcher {
+public:
+    virtual bool ExecuteAction(TBasicAction* Action) = 0;
+    virtual bool UpdateAction(TBasicAction* Action) = 0;
+    virtual bool DispatchAction(UINT Msg, TBasicAction* Action) = 0;
+
+protected:
+    ~IActionDispatcher() = default;
+};
+// Null until the application is made.
+IActionDispatcher* ActionDispatcher();
+void SetActionDispatcher(IActionDispatcher* Value);
 
 // ---------------------------------------------------------------------------
 // TBasicAction
@@ -363,10 +386,6 @@ private:
 // step of a form's IsShortCut after its menu); true when one took it.
 bool DispatchActionShortCut(TComponent* Form, TMessage& Message);
 
-// Captions compared as a user reads them: accelerator marks ("&") removed,
-// letter case ignored.
-bool AnsiSameCaption(const String& Text1, const String& Text2);
-
 // ---------------------------------------------------------------------------
 // TActionLink: a link to a TCustomAction, with one pair per property the
 // action pushes to its client: Is...Linked (does the client still show the
@@ -419,33 +438,3 @@ protected:
         return action && Client && (Client->*ClientValue)() == (action->*ActionValue)();
     }
 };
-
-// ---------------------------------------------------------------------------
-// TControlActionLink: the link of a control (caption, enabled, hint, help
-// context, visible and OnClick follow the action).
-
-class TControlActionLink : public TActionLink {
-    T_CLASS(TControlActionLink, TActionLink)
-public:
-    using TActionLink::TActionLink;
-    TControl* GetClient() const { return FClient; }
-
-protected:
-    void AssignClient(TObject* AClient) override;
-    bool IsCaptionLinked() override;
-    bool IsEnabledLinked() override;
-    bool IsHelpContextLinked() override;
-    bool IsHelpLinked() override;
-    bool IsHintLinked() override;
-    bool IsVisibleLinked() override;
-    bool IsOnExecuteLinked() override;
-    void SetCaption(const String& Value) override;
-    void SetEnabled(bool Value) override;
-    void SetHelpContext(int32_t Value) override;
-    void SetHint(const String& Value) override;
-    void SetVisible(bool Value) override;
-    void SetOnExecute(const TNotifyEvent& Value) override;
-
-    TControl* FClient = nullptr;
-};
-using TControlActionLinkClass = TBasicActionLinkClass;

@@ -20,7 +20,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
-    if (Application) Application->ControlDestroyed(this);
+    if (IHintHost* host = HintHost()) host->ControlDestroyed(this);
     if (Shared().FMouseControl == this) Shared().FMouseControl = nullptr;
     if (Shared().FCaptureControl == this) {
         Shared().FCaptureControl = nullptr;
@@ -59,7 +59,7 @@ bool TControl::BeforeMouseMessage(TMessage& Message) {
     }
     switch (msg) {
     case WM_MOUSEMOVE:
-        if (Application) Application->HintMouseMessage(this, Message);
+        if (IHintHost* host = HintHost()) host->HintMouseMessage(this, Message);
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -677,7 +677,7 @@ void TControl::SetMouseCapture(bool Value) {
 
 void TControl::SendCancelMode(TControl* Sender) {
     for (TControl* c = this; c; c = c->FParent)
-        if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
+        if (auto* f = dynamic_cast<IParentForm*>(c)) f->SendCancelMode(Sender);
 }
 
 // The mouse handlers run events that may free this control (see
@@ -872,7 +872,7 @@ void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 // Drag and drop ------------------------------------------------------------------------
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
-    if (dynamic_cast<TCustomForm*>(this) && FDragKind != dkDock)
+    if (dynamic_cast<IParentForm*>(this) && FDragKind != dkDock)
         throw EInvalidOperation(L"Cannot drag a form");
     if (DragManager::Object) return;
     if (Threshold < 0) Threshold = Mouse->DragThreshold;

@@ -181,22 +181,26 @@ void UpdateMouseControl() {
     SetMouseControl(FindDragTarget(p, true));
 }
 
-TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
-    TCustomForm* found = nullptr;
-    for (TControl* c = Control; c; c = c->GetParent()) {
-        if (auto* f = dynamic_cast<TCustomForm*>(c)) {
-            found = f;
-            if (!TopForm) break;
-        }
-    }
+// Forms are the controls that answer IParentForm; GetParentForm (Forms.h)
+// finds the same one.
+TWinControl* controlsinternal::ParentFormControl(TControl* Control) {
+    TWinControl* found = nullptr;
+    for (TControl* c = Control; c; c = c->GetParent())
+        if (dynamic_cast<IParentForm*>(c)) found = dynamic_cast<TWinControl*>(c);
     return found;
 }
 
-TCustomForm* ValidParentForm(TControl* Control, bool TopForm) {
-    TCustomForm* f = GetParentForm(Control, TopForm);
-    if (!f) ParentRequired(Control);
-    return f;
-}
+// The application and the screen as controls see them (InitializeApplication
+// registers them as it makes them).
+namespace {
+IHintHost* GHintHost = nullptr;
+IScreenResources* GScreenResources = nullptr;
+}  // namespace
+
+IHintHost* HintHost() { return GHintHost; }
+void SetHintHost(IHintHost* Value) { GHintHost = Value; }
+IScreenResources* ScreenResources() { return GScreenResources; }
+void SetScreenResources(IScreenResources* Value) { GScreenResources = Value; }
 
 TWinControl* NearestWindowedOwner(TComponent* Component) {
     for (TComponent* c = Component; c; c = c->Owner())

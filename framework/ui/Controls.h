@@ -29,14 +29,23 @@
 // renders into a memory bitmap.
 //
 // The unit's code lies in one file per class (Control.cpp, WinControl.cpp,
-// CustomControl.cpp, GraphicControl.cpp, HintWindow.cpp, DragDrop.cpp,
-// SizeConstraints.cpp, ControlCanvas.cpp; the unit's routines in
-// Controls.cpp), which share ControlsInternal.h.
+// CustomControl.cpp, GraphicControl.cpp, HintWindow.cpp, CustomHint.cpp,
+// ControlActionLink.cpp, DragDrop.cpp, SizeConstraints.cpp,
+// ControlCanvas.cpp; the unit's routines in Controls.cpp), which share
+// ControlsInternal.h.
+//
+// The unit stands on the actions and the menus (a control holds an action
+// and a pop-up menu); the forms, the application and the screen stand on it
+// and answer what it asks of them through IHintHost, IScreenResources and
+// IParentForm (below), so that it includes none of their headers.
 #pragma once
 
+#include "ActnList.h"
 #include "Classes.h"
+#include "ControlTypes.h"
 #include "Graphics.h"
 #include "Margins.h"
+#include "Menus.h"
 #include "Messages.h"
 
 #include <vector>
@@ -50,13 +59,6 @@ class TDragDockObject;
 class THintWindow;
 class TCustomControl;
 class TCustomHint;
-// Menus are made elsewhere (Menus.h); controls keep a reference.
-class TPopupMenu;
-class TMainMenu;
-// Actions are made elsewhere (ActnList.h).
-class TBasicAction;
-class TBasicActionLink;
-struct TActionLinkClassInfo;
 
 // ---------------------------------------------------------------------------
 // Enumerations and sets
@@ -66,8 +68,6 @@ using TAlignSet = TSet<TAlign>;
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = TSet<TShiftStateItem>;
 
 enum TControlStyleItem {
     csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -123,7 +123,6 @@ enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 // The border styles of forms; bsNone and bsSingle are the TBorderStyle of
 // controls (a subrange, as in the platform).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -134,8 +133,6 @@ T_SET_INFO(TAlignSet, TAlign)
 T_ENUM_INFO(TAnchorKind, akLeft, akTop, akRight, akBottom);
 T_SET_INFO(TAnchors, TAnchorKind)
 T_ENUM_INFO(TMouseButton, mbLeft, mbRight, mbMiddle);
-T_ENUM_INFO(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble);
-T_SET_INFO(TShiftState, TShiftStateItem)
 T_ENUM_INFO(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
             csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
             csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
@@ -149,7 +146,6 @@ T_SET_INFO(TControlState, TControlStateItem)
 T_ENUM_INFO(TDragMode, dmManual, dmAutomatic);
 T_ENUM_INFO(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
 T_ENUM_INFO(TDragKind, dkDrag, dkDock);
-T_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly);
 T_ENUM_INFO(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
 // The record of TBorderStyle (bsNone..bsSingle), for the properties of
 // controls that publish one.
@@ -578,7 +574,7 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 // ---------------------------------------------------------------------------
 // TControl
 
-class TControl : public TComponent {
+class TControl : public TComponent, public IMenuOwner {
     T_PUBLISHED_CLASS(TControl, TComponent)
     T_PUBLISHED_ACCESS
 public:
@@ -901,6 +897,11 @@ protected:
     TPopupMenu* FPopupMenu = nullptr;
     TBasicActionLink* FActionLink = nullptr;
     int32_t FHelpContext = 0;
+
+private:
+    // The menus this control owns follow its BiDiMode while their
+    // ParentBiDiMode is on.
+    TBiDiMode GetMenuBiDiMode() const override { return FBiDiMode; }
 };
 
 // ---------------------------------------------------------------------------
@@ -1323,6 +1324,61 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// What controls ask of the units above them. The forms, the application and
+// the screen (Forms.h) stand on the controls; they answer through these
+// interfaces, so that this unit includes none of them. InitializeApplication
+// registers the application and the screen as soon as each is made; a form
+// is found among a control's parents with dynamic_cast.
+
+// The application as the one that shows the controls' hints: it follows the
+// mouse over controls, forgets a control that goes (the control of its hint,
+// its hint window, its main form) and names the class of hint window to make.
+class IHintHost {
+public:
+    virtual void HintMouseMessage(TControl* Control, TMessage& Message) = 0;
+    virtual void ControlDestroyed(TControl* Control) = 0;
+    virtual THintWindowClass GetHintWindowClass() const = 0;
+
+protected:
+    ~IHintHost() = default;
+};
+// The application, once it is made; null before.
+IHintHost* HintHost();
+void SetHintHost(IHintHost* Value);
+
+// The screen as controls draw on it: the cursor set for the whole
+// application (crDefault: none), the cursor handles by index, the hint font.
+class IScreenResources {
+public:
+    virtual TCursor GetCursor() const = 0;
+    virtual HCURSOR GetCursors(int Index) = 0;
+    virtual TFont* GetHintFont() const = 0;
+
+protected:
+    ~IScreenResources() = default;
+};
+// The screen, once it is made; null before.
+IScreenResources* ScreenResources();
+void SetScreenResources(IScreenResources* Value);
+
+// What a control asks of the form it sits on: the focus moves through the
+// form, a form's KeyPreview sees its controls' keys first, its shortcuts
+// come after the pop-up menus', and a form cancels its modes (a pressed
+// button) when a control starts a drag or a menu.
+class IParentForm {
+public:
+    virtual void FocusControl(TWinControl* Control) = 0;
+    virtual void DefocusControl(TWinControl* Control, bool Removing) = 0;
+    virtual bool SetFocusedControl(TWinControl* Control) = 0;
+    virtual bool GetKeyPreview() const = 0;
+    virtual bool IsShortCut(TMessage& Message) = 0;
+    virtual void SendCancelMode(TControl* Sender) = 0;
+
+protected:
+    ~IParentForm() = default;
+};
+
+// ---------------------------------------------------------------------------
 // Windows and controls
 
 // The control of a window of this process (null for other windows).
@@ -1340,11 +1396,6 @@ TControl* GetMouseControl();
 // CM_MOUSEENTER when it changed (the framework calls it on mouse moves and
 // when the application is idle).
 void UpdateMouseControl();
-// The form a control is on (the outermost form, or the innermost when
-// TopForm is false), or null.
-TCustomForm* GetParentForm(TControl* Control, bool TopForm = true);
-// The same; EInvalidOperation "Control '%s' has no parent window" when none.
-TCustomForm* ValidParentForm(TControl* Control, bool TopForm = true);
 // The first TWinControl among Component and its owners (a host for a helper
 // window), or null.
 TWinControl* NearestWindowedOwner(TComponent* Component);
@@ -1386,3 +1437,81 @@ bool SetGroupButtonDown(TControl* Button, bool& Down, TState& State, bool Value,
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Custom hints: a component that shows the hints of the controls pointing
+// at it (their CustomHint, or their parent's while ParentCustomHint is on)
+// in its own way, in place of the application's hint window. The hint
+// system prepares the hint as for any control (CM_HINTSHOW, OnShowHint) and
+// then hands it to ShowHint; the application hides it again through
+// HideHint. The base class shows a title (the short hint) and a description
+// (the long hint, when the control's hint has both parts) in a hint window
+// of the application's hint window class, which it owns.
+class TCustomHint : public TComponent {
+    T_PUBLISHED_CLASS(TCustomHint, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomHint(TComponent* AOwner);
+
+    const String& GetTitle() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+    const String& GetDescription() const { return FDescription; }
+    void SetDescription(const String& Value) { FDescription = Value; }
+    // Milliseconds before the hint shows, and after which it hides (-1:
+    // the application's hide pause).
+    int32_t GetDelay() const { return FDelay; }
+    void SetDelay(int32_t Value) { FDelay = Value; }
+    int32_t GetHideAfter() const { return FHideAfter; }
+    void SetHideAfter(int32_t Value) { FHideAfter = Value; }
+
+    // Shows the hint for HintControl as Info describes it (HintStr, HintPos
+    // in screen coordinates, HintMaxWidth).
+    virtual void ShowHint(TControl* HintControl, const THintInfo& Info);
+    virtual void HideHint();
+    bool GetShowingHint() const { return FShowing; }
+    // The window the base class shows the hint in (null before the first).
+    THintWindow* GetHintWindow() const { return FWindow; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The text of the window: the title, then the description on a line of
+    // its own.
+    virtual String HintText() const;
+
+private:
+    String FTitle;
+    String FDescription;
+    int32_t FDelay = 500;
+    int32_t FHideAfter = -1;
+    THintWindow* FWindow = nullptr;
+    bool FShowing = false;
+};
+
+// ---------------------------------------------------------------------------
+// TControlActionLink: the link of a control (caption, enabled, hint, help
+// context, visible and OnClick follow the action).
+
+class TControlActionLink : public TActionLink {
+    T_CLASS(TControlActionLink, TActionLink)
+public:
+    using TActionLink::TActionLink;
+    TControl* GetClient() const { return FClient; }
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    bool IsCaptionLinked() override;
+    bool IsEnabledLinked() override;
+    bool IsHelpContextLinked() override;
+    bool IsHelpLinked() override;
+    bool IsHintLinked() override;
+    bool IsVisibleLinked() override;
+    bool IsOnExecuteLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHelpContext(int32_t Value) override;
+    void SetHint(const String& Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+    TControl* FClient = nullptr;
+};
+using TControlActionLinkClass = TBasicActionLinkClass;

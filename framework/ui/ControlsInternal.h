@@ -4,10 +4,6 @@
 
 #include "Controls.h"
 
-#include "ActnList.h"
-#include "CustomHint.h"
-#include "Forms.h"
-#include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 #include "WindowObjects.h"
@@ -57,6 +53,14 @@ inline void FreeDeviceContexts() {
 }
 
 inline String ControlName(TControl* c) { return c->GetName(); }
+
+// The form Control sits on (the outermost, as GetParentForm finds it), as a
+// control, or null (Controls.cpp).
+TWinControl* ParentFormControl(TControl* Control);
+// The same form as what controls ask of it.
+inline IParentForm* ParentFormOf(TControl* Control) {
+    return dynamic_cast<IParentForm*>(ParentFormControl(Control));
+}
 
 [[noreturn]] inline void ParentRequired(TControl* c) {
     throw EInvalidOperation(L"Control '" + ControlName(c) + L"' has no parent window");

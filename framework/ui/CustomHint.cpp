@@ -1,6 +1,6 @@
-#include "CustomHint.h"
+// TCustomHint: a component that shows the hints of the controls pointing at it.
+#include "ControlsInternal.h"
 
-#include "Forms.h"
 #include "TypInfo.h"
 
 TCustomHint::TCustomHint(TComponent* AOwner) : TComponent(AOwner) {}
@@ -16,7 +16,8 @@ void TCustomHint::ShowHint(TControl* HintControl, const THintInfo& Info) {
     String hint = HintControl ? HintControl->GetHint() : String();
     FDescription = hint.find(L'|') != String::npos ? GetLongHint(hint) : String();
     if (!FWindow) {
-        THintWindowClass cls = Application ? Application->GetHintWindowClass() : HintWindowClassOf<THintWindow>();
+        IHintHost* host = HintHost();
+        THintWindowClass cls = host ? host->GetHintWindowClass() : HintWindowClassOf<THintWindow>();
         FWindow = cls->Make(this);
     }
     String text = HintText();

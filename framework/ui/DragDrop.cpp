@@ -47,7 +47,7 @@ LRESULT DragManager::CaptureMessage(const TMessage& M) {
             return 0;
         }
     } catch (...) {
-        if (Application) Application->HandleException(nullptr);
+        if (ApplicationHandleException) ApplicationHandleException(nullptr);
         return 0;
     }
     return DefWindowProcW(Wnd, Msg, WParam, LParam);
@@ -152,7 +152,7 @@ void DragManager::DragTo(const TPoint& Pos) {
     bool accepted = DoDragOver(dmDragMove);
     if (!Object) return;
     TCursor cursor = Object->GetDragCursor(accepted, Pos.X, Pos.Y);
-    if (Screen) ::SetCursor(Screen->GetCursors(cursor));
+    if (IScreenResources* screen = ScreenResources()) ::SetCursor(screen->GetCursors(cursor));
 }
 
 void DragManager::Done(bool Drop) {

@@ -116,7 +116,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Forms
 
-class TCustomForm : public TScrollingWinControl {
+class TCustomForm : public TScrollingWinControl, public IParentForm {
     T_PUBLISHED_CLASS(TCustomForm, TScrollingWinControl)
     T_PUBLISHED_ACCESS
 public:
@@ -143,13 +143,13 @@ public:
     // Focus.
     TWinControl* GetActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
-    void FocusControl(TWinControl* Control);
-    void DefocusControl(TWinControl* Control, bool Removing);
-    virtual bool SetFocusedControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control) override;
+    void DefocusControl(TWinControl* Control, bool Removing) override;
+    bool SetFocusedControl(TWinControl* Control) override;
     void SetFocus() override;
     bool GetActive() const { return FActive; }
-    void SendCancelMode(TControl* Sender);
-    virtual bool IsShortCut(TMessage& Message);
+    void SendCancelMode(TControl* Sender) override;
+    bool IsShortCut(TMessage& Message) override;
 
     // Appearance.
     TBorderIcons GetBorderIcons() const { return FBorderIcons; }
@@ -164,7 +164,7 @@ public:
     void SetPosition(TPosition Value);
     TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
     void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
-    bool GetKeyPreview() const { return FKeyPreview; }
+    bool GetKeyPreview() const override { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
@@ -363,7 +363,7 @@ private:
     int FMonitorNum = 0;
 };
 
-class TScreen : public TComponent {
+class TScreen : public TComponent, public IScreenResources {
     T_CLASS(TScreen, TComponent)
 public:
     explicit TScreen(TComponent* AOwner);
@@ -381,9 +381,9 @@ public:
     TCustomForm* GetFocusedForm() const { return FFocusedForm; }
 
     // Cursors: a cursor other than crDefault overrides every control's.
-    TCursor GetCursor() const { return FCursor; }
+    TCursor GetCursor() const override { return FCursor; }
     void SetCursor(TCursor Value);
-    HCURSOR GetCursors(int Index);
+    HCURSOR GetCursors(int Index) override;
     void SetCursors(int Index, HCURSOR Handle);
 
     // Monitors and sizes.
@@ -406,7 +406,7 @@ public:
     // Fonts: the system's menu, hint and icon fonts, and the names of the
     // installed font families (sorted).
     TFont* GetMenuFont() const { return FMenuFont; }
-    TFont* GetHintFont() const { return FHintFont; }
+    TFont* GetHintFont() const override { return FHintFont; }
     TFont* GetIconFont() const { return FIconFont; }
     TStrings* GetFonts();
 
@@ -442,7 +442,7 @@ private:
 // ---------------------------------------------------------------------------
 // The application
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public IHintHost, public IActionDispatcher {
     T_CLASS(TApplication, TComponent)
 public:
     explicit TApplication(TComponent* AOwner);
@@ -511,15 +511,15 @@ public:
     void SetHintShortPause(int Value) { FHintShortPause = Value; }
     int GetHintHidePause() const { return FHintHidePause; }
     void SetHintHidePause(int Value) { FHintHidePause = Value; }
-    THintWindowClass GetHintWindowClass() const { return FHintWindowClass; }
+    THintWindowClass GetHintWindowClass() const override { return FHintWindowClass; }
     void SetHintWindowClass(THintWindowClass Value);
     THintWindow* GetHintWindow() const { return FHintWindow; }
     void ActivateHint(const TPoint& CursorPos);
     void CancelHint();
     void HideHint();
     // The mouse moved over Control (called by the controls).
-    void HintMouseMessage(TControl* Control, TMessage& Message);
-    void ControlDestroyed(TControl* Control);
+    void HintMouseMessage(TControl* Control, TMessage& Message) override;
+    void ControlDestroyed(TControl* Control) override;
     // The custom hint showing now (a control's CustomHint), or null.
     TCustomHint* GetActiveCustomHint() const { return FActiveCustomHint; }
 
@@ -531,11 +531,11 @@ public:
 
     // Actions looking for a target: OnActionExecute (OnActionUpdate) may
     // take them; true when it did.
-    bool ExecuteAction(TBasicAction* Action);
-    bool UpdateAction(TBasicAction* Action);
+    bool ExecuteAction(TBasicAction* Action) override;
+    bool UpdateAction(TBasicAction* Action) override;
     // Offers an action to the active form, then to the main form
     // (CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when a control took it.
-    bool DispatchAction(UINT Msg, TBasicAction* Action);
+    bool DispatchAction(UINT Msg, TBasicAction* Action) override;
     // Sends Msg to every form.
     void NotifyForms(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 
@@ -671,3 +671,8 @@ private:
 
 // The form a window belongs to, or null.
 TCustomForm* FindFormByHandle(HWND Handle);
+// The form a control is on (the outermost form, or the innermost when
+// TopForm is false), or null.
+TCustomForm* GetParentForm(TControl* Control, bool TopForm = true);
+// The same; EInvalidOperation "Control '%s' has no parent window" when none.
+TCustomForm* ValidParentForm(TControl* Control, bool TopForm = true);

@@ -4,10 +4,7 @@
 
 #include "Forms.h"
 
-#include "ActnList.h"
-#include "CustomHint.h"
 #include "StdActns.h"
-#include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 #include "Timers.h"

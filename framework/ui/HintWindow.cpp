@@ -11,7 +11,7 @@ THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
     FColor = clInfoBk;
     FParentColor = false;
     FBrush->SetColor(clInfoBk);
-    if (Screen) FCanvas->SetFont(Screen->GetHintFont());
+    if (IScreenResources* screen = ScreenResources()) FCanvas->SetFont(screen->GetHintFont());
     FCanvas->GetBrush()->SetStyle(bsClear);
 }
 
@@ -35,7 +35,7 @@ void THintWindow::Paint() {
     RECT r = GetClientRect();
     r.left += 2;
     r.top += 2;
-    if (Screen) FCanvas->GetFont()->SetColor(Screen->GetHintFont()->GetColor());
+    if (IScreenResources* screen = ScreenResources()) FCanvas->GetFont()->SetColor(screen->GetHintFont()->GetColor());
     FCanvas->GetBrush()->SetStyle(bsClear);
     String text = GetText();
     DrawTextW(FCanvas->GetHandle(), text.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);

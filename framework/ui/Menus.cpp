@@ -1,6 +1,5 @@
 #include "Menus.h"
 
-#include "Forms.h"
 #include "SysUtils.h"
 #include "Timers.h"
 
@@ -79,7 +78,7 @@ public:
     explicit TDCCanvas(HDC dc) : FSaved(SaveDC(dc)), FDc(dc) {
         FCanvas = Create<TCanvas>();
         FCanvas->SetHandle(dc);
-        if (Screen) FCanvas->GetFont()->Assign(Screen->GetMenuFont());
+        if (TFont* font = MenuHost() ? MenuHost()->GetMenuFont() : nullptr) FCanvas->GetFont()->Assign(font);
     }
     ~TDCCanvas() {
         FCanvas->SetHandle(nullptr);
@@ -163,14 +162,6 @@ TShortCut TextToShortCut(const String& Text) {
     return scNone;
 }
 
-TShortCut ShortCutFromMessage(const TMessage& Message) {
-    TShortCut result = static_cast<uint8_t>(Message.WParam);
-    if (GetKeyState(VK_SHIFT) < 0) result |= scShift;
-    if (GetKeyState(VK_CONTROL) < 0) result |= scCtrl;
-    if (Message.LParam & 0x20000000) result |= scAlt;
-    return result;
-}
-
 String StripHotkey(const String& Text) {
     String result;
     result.reserve(Text.size());
@@ -184,6 +175,10 @@ String StripHotkey(const String& Text) {
         result += Text[i];
     }
     return result;
+}
+
+bool AnsiSameCaption(const String& Text1, const String& Text2) {
+    return AnsiSameText(StripHotkey(Text1), StripHotkey(Text2));
 }
 
 wchar_t GetHotkey(const String& Text) {
@@ -260,6 +255,15 @@ void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
 
 // ---------------------------------------------------------------------------
 // TMenuItem
+
+// The application and the screen as menus see them ----------------------------------------
+
+namespace {
+IMenuHost* GMenuHost = nullptr;
+}  // namespace
+
+IMenuHost* MenuHost() { return GMenuHost; }
+void SetMenuHost(IMenuHost* Value) { GMenuHost = Value; }
 
 T_PUBLISHED(TMenuItem) {
     P.Unit(L"Menus");
@@ -878,7 +882,7 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
             item = FindItem(LOWORD(Message.WParam), fkCommand);
         }
         if (!item) return false;
-        if (Application) Application->SetHint(GetLongHint(item->GetHint()));
+        if (IMenuHost* host = MenuHost()) host->ShowItemHint(item->GetHint());
         Message.Result = 0;
         return true;
     }
@@ -890,7 +894,7 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
         {
             TTextMeasure measure;
             int w = static_cast<int>(mis->itemWidth), h = static_cast<int>(mis->itemHeight);
-            item->MeasureItem(measure.Canvas(Screen ? Screen->GetMenuFont() : nullptr), w, h);
+            item->MeasureItem(measure.Canvas(MenuHost() ? MenuHost()->GetMenuFont() : nullptr), w, h);
             mis->itemWidth = static_cast<UINT>(std::max(w, 0));
             mis->itemHeight = static_cast<UINT>(std::max(h, 0));
         }
@@ -944,7 +948,7 @@ bool TMenu::IsShortCut(TMessage& Message) {
             item->Click();
             if (item != shortCutItem && FindItem(shortCut, fkShortCut) != shortCutItem) result = crShortCutMoved;
         } catch (...) {
-            if (Application) Application->HandleException(this);
+            if (ApplicationHandleException) ApplicationHandleException(this);
         }
         return result;
     };
@@ -995,7 +999,7 @@ void TMenu::SetParentBiDiMode(bool Value) {
     if (Value == FParentBiDiMode) return;
     FParentBiDiMode = Value;
     if (Value)
-        if (auto* control = dynamic_cast<TControl*>(Owner())) FBiDiMode = control->GetBiDiMode();
+        if (auto* owner = dynamic_cast<IMenuOwner*>(Owner())) FBiDiMode = owner->GetMenuBiDiMode();
 }
 
 void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
@@ -1149,7 +1153,7 @@ void TPopupList::WndProc(TMessage& Message) {
             if (std::find(FMenus.begin(), FMenus.end(), menu) != FMenus.end() && menu->DispatchMenuMessage(Message))
                 return;
     } catch (...) {
-        if (Application) Application->HandleException(nullptr);
+        if (ApplicationHandleException) ApplicationHandleException(nullptr);
         return;
     }
     Message.Result = DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);

@@ -22,9 +22,10 @@
 #pragma once
 
 #include "ActnList.h"
-#include "Controls.h"
+#include "ControlTypes.h"
 #include "Graphics.h"
 #include "ImgList.h"
+#include "Messages.h"
 
 #include <vector>
 
@@ -34,6 +35,37 @@ class TMainMenu;
 class TPopupMenu;
 
 T_EXCEPTION(EMenuError, Exception);
+
+// ---------------------------------------------------------------------------
+// What menus ask of the units above them (the controls and the forms stand
+// on the menus and answer through these, so that this unit includes neither).
+
+// What a menu asks of the control that owns it: the reading order it
+// follows while its ParentBiDiMode is on (TControl implements it).
+class IMenuOwner {
+public:
+    virtual TBiDiMode GetMenuBiDiMode() const = 0;
+
+protected:
+    ~IMenuOwner() = default;
+};
+
+// What menus ask of the application and the screen: the application's
+// hint shows the long part of the hint of the item under the mouse
+// (ShowItemHint gets the item's whole hint), and menu items measure and draw
+// with the screen's menu font (null: the canvas's own). The forms register
+// it when they make the application (InitializeApplication).
+class IMenuHost {
+public:
+    virtual void ShowItemHint(const String& Hint) = 0;
+    virtual TFont* GetMenuFont() const = 0;
+
+protected:
+    ~IMenuHost() = default;
+};
+// Null until the application is made.
+IMenuHost* MenuHost();
+void SetMenuHost(IMenuHost* Value);
 
 // ---------------------------------------------------------------------------
 // Owner-draw states: bit n is the system's ODS_ flag 1 << n.
@@ -86,11 +118,11 @@ String ShortCutToText(TShortCut ShortCut);
 // The reverse of ShortCutToText, without regard to case; 0 for a text that
 // names no key.
 TShortCut TextToShortCut(const String& Text);
-// The shortcut of a key message (key in WParam, key data in LParam): Shift
-// and Ctrl as held now, Alt from the key data.
-TShortCut ShortCutFromMessage(const TMessage& Message);
 // The caption without its accelerator marks ("&&" stays one "&").
 String StripHotkey(const String& Text);
+// Captions compared as a user reads them: accelerator marks ("&") removed,
+// letter case ignored.
+bool AnsiSameCaption(const String& Text1, const String& Text2);
 // The accelerator character of a caption ("&Open" gives 'O'), or 0.
 wchar_t GetHotkey(const String& Text);
 

@@ -66,8 +66,7 @@ void TWinControl::MainWndProc(TMessage& Message) {
         else
             WndProc(Message);
     } catch (...) {
-        if (Application)
-            Application->HandleException(this);
+        if (ApplicationHandleException) ApplicationHandleException(this);
     }
     FreeDeviceContexts();
 }
@@ -164,7 +163,7 @@ void TWinControl::CreateWnd() {
     // or is about to) gets it visible: showing it afterwards would cost the
     // window server another round of position changes.
     if (FCreateShown && FParent && params.WndParent == FParent->FHandle && (params.Style & WS_CHILD) &&
-        !dynamic_cast<TCustomForm*>(this))
+        !dynamic_cast<IParentForm*>(this))
         params.Style |= WS_VISIBLE;
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
@@ -1158,7 +1157,7 @@ void TWinControl::SetZOrderPosition(int Position) {
 // Focus and tab order ----------------------------------------------------------------------
 
 bool TWinControl::CanFocus() {
-    TCustomForm* f = GetParentForm(this);
+    TWinControl* f = ParentFormControl(this);
     if (!f) return false;
     for (TControl* c = this; c && c != f; c = c->FParent)
         if (!(c->FVisible && c->GetEnabled())) return false;
@@ -1166,12 +1165,12 @@ bool TWinControl::CanFocus() {
 }
 
 void TWinControl::SetFocus() {
-    if (TCustomForm* f = GetParentForm(this))
+    if (IParentForm* f = ParentFormOf(this))
         f->FocusControl(this);
     else if (FParentWindow)
         ::SetFocus(GetHandle());
     else
-        ValidParentForm(this);
+        ParentRequired(this);
 }
 
 bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
@@ -1181,7 +1180,7 @@ void TWinControl::ShowControl(TControl*) {
 }
 
 void TWinControl::RemoveFocus(bool Removing) {
-    if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, Removing);
+    if (IParentForm* f = ParentFormOf(this)) f->DefocusControl(this, Removing);
 }
 
 int32_t TWinControl::GetTabOrder() const {
@@ -1271,7 +1270,7 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 }
 
 void TWinControl::SelectFirst() {
-    TCustomForm* f = GetParentForm(this);
+    TWinControl* f = ParentFormControl(this);
     if (!f) return;
     TWinControl* c = f->FindNextControl(nullptr, true, true, false);
     if (!c) c = f->FindNextControl(nullptr, true, false, false);
@@ -1307,8 +1306,8 @@ void TWinControl::KeyPress(wchar_t& Key) {
 // touched.
 bool TWinControl::DoKeyMessage(TMessage& Message) {
     TFreeGuard guard(this);
-    TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyMessage(Message)) return true;
+    TWinControl* f = ParentFormControl(this);
+    if (f && f != this && dynamic_cast<IParentForm*>(f)->GetKeyPreview() && f->DoKeyMessage(Message)) return true;
     if (guard.Freed()) return true;
     if (ControlStyle.Contains(csNoStdEvents)) return false;
     if (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR) {
@@ -1330,7 +1329,7 @@ bool TWinControl::DoKeyMessage(TMessage& Message) {
 bool TWinControl::IsMenuKey(TMessage& Message) {
     for (TControl* c = this; c; c = c->FParent)
         if (c->FPopupMenu && c->FPopupMenu->IsShortCut(Message)) return true;
-    if (TCustomForm* f = GetParentForm(this))
+    if (IParentForm* f = ParentFormOf(this))
         if (f->IsShortCut(Message)) return true;
     return false;
 }
@@ -1355,7 +1354,7 @@ void TWinControl::CNKeyDown(TMessage& Message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     }
     if (mask && Perform(CM_WANTSPECIALKEY, Message.WParam, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
-        TCustomForm* f = GetParentForm(this);
+        TWinControl* f = ParentFormControl(this);
         if (f && f->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
     }
     Message.Result = 0;
@@ -1364,7 +1363,7 @@ void TWinControl::CNKeyDown(TMessage& Message) {
 void TWinControl::CNChar(TMessage& Message) {
     Message.Result = 1;
     if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
-        TCustomForm* f = GetParentForm(this);
+        TWinControl* f = ParentFormControl(this);
         if (f && f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
     }
     Message.Result = 0;
@@ -1379,7 +1378,7 @@ void TWinControl::CNSysKeyDown(TMessage& Message) {
 void TWinControl::CNSysChar(TMessage& Message) {
     Message.Result = 0;
     if (Message.WParam != VK_SPACE)
-        if (TCustomForm* f = GetParentForm(this)) Message.Result = f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+        if (TWinControl* f = ParentFormControl(this)) Message.Result = f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
 }
 
 // While this control is dragged its keys belong to the drag's window.
@@ -1846,15 +1845,16 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
 
 void TWinControl::WMSetCursor(TMessage& Message) {
     if (reinterpret_cast<HWND>(Message.WParam) == FHandle && static_cast<int16_t>(LOWORD(Message.LParam)) == HTCLIENT) {
-        TCursor cur = Screen ? Screen->GetCursor() : crDefault;
+        IScreenResources* screen = ScreenResources();
+        TCursor cur = screen ? screen->GetCursor() : crDefault;
         if (cur == crDefault) {
             POINT p;
             GetCursorPos(&p);
             if (TControl* c = ControlAtPos(ScreenToClient(p), false)) cur = c->FCursor;
             if (cur == crDefault) cur = FCursor;
         }
-        if (cur != crDefault && Screen) {
-            ::SetCursor(Screen->GetCursors(cur));
+        if (cur != crDefault && screen) {
+            ::SetCursor(screen->GetCursors(cur));
             Message.Result = 1;
             return;
         }
@@ -1966,7 +1966,7 @@ void TWinControl::Loaded() {
 
 // Focus: the form decides whether this control may take it.
 void TWinControl::WMSetFocusWin(TMessage& Message) {
-    if (TCustomForm* f = GetParentForm(this))
+    if (IParentForm* f = ParentFormOf(this))
         if (!f->SetFocusedControl(this)) return;
     TControl::WndProc(Message);
 }

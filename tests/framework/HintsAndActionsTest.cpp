@@ -4,7 +4,6 @@
 // icon, forms made without a description and their glass frame, with real
 // windows under Xvfb.
 #include "ActnList.h"
-#include "CustomHint.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
