@@ -212,6 +212,11 @@ private:
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
     void SendFreeNotifications();
+    // Lookups kept in step with FComponents and FFreeNotifies, so that an
+    // owner of thousands of components names and watches each in one look.
+    struct TLookup;
+    TLookup& Lookup();
+    bool ListsForFree(TComponent* AComponent) const;
 
     friend class TFreeGuard;
     TComponent* FOwner = nullptr;
@@ -219,6 +224,7 @@ private:
     String FName;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    TLookup* FLookup = nullptr;
     TComponentState FState;
     TComponentStyle FStyle;
     INT_PTR FTag = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,56 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniquePerOwnerWithoutRegardToCase) {
     EXPECT_THROW(form.InsertComponent(twin), EComponentError);
     EXPECT_EQ(twin->Owner(), &other);
     EXPECT_EQ(twin->GetNamePath(), L"Button1");
+}
+
+// Names are looked up through an index that must follow every rename, move
+// and removal; a component watched by many partners keeps their order too.
+TEST_F(ComponentTest, LookupsFollowRenamesMovesAndRemovalsAmongManyComponents) {
+    TRecorder form(nullptr, L"Form");
+    TRecorder other(nullptr, L"Other");
+    std::vector<TRecorder*> items;
+    for (int i = 0; i < 40; ++i) items.push_back(new TRecorder(&form, L"Item" + std::to_wstring(i)));
+    EXPECT_EQ(form.FindComponent(L"ITEM17"), items[17]);
+
+    items[17]->SetName(L"Renamed");
+    EXPECT_EQ(form.FindComponent(L"Item17"), nullptr);
+    EXPECT_EQ(form.FindComponent(L"renamed"), items[17]);
+    items[18]->SetName(L"Item17");  // the old name is free again
+    EXPECT_EQ(form.FindComponent(L"item17"), items[18]);
+
+    other.InsertComponent(items[5]);  // moves out: gone here, found there
+    EXPECT_EQ(form.FindComponent(L"Item5"), nullptr);
+    EXPECT_EQ(other.FindComponent(L"Item5"), items[5]);
+    items[5]->SetName(L"Moved");  // a rename reaches the new owner's index only
+    EXPECT_EQ(other.FindComponent(L"Moved"), items[5]);
+    EXPECT_EQ(form.FindComponent(L"Moved"), nullptr);
+    auto* late = new TRecorder(&form, L"Item5");  // and its old name is free
+    EXPECT_EQ(form.FindComponent(L"Item5"), late);
+
+    delete items[30];
+    EXPECT_EQ(form.FindComponent(L"Item30"), nullptr);
+    EXPECT_NO_THROW(new TRecorder(&form, L"Item30"));
+
+    // A component with many partners: withdrawn ones hear nothing, the rest
+    // hear it go last to first, and each is asked for once.
+    TRecorder hub(nullptr, L"Hub");
+    std::vector<std::unique_ptr<TRecorder>> partners;
+    for (int i = 0; i < 24; ++i) {
+        partners.push_back(std::make_unique<TRecorder>(nullptr, L"P" + std::to_wstring(i)));
+        partners.back()->SetRef(&hub);
+        partners.back()->SetRef(&hub);
+    }
+    hub.FreeNotification(partners[3].get());  // already listed: no second entry
+    for (int i : {0, 7, 23}) partners[static_cast<size_t>(i)]->SetRef(nullptr);
+    g_log.clear();
+    hub.BeforeDestruction();
+    std::vector<String> expected;
+    for (int i = 22; i >= 1; --i)
+        if (i != 7) expected.push_back(L"P" + std::to_wstring(i) + L" remove Hub");
+    EXPECT_EQ(g_log, expected);
+    g_log.clear();
+    partners.clear();  // none still lists the hub
+    for (const String& line : g_log) EXPECT_EQ(line.find(L"remove Hub"), String::npos) << StringToAnsi(line);
 }
 
 TEST_F(ComponentTest, StateFlags) {
