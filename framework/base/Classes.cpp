@@ -171,6 +171,7 @@ int TComponent::GetComponentIndex() const {
 
 void TComponent::SetComponentIndex(int Value) {
     if (!FOwner) return;
+    FOwner->FHearersStale = true;
     auto& list = FOwner->FComponents;
     int i = GetComponentIndex();
     if (i < 0) return;
@@ -203,13 +204,18 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (!AComponent->PassedOver() && !FHearersStale) FHearers.push_back(AComponent);
+    // A plain item with a component of its own passes announcements on to it.
+    if (FComponents.size() == 1 && FPlainItem && FOwner) FOwner->PassedOverChanged(this);
     Lookup().AddName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
     EraseListed(FComponents, AComponent);
+    EraseListed(FHearers, AComponent);
     if (FLookup) FLookup->RemoveName(AComponent);
+    if (FComponents.empty() && FPlainItem && FOwner) FOwner->PassedOverChanged(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -277,14 +283,48 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
     EraseListed(FFreeNotifies, AComponent);
 }
 
+void TComponent::AfterConstruction() {
+    TPersistent::AfterConstruction();
+    bool passedOver = PassedOver();
+    FPlainItem = typeid(*this) == PlainItemClass();
+    if (FOwner && PassedOver() != passedOver) FOwner->PassedOverChanged(this);
+}
+
+std::vector<TComponent*>& TComponent::Hearers() {
+    if (FHearersStale) {
+        FHearers.clear();
+        for (TComponent* c : FComponents)
+            if (!c->PassedOver()) FHearers.push_back(c);
+        FHearersStale = false;
+    }
+    return FHearers;
+}
+
+void TComponent::PassedOverChanged(TComponent* AComponent) {
+    if (AComponent->PassedOver())
+        EraseListed(FHearers, AComponent);
+    else
+        FHearersStale = true;  // back in its place when next needed
+}
+
+bool TComponent::LinkedWithPassedOver(TComponent* AComponent) const {
+    for (TComponent* c : AComponent->FFreeNotifies)
+        if (c->FOwner == this && c->PassedOver()) return true;
+    return false;
+}
+
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // Plain items hear only what they may act on (PlainItemClass).
+    bool passOver = Operation == opInsert ||
+                    (AComponent && AComponent->FPlainItem && !LinkedWithPassedOver(AComponent));
+    std::vector<TComponent*>& list = passOver ? Hearers() : FComponents;
     // From the last to the first; a receiver may free components as it goes.
-    int i = static_cast<int>(FComponents.size()) - 1;
+    int i = static_cast<int>(list.size()) - 1;
     while (i >= 0) {
-        FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+        list[static_cast<size_t>(i)]->Notification(AComponent, Operation);
         --i;
-        if (i >= static_cast<int>(FComponents.size())) i = static_cast<int>(FComponents.size()) - 1;
+        if (i >= static_cast<int>(list.size())) i = static_cast<int>(list.size()) - 1;
     }
 }
 

@@ -438,4 +438,77 @@ TEST_F(ComponentTest, IntegerIdentifiersByType) {
     EXPECT_EQ(FindIdentToInt(TypeInfo<int32_t>()), nullptr);
 }
 
+// A plain item that says so of its own class, yet logs whatever reaches it:
+// what it logs is what an owner still sends it.
+class TPlainRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+
+protected:
+    const std::type_info& PlainItemClass() const override { return typeid(TPlainRecorder); }
+};
+
+// Derived without naming itself: it may act on anything, so it hears all.
+class TPlainRecorderKind : public TPlainRecorder {
+public:
+    using TPlainRecorder::TPlainRecorder;
+};
+
+TEST_F(ComponentTest, PlainItemsAreSpokenToOnlyOfWhatTheyMayActOn) {
+    TRecorder form(nullptr, L"Form");
+    auto* listener = new TRecorder(&form, L"Listener");
+    auto* p1 = Create<TPlainRecorder>(&form, L"P1");
+    auto* p2 = Create<TPlainRecorder>(&form, L"P2");
+    auto* kind = Create<TPlainRecorderKind>(&form, L"Kind");
+    auto* unmade = new TPlainRecorder(&form, L"Unmade");  // never made whole: not known to be plain
+
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P3");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert ", L"Listener insert "}));
+
+    g_log.clear();
+    delete p2;  // a plain item goes: only those that may act on it hear
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P2", L"Unmade remove P2", L"Kind remove P2",
+                                          L"Listener remove P2", L"~P2"}));
+
+    g_log.clear();
+    delete listener;  // not a plain item: everyone hears
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove Listener", L"P3 remove Listener", L"Unmade remove Listener",
+                                          L"Kind remove Listener", L"P1 remove Listener", L"Listener remove Listener",
+                                          L"~Listener"}));
+
+    // A plain item with a component of its own passes an insert on to it,
+    // and hears it again once it owns none.
+    auto* inner = new TRecorder(p1, L"Inner");
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P4");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert ", L"P1 insert ",
+                                          L"Inner insert "}));
+    delete inner;
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P5");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert "}));
+    (void)kind;
+    (void)unmade;
+}
+
+TEST_F(ComponentTest, PlainItemLinkedWithAPlainSiblingHearsItGo) {
+    TRecorder form(nullptr, L"Form");
+    TRecorder other(nullptr, L"Other");
+    auto* p1 = Create<TPlainRecorder>(&form, L"P1");
+    auto* p2 = Create<TPlainRecorder>(&other, L"P2");
+    p1->SetRef(p2);  // linked while they have different owners
+    form.InsertComponent(p2);
+    ASSERT_EQ(p2->Owner(), &form);
+
+    g_log.clear();
+    form.RemoveComponent(p2);
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P2", L"P2 remove P2", L"P1 remove P2"}));
+    EXPECT_EQ(p1->Ref, nullptr);
+    delete p2;  // p1 must hold no link to it
+    g_log.clear();
+    delete p1;
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P1", L"~P1"}));
+}
+
 }  // namespace
