@@ -365,6 +365,14 @@ class TAdvToolBarButton : public TAdvCustomToolBarButton {
     T_PUBLISHED_CLASS(TAdvToolBarButton, TAdvCustomToolBarButton)
 public:
     using TAdvCustomToolBarButton::TAdvCustomToolBarButton;
+
+protected:
+    // A plain item: its Notification (the custom button's, the control's,
+    // the component's) acts on removals only, of its toolbar, drop-down
+    // menu, menu item, images, popup menu, action or custom hint, or of a
+    // component linked with it; never of another toolbar button. A toolbar
+    // of thousands adds and frees each button without calling every other.
+    const std::type_info& PlainItemClass() const override { return typeid(TAdvToolBarButton); }
 };
 
 // One top-level item of a menu bar.

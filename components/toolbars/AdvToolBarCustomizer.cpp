@@ -431,6 +431,9 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
+    // Each new button measures its caption as it joins and as its face is
+    // set: on a few kept contexts.
+    TTextMeasureBatch measuring;
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
@@ -473,6 +476,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     TScopeExit align([bar] { bar->EnableAlign(); });
     bar->BeginUpdate();
     TScopeExit update([bar] { bar->EndUpdate(); });
+    TTextMeasureBatch measuring;
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);

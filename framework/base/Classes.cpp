@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -24,7 +26,49 @@ void EraseFirst(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
+// For lists that hold an item at most once: looked for from the end, where a
+// component that is being freed with its owner's other components is found.
+template <class T>
+void EraseListed(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+// The key of a component name: the letters folded as SameIdent folds them.
+String IdentKey(const String& Name) {
+    String key = Name;
+    for (wchar_t& c : key)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+    return key;
+}
+
 }  // namespace
+
+struct TComponent::TLookup {
+    std::unordered_multimap<String, TComponent*> Names;  // owned components by IdentKey
+    // The members of FFreeNotifies, once the list is too long to look through.
+    std::unordered_set<TComponent*> FreeNotifies;
+    bool FreeNotifiesIndexed = false;
+    static constexpr size_t IndexFrom = 16;
+
+    void AddName(TComponent* AComponent) {
+        if (!AComponent->FName.empty()) Names.emplace(IdentKey(AComponent->FName), AComponent);
+    }
+    void RemoveName(TComponent* AComponent) {
+        if (AComponent->FName.empty()) return;
+        auto [first, last] = Names.equal_range(IdentKey(AComponent->FName));
+        for (auto it = first; it != last; ++it)
+            if (it->second == AComponent) {
+                Names.erase(it);
+                return;
+            }
+    }
+};
+
+TComponent::TLookup& TComponent::Lookup() {
+    if (!FLookup) FLookup = new TLookup;
+    return *FLookup;
+}
 
 bool IsValidIdent(const String& Ident) {
     auto alpha = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_'; };
@@ -52,6 +96,8 @@ TComponent::~TComponent() {
         else
             FOwner->RemoveComponent(this);
     }
+    delete FLookup;
+    FLookup = nullptr;
 }
 
 TFreeGuard::TFreeGuard(TComponent* AComponent) : FComponent(AComponent) {
@@ -105,6 +151,10 @@ void TComponent::SendFreeNotifications() {
     // lists this component; it must not notify it later.
     for (TComponent* c : FFreeNotifies) c->RemoveNotification(this);
     FFreeNotifies.clear();
+    if (FLookup) {
+        FLookup->FreeNotifies.clear();
+        FLookup->FreeNotifiesIndexed = false;
+    }
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -121,6 +171,7 @@ int TComponent::GetComponentIndex() const {
 
 void TComponent::SetComponentIndex(int Value) {
     if (!FOwner) return;
+    FOwner->FHearersStale = true;
     auto& list = FOwner->FComponents;
     int i = GetComponentIndex();
     if (i < 0) return;
@@ -153,11 +204,18 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (!AComponent->PassedOver() && !FHearersStale) FHearers.push_back(AComponent);
+    // A plain item with a component of its own passes announcements on to it.
+    if (FComponents.size() == 1 && FPlainItem && FOwner) FOwner->PassedOverChanged(this);
+    Lookup().AddName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
-    EraseFirst(FComponents, AComponent);
+    EraseListed(FComponents, AComponent);
+    EraseListed(FHearers, AComponent);
+    if (FLookup) FLookup->RemoveName(AComponent);
+    if (FComponents.empty() && FPlainItem && FOwner) FOwner->PassedOverChanged(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -180,7 +238,11 @@ void TComponent::Destroying() {
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-    if (AName.empty()) return nullptr;
+    if (AName.empty() || !FLookup) return nullptr;
+    auto [first, last] = FLookup->Names.equal_range(IdentKey(AName));
+    if (first == last) return nullptr;
+    if (std::next(first) == last) return first->second;
+    // Two of one name (only where a rename was let through): the first in order.
     for (TComponent* c : FComponents)
         if (SameIdent(c->FName, AName)) return c;
     return nullptr;
@@ -189,8 +251,15 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
     if (!FOwner || AComponent->FOwner != FOwner) {
-        if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+        if (!ListsForFree(AComponent)) {
             FFreeNotifies.push_back(AComponent);
+            if (FLookup && FLookup->FreeNotifiesIndexed) {
+                FLookup->FreeNotifies.insert(AComponent);
+            } else if (FFreeNotifies.size() > TLookup::IndexFrom) {
+                TLookup& lookup = Lookup();
+                lookup.FreeNotifies.insert(FFreeNotifies.begin(), FFreeNotifies.end());
+                lookup.FreeNotifiesIndexed = true;
+            }
             AComponent->FreeNotification(this);
         }
     }
@@ -203,16 +272,59 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     AComponent->RemoveNotification(this);
 }
 
-void TComponent::RemoveNotification(TComponent* AComponent) { EraseFirst(FFreeNotifies, AComponent); }
+bool TComponent::ListsForFree(TComponent* AComponent) const {
+    if (FLookup && FLookup->FreeNotifiesIndexed) return FLookup->FreeNotifies.count(AComponent) != 0;
+    return std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end();
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) {
+    if (FFreeNotifies.empty()) return;
+    if (FLookup && FLookup->FreeNotifiesIndexed && !FLookup->FreeNotifies.erase(AComponent)) return;
+    EraseListed(FFreeNotifies, AComponent);
+}
+
+void TComponent::AfterConstruction() {
+    TPersistent::AfterConstruction();
+    bool passedOver = PassedOver();
+    FPlainItem = typeid(*this) == PlainItemClass();
+    if (FOwner && PassedOver() != passedOver) FOwner->PassedOverChanged(this);
+}
+
+std::vector<TComponent*>& TComponent::Hearers() {
+    if (FHearersStale) {
+        FHearers.clear();
+        for (TComponent* c : FComponents)
+            if (!c->PassedOver()) FHearers.push_back(c);
+        FHearersStale = false;
+    }
+    return FHearers;
+}
+
+void TComponent::PassedOverChanged(TComponent* AComponent) {
+    if (AComponent->PassedOver())
+        EraseListed(FHearers, AComponent);
+    else
+        FHearersStale = true;  // back in its place when next needed
+}
+
+bool TComponent::LinkedWithPassedOver(TComponent* AComponent) const {
+    for (TComponent* c : AComponent->FFreeNotifies)
+        if (c->FOwner == this && c->PassedOver()) return true;
+    return false;
+}
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // Plain items hear only what they may act on (PlainItemClass).
+    bool passOver = Operation == opInsert ||
+                    (AComponent && AComponent->FPlainItem && !LinkedWithPassedOver(AComponent));
+    std::vector<TComponent*>& list = passOver ? Hearers() : FComponents;
     // From the last to the first; a receiver may free components as it goes.
-    int i = static_cast<int>(FComponents.size()) - 1;
+    int i = static_cast<int>(list.size()) - 1;
     while (i >= 0) {
-        FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+        list[static_cast<size_t>(i)]->Notification(AComponent, Operation);
         --i;
-        if (i >= static_cast<int>(FComponents.size())) i = static_cast<int>(FComponents.size()) - 1;
+        if (i >= static_cast<int>(list.size())) i = static_cast<int>(list.size()) - 1;
     }
 }
 
@@ -224,7 +336,10 @@ void TComponent::SetName(const String& NewName) {
         FOwner->ValidateRename(this, FName, NewName);
     else
         ValidateRename(nullptr, FName, NewName);
+    TLookup* index = FOwner ? FOwner->FLookup : nullptr;
+    if (index) index->RemoveName(this);
     FName = NewName;
+    if (index) index->AddName(this);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {

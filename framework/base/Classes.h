@@ -8,7 +8,8 @@
 //   1. is marked csDestroying, with everything it owns (Destroying);
 //   2. sends Notification(it, opRemove) to every component on its free
 //      notification list, then to its owner, which passes it on to all the
-//      owner's components (the dying one included);
+//      owner's components (the dying one included; plain items only where
+//      they may act on it, see PlainItemClass);
 //   3. runs the destructors of its class and its bases;
 //   4. frees the components it owns, the last created first;
 //   5. leaves its owner's list.
@@ -24,6 +25,7 @@
 #include <initializer_list>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 T_EXCEPTION(EFilerError, EStreamError);
@@ -198,11 +200,24 @@ public:
     virtual TComponent* GetChildParent();
     virtual void SetChildOrder(TComponent* Child, int Order);
 
+    // Settles, once the object is whole, whether it is a plain item.
+    void AfterConstruction() override;
+
 protected:
     // Sent to the owner (which passes it to all its components) when a
     // component is inserted or removed, and to the free-notification
     // partners of a component that goes. Overrides call the inherited one.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // The class whose objects are plain items, or void. A plain item's
+    // Notification, with every one it inherits, acts on no insert, and on a
+    // removal only when the component going is not a plain item or is
+    // linked with it by free notification. An owner announcing an insert, or
+    // the removal of a plain item, passes over the plain items that own no
+    // components: an owner of thousands of buttons would otherwise call
+    // each for each one added or freed beside it. Only an object of exactly
+    // the class named is one: a subclass may override Notification, so it
+    // hears everything unless it names itself here.
+    virtual const std::type_info& PlainItemClass() const { return typeid(void); }
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
     TPersistent* GetOwner() const override { return FOwner; }
     void SetComponentStyle(TComponentStyle Value) { FStyle = Value; }
@@ -212,6 +227,17 @@ private:
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
     void SendFreeNotifications();
+    // Lookups kept in step with FComponents and FFreeNotifies, so that an
+    // owner of thousands of components names and watches each in one look.
+    struct TLookup;
+    TLookup& Lookup();
+    bool ListsForFree(TComponent* AComponent) const;
+    // A plain item that owns no components: announcements may pass it over.
+    bool PassedOver() const { return FPlainItem && FComponents.empty(); }
+    // The owned components that are not passed over, in the order of FComponents.
+    std::vector<TComponent*>& Hearers();
+    void PassedOverChanged(TComponent* AComponent);
+    bool LinkedWithPassedOver(TComponent* AComponent) const;
 
     friend class TFreeGuard;
     TComponent* FOwner = nullptr;
@@ -219,6 +245,7 @@ private:
     String FName;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    TLookup* FLookup = nullptr;
     TComponentState FState;
     TComponentStyle FStyle;
     INT_PTR FTag = 0;
@@ -226,6 +253,9 @@ private:
     bool FFreeNotificationsSent = false;
     bool FOwnerNotified = false;
     bool FBeforeDestructionDone = false;
+    bool FPlainItem = false;  // settled in AfterConstruction
+    std::vector<TComponent*> FHearers;
+    bool FHearersStale = false;  // FHearers is made again from FComponents when next needed
 };
 
 // A watched reference: a field that points at a component living elsewhere

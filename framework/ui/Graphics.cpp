@@ -370,12 +370,59 @@ int ScreenLogPixels() {
 // ---------------------------------------------------------------------------
 // Measuring text
 
+namespace {
+
+// The contexts kept by the open measuring batches of this thread.
+struct TMeasureContexts {
+    int Depth = 0;
+    std::vector<HDC> Free;
+};
+thread_local TMeasureContexts* measureContexts = nullptr;
+
+// A context for a measurer: one kept by the open batch, its state saved, or
+// else a new one.
+HDC TakeMeasureContext(int& Saved) {
+    Saved = 0;
+    if (measureContexts && !measureContexts->Free.empty()) {
+        HDC dc = measureContexts->Free.back();
+        measureContexts->Free.pop_back();
+        Saved = SaveDC(dc);
+        if (Saved) return dc;
+        DeleteDC(dc);
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc && measureContexts) Saved = SaveDC(dc);
+    return dc;
+}
+
+void ReturnMeasureContext(HDC DC, int Saved) {
+    if (Saved && measureContexts && RestoreDC(DC, Saved)) {
+        measureContexts->Free.push_back(DC);
+        return;
+    }
+    DeleteDC(DC);
+}
+
+}  // namespace
+
+TTextMeasureBatch::TTextMeasureBatch() {
+    if (!measureContexts) measureContexts = new TMeasureContexts;
+    ++measureContexts->Depth;
+}
+
+TTextMeasureBatch::~TTextMeasureBatch() {
+    if (--measureContexts->Depth > 0) return;
+    for (HDC dc : measureContexts->Free) DeleteDC(dc);
+    delete measureContexts;
+    measureContexts = nullptr;
+}
+
 // A memory context of the screen's kind measures as the screen does, and
 // making one stays in the process, where the screen's own context is a round
 // trip to the window server each time.
-TTextMeasure::TTextMeasure(TFont* Font) : FDC(CreateCompatibleDC(nullptr)) { SetFont(Font); }
+TTextMeasure::TTextMeasure(TFont* Font) : FDC(TakeMeasureContext(FBatchSaved)) { SetFont(Font); }
 
-TTextMeasure::TTextMeasure(HFONT Font) : FDC(CreateCompatibleDC(nullptr)) {
+TTextMeasure::TTextMeasure(HFONT Font) : FDC(TakeMeasureContext(FBatchSaved)) {
     if (FDC && Font) FOldFont = SelectObject(FDC, Font);
 }
 
@@ -386,7 +433,7 @@ TTextMeasure::~TTextMeasure() {
     }
     if (!FDC) return;
     if (FOldFont) SelectObject(FDC, FOldFont);
-    DeleteDC(FDC);
+    ReturnMeasureContext(FDC, FBatchSaved);
 }
 
 void TTextMeasure::SetFont(TFont* Font) {

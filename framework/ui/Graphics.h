@@ -389,9 +389,27 @@ public:
     TCanvas* Canvas(TFont* Font = nullptr);
 
 private:
+    // The context's state as lent by an open batch, put back on return
+    // (before FDC: the context's making sets it).
+    int FBatchSaved = 0;
     HDC FDC;
     HGDIOBJ FOldFont = nullptr;
     TCanvas* FCanvas = nullptr;
+};
+
+// While one is open on a thread, the text measurers made there take turns on
+// a few kept contexts instead of each making its own: making a context of the
+// screen's kind costs a round trip to the display, and a batch that sets up
+// thousands of controls (a stored toolbar layout) measures each several
+// times. A measurer gets its context as a new one is (the kept context's
+// state is put back after each use); the kept contexts go when the
+// outermost batch closes.
+class TTextMeasureBatch {
+public:
+    TTextMeasureBatch();
+    ~TTextMeasureBatch();
+    TTextMeasureBatch(const TTextMeasureBatch&) = delete;
+    TTextMeasureBatch& operator=(const TTextMeasureBatch&) = delete;
 };
 
 class TPen : public TGraphicsObject {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,56 @@ TEST_F(ComponentTest, NamesAreIdentifiersUniquePerOwnerWithoutRegardToCase) {
     EXPECT_EQ(twin->GetNamePath(), L"Button1");
 }
 
+// Names are looked up through an index that must follow every rename, move
+// and removal; a component watched by many partners keeps their order too.
+TEST_F(ComponentTest, LookupsFollowRenamesMovesAndRemovalsAmongManyComponents) {
+    TRecorder form(nullptr, L"Form");
+    TRecorder other(nullptr, L"Other");
+    std::vector<TRecorder*> items;
+    for (int i = 0; i < 40; ++i) items.push_back(new TRecorder(&form, L"Item" + std::to_wstring(i)));
+    EXPECT_EQ(form.FindComponent(L"ITEM17"), items[17]);
+
+    items[17]->SetName(L"Renamed");
+    EXPECT_EQ(form.FindComponent(L"Item17"), nullptr);
+    EXPECT_EQ(form.FindComponent(L"renamed"), items[17]);
+    items[18]->SetName(L"Item17");  // the old name is free again
+    EXPECT_EQ(form.FindComponent(L"item17"), items[18]);
+
+    other.InsertComponent(items[5]);  // moves out: gone here, found there
+    EXPECT_EQ(form.FindComponent(L"Item5"), nullptr);
+    EXPECT_EQ(other.FindComponent(L"Item5"), items[5]);
+    items[5]->SetName(L"Moved");  // a rename reaches the new owner's index only
+    EXPECT_EQ(other.FindComponent(L"Moved"), items[5]);
+    EXPECT_EQ(form.FindComponent(L"Moved"), nullptr);
+    auto* late = new TRecorder(&form, L"Item5");  // and its old name is free
+    EXPECT_EQ(form.FindComponent(L"Item5"), late);
+
+    delete items[30];
+    EXPECT_EQ(form.FindComponent(L"Item30"), nullptr);
+    EXPECT_NO_THROW(new TRecorder(&form, L"Item30"));
+
+    // A component with many partners: withdrawn ones hear nothing, the rest
+    // hear it go last to first, and each is asked for once.
+    TRecorder hub(nullptr, L"Hub");
+    std::vector<std::unique_ptr<TRecorder>> partners;
+    for (int i = 0; i < 24; ++i) {
+        partners.push_back(std::make_unique<TRecorder>(nullptr, L"P" + std::to_wstring(i)));
+        partners.back()->SetRef(&hub);
+        partners.back()->SetRef(&hub);
+    }
+    hub.FreeNotification(partners[3].get());  // already listed: no second entry
+    for (int i : {0, 7, 23}) partners[static_cast<size_t>(i)]->SetRef(nullptr);
+    g_log.clear();
+    hub.BeforeDestruction();
+    std::vector<String> expected;
+    for (int i = 22; i >= 1; --i)
+        if (i != 7) expected.push_back(L"P" + std::to_wstring(i) + L" remove Hub");
+    EXPECT_EQ(g_log, expected);
+    g_log.clear();
+    partners.clear();  // none still lists the hub
+    for (const String& line : g_log) EXPECT_EQ(line.find(L"remove Hub"), String::npos) << StringToAnsi(line);
+}
+
 TEST_F(ComponentTest, StateFlags) {
     TRecorder form(nullptr, L"Form");
     auto* child = new TRecorder(&form, L"Child");
@@ -385,6 +436,79 @@ TEST_F(ComponentTest, IntegerIdentifiersByType) {
     EXPECT_EQ(name, L"clBlack");
     EXPECT_FALSE(FindIntToIdent(colourType)(5, name));
     EXPECT_EQ(FindIdentToInt(TypeInfo<int32_t>()), nullptr);
+}
+
+// A plain item that says so of its own class, yet logs whatever reaches it:
+// what it logs is what an owner still sends it.
+class TPlainRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+
+protected:
+    const std::type_info& PlainItemClass() const override { return typeid(TPlainRecorder); }
+};
+
+// Derived without naming itself: it may act on anything, so it hears all.
+class TPlainRecorderKind : public TPlainRecorder {
+public:
+    using TPlainRecorder::TPlainRecorder;
+};
+
+TEST_F(ComponentTest, PlainItemsAreSpokenToOnlyOfWhatTheyMayActOn) {
+    TRecorder form(nullptr, L"Form");
+    auto* listener = new TRecorder(&form, L"Listener");
+    auto* p1 = Create<TPlainRecorder>(&form, L"P1");
+    auto* p2 = Create<TPlainRecorder>(&form, L"P2");
+    auto* kind = Create<TPlainRecorderKind>(&form, L"Kind");
+    auto* unmade = new TPlainRecorder(&form, L"Unmade");  // never made whole: not known to be plain
+
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P3");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert ", L"Listener insert "}));
+
+    g_log.clear();
+    delete p2;  // a plain item goes: only those that may act on it hear
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P2", L"Unmade remove P2", L"Kind remove P2",
+                                          L"Listener remove P2", L"~P2"}));
+
+    g_log.clear();
+    delete listener;  // not a plain item: everyone hears
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove Listener", L"P3 remove Listener", L"Unmade remove Listener",
+                                          L"Kind remove Listener", L"P1 remove Listener", L"Listener remove Listener",
+                                          L"~Listener"}));
+
+    // A plain item with a component of its own passes an insert on to it,
+    // and hears it again once it owns none.
+    auto* inner = new TRecorder(p1, L"Inner");
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P4");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert ", L"P1 insert ",
+                                          L"Inner insert "}));
+    delete inner;
+    g_log.clear();
+    Create<TPlainRecorder>(&form, L"P5");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"Unmade insert ", L"Kind insert "}));
+    (void)kind;
+    (void)unmade;
+}
+
+TEST_F(ComponentTest, PlainItemLinkedWithAPlainSiblingHearsItGo) {
+    TRecorder form(nullptr, L"Form");
+    TRecorder other(nullptr, L"Other");
+    auto* p1 = Create<TPlainRecorder>(&form, L"P1");
+    auto* p2 = Create<TPlainRecorder>(&other, L"P2");
+    p1->SetRef(p2);  // linked while they have different owners
+    form.InsertComponent(p2);
+    ASSERT_EQ(p2->Owner(), &form);
+
+    g_log.clear();
+    form.RemoveComponent(p2);
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P2", L"P2 remove P2", L"P1 remove P2"}));
+    EXPECT_EQ(p1->Ref, nullptr);
+    delete p2;  // p1 must hold no link to it
+    g_log.clear();
+    delete p1;
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove P1", L"~P1"}));
 }
 
 }  // namespace

@@ -819,3 +819,45 @@ TEST(Picture, KindsFilesAndChanges) {
 }
 
 }  // namespace
+
+// Measurers in a batch share kept contexts; each still starts from a new
+// context's state, whatever the one before it selected or set there, and
+// measures as a measurer outside the batch does.
+TEST(TextMeasure, BatchLendsContextsAsNewOnes) {
+    TFont big;
+    big.SetSize(30);
+    const String text = L"Measure me";
+    int outside;
+    {
+        TTextMeasure m(&big);
+        outside = m.TextExtent(text).cx;
+    }
+    int plainOutside;
+    {
+        TTextMeasure m;
+        plainOutside = m.TextExtent(text).cx;
+    }
+    ASSERT_GT(outside, plainOutside);
+
+    TTextMeasureBatch batch;
+    HDC first;
+    {
+        TTextMeasure m;
+        first = m.Handle();
+        // Left behind by a careless user of the raw context.
+        SelectObject(first, big.GetHandle());
+        SetMapMode(first, MM_LOMETRIC);
+        SetTextCharacterExtra(first, 5);
+    }
+    {
+        TTextMeasure m;
+        EXPECT_EQ(m.Handle(), first) << "the kept context is lent again";
+        EXPECT_EQ(GetMapMode(m.Handle()), MM_TEXT);
+        EXPECT_EQ(GetTextCharacterExtra(m.Handle()), 0);
+        EXPECT_EQ(m.TextExtent(text).cx, plainOutside);
+        // Two alive at once have contexts of their own.
+        TTextMeasure inner(&big);
+        EXPECT_NE(inner.Handle(), m.Handle());
+        EXPECT_EQ(inner.TextExtent(text).cx, outside);
+    }
+}
