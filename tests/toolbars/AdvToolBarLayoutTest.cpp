@@ -69,6 +69,26 @@ struct LayoutFixture : ::testing::Test {
         Names[s] = L"|";
         return s;
     }
+    // Puts a layout on the bar from the left: blocks of 30 named by letter,
+    // "|" a separator of 10, blanks ignored. Returns block X; the separators
+    // made go to Separators when given.
+    TControl* Lay(TAdvToolBar* bar, const wchar_t* layout, std::vector<TAdvToolBarSeparator*>* Separators = nullptr) {
+        TControl* x = nullptr;
+        int left = 10;
+        for (const wchar_t* p = layout; *p; ++p) {
+            if (*p == L' ') continue;
+            if (*p == L'|') {
+                TAdvToolBarSeparator* s = Separator(bar, left);
+                if (Separators) Separators->push_back(s);
+                left += 10;
+            } else {
+                TPanel* b = Block(bar, String(1, *p).c_str(), 30, left);
+                if (*p == L'X') x = b;
+                left += 30;
+            }
+        }
+        return x;
+    }
     // The shown controls in layout order, then the hidden ones in the order
     // they were hidden: "A B | D / C".
     String Picture(TAdvToolBar* bar) {
@@ -489,19 +509,7 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
     for (const Case& k : cases) {
         TTestDockSite* site = MakeSite();
         TAdvToolBar* bar = MakeBar(site, (String(L"Bar") + IntToStr(n++)).c_str());
-        TControl* x = nullptr;
-        int left = 10;
-        for (const wchar_t* p = k.layout; *p; ++p) {
-            if (*p == L' ') continue;
-            if (*p == L'|') {
-                Separator(bar, left);
-                left += 10;
-            } else {
-                TPanel* b = Block(bar, String(1, *p).c_str(), 30, left);
-                if (*p == L'X') x = b;
-                left += 30;
-            }
-        }
+        TControl* x = Lay(bar, k.layout);
         bar->MoveUpInRUList(x);
         bar->SetBounds(0, 0, 9 + 30 + 10 + 14, bar->GetHeight());
         // Only X is kept; which separators hid with the rest is the
@@ -540,20 +548,8 @@ TEST_F(LayoutFixture, OptionDropDownLendsItsHiddenSeparatorsBetweenEntries) {
         SCOPED_TRACE(k.layout);
         TTestDockSite* site = MakeSite();
         TAdvToolBar* bar = MakeBar(site, (String(L"Lender") + IntToStr(n++)).c_str());
-        TControl* x = nullptr;
         std::vector<TAdvToolBarSeparator*> separators;
-        int left = 10;
-        for (const wchar_t* p = k.layout; *p; ++p) {
-            if (*p == L' ') continue;
-            if (*p == L'|') {
-                separators.push_back(Separator(bar, left));
-                left += 10;
-            } else {
-                TPanel* b = Block(bar, String(1, *p).c_str(), 30, left);
-                if (*p == L'X') x = b;
-                left += 30;
-            }
-        }
+        TControl* x = Lay(bar, k.layout, &separators);
         bar->MoveUpInRUList(x);
         bar->SetBounds(0, 0, 9 + 30 + 10 + 14, bar->GetHeight());
         ASSERT_TRUE(bar->IsControlShown(x)) << Picture(bar);
