@@ -47,6 +47,12 @@ struct DockFixture {
         Bars.push_back(t);
         return t;
     }
+    // Points the panel's store at File's "Dock" section.
+    void StoreIn(const String& File) {
+        Panel->GetPersistence()->SetLocation(plIniFile);
+        Panel->GetPersistence()->SetKey(File);
+        Panel->GetPersistence()->SetSection(L"Dock");
+    }
     // Puts every toolbar after the first at the end of the first one's row.
     void OneRow() {
         for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
@@ -437,9 +443,7 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     auto* b = f.AddBar(L"Beta", 80);
     auto* c = f.AddBar(L"Gamma", 60);
     f.OneRow();
-    f.Panel->GetPersistence()->SetLocation(plIniFile);
-    f.Panel->GetPersistence()->SetKey(file);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.StoreIn(file);
     f.Panel->LoadToolBarsPosition();
     // Row 5000 does not exist: Beta gets a row of its own at the end; Gamma,
     // not counted in the store, one after it. The huge row count left no
@@ -474,9 +478,7 @@ TEST(DockPanel, StoredSizesBeyondReachReadAsTheToolBarsOwn) {
     auto* a = f.AddBar(L"Alpha", 100);
     auto* b = f.AddBar(L"Beta", 80);
     const int height = a->GetHeight();
-    f.Panel->GetPersistence()->SetLocation(plIniFile);
-    f.Panel->GetPersistence()->SetKey(file);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.StoreIn(file);
     f.Panel->LoadToolBarsPosition();
     ASSERT_EQ(f.Panel->RowCount(), 2);
     EXPECT_EQ(a->GetHeight(), height);
@@ -503,9 +505,7 @@ TEST(DockPanel, StoredCountBeyondTheEntriesEndsWithThem) {
     DockFixture f;
     auto* a = f.AddBar(L"Alpha", 100);
     auto* b = f.AddBar(L"Beta", 80);
-    f.Panel->GetPersistence()->SetLocation(plIniFile);
-    f.Panel->GetPersistence()->SetKey(file);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.StoreIn(file);
     f.Panel->LoadToolBarsPosition();
     EXPECT_EQ(f.Panel->RowCount(), 1);
     EXPECT_EQ(a->GetRow(), 0);
@@ -541,9 +541,7 @@ TEST(DockPanel, StoredHeightsThatAddUpPastTheFormReadAsTheToolBarsOwn) {
         const int own = a->GetHeight();
         ASSERT_LT(2 * 100, f.Form->GetClientHeight());
         ASSERT_GT(2 * 200, f.Form->GetClientHeight());
-        f.Panel->GetPersistence()->SetLocation(plIniFile);
-        f.Panel->GetPersistence()->SetKey(file);
-        f.Panel->GetPersistence()->SetSection(L"Dock");
+        f.StoreIn(file);
         f.Panel->LoadToolBarsPosition();
         ASSERT_EQ(f.Panel->RowCount(), 2);
         EXPECT_EQ(a->GetHeight(), c.taken ? c.height : own);
@@ -571,9 +569,7 @@ TEST(DockPanel, LayoutIsReadInMemoryWithItsBounds) {
     DockFixture f;
     auto* a = f.AddBar(L"Alpha", 100);
     f.AddBar(L"Beta", 80);
-    f.Panel->GetPersistence()->SetLocation(plIniFile);
-    f.Panel->GetPersistence()->SetKey(file);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.StoreIn(file);
     f.Panel->LoadToolBarsPosition();
     EXPECT_EQ(a->GetLeft(), 150);
     EXPECT_EQ(f.Panel->RowCount(), 2);  // Beta, not named, on a row of its own
@@ -1032,9 +1028,7 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     DockFixture f;
     auto* a = f.AddBar(L"Alpha", 100);
     auto* b = f.AddBar(L"Beta", 80);
-    f.Panel->GetPersistence()->SetLocation(plIniFile);
-    f.Panel->GetPersistence()->SetKey(file);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.StoreIn(file);
     f.Panel->SaveToolBarsPosition();
     auto* bottom = Create<TAdvDockPanel>(f.Form);
     bottom->SetAlign(daBottom);
