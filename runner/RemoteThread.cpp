@@ -231,6 +231,7 @@ void TpRemoteThread::FollowConfig() {
         FReconnect = false;
         version = FConfigVersion;
     }
+    FFollowedVersion = version;
     AnsiString portText = StringToAnsi(IntToStr(port));
     if (!AnsiSameStr(FClient->GetRemoteHost(), host) || !AnsiSameStr(FClient->GetRemotePort(), portText)) {
         FClient->SetRemoteHost(host);
@@ -258,11 +259,13 @@ void TpRemoteThread::ConnectionLost() {
     // that the unit reports itself not connected (the window greys its
     // line) and a new enabling call connects afresh. The wish goes with it,
     // as after a failed connect. The wish goes before the connection, so
-    // that whoever sees the unit not connected also sees it unwanted; an
-    // enabling call that comes after it stands, and connects afresh.
+    // that whoever sees the unit not connected also sees it unwanted. A
+    // wish the main thread expressed since this wake-up followed the last
+    // one stands: a disabling call that cut the read short and the enabling
+    // call right after it leave the unit wanted, and it connects afresh.
     {
         TpLock lock(FConfigMutex);
-        FWantConnected = false;
+        if (FConfigVersion == FFollowedVersion) FWantConnected = false;
     }
     FClient->Close();
 }

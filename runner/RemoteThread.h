@@ -123,6 +123,7 @@ private:
     bool FWantConnected = false;
     bool FReconnect = false;       // drop the connection before following the wish
     uint32_t FConfigVersion = 0;   // bumped by every change of the wish
+    uint32_t FFollowedVersion = 0; // worker thread: the wish FollowConfig last followed
     AnsiString FHost;
     int32_t FPort = 0;
     AnsiString FErrors;

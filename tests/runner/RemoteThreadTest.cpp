@@ -333,6 +333,22 @@ TEST_F(RemoteThreadTest, DisablingAWorkerBlockedOnASilentUnitFreesIt) {
     EXPECT_EQ(w->TakeErrors(), "");
 }
 
+// Disabled and at once enabled again while the worker is blocked on a silent
+// unit: the worker's failed read comes after the enabling call, which still
+// stands, so the unit connects afresh.
+TEST_F(RemoteThreadTest, AnEnablingCallDuringALostReplyStands) {
+    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    w->Enable(false);
+    w->Enable(true);
+    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+    EXPECT_TRUE(w->WantsConnection());
+    EXPECT_TRUE(sim.WaitForConnections(2, 5000));
+}
+
 TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {
     auto w = Connected(sim);
     UnitSimulator other;
