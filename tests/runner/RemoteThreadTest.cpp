@@ -32,6 +32,10 @@ protected:
         auto w = std::make_unique<TpRemoteThread>();
         EXPECT_TRUE(w->Config("127.0.0.1", unit.Port(), true));
         EXPECT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+        // The unit has taken the connection too: its accept may come after
+        // the worker sees itself connected, and a wait for the connection to
+        // close would otherwise pass before it was ever counted.
+        EXPECT_TRUE(unit.WaitForConnections(1, 5000));
         return w;
     }
     // Pumps until the worker has logged at least n lines; returns them all.
@@ -347,6 +351,18 @@ TEST_F(RemoteThreadTest, AnEnablingCallDuringALostReplyStands) {
     ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
     EXPECT_TRUE(w->WantsConnection());
     EXPECT_TRUE(sim.WaitForConnections(2, 5000));
+}
+
+// The unit moved to another address (kept disabled) while a request to the
+// old one was outstanding: the request's failure names the unit it went to,
+// not the new address.
+TEST_F(RemoteThreadTest, AFailedRequestNamesTheAddressItWentTo) {
+    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    EXPECT_FALSE(w->Config("10.0.0.9", sim.Port(), false));  // cuts the read short
+    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
 }
 
 TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {

@@ -79,6 +79,9 @@ TEST(UnitListDb, DeleteDestroysTheUnitAndItsWorker) {
     db.Add("live", "Qv", "", std::to_string(sim.Port()), true);
     db.SetIpAddress(4, "127.0.0.1");  // configures the worker, which connects
     ASSERT_TRUE(testsupport::PumpUntil([&] { return db.IsConnected(4); }));
+    // Counted by the unit too, so that the wait for its close below cannot
+    // pass before the unit ever took the connection.
+    ASSERT_TRUE(sim.WaitForConnections(1, 5000));
     db.Delete(0);
     EXPECT_EQ(Names(db), "123live");
     db.Delete(3);

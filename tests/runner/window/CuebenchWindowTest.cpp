@@ -1277,6 +1277,9 @@ TEST_F(CuebenchWindow, ALostConnectionTurnsGreyAndAClickReconnects) {
     Show();
     Open(WriteScript(L"Drop.qvcmds", TwoStepScript(sim.Port())));
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    // The unit must have taken the connection before it can drop it: under
+    // load its accept may come after the worker saw itself connected.
+    ASSERT_TRUE(sim.WaitForConnections(1, 5000));
     sim.CloseConnections();
     // Closed on the unit's side first: a request that came before would be
     // answered, and the connection's loss never seen.
