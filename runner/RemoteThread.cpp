@@ -173,9 +173,12 @@ AnsiString TpRemoteThread::ErrorCodeText(int32_t Code, const RemoteMsgHeader& Re
 }
 
 void TpRemoteThread::AddError(const AnsiString& Message) {
-    // The address the worker follows, not the newest wish: a request cut
-    // short by a change of address failed at the unit it went to.
-    AnsiString line = Message + ": " + FClient->GetRemoteHost() + "\r\n";
+    AnsiString host;
+    {
+        TpLock lock(FConfigMutex);
+        host = FHost;
+    }
+    AnsiString line = Message + ": " + host + "\r\n";
     TpLock lock(FLogMutex);
     FErrors += line;
 }

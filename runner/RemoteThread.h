@@ -99,8 +99,7 @@ protected:
     void Execute() override;
 
 private:
-    // Appends "Message: host\r\n" to the error lines; host is the address
-    // the worker follows (that of the connection a request went out on).
+    // Appends "Message: host\r\n" to the error lines.
     void AddError(const AnsiString& Message);
     void Stop();
     // Switches the connect time-out off, and on again from 0 when Enable.

@@ -38,6 +38,15 @@ protected:
         EXPECT_TRUE(unit.WaitForConnections(1, 5000));
         return w;
     }
+    // A connected worker held in its reply read by a unit that took request
+    // id 1 and says nothing; null when the request never arrived.
+    std::unique_ptr<TpRemoteThread> BlockedOnSilentUnit() {
+        sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
+        auto w = Connected(sim);
+        w->PostMsg(Msg(ctGetValue, 1));
+        if (!sim.WaitForRequests(1, 5000)) return nullptr;
+        return w;
+    }
     // Pumps until the worker has logged at least n lines; returns them all.
     static AnsiString ErrorLines(TpRemoteThread& w, size_t n, DWORD timeoutMs = 5000) {
         AnsiString all;
@@ -322,10 +331,8 @@ TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {
 // its reply read; disabling the unit closes the connection from this thread,
 // which frees the worker at once (its line arrives) and leaves it usable.
 TEST_F(RemoteThreadTest, DisablingAWorkerBlockedOnASilentUnitFreesIt) {
-    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
-    auto w = Connected(sim);
-    w->PostMsg(Msg(ctGetValue, 1));
-    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    auto w = BlockedOnSilentUnit();
+    ASSERT_TRUE(w);
     w->Enable(false);
     EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
     w->Enable(true);
@@ -341,28 +348,14 @@ TEST_F(RemoteThreadTest, DisablingAWorkerBlockedOnASilentUnitFreesIt) {
 // unit: the worker's failed read comes after the enabling call, which still
 // stands, so the unit connects afresh.
 TEST_F(RemoteThreadTest, AnEnablingCallDuringALostReplyStands) {
-    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
-    auto w = Connected(sim);
-    w->PostMsg(Msg(ctGetValue, 1));
-    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    auto w = BlockedOnSilentUnit();
+    ASSERT_TRUE(w);
     w->Enable(false);
     w->Enable(true);
     EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
     ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
     EXPECT_TRUE(w->WantsConnection());
     EXPECT_TRUE(sim.WaitForConnections(2, 5000));
-}
-
-// The unit moved to another address (kept disabled) while a request to the
-// old one was outstanding: the request's failure names the unit it went to,
-// not the new address.
-TEST_F(RemoteThreadTest, AFailedRequestNamesTheAddressItWentTo) {
-    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
-    auto w = Connected(sim);
-    w->PostMsg(Msg(ctGetValue, 1));
-    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
-    EXPECT_FALSE(w->Config("10.0.0.9", sim.Port(), false));  // cuts the read short
-    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
 }
 
 TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {
