@@ -448,13 +448,19 @@ TEST_F(GlowTest, HoverFadeRunsOnTheTimerAndFadesOutFromTheTop) {
     ASSERT_TRUE(b->GetFadeTimer());
     EXPECT_EQ(b->GetGlowState(), gsHover);
     EXPECT_EQ(b->GetStepHover(), 0);
-    // Each tick moves 20; the fade ends past 100 and frees its timer.
-    ASSERT_TRUE(PumpAppUntil([&] { return b->GetStepHover() >= 40; }, 3000));
-    EXPECT_TRUE(b->GetFadeTimer());
-    EXPECT_EQ(b->GetStepHover() % 20, 0);
-    // Leaving before the end starts the fade-out from 100.
+    // Each tick moves 20; the fade ends past 100 and frees its timer. The
+    // test takes the first ticks itself: a loaded machine may run the whole
+    // fade in one pass of the loop, past the middle the test looks at.
+    TTimer* timer = b->GetFadeTimer();
+    timer->SetEnabled(false);
+    for (int i = 0; i < 2; ++i) timer->GetOnTimer()(timer);
+    EXPECT_EQ(b->GetFadeTimer(), timer);
+    EXPECT_EQ(b->GetStepHover(), 40);
+    // Leaving before the end starts the fade-out from 100, on the same timer.
     b->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(b->GetStepHover(), 100);
+    ASSERT_EQ(b->GetFadeTimer(), timer);
+    timer->SetEnabled(true);
     ASSERT_TRUE(PumpAppUntil([&] { return b->GetGlowState() == gsNone; }, 3000));
     EXPECT_EQ(b->GetStepHover(), 0);
     EXPECT_FALSE(b->GetFadeTimer());

@@ -181,6 +181,7 @@ public:
 };
 
 TEST_F(HintsAndActionsTest, AReplacedHintWindowDecidesWhetherItHides) {
+    TStickyHintWindow::Keep = true;
     Application->SetHintWindowClass(HintWindowClassOf<TStickyHintWindow>());
     auto* c = Child(Main(), L"C", 10, 10, 100, 60);
     c->SetHint(L"Sticky");

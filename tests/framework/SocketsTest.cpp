@@ -293,6 +293,12 @@ TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
 
     int opened = -1;
     auto* connector = Create<TCallThread>([&] { opened = client.Open() ? 1 : 0; });
+    // A Close before the thread got into Open would be one the Open never
+    // sees: wait until it holds its socket (it connects right after).
+    DWORD waited = GetTickCount();
+    while (!client.GetActive() && !Ended(connector, 10) && GetTickCount() - waited < 5000) {
+    }
+    EXPECT_TRUE(client.GetActive() || Ended(connector, 0));
     if (Ended(connector, 300)) {
         // Windows itself refuses connects to a full backlog instead of
         // leaving them pending (Wine on Linux leaves them pending).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Forms.h"
 #include "Timers.h"
 #include "TestSupport.h"
@@ -138,36 +140,41 @@ int ThreadWindowCount() {
 }
 
 TEST(Timer, TheTimersOfAThreadShareOneWindowMadeWhenOneStarts) {
-    int before = ThreadWindowCount();
-    TTimerSink first, second;
-    auto* a = new TTimer(nullptr);
-    auto* b = new TTimer(nullptr);
-    auto* idle = new TTimer(nullptr);
-    EXPECT_EQ(ThreadWindowCount(), before);  // none has started
-    a->SetInterval(10);
-    a->SetOnTimer(MakeEvent(&first, &TTimerSink::Count));
-    b->SetInterval(15);
-    b->SetOnTimer(MakeEvent(&second, &TTimerSink::Count));
-    EXPECT_EQ(ThreadWindowCount(), before + 1);
-    // Each hears its own ticks.
-    ASSERT_TRUE(PumpUntil([&] { return first.Ticks >= 2 && second.Ticks >= 2; }));
-    EXPECT_EQ(first.LastSender, a);
-    EXPECT_EQ(second.LastSender, b);
+    // On a thread of its own: a timer that an earlier test ran on the main
+    // thread may still hold that thread's window (the application keeps its
+    // hint timer for good).
+    std::thread([] {
+        int before = ThreadWindowCount();
+        TTimerSink first, second;
+        auto* a = new TTimer(nullptr);
+        auto* b = new TTimer(nullptr);
+        auto* idle = new TTimer(nullptr);
+        EXPECT_EQ(ThreadWindowCount(), before);  // none has started
+        a->SetInterval(10);
+        a->SetOnTimer(MakeEvent(&first, &TTimerSink::Count));
+        b->SetInterval(15);
+        b->SetOnTimer(MakeEvent(&second, &TTimerSink::Count));
+        EXPECT_EQ(ThreadWindowCount(), before + 1);
+        // Each hears its own ticks.
+        ASSERT_TRUE(PumpUntil([&] { return first.Ticks >= 2 && second.Ticks >= 2; }));
+        EXPECT_EQ(first.LastSender, a);
+        EXPECT_EQ(second.LastSender, b);
 
-    delete a;  // the other one goes on
-    int ticks = second.Ticks;
-    EXPECT_TRUE(PumpUntil([&] { return second.Ticks >= ticks + 2; }));
-    delete idle;
-    EXPECT_EQ(ThreadWindowCount(), before + 1);
-    delete b;  // the last one that ran takes the window with it
-    EXPECT_EQ(ThreadWindowCount(), before);
+        delete a;  // the other one goes on
+        int ticks = second.Ticks;
+        EXPECT_TRUE(PumpUntil([&] { return second.Ticks >= ticks + 2; }));
+        delete idle;
+        EXPECT_EQ(ThreadWindowCount(), before + 1);
+        delete b;  // the last one that ran takes the window with it
+        EXPECT_EQ(ThreadWindowCount(), before);
 
-    // A new timer after that makes a new window, and its ticks reach it.
-    TTimerSink third;
-    TTimer c(nullptr);
-    c.SetInterval(10);
-    c.SetOnTimer(MakeEvent(&third, &TTimerSink::Count));
-    EXPECT_TRUE(PumpUntil([&] { return third.Ticks >= 1; }));
+        // A new timer after that makes a new window, and its ticks reach it.
+        TTimerSink third;
+        TTimer c(nullptr);
+        c.SetInterval(10);
+        c.SetOnTimer(MakeEvent(&third, &TTimerSink::Count));
+        EXPECT_TRUE(PumpUntil([&] { return third.Ticks >= 1; }));
+    }).join();
 }
 
 TEST(Timer, ExceptionsInOnTimerGoToTheApplication) {

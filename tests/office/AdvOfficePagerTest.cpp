@@ -1800,7 +1800,17 @@ TEST_F(PagerTest, APressedTabGlowsFromSelectedTowardsHotAndSettles) {
         TRect t = Pager->GetTabRect(1);
         return RenderControl(Pager)->Pixel(t.Left + 5, t.Top + 7);
     };
-    ASSERT_TRUE(PumpAppUntil([&] { return beta->GetStepPush() >= 40 && beta->GetGlowState() == gsPush; }));
+    // The push lasts a few ticks only: a loaded machine may run them all in
+    // one pass of the loop, so the test takes its timer's ticks itself to
+    // see the middle of it.
+    TTimer* timer = beta->GetGlowTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->GetEnabled());
+    timer->SetEnabled(false);
+    for (int i = 0; i < 10 && beta->GetStepPush() < 40 && beta->GetGlowState() == gsPush; ++i)
+        timer->GetOnTimer()(timer);
+    ASSERT_TRUE(beta->GetStepPush() >= 40 && beta->GetGlowState() == gsPush);
+    timer->SetEnabled(true);  // the face shows the push only while its timer runs
     TColor mid = face();
     EXPECT_FALSE(Near(mid, 0x00FF00, 30)) << std::hex << mid;
     EXPECT_FALSE(Near(mid, 0xFF0000, 30)) << std::hex << mid;

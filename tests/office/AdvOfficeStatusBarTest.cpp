@@ -446,11 +446,19 @@ TEST_F(StatusBarTest, OnlyItsOwnTimerMovesTheBarsCycleOn) {
 TEST_F(StatusBarTest, TheTimerKeepsClockKeyBlinkAndAnimationPanelsCurrent) {
     ASSERT_NE(Bar->GetTimer(), nullptr);
     EXPECT_TRUE(Bar->GetTimer()->GetEnabled());
+    // From here only the test's ticks move the cycle on: the real timer may
+    // already have ticked while the form was shown, on a slow machine.
+    Bar->GetTimer()->SetEnabled(false);
+    const int32_t start = Bar->GetTimerCount();
+    ASSERT_GE(start, 0);
+    ASSERT_LE(start, 10);
     // Eleven ticks a cycle.
     for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(Bar->GetTimerCount(), i);
+        EXPECT_EQ(Bar->GetTimerCount(), (start + i) % 11);
         Tick();
     }
+    EXPECT_EQ(Bar->GetTimerCount(), start);
+    Tick(11 - start);
     EXPECT_EQ(Bar->GetTimerCount(), 0);
     // Lock keys follow the key's toggle state.
     Panel(0)->SetStyle(psNumLock);

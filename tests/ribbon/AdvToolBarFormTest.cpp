@@ -1181,6 +1181,7 @@ TEST(RibbonForm, TonesModeMinimizesAndRestoresTheApplication) {
     ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
     Application->SetMainForm(f.Form);
     TScopeExit noMain([] { Application->SetMainForm(nullptr); });
+    SizeKinds.clear();
     WatchedForm = f.Form;
     TScopeExit unwatch([] { WatchedForm = nullptr; });
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchSizes, nullptr, GetCurrentThreadId());
