@@ -230,7 +230,7 @@ private:
 
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
-    // False while a layout loads whose stored thicknesses add up past a window's reach.
+    // False while a layout loads whose stored thicknesses add up past what the form can show.
     bool FStoredThicknessFits = true;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TDockAlign FDockAlign = daTop;

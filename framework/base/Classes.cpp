@@ -1,5 +1,7 @@
 #include "Classes.h"
 
+#include "SysUtils.h"
+
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -20,27 +22,9 @@ bool SameIdent(const String& a, const String& b) {
     throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
 }
 
-template <class T>
-void EraseFirst(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-// For lists that hold an item at most once: looked for from the end, where a
-// component that is being freed with its owner's other components is found.
-template <class T>
-void EraseListed(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.rbegin(), list.rend(), item);
-    if (it != list.rend()) list.erase(std::next(it).base());
-}
-
-// The key of a component name: the letters folded as SameIdent folds them.
-String IdentKey(const String& Name) {
-    String key = Name;
-    for (wchar_t& c : key)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
-    return key;
-}
+// The key of a component name: the letters folded as SameIdent folds them
+// (ASCII only).
+String IdentKey(const String& Name) { return UpperCase(Name); }
 
 }  // namespace
 
@@ -212,8 +196,8 @@ void TComponent::Insert(TComponent* AComponent) {
 
 void TComponent::Remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
-    EraseListed(FComponents, AComponent);
-    EraseListed(FHearers, AComponent);
+    EraseLastValue(FComponents, AComponent);
+    EraseLastValue(FHearers, AComponent);
     if (FLookup) FLookup->RemoveName(AComponent);
     if (FComponents.empty() && FPlainItem && FOwner) FOwner->PassedOverChanged(this);
 }
@@ -280,7 +264,7 @@ bool TComponent::ListsForFree(TComponent* AComponent) const {
 void TComponent::RemoveNotification(TComponent* AComponent) {
     if (FFreeNotifies.empty()) return;
     if (FLookup && FLookup->FreeNotifiesIndexed && !FLookup->FreeNotifies.erase(AComponent)) return;
-    EraseListed(FFreeNotifies, AComponent);
+    EraseLastValue(FFreeNotifies, AComponent);
 }
 
 void TComponent::AfterConstruction() {
@@ -302,7 +286,7 @@ std::vector<TComponent*>& TComponent::Hearers() {
 
 void TComponent::PassedOverChanged(TComponent* AComponent) {
     if (AComponent->PassedOver())
-        EraseListed(FHearers, AComponent);
+        EraseLastValue(FHearers, AComponent);
     else
         FHearersStale = true;  // back in its place when next needed
 }
@@ -533,7 +517,7 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
     Notify(Item, cnExtracting);
-    EraseFirst(FItems, Item);
+    EraseValue(FItems, Item);
     Item->FCollection = nullptr;
     Changed();
 }
@@ -610,7 +594,7 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
 void UnRegisterClass(TClass AClass) {
     ClassRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    EraseFirst(r.classes, AClass);
+    EraseValue(r.classes, AClass);
 }
 
 TClass GetClass(const String& ClassName) {

@@ -466,6 +466,15 @@ void EraseValue(std::vector<T*>& V, T* X) {
     if (it != V.end()) V.erase(it);
 }
 
+// Removes the last X from V, if there is one: for lists that hold each item
+// once, where the item that goes is most often among the newest (children
+// and components freed with their parent or owner, the last made first).
+template <class T>
+void EraseLastValue(std::vector<T*>& V, T* X) {
+    auto it = std::find(V.rbegin(), V.rend(), X);
+    if (it != V.rend()) V.erase(std::next(it).base());
+}
+
 [[noreturn]] void RaiseLastOSError();
 [[noreturn]] void RaiseLastOSError(DWORD LastError);
 // Raises as RaiseLastOSError when RetVal is false; returns RetVal.

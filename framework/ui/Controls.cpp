@@ -202,6 +202,10 @@ void SetHintHost(IHintHost* Value) { GHintHost = Value; }
 IScreenResources* ScreenResources() { return GScreenResources; }
 void SetScreenResources(IScreenResources* Value) { GScreenResources = Value; }
 
+void ParentRequired(TControl* Control) {
+    throw EInvalidOperation(L"Control '" + Control->GetName() + L"' has no parent window");
+}
+
 TWinControl* NearestWindowedOwner(TComponent* Component) {
     for (TComponent* c = Component; c; c = c->Owner())
         if (auto* w = dynamic_cast<TWinControl*>(c)) return w;

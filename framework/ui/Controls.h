@@ -1396,6 +1396,9 @@ TControl* GetMouseControl();
 // CM_MOUSEENTER when it changed (the framework calls it on mouse moves and
 // when the application is idle).
 void UpdateMouseControl();
+// Raises EInvalidOperation "Control '%s' has no parent window" for a control
+// that needs a parent (or a form among its parents) and has none.
+[[noreturn]] void ParentRequired(TControl* Control);
 // The first TWinControl among Component and its owners (a host for a helper
 // window), or null.
 TWinControl* NearestWindowedOwner(TComponent* Component);

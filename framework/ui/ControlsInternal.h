@@ -52,18 +52,12 @@ inline void FreeDeviceContexts() {
     for (TControlCanvas* c : list) c->FreeHandle();
 }
 
-inline String ControlName(TControl* c) { return c->GetName(); }
-
 // The form Control sits on (the outermost, as GetParentForm finds it), as a
 // control, or null (Controls.cpp).
 TWinControl* ParentFormControl(TControl* Control);
 // The same form as what controls ask of it.
 inline IParentForm* ParentFormOf(TControl* Control) {
     return dynamic_cast<IParentForm*>(ParentFormControl(Control));
-}
-
-[[noreturn]] inline void ParentRequired(TControl* c) {
-    throw EInvalidOperation(L"Control '" + ControlName(c) + L"' has no parent window");
 }
 
 inline TPoint ScreenPointOfMessage(TWinControl* w, LPARAM lp) {

@@ -49,7 +49,7 @@ TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
 
 TCustomForm* ValidParentForm(TControl* Control, bool TopForm) {
     TCustomForm* f = GetParentForm(Control, TopForm);
-    if (!f) throw EInvalidOperation(L"Control '" + Control->GetName() + L"' has no parent window");
+    if (!f) ParentRequired(Control);
     return f;
 }
 

@@ -961,22 +961,12 @@ void TWinControl::Insert(TControl* AControl) {
     AControl->FParent = this;
 }
 
-namespace {
-// A child is listed once; looked for from the end, where the children freed
-// with their parent (the last made first) are found at once.
-template <class T>
-void EraseChild(std::vector<T*>& List, T* Child) {
-    auto it = std::find(List.rbegin(), List.rend(), Child);
-    if (it != List.rend()) List.erase(std::next(it).base());
-}
-}  // namespace
-
 void TWinControl::Remove(TControl* AControl) {
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-        EraseChild(FTabList, w);
-        EraseChild(FWinControls, w);
+        EraseLastValue(FTabList, w);
+        EraseLastValue(FWinControls, w);
     } else {
-        EraseChild(FControls, AControl);
+        EraseLastValue(FControls, AControl);
     }
     AControl->FParent = nullptr;
 }
