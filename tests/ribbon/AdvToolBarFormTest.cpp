@@ -147,8 +147,9 @@ TEST(RibbonForm, PagerKeepsItsGlassDroppedOnAPlainFormOnARibbonForm) {
     FormFixture f;
     ASSERT_TRUE(f.Form->GetIsAeroVista());
     ASSERT_TRUE(f.Pager->GetIsAeroVista());
-    std::unique_ptr<TForm> plain(new TForm(nullptr, 0));
-    f.Pager->SetParent(plain.get());
+    auto* plain = CreateNew<TForm>(nullptr);
+    TScopeExit freePlain([plain] { Free(plain); });
+    f.Pager->SetParent(plain);
     EXPECT_FALSE(f.Pager->GetIsAeroVista());
     f.Pager->SetParent(f.Form);
     EXPECT_FALSE(f.Pager->GetIsAeroVista());
@@ -1234,7 +1235,7 @@ namespace {
 class TMoveRecordForm : public TAdvToolBarForm {
     T_CLASS(TMoveRecordForm, TAdvToolBarForm)
 public:
-    TMoveRecordForm() : TAdvToolBarForm(nullptr, 0) {}
+    TMoveRecordForm(TComponent* AOwner, int Dummy) : TAdvToolBarForm(AOwner, Dummy) {}
     void WndProc(TMessage& Message) override {
         if (Message.Msg == WM_SYSCOMMAND && Message.WParam == 0xF012) {
             ++Moves;
@@ -1252,7 +1253,7 @@ public:
 // hit test of a glass form while it is read.
 TEST(RibbonForm, OwnHandlersRunOnEveryPath) {
     {
-        auto* form = new TMoveRecordForm();
+        auto* form = CreateNew<TMoveRecordForm>(nullptr);
         TScopeExit free([form] { Free(form); });
         form->SetBounds(100, 100, 400, 220);
         form->SetSubclassAsRibbon(false);

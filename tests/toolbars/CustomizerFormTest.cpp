@@ -146,9 +146,8 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
 // order of their values; the customizer replaces their texts.
 TEST(Customizer, TheItemDialogsDesignOffersTheFourGlyphPositions) {
     RegisterToolbarClasses();
-    auto* dlg = new TCustomizerForm(nullptr);
-    TScopeExit free([&] { delete dlg; });
-    dlg->AfterConstruction();
+    auto* dlg = Create<TCustomizerForm>(nullptr);
+    TScopeExit free([&] { Free(dlg); });
     TStrings* items = dlg->CmBxGlphPos->GetItems();
     ASSERT_EQ(items->Count(), 4);
     EXPECT_EQ(items->Strings(0), L"Left");
