@@ -234,10 +234,9 @@ void TAdvToolBarForm::InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvTool
     SwitchFromRibbonToDockPanel(ARibbon, ADockPanel);
 }
 
-const TRibbonPaintContext& TAdvToolBarForm::RibbonPaintContext() const {
-    TAdvToolBarPager* pager = GetPager();
-    return pager ? pager->RibbonPaintContext() : RibbonPaintContextOf(nullptr);
-}
+// The two switches are the process's: a form without a pager of its own
+// reads them as any other control does.
+const TRibbonPaintContext& TAdvToolBarForm::RibbonPaintContext() const { return ProcessRibbonPaintContext(); }
 
 TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
     for (int i = 0; i < GetControlCount(); ++i)
