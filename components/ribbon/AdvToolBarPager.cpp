@@ -881,12 +881,9 @@ void TAdvPage::WndProc(TMessage& Message) {
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        // A press elsewhere while the groups' key tips hold the mouse ends
-        // them and goes on to what it points at.
-        if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) {
-            HideToolBarShortCutHints();
-            if (PassCapturedPress(this, Message)) return;
-        }
+        // A press anywhere while the groups' key tips hold the mouse ends
+        // them and goes no further than the page.
+        if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) HideToolBarShortCutHints();
         TCustomControl::WndProc(Message);
         return;
     case WM_SIZE:

@@ -1105,7 +1105,3 @@ private:
     void CreateDesignTimePages();
     void TabSettingsGlassChanged(TObject* Sender);
 };
-
-// Key tips hold the mouse: a press they took outside Control goes on to the
-// window under it (true), one inside is Control's own (false).
-bool PassCapturedPress(TWinControl* Control, const TMessage& Message);
