@@ -91,19 +91,18 @@ ARGB ArgbFromColor(uint8_t alpha, TColor color) {
 }
 ARGB OpaqueArgbFromColor(TColor color) { return ArgbFromColor(255, color); }
 
-const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl) {
-    static const TRibbonPaintContext outsideRibbon;
-    for (const TControl* c = AControl; c; c = c->GetParent())
-        if (auto* owner = dynamic_cast<const IRibbonPaintContextOwner*>(c)) return owner->RibbonPaintContext();
-    return outsideRibbon;
-}
-
 namespace {
 TRibbonPaintContext& ProcessRibbonSwitches() {
     static TRibbonPaintContext switches;
     return switches;
 }
 }  // namespace
+
+const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl) {
+    for (const TControl* c = AControl; c; c = c->GetParent())
+        if (auto* owner = dynamic_cast<const IRibbonPaintContextOwner*>(c)) return owner->RibbonPaintContext();
+    return ProcessRibbonSwitches();
+}
 
 const TRibbonPaintContext& ProcessRibbonPaintContext() { return ProcessRibbonSwitches(); }
 void SetTabsOnGlassFlag(bool Value) { ProcessRibbonSwitches().TabsOnGlass = Value; }

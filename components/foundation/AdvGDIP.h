@@ -124,10 +124,11 @@ constexpr TGPRectF GPRectFOf(float x, float y, float width, float height) { retu
 // ---------------------------------------------------------------------------
 // The ribbon's paint context
 
-// What the ribbon around a control decides about its look: its tabs stand on
-// the glass frame, and it has the scenic look. A pager owns one and the
-// controls it holds reach it through their parents; a control outside a
-// ribbon sees the default, neither.
+// What decides a control's ribbon look: the tabs stand on the glass frame,
+// and the scenic look. Drawing reads it from here, never from the process:
+// every control reaches it through its parents, and a control with no owner
+// of one among them (outside a ribbon, on a plain form) gets the process's
+// two switches like every other reader.
 struct TRibbonPaintContext {
     bool TabsOnGlass = false;
     bool Scenic = false;
@@ -147,13 +148,14 @@ protected:
 
 class TControl;
 
-// The paint context of the ribbon AControl is in: the first of the control
-// and its parents that owns one answers; the default outside a ribbon.
+// The paint context AControl paints with: the first of the control and its
+// parents that owns one answers; else the process's switches.
 const TRibbonPaintContext& RibbonPaintContextOf(const TControl* AControl);
 
 // The ribbon's two switches belong to the process, not to one pager: the
 // tabs on the glass frame and the scenic look, once set through any pager's
-// settings, hold for every pager. Each pager paints with this context.
+// settings, hold for every control, in a ribbon or not. Each pager paints
+// with this context, and so does every control outside a ribbon.
 const TRibbonPaintContext& ProcessRibbonPaintContext();
 inline bool TabsOnGlassFlag() { return ProcessRibbonPaintContext().TabsOnGlass; }
 void SetTabsOnGlassFlag(bool Value);

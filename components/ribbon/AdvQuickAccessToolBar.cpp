@@ -579,7 +579,20 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
     }
     Fapp->SetWidth(kAppIconSize);
     Fapp->Show();
-    if (!Designing(this)) {
+    if (Designing(this)) {
+        // In the designer the application's icon, drawn at its own size,
+        // is stretched into the button's picture.
+        if (TIcon* icon = Application ? Application->GetIcon() : nullptr; icon && !icon->GetEmpty()) {
+            TBitmap natural;
+            natural.SetSize(icon->GetWidth(), icon->GetHeight());
+            natural.GetCanvas()->Draw(0, 0, icon);
+            TBitmap fitted;
+            fitted.SetSize(Fapp->GetWidth(), Fapp->GetHeight());
+            fitted.GetCanvas()->StretchDraw(TRect(0, 0, fitted.GetWidth(), fitted.GetHeight()), &natural);
+            Fapp->GetPicture()->Assign(&fitted);
+            Fapp->Invalidate();
+        }
+    } else {
         HWND appWnd = Application ? Application->GetHandle() : nullptr;
         HICON icon = appWnd ? reinterpret_cast<HICON>(SendMessageW(appWnd, WM_GETICON, ICON_SMALL2, 0)) : nullptr;
         if (icon) {

@@ -205,7 +205,8 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
             if (mr > mx)
                 BitBlt(b1.Handle(), mx, r.Top, mr - mx, r.Bottom - r.Top, b3.Handle(), mx - r.Left, 0, SRCCOPY);
 
-            g.ResetClip();
+            // The edges are drawn inside the same shape: the bottom one ends
+            // where the shape does, short of the right cap.
             TVistaTextBackground* pc = styler->GetPagerCaption();
             TGPPen top(OpaqueArgbFromColor(BlendColor(pc->GetColor(), q->GetBorderColor(), 60)), 1.0f);
             DrawPathLine(&g, &top, r.Left, r.Top - 1, r.Right - r.Left - 10, 0);

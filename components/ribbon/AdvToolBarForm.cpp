@@ -234,10 +234,9 @@ void TAdvToolBarForm::InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvTool
     SwitchFromRibbonToDockPanel(ARibbon, ADockPanel);
 }
 
-const TRibbonPaintContext& TAdvToolBarForm::RibbonPaintContext() const {
-    TAdvToolBarPager* pager = GetPager();
-    return pager ? pager->RibbonPaintContext() : RibbonPaintContextOf(nullptr);
-}
+// The two switches are the process's: a form without a pager of its own
+// reads them as any other control does.
+const TRibbonPaintContext& TAdvToolBarForm::RibbonPaintContext() const { return ProcessRibbonPaintContext(); }
 
 TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
     for (int i = 0; i < GetControlCount(); ++i)
@@ -956,8 +955,29 @@ void TCaptionLayer::Paint() {
     if (!FRef && FRefGlowButton) FRefGlowButton->Invalidate();
 }
 
+// The layer's own paint is only its OnTextPaint, which draws onto the
+// layer's window itself: nothing else is drawn (the caption without a
+// handler, and the reference button, belong to Paint, which a paint message
+// does not reach).
+void TCaptionLayer::WMPaint(TMessage& Message) {
+    const HWND wnd = GetHandle();
+    PAINTSTRUCT ps{};
+    const bool own = Message.WParam == 0;
+    if (own) BeginPaint(wnd, &ps);
+    TScopeExit endPaint([&] {
+        if (own) EndPaint(wnd, &ps);
+    });
+    Message.Result = 0;
+    if (!OnTextPaint) return;
+    bool handled = false;
+    OnTextPaint(this, GetText(), handled, GetClientRect());
+}
+
 void TCaptionLayer::WndProc(TMessage& Message) {
     switch (Message.Msg) {
+        case WM_PAINT:
+            WMPaint(Message);
+            return;
         case WM_ERASEBKGND:
             Message.Result = 1;
             return;

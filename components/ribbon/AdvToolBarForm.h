@@ -21,8 +21,8 @@ class TAdvToolBarForm : public TForm, public IRibbonPaintContextOwner, public IA
 public:
     explicit TAdvToolBarForm(TComponent* AOwner);
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
-    // The form is drawn, and what it holds, as its ribbon wants (the
-    // default without one).
+    // The form, and what it holds, is drawn with the process's two ribbon
+    // switches, with or without a pager of its own.
     const TRibbonPaintContext& RibbonPaintContext() const override;
 
     void AfterConstruction() override;

@@ -523,11 +523,13 @@ int TAdvPage::IndexOfAdvToolBar(TAdvToolBar* ToolBar) const {
 
 void TAdvPage::GetToolBarsByLeft(TList* List) {
     if (!List) return;
-    // Each visible group once, in front of the first listed one further right
-    // (groups at one Left keep their child order).
+    // Each visible group (every group in the designer) once, in front of the
+    // first listed one further right (groups at one Left keep their child
+    // order).
+    const bool designing = ComponentState().Contains(csDesigning);
     for (int i = 0; i < GetControlCount(); ++i) {
         auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i));
-        if (!tb || !tb->GetVisible() || List->IndexOf(tb) >= 0) continue;
+        if (!tb || (!designing && !tb->GetVisible()) || List->IndexOf(tb) >= 0) continue;
         int at = List->Count();
         for (int k = 0; k < List->Count(); ++k)
             if (static_cast<TAdvToolBar*>(List->Get(k))->GetLeft() > tb->GetLeft()) {
@@ -563,8 +565,10 @@ void TAdvPage::ArrangeToolBars() {
     // group in its window) take the group's height: the group does not
     // arrange them there.
     const bool onClone = PageInFloatingRibbon();
+    // In the designer every group is placed, hidden or empty ones too.
+    const bool designing = ComponentState().Contains(csDesigning);
     for (TAdvToolBar* tb : FAdvToolBars) {
-        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (!designing && (!tb->GetVisible() || tb->GetWidth() <= 0)) continue;
         int h = FHeight - 6;
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
         if (TAdvGlowButton* btn = onClone ? CompactButtonOf(tb) : nullptr) {
@@ -881,12 +885,9 @@ void TAdvPage::WndProc(TMessage& Message) {
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        // A press elsewhere while the groups' key tips hold the mouse ends
-        // them and goes on to what it points at.
-        if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) {
-            HideToolBarShortCutHints();
-            if (PassCapturedPress(this, Message)) return;
-        }
+        // A press anywhere while the groups' key tips hold the mouse ends
+        // them and goes no further than the page.
+        if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) HideToolBarShortCutHints();
         TCustomControl::WndProc(Message);
         return;
     case WM_SIZE:
@@ -1041,8 +1042,6 @@ void TAdvToolBarPager::Loaded() {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
     }
-    if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
-        style->ChangeStyle(RibbonPaintContext().Scenic, FCurrentToolBarStyler->GetKelmStyle());
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
@@ -1054,8 +1053,9 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
     if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
         dynamic_cast<TAdvCustomToolBar*>(AParent) || dynamic_cast<TAdvDockPanel*>(AParent))
         throw Exception(L"Invalid Parent");
-    // Only the ribbon form gives the pager its glass.
-    if (AParent && FIsAeroVista && !ComponentState().Contains(csDesigning) &&
+    // Only the ribbon form gives the pager its glass: any other parent, or
+    // none, takes it away for good.
+    if (FIsAeroVista && !ComponentState().Contains(csDesigning) &&
         !dynamic_cast<IAdvRibbonForm*>(AParent))
         SetIsAeroVista(false);
     TCustomControl::SetParent(AParent);
@@ -1447,9 +1447,9 @@ void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
             if (b) b->Invalidate();
         }
     if (Kind == ckCaption) UpdateCaptionButtons(true);
+    // The application button only repaints: its style is the scenic
+    // switch's and the style family's to change, not a styler change's.
     if (TControl* button = GetShapeButton()) {
-        if (auto* style = dynamic_cast<IWinStyle*>(button))
-            style->ChangeStyle(RibbonPaintContext().Scenic, FCurrentToolBarStyler->GetKelmStyle());
         button->Invalidate();
         // On glass the application button stands on the tab background.
         if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
@@ -1517,7 +1517,10 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
 
 void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
     SetWin7ScenicRibbonFlag(Value);
-    int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
+    // The style family the styler applied last: set before the styler's
+    // own style value, which a family switch inside SetStyle has not
+    // written yet.
+    int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetNewKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
     StylerChanged(ckCaption);
@@ -2102,14 +2105,6 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
         control->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
-void TAdvToolBarPager::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
-    // A resize repaints the pager's own face (WMSize), not its pages and
-    // their groups and buttons as the class's full redraw would: each page
-    // repaints what its own resize changes.
-    Params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
-}
-
 namespace {
 
 // Brings Buttons to the front of Pager's children in order (the last on top)
@@ -2251,7 +2246,6 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (guard.Freed()) return;
     }
     FDownPageIndex = -1;
-    FLastMouseDown = TPoint(X, Y);
     TRect cr = GetCaptionRect();
     // A tab group's header lies over the caption bar and is not a move handle.
     bool onGroup = TabGroupAtPos(X, Y) >= 0;
@@ -2448,32 +2442,6 @@ void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint, bool AppOwnerOnXP) {
     HWND owner = AppOwnerOnXP && IsWinXPOrLater() && !HasGetLocaleInfoEx() ? Application->GetHandle() : form->GetHandle();
     int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0, owner, nullptr);
     if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
-}
-
-void TAdvToolBarPager::DblClick() {
-    TFreeGuard guard(this);
-    TCustomControl::DblClick();
-    if (guard.Freed()) return;
-    {
-        TPoint p = FLastMouseDown;
-        TRect row = GetTabRowRect();
-        int tab = p.Y >= row.Top && p.Y < row.Bottom + 4 ? TabAtPoint(p.X, p.Y) : -1;
-        if (tab >= 0 && OnTabDblClick) {
-            OnTabDblClick(this, tab);
-            if (guard.Freed()) return;
-        }
-    }
-    // A double click on the caption bar maximizes or restores the window, as
-    // on the system caption.
-    TPoint p = FLastMouseDown;
-    TRect cr = GetCaptionRect();
-    if (cr.Left < 0 || p.Y < cr.Top || p.Y >= cr.Bottom || TabAtPoint(p.X, p.Y) >= 0) return;
-    if (!FCaptionButtons.Contains(cbMaximize)) return;
-    if (TCustomForm* form = GetParentForm(this)) {
-        TFreeGuard guard(this);
-        form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
-        if (!guard.Freed()) UpdateCaptionButtons(true);
-    }
 }
 
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {

@@ -63,7 +63,7 @@ public:
     void WndProc(TMessage& Message) override;
 
     TColor GetBackColor() const { return FBackColor; }
-    // A 1 x 1 transparent glow button invalidated on every second paint,
+    // A 1 x 1 transparent glow button invalidated on every second Paint,
     // which makes the system refresh the glass under the layer.
     TControl* GetRefGlowButton() const { return FRefGlowButton; }
     void SetBackColor(TColor Value) { FBackColor = Value; }
@@ -88,6 +88,7 @@ private:
     // The edge a drag resizes: the layer offers only the top one.
     TResizingClip FResizingClip = rcTop;
     TCursor FOldCursor = crDefault;
+    void WMPaint(TMessage& Message);
 };
 
 // Tab clicks and double clicks of a minimized ribbon (true: handled); with
@@ -489,7 +490,6 @@ public:
     void Loaded() override;
     void Update() override;
     void SetParent(TWinControl* AParent) override;
-    void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void StylerChanged(TToolBarChangeKind Kind) override;
@@ -827,7 +827,6 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DblClick() override;
     void DblClickTimerTick(TObject* Sender);
     void CreateWnd() override;
     void DestroyWnd() override;
@@ -1053,9 +1052,6 @@ private:
     void CaptionLayerDoubleClick(TObject* Sender, int X, int Y);
     bool FNonActiveMouseWheelOnFocus = false;
     TWindowState FFormWindowState = wsNormal;
-    // Where the left button last went down: a double click acts there (the
-    // cursor may have moved on since).
-    TPoint FLastMouseDown{-1, -1};
     // Spacing and inner margins in use: smaller than the settings' while the
     // tabs are squeezed.
     int FCurrentTabSpacing = 4;
@@ -1105,7 +1101,3 @@ private:
     void CreateDesignTimePages();
     void TabSettingsGlassChanged(TObject* Sender);
 };
-
-// Key tips hold the mouse: a press they took outside Control goes on to the
-// window under it (true), one inside is Control's own (false).
-bool PassCapturedPress(TWinControl* Control, const TMessage& Message);

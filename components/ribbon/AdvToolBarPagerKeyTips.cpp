@@ -41,27 +41,6 @@ bool StartsWithText(const String& Whole, const String& Prefix) {
 
 }  // namespace
 
-// A press that reached Control only because key tips hold the mouse, at a
-// point over another window (outside Control, or over one of its children
-// such as a ribbon button): it goes on to the window under the point (a
-// client press only), so the click that ends key tips still does what it
-// points at. True when the press belonged to another window.
-bool PassCapturedPress(TWinControl* Control, const TMessage& Message) {
-    HWND self = Control->GetHandle();
-    POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-    RECT client;
-    ::GetClientRect(self, &client);
-    const bool inside = PtInRect(&client, p) != FALSE;
-    ::ClientToScreen(self, &p);
-    HWND target = WindowFromPoint(p);
-    if (inside && (!target || target == self)) return false;
-    if (!target || target == self || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return true;
-    if (SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) != HTCLIENT) return true;
-    ::ScreenToClient(target, &p);
-    PostMessageW(target, Message.Msg, Message.WParam, MAKELPARAM(p.x, p.y));
-    return true;
-}
-
 // ===========================================================================
 // The page: its tab's key tip and the second level
 
@@ -265,9 +244,7 @@ void TAdvToolBarPager::RestoreFocus() {
     if (ComponentState().Contains(csDesigning) || !FFocusCtrlH || !HandleAllocated()) return;
     if (WindowInside(FFocusCtrlH, GetHandle()) || !IsWindow(FFocusCtrlH)) return;
     TCustomForm* form = GetParentForm(this);
-    HWND focus = GetFocus();
-    if (form && form->HandleAllocated() && (focus == form->GetHandle() || WindowInside(focus, form->GetHandle())))
-        ::SetFocus(FFocusCtrlH);
+    if (form && form->HandleAllocated() && WindowInside(GetFocus(), form->GetHandle())) ::SetFocus(FFocusCtrlH);
 }
 
 bool TAdvToolBarPager::IsTabVisible(int Index) const {
@@ -293,6 +270,8 @@ void TAdvToolBarPager::NextActivePage() {
         }
     }
 }
+
+static bool IsKeyHeld(int VK) { return GetKeyState(VK) < 0; }
 
 // ---------------------------------------------------------------------------
 // The message hook
@@ -339,9 +318,13 @@ void TAdvToolBarPager::KeyTipMessageHook(int Code, WPARAM WParam, MSG& Msg) {
             if (!fresh) break;
             FHookLastKey = static_cast<WPARAM>(-1);
             // The release of Alt or F10 that starts key tips must not put
-            // the form into its menu mode.
-            if (mine && (Msg.wParam == VK_MENU || Msg.wParam == VK_F10) && (FOnlyALT || GetTabShortCutHintShowing()))
+            // the form into its menu mode. Taken here, it never reaches the
+            // pager's key-up: what that would note (Alt is up) is noted
+            // here, so that the next Alt closes the tips.
+            if (mine && (Msg.wParam == VK_MENU || Msg.wParam == VK_F10) && (FOnlyALT || GetTabShortCutHintShowing())) {
                 Msg.message = WM_NULL;
+                FALTDown = Msg.wParam != VK_MENU && IsKeyHeld(VK_MENU);
+            }
             break;
         case WM_SYSCHAR:
             if (fresh) FOnlyALT = false;
@@ -368,8 +351,6 @@ void TAdvToolBarPager::RibbonKeysDestroying() {
 
 // ---------------------------------------------------------------------------
 // Keys
-
-static bool IsKeyHeld(int VK) { return GetKeyState(VK) < 0; }
 
 static void ShowKeyTipsNow(TAdvToolBarPager* Pager) {
     TCustomForm* form = GetParentForm(Pager);
@@ -507,12 +488,34 @@ static void TypeGroupKeyTip(TAdvToolBarPager* Pager, TAdvPage* Page, uint16_t Ke
     }
 }
 
-// The character a key code stands for in a key tip: letters, digits and the
-// keypad digits; 0 for any other key.
-static wchar_t KeyTipChar(uint16_t Key) {
+// The character a key at the groups' level stands for: letters, digits and
+// the keypad digits; 0 for any other key, which leaves the level.
+static wchar_t GroupKeyTipChar(uint16_t Key) {
     if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
     if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<wchar_t>(Key);
     return 0;
+}
+
+// The character a key typed at the tabs' level stands for: the keypad
+// digits are digits, every other key is taken as the character of its code,
+// so Tab, Space or Enter are typed too (and, matching no tip, end the mode
+// with a beep). Shift or Ctrl alone type nothing (0): they only start a
+// chord. The keypad's operators and F1 to F11 share their codes with the
+// lower-case letters; as typed characters they stand for characters of
+// their own, so F4 does not choose the tip "S".
+static wchar_t KeyTipChar(uint16_t Key) {
+    switch (Key) {
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+            return 0;
+    }
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
+    if (Key >= L'a' && Key <= L'z') return static_cast<wchar_t>(0xF000 + Key);
+    return static_cast<wchar_t>(Key);
 }
 
 // Key tips of the tabs or of the active page's groups are showing.
@@ -580,7 +583,7 @@ bool TAdvToolBarPager::RibbonDialogChar(TMessage& Message) {
 bool TAdvToolBarPager::RibbonKeyDown(uint16_t key) {
     TAdvPage* page = GetActivePage() ? KeyTipPage(this) : nullptr;
     if (page && page->GetToolBarShortCutShowing() && !FTabShortCutHintShowing) {
-        TypeGroupKeyTip(this, page, key, KeyTipChar(key));
+        TypeGroupKeyTip(this, page, key, GroupKeyTipChar(key));
         return true;
     }
     switch (key) {
@@ -596,17 +599,14 @@ bool TAdvToolBarPager::RibbonKeyDown(uint16_t key) {
             SelectNextPage(key == VK_RIGHT);
             return true;
         case VK_DOWN:
+            // The tips go only when a group takes the focus (the first group
+            // can take it only when it shows, so it is the first shown one).
             if (TAdvPage* active = GetActivePage();
-                active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0) {
-                for (int i = 0; i < active->GetAdvToolBarCount(); ++i) {
-                    TAdvToolBar* tb = active->GetAdvToolBars(i);
-                    if (tb->GetVisible() && tb->CanFocus()) {
-                        tb->SetFocus();
-                        break;
-                    }
+                active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0)
+                if (TAdvToolBar* first = active->GetAdvToolBars(0); first->CanFocus()) {
+                    first->SetFocus();
+                    HideTabShortCutHints(false);
                 }
-                HideTabShortCutHints(false);
-            }
             return true;
         default:
             if (!FTabShortCutHintShowing) return false;
@@ -661,12 +661,11 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
             }
             return false;
         case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN: {
-            const bool held = HandleAllocated() && GetCapture() == GetHandle();
+        case WM_RBUTTONDOWN:
+            // A press, wherever it points while the tips hold the mouse,
+            // ends them and goes no further than the pager.
             if (FTabShortCutHintShowing) HideTabShortCutHints(true);
-            if (held && PassCapturedPress(this, Message)) return true;
             return MinimizedMouseMessage(this, Message);
-        }
         default:
             if (Message.Msg == WM_TBPCTRLF1()) {
                 if (IsKeyHeld(VK_CONTROL) && !IsKeyHeld(VK_SHIFT) && !IsKeyHeld(VK_MENU)) {

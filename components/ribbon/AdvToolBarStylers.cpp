@@ -127,13 +127,7 @@ void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (ComponentState().Contains(csDesigning)) return;
-    {
-        // The controls read from the same description have shown nothing
-        // yet: they hear the theme's style once, not value by value.
-        HoldNotices();
-        TScopeExit release([&] { ReleaseNotices(); });
-        AdaptToOfficeTheme(this);
-    }
+    AdaptToOfficeTheme(this);
     if (GetAutoThemeAdapt()) FTheme.Register(true);
 }
 

@@ -633,3 +633,51 @@ TEST_F(QATFixture, ApplicationIconWithoutAlphaBlendingShowsItsPixels) {
     EXPECT_EQ(Qat->GetApp()->FIcon, nullptr);  // the picture alone is drawn
     Pager->ResetColorTones();
 }
+
+// In the designer the application icon button's picture is the
+// application's icon stretched to the button's size.
+TEST(QuickAccessToolBar, DesignedApplicationIconTakesTheApplicationsIconStretched) {
+    RegisterRibbonClasses();
+    ShownForm host(600, 200);
+    host.Form->SetDesigning(true);
+    TScopeExit undesign([&] { host.Form->SetDesigning(false); });
+    auto* pager = Create<TAdvToolBarPager>(host.Form);
+    pager->SetParent(host.Form);
+    auto* qat = Create<TAdvQuickAccessToolBar>(host.Form);
+    qat->SetParent(pager);
+    ASSERT_TRUE(qat->ComponentState().Contains(csDesigning));
+    // The compact look shows the icon button.
+    SetWin7ScenicRibbonFlag(true);
+    TScopeExit plain([] { SetWin7ScenicRibbonFlag(false); });
+    qat->UpdateAppIcon();
+    ASSERT_NE(qat->GetApp(), nullptr);
+    TGDIPPicture* picture = qat->GetApp()->GetPicture();
+    EXPECT_FALSE(picture->GetEmpty());
+    EXPECT_EQ(picture->GetWidth(), qat->GetApp()->GetWidth());
+    EXPECT_EQ(picture->GetHeight(), qat->GetApp()->GetHeight());
+}
+
+// The caption shape's two straight edges are drawn inside the shape: the
+// bottom one ends where the shape ends, short of the right cap, so the
+// caption bar beyond it is the same whatever the border colour.
+TEST_F(QATFixture, CaptionShapesBottomEdgeStaysInsideTheShape) {
+    AddButton(0);
+    AddButton(1);
+    TQATAppearance* q = Styler->GetQATAppearance();
+    q->SetColor(clRed);
+    q->SetColorTo(clRed);
+    q->SetBorderColor(clBlue);
+    auto blue = RenderControl(Qat);
+    q->SetBorderColor(clLime);
+    auto lime = RenderControl(Qat);
+    TRect r = Qat->GetInnerRect();
+    r.Bottom -= 1;
+    // The shape ends at Right - H div 2; the bottom edge's run would end at
+    // Right - 8.
+    for (int x = r.Right - 10; x <= r.Right - 9; ++x)
+        for (int y = r.Bottom; y <= r.Bottom + 1; ++y)
+            EXPECT_EQ(blue->Pixel(x, y), lime->Pixel(x, y)) << x << "," << y;
+    // Inside the shape the edge is there.
+    const int mid = (r.Left + r.Right) / 2;
+    EXPECT_NE(blue->Pixel(mid, r.Bottom), lime->Pixel(mid, r.Bottom));
+}

@@ -155,6 +155,21 @@ TEST(RibbonForm, PagerKeepsItsGlassDroppedOnAPlainFormOnARibbonForm) {
     EXPECT_FALSE(f.Pager->GetIsAeroVista());
     f.Pager->SetIsAeroVista(true);
     EXPECT_TRUE(f.Pager->GetIsAeroVista());
+    // No parent is no ribbon form either.
+    f.Pager->SetParent(nullptr);
+    EXPECT_FALSE(f.Pager->GetIsAeroVista());
+    EXPECT_FALSE(f.Pager->ControlStyle.Contains(csParentBackground));
+    f.Pager->SetParent(f.Form);
+}
+
+// The pager's window class is the control's usual one: a resize redraws the
+// whole window.
+TEST(RibbonForm, PagerWindowClassRedrawsOnResize) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Pager->HandleAllocated(); }));
+    const ULONG_PTR style = GetClassLongPtrW(f.Pager->GetHandle(), GCL_STYLE);
+    EXPECT_EQ(style & (CS_HREDRAW | CS_VREDRAW), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
 }
 
 TEST(RibbonForm, NarrowFormKeepsOnlyTheCaptionBar) {
@@ -1313,4 +1328,99 @@ TEST(RibbonForm, GlassPagerHasItsCaptionLayerFromTheStart) {
     TScopeExit free([pager] { Free(pager); });
     EXPECT_TRUE(pager->GetIsAeroVista());
     EXPECT_NE(pager->GetCaptionLayer(), nullptr);
+}
+
+// The layer's paint message calls OnTextPaint and draws nothing else: the
+// reference glow button is never invalidated by it, with or without a
+// handler.
+TEST(RibbonForm, CaptionLayerPaintMessageOnlyCallsOnTextPaint) {
+    ShownForm shown(300, 100);
+    auto* layer = Create<TCaptionLayer>(shown.Form);
+    layer->SetBounds(0, 0, 200, 24);
+    layer->SetParent(shown.Form);
+    layer->SetText(L"Caption");
+    ASSERT_TRUE(PumpAppUntil([&] { return layer->HandleAllocated() && IsWindowVisible(layer->GetHandle()); }));
+    auto* ref = dynamic_cast<TWinControl*>(layer->GetRefGlowButton());
+    ASSERT_NE(ref, nullptr);
+    ASSERT_TRUE(ref->HandleAllocated());
+    struct Counter {
+        int Calls = 0;
+        void TextPaint(TObject*, const String& Text, bool&, TRect) {
+            EXPECT_EQ(Text, L"Caption");
+            ++Calls;
+        }
+    } counter;
+    for (bool withHandler : {false, true}) {
+        SCOPED_TRACE(withHandler);
+        layer->OnTextPaint = withHandler ? TCaptionLayerTextPaint(&counter, &Counter::TextPaint) : TCaptionLayerTextPaint();
+        counter.Calls = 0;
+        for (int i = 0; i < 4; ++i) {
+            PumpPending();
+            ValidateRect(ref->GetHandle(), nullptr);
+            RedrawWindow(layer->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+            RECT pending;
+            EXPECT_FALSE(GetUpdateRect(ref->GetHandle(), &pending, FALSE)) << i;
+        }
+        EXPECT_EQ(counter.Calls, withHandler ? 4 : 0);
+    }
+    layer->OnTextPaint = TCaptionLayerTextPaint();
+}
+
+// A double click reaches OnTabDblClick, and maximizes or restores the
+// window, only through the caption layer on glass: the pager's own double
+// click does neither.
+TEST(RibbonForm, DoubleClicksActThroughTheCaptionLayerOnly) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TAdvToolBarForm* form = g.Form->Form;
+    auto* layer = dynamic_cast<TCaptionLayer*>(pager->GetCaptionLayer());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->HandleAllocated());
+    struct Recorder {
+        std::vector<int> Tabs;
+        TAdvToolBarPager* FreeOnClick = nullptr;
+        void TabDblClick(TObject*, int Page) {
+            Tabs.push_back(Page);
+            if (FreeOnClick) {
+                delete FreeOnClick;
+                FreeOnClick = nullptr;
+            }
+        }
+    } rec;
+    pager->OnTabDblClick = TTabClickEvent(&rec, &Recorder::TabDblClick);
+    const TRect tab = pager->GetTabRect(1), cr = pager->GetCaptionRect();
+    // On the pager itself: nothing, on a tab or on the caption bar.
+    SendMouse(pager, WM_LBUTTONDBLCLK, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2, MK_LBUTTON);
+    SendMouse(pager, WM_LBUTTONUP, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
+    SendMouse(pager, WM_LBUTTONDBLCLK, cr.Left + cr.Width() / 2, cr.Top + cr.Height() / 2, MK_LBUTTON);
+    SendMouse(pager, WM_LBUTTONUP, cr.Left + cr.Width() / 2, cr.Top + cr.Height() / 2);
+    PumpPending();
+    EXPECT_TRUE(rec.Tabs.empty());
+    EXPECT_EQ(form->GetWindowState(), wsNormal);
+    // Through the layer (points in its own coordinates): over a tab the
+    // event fires; on the caption the window is maximized and restored.
+    auto layerDouble = [&](TPoint P) {
+        SendMouse(layer, WM_LBUTTONDBLCLK, P.X - layer->GetLeft(), P.Y - layer->GetTop(), MK_LBUTTON);
+        SendMouse(layer, WM_LBUTTONUP, P.X - layer->GetLeft(), P.Y - layer->GetTop());
+        PumpPending();
+    };
+    layerDouble(TPoint(tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2));
+    EXPECT_EQ(rec.Tabs, std::vector<int>{1});
+    EXPECT_EQ(form->GetWindowState(), wsNormal);
+    const TPoint onCaption(cr.Left + cr.Width() / 2, cr.Top + 10);
+    layerDouble(onCaption);
+    EXPECT_EQ(form->GetWindowState(), wsMaximized);
+    layerDouble(onCaption);
+    EXPECT_EQ(form->GetWindowState(), wsNormal);
+    EXPECT_EQ(rec.Tabs, std::vector<int>{1});
+    // A handler may free the pager (and with it the layer).
+    rec.FreeOnClick = pager;
+    const HWND layerWnd = layer->GetHandle();
+    const TPoint onTab(tab.Left + tab.Width() / 2 - layer->GetLeft(), tab.Top + tab.Height() / 2 - layer->GetTop());
+    SendMessageW(layerWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onTab.X, onTab.Y));
+    PumpPending();
+    EXPECT_EQ(rec.Tabs.size(), 2u);
+    EXPECT_EQ(rec.FreeOnClick, nullptr);
+    EXPECT_EQ(form->GetPager(), nullptr);
+    g.Form->Pager = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "AdvToolBarStylers.h"
 #include "ExtCtrls.h"
 #include "RibbonClasses.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "WindowTest.h"
 
@@ -310,6 +311,29 @@ TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
     SetForegroundWindow(form);
     TapKey(VK_F10);
     EXPECT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+}
+
+// Alt closes the tips again, however they came: after a tap, and after a
+// hold that showed them while Alt was still down.
+TEST_F(KeyTipsTest, AltClosesTheTipsItShowed) {
+    HWND form = Form->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    TapKey(VK_MENU);
+    EXPECT_TRUE(PumpAppUntil([&] { return !Pager->GetTabShortCutHintShowing(); }));
+    EXPECT_FALSE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 300));
+
+    SendKey(VK_MENU, false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 3000));
+    SendKey(VK_MENU, true);
+    PumpPending();
+    ASSERT_TRUE(Pager->GetTabShortCutHintShowing());
+    TapKey(VK_MENU);
+    EXPECT_TRUE(PumpAppUntil([&] { return !Pager->GetTabShortCutHintShowing(); }));
+    EXPECT_FALSE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 300));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(TabTipShown(i));
 }
 
 // Every ribbon form of the program has key tips, each in its own form only,
@@ -747,9 +771,8 @@ TEST_F(KeyTipsTest, OnKeyDownHearsTheKeysThatKeyTipsTake) {
 }
 
 // Key tips hold the mouse; the press that ends them (first or second level)
-// still reaches the control it points at, instead of being taken by the
-// ribbon and lost.
-TEST_F(KeyTipsTest, ThePressThatEndsKeyTipsReachesWhatItPointsAt) {
+// does only that: the control it points at hears nothing of it.
+TEST_F(KeyTipsTest, ThePressThatEndsKeyTipsEndsThemAndNothingElse) {
     struct Recorder {
         int Presses = 0;
         void Down(TObject*, TMouseButton, TShiftState, int, int) { ++Presses; }
@@ -766,16 +789,84 @@ TEST_F(KeyTipsTest, ThePressThatEndsKeyTipsReachesWhatItPointsAt) {
         ClientToScreen(panel->GetHandle(), &p);
         ScreenToClient(Holder->GetHandle(), &p);
         SendMouse(Holder, WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        SendMouse(Holder, WM_LBUTTONUP, p.x, p.y);
         PumpPending();
     };
     Pager->ShowTabShortCutHints();
     pressThrough(Pager);
     EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
-    EXPECT_EQ(rec.Presses, 1);
+    EXPECT_EQ(rec.Presses, 0);
     TAdvPage* page = Pager->GetActivePage();
     page->ShowToolBarShortCutHints();
     pressThrough(page);
     EXPECT_FALSE(page->GetToolBarShortCutShowing());
-    EXPECT_EQ(rec.Presses, 2);
+    EXPECT_EQ(rec.Presses, 0);
     ReleaseCapture();
+}
+
+// At the tabs' level every key is typed: keys that match no tip (Tab,
+// Space, Enter, a function key) end the mode without choosing anything;
+// Shift or Ctrl alone keep it. F4 and F6 share their codes with "s" and
+// "u" and still choose no tab.
+TEST_F(KeyTipsTest, EveryKeyIsTypedAtTheTabsLevel) {
+    struct Case {
+        uint16_t Key;
+        bool StillShowing;
+    } cases[] = {{VK_TAB, false},   {VK_SPACE, false},   {VK_RETURN, false}, {VK_F2, false}, {VK_F4, false},
+                 {VK_F6, false},    {VK_MULTIPLY, false}, {VK_SHIFT, true},   {VK_CONTROL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        Pager->HideTabShortCutHints(true);
+        Pager->SetActivePageIndex(1);
+        Pager->ShowTabShortCutHints();
+        Type(c.Key);
+        EXPECT_EQ(Pager->GetTabShortCutHintShowing(), c.StillShowing);
+        EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(TabTipShown(i), c.StillShowing) << i;
+        EXPECT_FALSE(Pager->GetActivePage()->GetToolBarShortCutShowing());
+        EXPECT_TRUE(Form->Clicked.empty());
+    }
+}
+
+// Down leaves the tabs' tips only for a group that takes the focus; on a
+// page whose groups cannot, the tips stay.
+TEST_F(KeyTipsTest, DownEndsTheTipsOnlyWhenAGroupTakesTheFocus) {
+    ::SetFocus(Pager->GetHandle());
+    ASSERT_EQ(GetFocus(), Pager->GetHandle());
+    Pager->SetActivePageIndex(0);
+    TAdvToolBar* group = Find<TAdvToolBar>(L"RunToolBar");
+    ASSERT_NE(group, nullptr);
+    group->SetEnabled(false);
+    Pager->ShowTabShortCutHints();
+    Type(VK_DOWN);
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    EXPECT_EQ(GetFocus(), Pager->GetHandle());
+    group->SetEnabled(true);
+    Type(VK_DOWN);
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    EXPECT_NE(GetFocus(), Pager->GetHandle());
+}
+
+// The focus goes back to the window that had it before the key tips only
+// when the focus now lies inside the form, not on the form itself.
+TEST_F(KeyTipsTest, RestoreFocusOnlyFromAWindowInsideTheForm) {
+    auto* edit = Create<TEdit>(Form);
+    edit->SetBounds(20, Pager->GetHeight() + 20, 100, 24);
+    edit->SetParent(Form);
+    HWND form = Form->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetActiveWindow() == form; }));
+    edit->SetFocus();
+    ASSERT_EQ(GetFocus(), edit->GetHandle());
+    // Alt as a dialog key notes the focused window.
+    Pager->Perform(CM_DIALOGKEY, VK_MENU, 0);
+    Pager->Perform(CM_DIALOGCHAR, 'X', 0);  // another key: no tips come
+    Pager->HideTabShortCutHints(true);
+    ::SetFocus(form);
+    ASSERT_EQ(GetFocus(), form);
+    Pager->RestoreFocus();
+    EXPECT_EQ(GetFocus(), form);
+    ::SetFocus(Pager->GetHandle());
+    Pager->RestoreFocus();
+    EXPECT_EQ(GetFocus(), edit->GetHandle());
 }

@@ -1015,3 +1015,53 @@ TEST_F(RibbonPaint, GroupedTabsHoverFadeEndsInThePagersBackground) {
     units->StopGlow();
     SendMouse(Pager, WM_MOUSEMOVE, 300, 110);
 }
+
+namespace {
+
+// A control on the pager that records the style changes it is told.
+class TStyleRecorder : public TCustomControl, public IWinStyle {
+    T_CLASS(TStyleRecorder, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    void ChangeStyle(bool AWin7, int32_t AStyle) override { Told.push_back({AWin7, AStyle}); }
+    void ColorChanged(TColor) override {}
+    void ParentResized() override {}
+    void HideFrame() override {}
+    void ShowShortCutHints() override {}
+    void MenuHidden() override {}
+    std::vector<std::pair<bool, int32_t>> Told;
+};
+
+}  // namespace
+
+// A styler change repaints the application button and leaves its style
+// (and so its place) alone.
+TEST_F(RibbonPaint, AStylerChangeRepaintsTheApplicationButtonWithoutRestylingIt) {
+    auto* app = dynamic_cast<TControl*>(Form->FindComponent(L"AppButton"));
+    ASSERT_NE(app, nullptr);
+    app->SetBounds(2, 2, 30, 30);
+    Styler->GetPagerCaption()->SetColor(RGB(200, 10, 10));
+    Styler->GetTabAppearance()->SetColor(RGB(10, 200, 10));
+    EXPECT_EQ(app->GetBoundsRect(), TRect(2, 2, 32, 32));
+}
+
+// The scenic switch that a style family turns on tells the pager's
+// controls that family, not the style the styler had before.
+TEST_F(RibbonPaint, TheScenicSwitchTellsTheControlsTheNewStyleFamily) {
+    auto* rec = Create<TStyleRecorder>(Form);
+    rec->SetBounds(300, 2, 10, 10);
+    rec->SetParent(Pager);
+    struct Case {
+        TToolBarStyle Style;
+        int32_t Family;
+    } cases[] = {{bsWindows7, tsWindows7}, {bsOffice2003Classic, tsOffice2003Classic}, {bsOffice2010Blue, tsOffice2010Blue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Style);
+        rec->Told.clear();
+        Styler->SetStyle(c.Style);
+        ASSERT_FALSE(rec->Told.empty());
+        for (const auto& told : rec->Told) EXPECT_EQ(told.second, c.Family);
+    }
+    SetTabsOnGlassFlag(false);
+    SetWin7ScenicRibbonFlag(false);
+}

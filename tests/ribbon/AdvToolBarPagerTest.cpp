@@ -456,17 +456,13 @@ TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
     auto* button = Find<TAdvToolBarButton>(L"NewScriptButton");
     ClickAt(qat, button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
     EXPECT_EQ(Form->News, 1);
-    // A double click on the caption bar maximizes the window and restores it.
+    // Off glass a double click on the caption bar leaves the window as it
+    // is: only the caption layer on glass maximizes it.
     int x = Pager->GetWidth() / 2, y = Pager->GetCaption()->GetHeight() / 2;
-    auto doubleClick = [&] {
-        ClickAt(Pager, x, y);
-        SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
-        SendMouse(Pager, WM_LBUTTONUP, x, y);
-        PumpPending();
-    };
-    doubleClick();
-    EXPECT_EQ(Form->GetWindowState(), wsMaximized);
-    doubleClick();
+    ClickAt(Pager, x, y);
+    SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+    SendMouse(Pager, WM_LBUTTONUP, x, y);
+    PumpPending();
     EXPECT_EQ(Form->GetWindowState(), wsNormal);
 }
 

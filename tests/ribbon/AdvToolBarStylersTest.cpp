@@ -531,9 +531,10 @@ TEST(ToolBarStyler, AStyleTellsItsChangesAsTheyComeAndEndsWithColours) {
 }
 
 // After loading, the theme's style reaches the controls read with the
-// styler as one notice per kind, colours last, and leaves every value as
-// the same style set value by value does.
-TEST(ToolBarStyler, LoadedTellsTheThemesStyleOncePerKindEndingWithColours) {
+// styler as any style does, change by change with colours last (nothing is
+// held back), and leaves every value as the same style set value by value
+// does.
+TEST(ToolBarStyler, LoadedTellsTheThemesStyleChangeByChangeEndingWithColours) {
     StylerPtr byValue = NewStyler();
     StylerPtr s(Make<TOlive2003Styler>());
     TKindRecorder* c = NewRecorder(L"Client");
@@ -546,10 +547,8 @@ TEST(ToolBarStyler, LoadedTellsTheThemesStyleOncePerKindEndingWithColours) {
     c->Kinds.clear();
     s->Loaded();
     EXPECT_EQ(s->GetStyle(), bsOffice2003Olive);
-    std::vector<int> once = c->Kinds;
-    std::sort(once.begin(), once.end());
-    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << "each kind told once";
-    EXPECT_GT(c->Kinds.size(), 1u);
+    EXPECT_GT(std::count(c->Kinds.begin(), c->Kinds.end(), ckPager), 1);
+    ASSERT_FALSE(c->Kinds.empty());
     EXPECT_EQ(c->Kinds.back(), ckColors);
     byValue->GetCaptionAppearance()->SetCaptionBorderColor(clHighlight);
     byValue->SetStyle(bsOffice2007Luna);

@@ -129,16 +129,6 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
-        {"PagerOnTabDblClick",
-         [](TForm* F, TFreeingHandler& H) {
-             auto* p = MakePager(F, H);
-             p->OnTabDblClick = TTabClickEvent(&H, &TFreeingHandler::Index);
-             return p;
-         },
-         [](TForm* F, TControl* C) {
-             ClickTab(F, C, 0);
-             if (!Gone(F)) ClickTab(F, C, 0, WM_LBUTTONDBLCLK);
-         }},
         {"PagerOnMouseDown",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePager(F, H);

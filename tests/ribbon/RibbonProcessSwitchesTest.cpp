@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "AdvGDIP.h"
+#include "AdvGlowButton.h"
+#include "AdvScrollButtons.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
 #include "WindowTest.h"
@@ -70,8 +73,34 @@ TEST(RibbonSwitches, SetThroughOnePagerEveryPagerSeesThem) {
     EXPECT_FALSE(first->GetWin7ScenicRibbon());
     EXPECT_FALSE(first->GetTabSettings()->GetGlass());
     EXPECT_FALSE(RibbonPaintContextOf(first).Scenic);
-    // A control outside any ribbon keeps the plain look.
-    first->SetWin7ScenicRibbon(true);
-    EXPECT_FALSE(RibbonPaintContextOf(shown.Form).Scenic);
     second->GetTabSettings()->OnGlassChange = TNotifyEvent();
+}
+
+// The switches are the process's, not the ribbon's: a control outside any
+// ribbon, a ribbon form without a pager of its own and a Vista button on no
+// quick-access toolbar read them as the pagers do.
+TEST(RibbonSwitches, EveryControlReadsThemRibbonOrNot) {
+    RegisterRibbonClasses();
+    ShownForm shown(300, 200);
+    auto* glow = Create<TAdvGlowButton>(shown.Form);
+    glow->SetParent(shown.Form);
+    auto* vista = Create<TAdvVistaButton>(shown.Form);
+    vista->SetParent(shown.Form);
+    auto* ribbonForm = CreateNew<TAdvToolBarForm>(nullptr);
+    TScopeExit freeForm([&] { delete ribbonForm; });
+    ASSERT_EQ(ribbonForm->GetPager(), nullptr);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        SetTabsOnGlassFlag(on);
+        SetWin7ScenicRibbonFlag(on);
+        EXPECT_EQ(RibbonPaintContextOf(glow).TabsOnGlass, on);
+        EXPECT_EQ(RibbonPaintContextOf(glow).Scenic, on);
+        EXPECT_EQ(RibbonPaintContextOf(shown.Form).ScenicOnGlass(), on);
+        EXPECT_EQ(ribbonForm->RibbonPaintContext().TabsOnGlass, on);
+        EXPECT_EQ(ribbonForm->RibbonPaintContext().Scenic, on);
+        EXPECT_EQ(vista->IsOnGlassQAT(), on);
+    }
+    // One switch alone is no glass look for the Vista button.
+    SetWin7ScenicRibbonFlag(true);
+    EXPECT_FALSE(vista->IsOnGlassQAT());
 }
