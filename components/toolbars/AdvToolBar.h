@@ -124,8 +124,12 @@ public:
     void SetPosition(TDockAlign Value);
     void SetParent(TWinControl* AParent) override;
     void ReadState(TReader* Reader) override;
-    // Called by the toolbar when the item joins it (no list upkeep).
+    // Called by the toolbar when the item joins it (no list upkeep): the
+    // item takes the toolbar and its position.
     void BindToolBar(TAdvCustomToolBar* Value);
+    // A container's item only learns the toolbar it belongs to: it keeps
+    // its own position, as the container lays its items out its own way.
+    void SetToolBarField(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
     // The toolbar the item takes its look from keeps its link to the item.
     bool StillRefersTo(const TComponent* AComponent) const override;
 
