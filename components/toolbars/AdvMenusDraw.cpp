@@ -7,7 +7,7 @@ using namespace AdvMenus;
 namespace {
 
 void FillSolid(HDC DC, const TRect& R, TColor Color) {
-    if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+    if (Color == clNone || R.Right <= R.Left || R.Bottom <= R.Top) return;
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
     RECT r{R.Left, R.Top, R.Right, R.Bottom};
     FillRect(DC, &r, brush);
@@ -101,7 +101,8 @@ void DrawMirrorBox(TCanvas* Canvas, const TRect& R, bool Fill, TColor Border, Ad
 
 void DrawGradientLine(TCanvas* Canvas, const TRect& R, int32_t Margin, int32_t GradientWidth, TGradientType GradientType,
                       AdvMenus::TGradientDirection Direction, TColor ColorTo, TColor Color) {
-    if (Color == clNone) return;
+    // A line without its own colour still shows its solid part in ColorTo
+    // (a one-sided fade); what would be drawn in clNone is left out.
     const TColor c2 = ColorTo == clNone ? Color : ColorTo;
     const bool horz = Direction == AdvMenus::gdHorizontal;
     TRect r = R;

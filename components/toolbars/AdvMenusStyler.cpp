@@ -684,18 +684,17 @@ void TCustomAdvMenuStyler::Assign(TPersistent* Source) {
            static_cast<void (C::*)(int32_t, TColor)>(&C::Setter))                         \
         .Type(TypeInfoTColor())
 
-T_PUBLISHED(TGradientBar) {
-    P.Unit(L"AdvMenus");
-    ADV_INDEXED(L"Color", 0, GetColor, SetColor);
-    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor);
-    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection);
-}
+// A bar's colours and direction are public only: each kind of bar publishes
+// those it stores, and a separator keeps its direction unpublished.
+#define ADV_BAR_DIRECTION() P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection)
+
+T_PUBLISHED(TGradientBar) { P.Unit(L"AdvMenus"); }
 
 T_PUBLISHED(TIconBar) {
     P.Unit(L"AdvMenus");
-    P.Prop(L"Color").Default(0x00FFF9F9);
-    P.Prop(L"ColorTo").Default(0x00BBA0A1);
-    P.Prop(L"GradientDirection").Default(AdvMenus::gdHorizontal);
+    ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x00FFF9F9);
+    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(0x00BBA0A1);
+    ADV_BAR_DIRECTION().Default(AdvMenus::gdHorizontal);
     ADV_INDEXED(L"CheckColor", 0, GetCheckColor, SetCheckColor).Default(0x006FC0FF);
     ADV_INDEXED(L"CheckColorTo", 1, GetCheckColor, SetCheckColor).Default(clNone);
     P.Prop(L"CheckBorder", &C::GetCheckBorder, &C::SetCheckBorder).Type(TypeInfoTColor()).Default(0x006F4B4B);
@@ -710,9 +709,9 @@ T_PUBLISHED(TIconBar) {
 
 T_PUBLISHED(TSelectedItem) {
     P.Unit(L"AdvMenus");
-    P.Prop(L"Color").Default(0x00C2EEFF);
-    P.Prop(L"ColorTo").Default(clNone);
-    P.Prop(L"GradientDirection").Default(AdvMenus::gdVertical);
+    ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x00C2EEFF);
+    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(clNone);
+    ADV_BAR_DIRECTION().Default(AdvMenus::gdVertical);
     P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(0x006F4B4B);
@@ -731,9 +730,9 @@ T_PUBLISHED(TSelectedItem) {
 
 T_PUBLISHED(TRootItem) {
     P.Unit(L"AdvMenus");
-    P.Prop(L"Color").Default(0x00E5D7D7);
-    P.Prop(L"ColorTo").Default(0x00F7F2F2);
-    P.Prop(L"GradientDirection").Default(AdvMenus::gdHorizontal);
+    ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x00E5D7D7);
+    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(0x00F7F2F2);
+    ADV_BAR_DIRECTION().Default(AdvMenus::gdHorizontal);
     P.Prop(L"Font", &C::GetFont, &C::SetFont);
     P.Prop(L"UseSystemFont", &C::GetUseSystemFont, &C::SetUseSystemFont).Default(true);
     ADV_INDEXED(L"SelectedColor", 0, GetSelectedColor, SetSelectedColor).Default(0x00F2E8E8);
@@ -768,8 +767,9 @@ T_PUBLISHED(TMenuGlyphs) {
 
 T_PUBLISHED(TBackground) {
     P.Unit(L"AdvMenus");
-    P.Prop(L"Color").Default(0x00FFFAFD);
-    P.Prop(L"ColorTo").Default(clNone);
+    ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x00FFFAFD);
+    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(clNone);
+    ADV_BAR_DIRECTION();
     P.Prop(L"Image", &C::GetImage, &C::SetImage);
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(bpCenter);
     P.Prop(L"OffsetX", &C::GetOffsetX, &C::SetOffsetX).Default(0);
@@ -806,8 +806,8 @@ T_PUBLISHED(TSideBar) {
 
 T_PUBLISHED(TSeparator) {
     P.Unit(L"AdvMenus");
-    P.Prop(L"Color").Default(0x008F6D6E);
-    P.Prop(L"ColorTo").Default(clNone);
+    ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x008F6D6E);
+    ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(clNone);
     P.Prop(L"Width", &C::GetWidth, &C::SetWidth).Default(1);
     P.Prop(L"GradientType", &C::GetGradientType, &C::SetGradientType).Default(gtBoth);
     P.Prop(L"GradientWidth", &C::GetGradientWidth, &C::SetGradientWidth).Default(0);

@@ -124,8 +124,12 @@ public:
     void SetPosition(TDockAlign Value);
     void SetParent(TWinControl* AParent) override;
     void ReadState(TReader* Reader) override;
-    // Called by the toolbar when the item joins it (no list upkeep).
+    // Called by the toolbar when the item joins it (no list upkeep): the
+    // item takes the toolbar and its position.
     void BindToolBar(TAdvCustomToolBar* Value);
+    // A container's item only learns the toolbar it belongs to: it keeps
+    // its own position, as the container lays its items out its own way.
+    void SetToolBarField(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
     // The toolbar the item takes its look from keeps its link to the item.
     bool StillRefersTo(const TComponent* AComponent) const override;
 
@@ -976,7 +980,12 @@ protected:
     TBackgroundLook BackgroundLook(const TPaintContext& Ctx) const;
     void PaintBackgroundFill(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintBevel(TCanvas* ACanvas);
-    bool BevelShown() const;
+    // The styler names a bevel: rounded corners are then left alone and the
+    // frame is a plain rectangle, whether or not the bevel is drawn.
+    bool BevelSet() const;
+    // B as the corners and the frame use it: over the caption band too when
+    // the corners are rounded.
+    TRect FrameRect(const TPaintContext& Ctx, const TBackgroundLook& Look) const;
     using TCornerPixels = std::vector<std::pair<TPoint, TColor>>;
     TCornerPixels RoundedCornerPixels(const TPaintContext& Ctx, const TBackgroundLook& Look) const;
     void PaintRoundedCorners(TCanvas* ACanvas, const TCornerPixels& Pixels);
@@ -984,7 +993,7 @@ protected:
     void PaintUpToBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look,
                          const TCornerPixels& Corners);
     void PaintBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
-    void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look, const TRect& B);
     void PaintRightHandleCorners(TCanvas* ACanvas, const TRect& Face, TColor C, TColor To);
     void PaintRightHandleGlyphs(TCanvas* ACanvas, const TRect& H);
     void PaintFloatingCaption(TCanvas* ACanvas);
@@ -1034,6 +1043,15 @@ protected:
     void GroupBounds(int index, int& first, int& last, bool ShownBounds = false) const;
     bool GroupHasShown(int index, TControl* except, bool ShownBounds = false) const;
     TControl* BorderingSeparator(int index, bool hidden, bool ShownBounds = false) const;
+    // A shown control that is no separator lies before (Before) or after the
+    // index; Also counts as shown.
+    bool ShownButtonBeside(int index, bool Before, TControl* Also = nullptr) const;
+    // While the overflow hides a control that is no separator, hides every
+    // shown separator with no shown control beside it on one side.
+    void HideLoneSeparators();
+    bool HidesButtons() const;
+    // The reveal of the overflow: hidden controls come back while they fit.
+    void RevealHiddenControls(int room);
     // The ribbon-page layout of groups and compact clones.
     void ArrangePageControls();
     void UpdatePageSize();

@@ -45,7 +45,7 @@ void TAdvToolBarContainer::SetAdvToolBar(TAdvCustomToolBar* Value) {
     }
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
-        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(Value);
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->SetToolBarField(Value);
         if (Value) LinkGlowButtonKeys(c);
     }
     Invalidate();

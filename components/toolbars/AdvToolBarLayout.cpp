@@ -252,9 +252,13 @@ void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
             SetBounds(FLeft, FTop, FMaxLength, FSizeAtDock);
         }
     }
-    // Every item takes the new orientation (and turns its content).
-    for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(At(FATBControls, i))) item->SetPosition(Value);
+    // Every item takes the new orientation (and turns its content); their
+    // size changes are the toolbar's own doing, not moves to answer.
+    {
+        TFlagScope positioning(FInternalControlPositioning, true);
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(At(FATBControls, i))) item->SetPosition(Value);
+    }
     int length = StartOffset() + (HandleCounted() ? FPopupIndicatorWidth : 0);
     for (int i = 0; i < FATBControls->Count(); ++i)
         if (TControl* c = At(FATBControls, i); c->GetVisible() || Designing(this)) length += Extent(c);
@@ -590,16 +594,8 @@ void TAdvCustomToolBar::UpdateHiddenControls() {
     // Where the shown controls end as laid out now (hidden ones parked).
     ArrangeControls(false);
     int last = lastShown(false);
-    if (last < 0) {
-        int free = room - (StartOffset() > 2 ? FDragGripWidth : 0);
-        while (FLUHidedControls->Count() > 0) {
-            TControl* h = At(FLUHidedControls, FLUHidedControls->Count() - 1);
-            if (Extent(h) > free) break;
-            free -= Extent(h);
-            TakeBack(h);
-        }
-    } else if (int E = EndEdge(At(FATBControls, last)); E >= room) {
-        int excess = E - room;
+    if (last >= 0 && EndEdge(At(FATBControls, last)) >= room) {
+        int excess = EndEdge(At(FATBControls, last)) - room;
         while (excess > 0) {
             TControl* victim = nullptr;
             for (int i = FRUControls->Count() - 1; i >= 0; --i) {
@@ -619,32 +615,100 @@ void TAdvCustomToolBar::UpdateHiddenControls() {
                     excess -= Extent(sep);
                 }
         }
-    } else if (FLUHidedControls->Count() > 0) {
-        int free = room - E;
-        for (;;) {
-            TControl* h = nullptr;
-            for (int i = FLUHidedControls->Count() - 1; i >= 0; --i)
-                if (!IsSeparator(At(FLUHidedControls, i))) {
-                    h = At(FLUHidedControls, i);
-                    break;
-                }
-            if (!h || free < Extent(h)) break;
-            int index = FATBControls->IndexOf(h);
-            TControl* sep = index >= 0 && !GroupHasShown(index, h) ? BorderingSeparator(index, true) : nullptr;
-            if (!sep) {
-                free -= Extent(h);
-                TakeBack(h);
-            } else if (free >= Extent(h) + Extent(sep)) {
-                free -= Extent(h) + Extent(sep);
-                TakeBack(sep);
-                TakeBack(h);
-            } else {
-                break;
-            }
-        }
+        // Hiding whole controls may leave room, and separators with nothing
+        // left to separate: those go, and what fits of the hidden controls
+        // comes back in the same run, so the toolbar never shows a lone
+        // separator while a button that would fit stays hidden.
+        HideLoneSeparators();
+        ArrangeControls(false);
     }
+    RevealHiddenControls(room);
+    HideLoneSeparators();
     ArrangeControls(false);
     Invalidate();
+}
+
+bool TAdvCustomToolBar::ShownButtonBeside(int index, bool Before, TControl* Also) const {
+    for (int i = Before ? index - 1 : index + 1; i >= 0 && i < FATBControls->Count(); i += Before ? -1 : 1) {
+        TControl* c = At(FATBControls, i);
+        if (!IsSeparator(c) && c->GetVisible() && (c == Also || IsControlShown(c))) return true;
+    }
+    return false;
+}
+
+void TAdvCustomToolBar::HideLoneSeparators() {
+    if (!HidesButtons()) return;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = At(FATBControls, i);
+        if (IsSeparator(c) && IsControlShown(c) && c->GetVisible() &&
+            (!ShownButtonBeside(i, true) || !ShownButtonBeside(i, false)))
+            FLUHidedControls->Add(c);
+    }
+}
+
+void TAdvCustomToolBar::RevealHiddenControls(int room) {
+    if (FLUHidedControls->Count() == 0) return;
+    auto lastHiddenButton = [&]() -> TControl* {
+        for (int i = FLUHidedControls->Count() - 1; i >= 0; --i)
+            if (!IsSeparator(At(FLUHidedControls, i))) return At(FLUHidedControls, i);
+        return nullptr;
+    };
+    int last = -1;
+    for (int i = FATBControls->Count() - 1; i >= 0 && last < 0; --i)
+        if (TControl* c = At(FATBControls, i); IsControlShown(c) && c->GetVisible()) last = i;
+    if (last < 0) {
+        // Nothing shown: the most recently hidden controls come back while
+        // they fit beside the grip; separators hidden after the last control
+        // to come back stay hidden, as they would separate nothing.
+        int free = room - (StartOffset() > 2 ? FDragGripWidth : 0);
+        bool control = false;
+        for (int i = FLUHidedControls->Count() - 1; i >= 0; --i) {
+            TControl* h = At(FLUHidedControls, i);
+            if (IsSeparator(h) && !control) continue;
+            if (Extent(h) > free) break;
+            free -= Extent(h);
+            control = control || !IsSeparator(h);
+            TakeBack(h);
+        }
+        return;
+    }
+    int free = room - EndEdge(At(FATBControls, last));
+    for (;;) {
+        TControl* h = lastHiddenButton();
+        if (!h || free < Extent(h)) break;
+        int index = FATBControls->IndexOf(h);
+        TControl* sep = index >= 0 && !GroupHasShown(index, h) ? BorderingSeparator(index, true) : nullptr;
+        // The separator comes along only where it would stand between the
+        // control and another shown one.
+        if (sep) {
+            int at = FATBControls->IndexOf(sep);
+            if (!ShownButtonBeside(at, at > index, h) || !ShownButtonBeside(at, at < index, h)) sep = nullptr;
+        }
+        if (!sep) {
+            free -= Extent(h);
+            TakeBack(h);
+        } else if (free >= Extent(h) + Extent(sep)) {
+            free -= Extent(h) + Extent(sep);
+            TakeBack(sep);
+            TakeBack(h);
+        } else {
+            break;
+        }
+    }
+    // Every control back: the separators that were left out come back too
+    // when they all fit, and the toolbar shows its whole layout again.
+    if (!HidesButtons()) {
+        int separators = 0;
+        for (int i = 0; i < FLUHidedControls->Count(); ++i) separators += Extent(At(FLUHidedControls, i));
+        if (separators <= free)
+            while (FLUHidedControls->Count() > 0) TakeBack(At(FLUHidedControls, FLUHidedControls->Count() - 1));
+    }
+}
+
+bool TAdvCustomToolBar::HidesButtons() const {
+    for (int i = 0; i < FLUHidedControls->Count(); ++i)
+        if (!IsSeparator(At(FLUHidedControls, i))) return true;
+    return false;
 }
 
 void TAdvCustomToolBar::RevealFittingControls() {

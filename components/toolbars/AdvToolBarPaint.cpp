@@ -265,7 +265,7 @@ bool TAdvCustomToolBar::PaintCacheKey(const TPaintContext& ctx, const TBackgroun
     put(FWidth, FHeight, FTop, FPosition, FCaptionPosition, FCaptionAlignment, FCaptionHeight, FShowCaption,
         FToolBarState, FFullSize, ctx.Page != nullptr, ctx.TabGroup != nullptr, ctx.Tones != nullptr, ctx.InCompact,
         ctx.Horizontal, IsCompact(), RibbonPaintContextOf(this).Scenic, ctx.Page && ctx.Page->PageOnGlass(),
-        RibbonCornerRadius(RibbonPaintContextOf(this).Scenic), BevelShown(), styler->GetBevel(), look.Steps, look.HorzBands, look.Rounded);
+        RibbonCornerRadius(RibbonPaintContextOf(this).Scenic), BevelSet(), styler->GetBevel(), look.Steps, look.HorzBands, look.Rounded);
     for (TColor c : {look.Color, look.ColorTo, look.Mirror, look.MirrorTo, look.Border, caption.Color,
                      caption.ColorTo, caption.Border, caption.Text, styler->GetTabAppearance()->GetBorderColor(),
                      ctx.TabGroup ? ctx.TabGroup->GetBorderColor() : clNone})
@@ -307,7 +307,9 @@ TAdvCustomToolBar::TPaintContext TAdvCustomToolBar::PaintContext() const {
     ctx.Tones = ctx.Page ? ctx.Page->PageTonesToolBarAppearance() : nullptr;
     ctx.OnPage = ctx.Page != nullptr || ctx.InCompact;
     ctx.Horizontal = FPosition == daTop || FPosition == daBottom;
-    ctx.Fading = FTimer != nullptr && (!FActive || !ctx.OnPage);
+    // An active group on a page shows its hot look outright; elsewhere (a
+    // compact window too) the fade goes on.
+    ctx.Fading = FTimer != nullptr && (!FActive || !dynamic_cast<IAdvToolBarPage*>(FParent));
     ctx.HotLook = FHot || (ctx.OnPage && FActive && GetEnabled());
     ctx.B = GetControlsRect();
     ctx.B.Right += 1;
@@ -369,7 +371,7 @@ TAdvCustomToolBar::TBackgroundLook TAdvCustomToolBar::BackgroundLook(const TPain
         look.MirrorTo = Blend(hotMirrorTo, look.MirrorTo, FStepHover);
         if (look.Border != clNone || hotBorder != clNone) look.Border = Blend(hotBorder, look.Border, FStepHover);
         look.Steps = hotSteps;
-    } else if (ctx.HotLook && !ctx.Fading) {
+    } else if (ctx.HotLook) {
         if (hot != clNone) look.Color = hot;
         if (hotTo != clNone) look.ColorTo = hotTo;
         if (hotMirror != clNone) look.Mirror = hotMirror;
@@ -424,8 +426,21 @@ void TAdvCustomToolBar::PaintBevel(TCanvas* canvas) {
     canvas->LineTo(o, FHeight - 1);
 }
 
-bool TAdvCustomToolBar::BevelShown() const {
-    return FCurrentToolBarStyler->GetUseBevel() && FCurrentToolBarStyler->GetBevel() != bvNone;
+bool TAdvCustomToolBar::BevelSet() const { return FCurrentToolBarStyler->GetBevel() != bvNone; }
+
+TRect TAdvCustomToolBar::FrameRect(const TPaintContext& ctx, const TBackgroundLook& look) const {
+    TRect R = ctx.B;
+    if (!look.Rounded || BevelSet() || FToolBarState == tsFloating || !FShowCaption) return R;
+    // The rounded frame goes round the caption band too.
+    if (ctx.Horizontal && FCaptionPosition == AdvToolBar::cpBottom)
+        R.Bottom = FHeight + 1;
+    else if (ctx.Horizontal)
+        R.Top = 0;
+    else if (FCaptionPosition == AdvToolBar::cpBottom)
+        R.Right = FWidth + 1;
+    else
+        R.Left = 0;
+    return R;
 }
 
 // Rounded corners: the three outer pixels of each corner take the colour
@@ -434,31 +449,30 @@ bool TAdvCustomToolBar::BevelShown() const {
 TAdvCustomToolBar::TCornerPixels TAdvCustomToolBar::RoundedCornerPixels(const TPaintContext& ctx,
                                                                         const TBackgroundLook& look) const {
     TCornerPixels pixels;
-    if (!look.Rounded || BevelShown()) return pixels;
-    TRect R = ctx.B;
-    if (FToolBarState != tsFloating && FShowCaption) {
-        if (ctx.Horizontal && FCaptionPosition == AdvToolBar::cpBottom)
-            R.Bottom = FHeight + 1;
-        else if (ctx.Horizontal)
-            R.Top = 0;
-        else if (FCaptionPosition == AdvToolBar::cpBottom)
-            R.Right = FWidth + 1;
-        else
-            R.Left = 0;
-    }
+    if (!look.Rounded || BevelSet()) return pixels;
+    const TRect R = FrameRect(ctx, look);
     // In a compact window the corners take the group's own colour.
     TColor behind = ctx.InCompact ? look.Color : FParent ? FParent->GetColor() : clBtnFace;
     auto corner = [&](int x, int y, int dx, int dy) {
         for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
             pixels.push_back({q, BehindToolBar(this, q.X, q.Y, behind)});
     };
+    // The start edge is the left one of a horizontal toolbar, the top one of
+    // a vertical toolbar; the end edge faces it.
     bool skipStart = ctx.Page && !ctx.InCompact && ctx.Horizontal && RibbonPaintContextOf(this).Scenic && ctx.Page->PageOnGlass();
     if (!skipStart) {
         corner(R.Left, R.Top, 1, 1);
-        corner(R.Left, R.Bottom - 2, 1, -1);
+        if (ctx.Horizontal)
+            corner(R.Left, R.Bottom - 2, 1, -1);
+        else
+            corner(R.Right - 2, R.Top, -1, 1);
     }
+    // The right handle paints the corners at its end itself.
     if (!RightHandleShown()) {
-        corner(R.Right - 2, R.Top, -1, 1);
+        if (ctx.Horizontal)
+            corner(R.Right - 2, R.Top, -1, 1);
+        else
+            corner(R.Left, R.Bottom - 2, 1, -1);
         corner(R.Right - 2, R.Bottom - 2, -1, -1);
     }
     return pixels;
@@ -470,11 +484,11 @@ void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TCornerPixels
 
 void TAdvCustomToolBar::PaintBorder(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
     if (FToolBarState == tsFloating || look.Border == clNone) return;
-    const TRect& B = ctx.B;
+    const TRect B = FrameRect(ctx, look);
     if (RibbonPaintContextOf(this).Scenic || ctx.Tones) {
         // A ribbon group draws only its right-hand edge.
-        if (ctx.Page) PaintGroupEdge(canvas, ctx, look);
-    } else if (!look.Rounded || BevelShown()) {
+        if (ctx.Page) PaintGroupEdge(canvas, ctx, look, B);
+    } else if (!look.Rounded || BevelSet()) {
         HollowRect(canvas, B, look.Border);
     } else {
         canvas->GetBrush()->SetStyle(bsClear);
@@ -484,8 +498,8 @@ void TAdvCustomToolBar::PaintBorder(TCanvas* canvas, const TPaintContext& ctx, c
     }
 }
 
-void TAdvCustomToolBar::PaintGroupEdge(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
-    const TRect& B = ctx.B;
+void TAdvCustomToolBar::PaintGroupEdge(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look,
+                                       const TRect& B) {
     if (ctx.Tones && !IsCompact()) {
         canvas->GetPen()->SetColor(look.Border);
         canvas->MoveTo(B.Right - 2, B.Top);
@@ -563,10 +577,13 @@ TAdvCustomToolBar::TCaptionLook TAdvCustomToolBar::GroupCaptionLook(TGroupAppear
         if (border != clNone || hotBorder != clNone) border = Blend(hotBorder, border, FStepHover);
         if (text != clNone || hotText != clNone) text = Blend(hotText, text, FStepHover);
     } else if (hotLook) {
-        if (hot != clNone) color = hot;
-        if (hotTo != clNone) colorTo = hotTo;
-        if (hotBorder != clNone) border = hotBorder;
-        if (hotText != clNone) text = hotText;
+        // Hot or active, the caption lights up in the styler's own hot
+        // colours, in a tab group and with tones too.
+        TCaptionAppearance* own = FCurrentToolBarStyler->GetCaptionAppearance();
+        if (own->GetCaptionColorHot() != clNone) color = own->GetCaptionColorHot();
+        if (own->GetCaptionColorHotTo() != clNone) colorTo = own->GetCaptionColorHotTo();
+        if (own->GetCaptionBorderColorHot() != clNone) border = own->GetCaptionBorderColorHot();
+        if (own->GetCaptionTextColorHot() != clNone) text = own->GetCaptionTextColorHot();
     }
     return TCaptionLook{color, colorTo, border, text};
 }
@@ -894,9 +911,10 @@ TGDIPPicture* TAdvCustomToolBar::CaptionOptionPicture() const {
             optPic = p;
             optDisPic = page->PageOptionPicture(true);
         }
-    if (!optPic->GetEmpty() && (GetEnabled() || !optDisPic || optDisPic->GetEmpty())) return optPic;
-    if (optDisPic && !optDisPic->GetEmpty()) return optDisPic;
-    return nullptr;
+    // An enabled toolbar shows its option picture or none: the disabled
+    // picture stands in only while the toolbar is disabled.
+    TGDIPPicture* pic = GetEnabled() || !optDisPic || optDisPic->GetEmpty() ? optPic : optDisPic;
+    return pic && !pic->GetEmpty() ? pic : nullptr;
 }
 
 void TAdvCustomToolBar::DrawCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& crossColor) {

@@ -143,6 +143,10 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         TControl* ctrl = at == this ? nullptr : at;
         if (SetWatched(this, FHintCtrl, ctrl)) Application->CancelHint();
     }
+    // In the keyboard menu mode the pointer picks the hot menu button, on a
+    // floating menu bar as on a docked one.
+    if (MenuLoopFocused())
+        if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b != FHotButton) b->SetHot(true);
     if (FToolBarState == tsFloating) {
         bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
         if (hotOption != FHotCustomizedBtn) {
@@ -160,8 +164,6 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         FHotPopupIndicator = hot;
         DrawRightHandle();
     }
-    if (MenuLoopFocused())
-        if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b != FHotButton) b->SetHot(true);
     if (FAutoMDIButtons && FMDIButtonsVisible) {
         bool close = PtInMDICloseButton(p), max = PtInMDIMaxButton(p), min = PtInMDIMinButton(p);
         if (close != FMDIHotCloseBtn || max != FMDIHotMaxBtn || min != FMDIHotMinBtn) {

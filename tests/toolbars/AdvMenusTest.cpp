@@ -106,6 +106,23 @@ TEST(MenuStyler, StartsWithTheDefaultLookAndASeparatorObject) {
     Free(s);
 }
 
+TEST(MenuStyler, TheSeparatorsDirectionIsNotPartOfTheFormDescription) {
+    RegisterToolbarClasses();
+    auto* s = Create<TAdvMenuStyler>(nullptr);
+    EXPECT_FALSE(IsPublishedProp(s->GetSeparator(), L"GradientDirection"));
+    EXPECT_TRUE(IsPublishedProp(s->GetSeparator(), L"Color"));
+    // The other bars still store their direction.
+    EXPECT_TRUE(IsPublishedProp(s->GetIconBar(), L"GradientDirection"));
+    EXPECT_TRUE(IsPublishedProp(s->GetBackground(), L"GradientDirection"));
+    s->GetSeparator()->SetGradientDirection(gdVertical);
+    s->GetSeparator()->SetColor(0, clRed);
+    const String text = WriteComponentText(s);
+    EXPECT_EQ(text.find(L"Separator.GradientDirection"), String::npos);
+    EXPECT_NE(text.find(L"Separator.Color"), String::npos);
+    EXPECT_NE(text.find(L"Background.GradientDirection"), String::npos);
+    Free(s);
+}
+
 TEST(MenuStyler, IndexedColoursRejectAnIndexOutOfRange) {
     RegisterToolbarClasses();
     auto* s = Create<TAdvMenuStyler>(nullptr);
@@ -255,6 +272,34 @@ TEST(MenuDrawing, GradientLinesFadeAtTheirEndsAndFillWhenTheyDoNot) {
     EXPECT_EQ(c.Pixel(0, 0), clBlue);
     EXPECT_EQ(c.Pixel(25, 0), clRed);
     EXPECT_EQ(c.Pixel(49, 0), 0x00CC0033);  // red 255 - 255 * 4 / 5, blue 255 * 4 / 5
+}
+
+TEST(MenuDrawing, AGradientLineWithoutItsColourStillShowsItsSolidPartInColorTo) {
+    // Colour clNone: the solid part of a one-sided fade is painted in
+    // ColorTo; nothing is painted in clNone.
+    struct {
+        AdvMenus::TGradientType Type;
+        AdvMenus::TGradientDirection Direction;
+        TRect Solid;  // the solid part of the 40 x 40 strip
+        TColor Expected;
+    } cases[] = {
+        {AdvMenus::gtLeft, gdHorizontal, TRect(10, 0, 40, 40), clBlue},
+        {AdvMenus::gtRight, gdHorizontal, TRect(0, 0, 30, 40), clBlue},
+        {AdvMenus::gtLeft, gdVertical, TRect(0, 0, 40, 30), clBlue},
+        {AdvMenus::gtRight, gdVertical, TRect(0, 10, 40, 40), clBlue},
+        // gtBoth's solid part is in the line's own colour: none here.
+        {AdvMenus::gtBoth, gdHorizontal, TRect(5, 0, 35, 40), clWhite},
+    };
+    for (auto& k : cases) {
+        BitmapCanvas c(40, 40);
+        DrawGradientLine(&c.Canvas, TRect(0, 0, 40, 40), 0, 10, k.Type, k.Direction, clBlue, clNone);
+        EXPECT_EQ(c.Bmp.Count(k.Expected, k.Solid), k.Solid.Width() * k.Solid.Height())
+            << k.Type << " " << k.Direction;
+    }
+    // Both colours clNone: nothing at all.
+    BitmapCanvas c(40, 4);
+    DrawGradientLine(&c.Canvas, TRect(0, 0, 40, 4), 0, 0, AdvMenus::gtLeft, gdHorizontal, clNone, clNone);
+    EXPECT_EQ(c.Bmp.Count(clWhite, TRect(0, 0, 40, 4)), 160);
 }
 
 TEST(MenuDrawing, RotatedFontReadsFromBottomToTop) {

@@ -236,3 +236,20 @@ TEST(ToolBarContainer, KeyTipLettersNarrowAndCountItsGlowButtons) {
         EXPECT_EQ(count, c.count) << c.typed;
     }
 }
+
+// A container's toolbar items learn the toolbar they belong to, not its
+// side: on a left-docked toolbar they keep laying out as they were.
+TEST(ToolBarContainer, ItsItemsTakeTheToolBarButNotItsPosition) {
+    ContainerFixture f;
+    auto* sep = Create<TAdvToolBarSeparator>(f.Form);
+    sep->SetParent(f.Box);
+    auto* side = Create<TAdvToolBar>(f.Form);
+    side->SetParent(f.Form);
+    side->SetPosition(daLeft);
+    ASSERT_EQ(side->GetPosition(), daLeft);
+    f.Box->SetAdvToolBar(side);
+    EXPECT_EQ(sep->GetAdvToolBar(), side);
+    EXPECT_EQ(sep->GetPosition(), daTop);
+    f.Box->SetAdvToolBar(nullptr);
+    EXPECT_EQ(sep->GetAdvToolBar(), nullptr);
+}

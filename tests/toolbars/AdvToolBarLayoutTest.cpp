@@ -346,6 +346,52 @@ TEST_F(LayoutFixture, AnEmptiedGroupReachesPastHiddenSeparatorsForOneToHide) {
     EXPECT_EQ(Picture(bar), L"C / B | A |");
 }
 
+// A separator never shows alone while the overflow hides controls: with
+// nothing shown beside it on one side it goes too, and what fits of the
+// hidden controls comes back in the same run. (Blocks of 30, separators of
+// 10, the grip's 9 and the right handle's 14.)
+TEST_F(LayoutFixture, OverflowShowsNoSeparatorAloneAndBringsBackWhatFits) {
+    struct Case {
+        const wchar_t* Layout;
+        int Width;
+        const wchar_t* Picture;
+    } cases[] = {
+        {L"X Y | | Z |", 63, L"X / Z | Y | |"},
+        {L"| Y |", 30, L"Y / | |"},  // kept at its minimum length of 60: Y fits
+        {L"X | Y", 63, L"X / Y |"},
+        {L"X | Y", 93, L"X | Y"},
+    };
+    for (const Case& k : cases) {
+        TTestDockSite* site = MakeSite();
+        TAdvToolBar* bar = MakeBar(site, L"Overflowing");
+        Lay(bar, k.Layout);
+        bar->SetBounds(0, 0, k.Width, bar->GetHeight());
+        EXPECT_EQ(Picture(bar), k.Picture) << k.Layout << " at " << k.Width << " (" << bar->GetWidth() << ")";
+        // The next run, as the first paint makes it, keeps that.
+        bar->UpdateHiddenControls();
+        EXPECT_EQ(Picture(bar), k.Picture) << k.Layout << " at " << k.Width << ", again";
+        delete bar;
+        delete site;
+    }
+}
+
+// Turning a docked toolbar turns its items as its own doing: their new
+// sizes are no moves for its dock row to answer.
+TEST_F(LayoutFixture, TurningAToolBarTurnsItsItemsWithoutMovingItsRow) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    TAdvToolBarSeparator* sep = Separator(bar, 40);
+    Block(bar, L"B", 30, 50);
+    bar->SetRow(0);
+    ASSERT_EQ(sep->GetWidth(), 10);
+    site->RowArrangements = 0;
+    bar->SetPosition(daLeft);
+    EXPECT_EQ(sep->GetPosition(), daLeft);
+    EXPECT_EQ(sep->GetHeight(), 10);
+    EXPECT_EQ(site->RowArrangements, 0);
+}
+
 TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownHoldsHiddenControls) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
@@ -503,7 +549,7 @@ TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetw
         {L"X Y | Z W", L"Y | Z W"},
         {L"X | Y | Z", L"Y | Z"},
         {L"X Y Z", L"Y Z"},
-        {L"| | Y | X |", L"Y | X"},
+        {L"| | Y | X |", L"Y |"},  // X fits: kept, no separator left alone
     };
     int n = 0;
     for (const Case& k : cases) {

@@ -408,6 +408,57 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
     EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
 }
 
+// A floating menu bar in the keyboard menu mode lets the pointer pick the
+// hot menu button, as a docked one does.
+TEST_F(MenuBarFixture, AFloatingBarInKeyboardModeFollowsThePointer) {
+    Bar->Record = false;
+    auto* dock = Create<TAdvDockPanel>(Form->Form);
+    dock->SetParent(Form->Form);
+    Bar->SetParent(dock);
+    Bar->MakeFloating(300, 300, true);
+    ASSERT_EQ(Bar->GetToolBarState(), tsFloating);
+    PumpPending();
+    struct TScript {
+        TAdvToolBar* Bar = nullptr;
+        TPoint At;
+        int Step = 0, Ticks = 0;
+        String HotBefore, HotAfter;
+        void Tick(TObject*) {
+            if (++Ticks > 200) Bar->CancelMenu();  // a bound, should a message go astray
+            if (!Bar->GetInMenuLoop()) return;
+            TAdvCustomToolBarButton* hot = Bar->GetHotButton();
+            if (Step == 0) {
+                HotBefore = hot ? hot->GetCaption() : L"";
+                PostMessageW(Bar->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(At.X, At.Y));
+            } else if (Step == 1) {
+                HotAfter = hot ? hot->GetCaption() : L"";
+                PostMessageW(Bar->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+            ++Step;
+        }
+    } script;
+    script.Bar = Bar;
+    // The pointer already rests on Help when the mode starts (with File
+    // hot): only its moves over the bar, not a new entry, can pick Help.
+    TAdvCustomToolBarButton* help = Button(3);
+    TPoint on(help->GetLeft() + help->GetWidth() / 2, help->GetTop() + help->GetHeight() / 2);
+    TPoint screen = Bar->ClientToScreen(on);
+    SetCursorPos(screen.X, screen.Y);
+    Bar->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(on.X, on.Y));
+    PumpPending();
+    script.At = TPoint(on.X + 1, on.Y);
+    auto* timer = Create<TTimer>(Form->Form);
+    timer->SetInterval(20);
+    timer->SetOnTimer(TNotifyEvent(&script, &TScript::Tick));
+    timer->SetEnabled(true);
+    Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    timer->SetEnabled(false);
+    EXPECT_EQ(script.HotBefore, L"&File");
+    EXPECT_EQ(script.HotAfter, L"&Help");
+    EXPECT_FALSE(Bar->GetInMenuLoop());
+    EXPECT_LT(script.Ticks, 200);
+}
+
 // A control that follows a library style takes the styler's family when the
 // styler is set and when its colours or glow looks change; user-defined
 // colours (tsCustom) and a styler without a family pass nothing on.

@@ -7,6 +7,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
+#include "LookPage.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
@@ -16,44 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A page of a ribbon as its groups see it: a flat colour, and the tones,
-// tab group, glass and ribbon paint context a pager would give it.
-class TLookPage : public TCustomControl, public IAdvToolBarPage, public IRibbonPaintContextOwner {
-public:
-    using TCustomControl::TCustomControl;
-    int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
-    void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
-    TToolBarAppearance* PageTonesToolBarAppearance() override { return Tones; }
-    TColor PageTonesCaptionTextColor() override { return clYellow; }
-    TGroupAppearance* PageTabGroupAppearance() override { return TabGroup; }
-    bool PageOnGlass() override { return Glass; }
-    TGDIPPicture* PageOptionPicture(bool) override { return OptionPicture; }
-    // The page draws one colour everywhere.
-    TColor PageColorAt(int, int) override { return Face; }
-    const TRibbonPaintContext& RibbonPaintContext() const override { return Ribbon; }
-
-    TColor Face = static_cast<TColor>(0x00C08040);
-    TToolBarAppearance* Tones = nullptr;
-    TGroupAppearance* TabGroup = nullptr;
-    bool Glass = false;
-    TRibbonPaintContext Ribbon;
-    TGDIPPicture* OptionPicture = nullptr;
-
-protected:
-    void Paint() override {
-        FCanvas->GetBrush()->SetColor(Face);
-        FCanvas->FillRect(GetClientRect());
-    }
-};
-
-// A styler whose corners and bevel a test sets.
-class TLookStyler : public TCustomAdvToolBarStyler {
-public:
-    using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
-    using TCustomAdvToolBarStyler::SetBevel;
-    using TCustomAdvToolBarStyler::SetRoundEdges;
-};
 
 // Every pixel of A and B, with the first that differs.
 ::testing::AssertionResult SamePixels(const MemoryBitmap& A, const MemoryBitmap& B) {

@@ -1,0 +1,215 @@
+// A toolbar's paint: the frame and the group's end separator round the
+// caption band, which corners are left to what lies behind, the caption's
+// hot colours, the option indicator's picture and the hover fade of a
+// group in a compact window.
+#include <gtest/gtest.h>
+
+#include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
+#include "LookPage.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <functional>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+// A toolbar whose hot and active flags a test sets.
+class TProbeBar : public TAdvToolBar {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    void SetFlags(bool Hot, bool Active) {
+        FHot = Hot;
+        FActive = Active;
+    }
+};
+
+constexpr TColor kBorder = static_cast<TColor>(0x00A08060);
+constexpr TColor kCaption = static_cast<TColor>(0x0000C0C0);
+
+class ToolBarPaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Form = std::make_unique<ShownForm>(400, 200);
+        Page = new TLookPage(Form->Form);
+        Page->SetParent(Form->Form);
+        Page->SetBounds(0, 0, 400, 150);
+    }
+    void TearDown() override { Form.reset(); }
+    // A group 120 x 90 with its caption band of 16 below (rows 74 to 89),
+    // rounded corners and no caption text.
+    TProbeBar* NewBar(TWinControl* Parent) {
+        auto* bar = Create<TProbeBar>(Form->Form);
+        bar->SetAutoSize(false);
+        bar->SetParent(Parent);
+        bar->SetShowRightHandle(false);
+        bar->SetShowCaption(true);
+        bar->SetCaptionPosition(AdvToolBar::cpBottom);
+        bar->SetBounds(10, 6, 120, 90);
+        Styler = Create<TLookStyler>(Form->Form);
+        Styler->SetRoundEdges(true);
+        Styler->SetDragGripStyle(dsNone);
+        Styler->SetBorderColor(kBorder);
+        Styler->GetColor()->SetColor(clWhite);
+        Styler->GetColor()->SetColorTo(clWhite);
+        TCaptionAppearance* ca = Styler->GetCaptionAppearance();
+        ca->SetCaptionColor(kCaption);
+        ca->SetCaptionColorTo(kCaption);
+        ca->SetCaptionBorderColor(clNone);
+        bar->SetToolBarStyler(Styler);
+        return bar;
+    }
+
+    std::unique_ptr<ShownForm> Form;
+    TLookPage* Page = nullptr;
+    TLookStyler* Styler = nullptr;
+};
+
+TEST_F(ToolBarPaint, TheRoundedFrameAndTheGroupsEndSeparatorGoRoundTheCaption) {
+    // On a form: the frame's bottom and sides run along the caption band.
+    TProbeBar* bar = NewBar(Form->Form);
+    ASSERT_EQ(bar->GetCaptionHeight(), 16);
+    auto shot = RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(60, 89), kBorder) << "bottom edge below the caption";
+    EXPECT_EQ(shot->Pixel(0, 82), kBorder) << "left edge beside the caption";
+    EXPECT_EQ(shot->Pixel(60, 82), kCaption);
+    delete bar;
+    // A scenic ribbon group: its end separator reaches into the caption band.
+    Page->Ribbon.Scenic = true;
+    bar = NewBar(Page);
+    shot = RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(118, 82), kBorder) << "end separator beside the caption";
+    EXPECT_EQ(shot->Pixel(118, 40), kBorder);
+    EXPECT_NE(shot->Pixel(0, 40), kBorder) << "no frame on the start edge";
+    delete bar;
+}
+
+TEST_F(ToolBarPaint, ABevelSetLeavesTheCornersAloneAndFramesARectangle) {
+    // The styler names a bevel without drawing it (UseBevel off): no corner
+    // takes the page's colour and the frame is square.
+    TProbeBar* bar = NewBar(Page);
+    Styler->SetBevel(bvRaised);
+    ASSERT_FALSE(Styler->GetUseBevel());
+    auto shot = RenderControl(bar, clFuchsia);
+    for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(119, 0), TPoint(0, 40)})
+        EXPECT_EQ(shot->Pixel(p.X, p.Y), kBorder) << p.X << "," << p.Y;
+    // Without a bevel the corners show the page.
+    Styler->SetBevel(bvNone);
+    shot = RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(0, 0), Page->Face);
+    EXPECT_EQ(shot->Pixel(119, 0), Page->Face);
+    delete bar;
+}
+
+TEST_F(ToolBarPaint, OnAVerticalToolBarTheRightHandleTakesTheBottomCorners) {
+    Form->Form->SetColor(clTeal);
+    TProbeBar* bar = NewBar(Form->Form);
+    bar->SetShowCaption(false);
+    bar->SetShowRightHandle(true);
+    bar->SetPosition(daLeft);
+    bar->SetBounds(10, 6, 40, 120);
+    ASSERT_TRUE(bar->GetShowPopupIndicator());
+    auto shot = RenderControl(bar, clFuchsia);
+    // The start edge is the top: both its corners show the form.
+    for (TPoint p : {TPoint(0, 0), TPoint(39, 0), TPoint(38, 0), TPoint(39, 1)})
+        EXPECT_EQ(shot->Pixel(p.X, p.Y), clTeal) << p.X << "," << p.Y;
+    // The end edge is the bottom, where the right handle paints itself.
+    for (TPoint p : {TPoint(0, 119), TPoint(39, 119)})
+        EXPECT_NE(shot->Pixel(p.X, p.Y), clTeal) << p.X << "," << p.Y;
+    delete bar;
+}
+
+TEST_F(ToolBarPaint, AHotGroupsCaptionTakesTheStylersHotColours) {
+    Styler = nullptr;
+    TGroupAppearance tabGroup;
+    tabGroup.GetCaptionAppearance()->SetCaptionColorHot(clRed);
+    tabGroup.GetCaptionAppearance()->SetCaptionColorHotTo(clRed);
+    TToolBarAppearance tones;
+    tones.GetColor()->SetColor(clNavy);
+    tones.GetColor()->SetColorTo(clNavy);
+    struct TLook {
+        const char* Name;
+        std::function<void()> Set;
+    };
+    const TLook looks[] = {
+        {"plain page", [] {}},
+        {"tab group", [&] { Page->TabGroup = &tabGroup; }},
+        {"pager's tones", [&] { Page->Tones = &tones; }},
+    };
+    for (const TLook& look : looks) {
+        SCOPED_TRACE(look.Name);
+        TProbeBar* bar = NewBar(Page);
+        Styler->GetCaptionAppearance()->SetCaptionColorHot(clLime);
+        Styler->GetCaptionAppearance()->SetCaptionColorHotTo(clLime);
+        look.Set();
+        bar->SetFlags(true, false);
+        auto shot = RenderControl(bar, clFuchsia);
+        EXPECT_EQ(shot->Pixel(60, 82), clLime);
+        delete bar;
+        Page->TabGroup = nullptr;
+        Page->Tones = nullptr;
+    }
+}
+
+TEST_F(ToolBarPaint, AnEnabledGroupWithoutAnOptionPictureShowsNone) {
+    TGDIPPicture disabled;
+    {
+        TBitmap bmp;
+        bmp.SetSize(9, 9);
+        // Its bottom-left colour is left out, as a pager's picture's is.
+        bmp.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+        bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
+        bmp.GetCanvas()->GetBrush()->SetColor(clNavy);
+        bmp.GetCanvas()->FillRect(TRect(2, 2, 7, 7));
+        TMemoryStream data;
+        bmp.SaveToStream(&data);
+        data.SetPosition(0);
+        disabled.LoadFromStream(&data);
+    }
+    TProbeBar* bar = NewBar(Form->Form);
+    bar->SetParentOptionPicture(false);
+    bar->SetShowOptionIndicator(true);
+    bar->SetOptionDisabledPicture(&disabled);
+    ASSERT_TRUE(bar->GetOptionPicture()->GetEmpty());
+    const TRect r = bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0);
+    auto shot = RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Count(clNavy, r), 0) << "enabled: no picture";
+    bar->SetEnabled(false);
+    shot = RenderControl(bar, clFuchsia);
+    EXPECT_GT(shot->Count(clNavy, r), 0) << "disabled: the disabled picture";
+    delete bar;
+}
+
+// An active group in a compact window keeps fading while its timer runs;
+// only on its page does being active show the hot look outright.
+TEST_F(ToolBarPaint, AnActiveGroupInACompactWindowFades) {
+    TProbeBar* group = NewBar(Page);
+    auto* window = CreateNew<TCompactWindow>(Form->Form);
+    window->FSourceToolBar = group;
+    TProbeBar* clone = NewBar(window);
+    clone->SetShowCaption(false);
+    TMirrorGradient* hot = Styler->GetColorHot()->GetMirror();
+    hot->SetColor(clLime);
+    hot->SetColorTo(clLime);
+    TMirrorGradient* m = Styler->GetColor()->GetMirror();
+    m->SetColor(clWhite);
+    m->SetColorTo(clWhite);
+    m->SetColorMirror(clWhite);
+    m->SetColorMirrorTo(clWhite);
+    clone->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(clone->GetHoverFading());
+    ASSERT_LT(clone->GetStepHover(), 100);
+    clone->SetFlags(true, true);
+    auto shot = RenderControl(clone, clFuchsia);
+    // The upper part of the two-part background (the lower one is the
+    // mirror's, left without hot colours here).
+    EXPECT_NE(shot->Pixel(60, 8), clLime);
+    delete window;
+}
+
+}  // namespace
