@@ -1317,6 +1317,7 @@ void TAdvSpinEdit::Loaded() {
     if (FFlat) SetBorderStyle(bsNone);
     SetEditRect();
     Invalidate();
+    SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
     String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
