@@ -743,12 +743,18 @@ protected:
     void ActiveChanged() override;
 };
 
-class TDBAdvGlowButton : public TAdvGlowButton {
-    T_PUBLISHED_CLASS(TDBAdvGlowButton, TAdvGlowButton)
+// A plain push button: of the published button's properties it publishes
+// only the appearance, the layout and the enabled state; no group, style,
+// drop-down or size-state properties.
+class TDBAdvGlowButton : public TAdvCustomGlowButton {
+    T_PUBLISHED_CLASS(TDBAdvGlowButton, TAdvCustomGlowButton)
     T_PUBLISHED_ACCESS
 public:
     explicit TDBAdvGlowButton(TComponent* AOwner);
     ~TDBAdvGlowButton() override;
+
+    using TAdvCustomGlowButton::SetLayout;
+    AdvGlowButton::TButtonLayout GetLayout() const { return FLayout; }
 
     void Loaded() override;
     void Click() override;

@@ -39,11 +39,8 @@ TColor GlowBlendColor(TColor Color1, TColor Color2, int32_t Percent) {
 
 void FillBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R,
                       bool Vertical) {
-    // One way for every two-colour pair of the library: a clNone end is no
-    // colour, so the pair is a plain fill of the other end.
-    if (FromColor == clNone && ToColor == clNone) return;
-    if (FromColor == clNone) FromColor = ToColor;
-    if (ToColor == clNone) ToColor = FromColor;
+    // Only system colours are resolved: clNone has no system-colour bit, so
+    // its low three bytes count and a clNone end is white.
     TColor from = Rgb(FromColor), to = Rgb(ToColor);
     if (Steps <= 0) Steps = 1;
     int dr = RedOf(to) - RedOf(from), dg = GreenOf(to) - GreenOf(from), db = BlueOf(to) - BlueOf(from);

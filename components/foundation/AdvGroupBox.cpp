@@ -337,7 +337,7 @@ void TAdvCustomGroupBox::Paint() {
     DrawCheckBox(c, check);
     TRect t = text;
     if (FImages && FImageIndex >= 0) {
-        FImages->Draw(c, t.Left, t.Top + (t.Height() - FImages->GetHeight()) / 2, FImageIndex, GetEnabled());
+        FImages->Draw(c, t.Left, t.Top, FImageIndex, GetEnabled());
         t.Left += FImages->GetWidth() + 3;
     }
     String s = GetCaption();

@@ -224,7 +224,9 @@ void TCustomAdvOfficeCheckBox::Paint() {
     TCanvas* c = GetCanvas();
     c->SetFont(GetFont());
     HDC dc = c->GetHandle();
-    if (FTransparentCaching) {
+    if (!FDrawBkg) {
+        // The caller paints what lies behind.
+    } else if (FTransparentCaching) {
         if (!FBkgCache) {
             FBkgBmp->SetSize(FWidth, FHeight);
             PaintParentBackground(FBkgBmp->GetCanvas()->GetHandle());

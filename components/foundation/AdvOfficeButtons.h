@@ -67,6 +67,9 @@ public:
     // The property name is spelled so.
     bool GetTransparentChaching() const { return FTransparentCaching; }
     void SetTransparentChaching(bool Value) { FTransparentCaching = Value; }
+    // Whether the parent's background is painted behind the box and caption.
+    bool GetDrawBkg() const { return FDrawBkg; }
+    void SetDrawBkg(bool Value) { FDrawBkg = Value; }
 
     // Where the box and the caption lie in the client area.
     TRect BoxRect();
@@ -125,6 +128,7 @@ private:
     TBitmap* FBkgBmp;
     bool FBkgCache = false;
     bool FTransparentCaching = false;
+    bool FDrawBkg = true;
     bool FGotClick = false;
     TColor FDisabledFontColor = clGray;
     bool FThemed = false;

@@ -304,7 +304,7 @@ bool TAdvOfficeHintWindow::TipPosition(TControl* Control, TPoint& P) {
         if (!ContainerRoleOf(parent, role)) continue;
         if (role == crToolBar) {
             p = parent->ClientToScreen(TPoint(Control->GetLeft(), parent->GetTop() + parent->GetHeight() + 4));
-        } else if (role == crRibbon) {
+        } else if (role == crRibbon || role == crCompactWindow) {
             P = p;
             return true;
         }

@@ -563,11 +563,11 @@ void TAdvCustomShapeButton::BindMenu() {
 }
 
 void TAdvCustomShapeButton::GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu) {
-    TAdvShapeButtonAppearance* a = GetAppearance();
+    TAdvShapeButtonAppearance* a = AppearanceInUse();
     TGDIPPicture* picture = !FIPictureDown->GetEmpty() ? FIPictureDown : FIPicture;
     Menu->SetMenuButtonAppearance(a->GetBorderColorDown(), a->GetInnerBorderColorDown(), a->GetColorDown(),
                                   a->GetColorDownTo(), a->GetColorDownMirror(), a->GetColorDownMirrorTo(),
-                                  a->GetMenuShapeColorDown(), a->GetShape() != bsCustom, picture, GetCaption(),
+                                  a->GetMenuShapeColorDown(), a->GetShowMenuShape(), picture, GetCaption(),
                                   GetFont());
 }
 
@@ -681,7 +681,9 @@ void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
 
 void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
     if (!Host()) return;
-    if (On && !TonesAreEmpty(Tones)) {
+    if (On) {
+        // Empty tones leave the look as it is.
+        if (TonesAreEmpty(Tones)) return;
         if (!FItones) {
             FItones = true;
             FOldAeroVista = FIsAeroVista;
@@ -748,7 +750,7 @@ void TAdvCustomShapeButton::PaintParentBackground(HDC DC) {
 
 void TAdvCustomShapeButton::BuildMenuShapes() {
     if (!FMenuShapeInvalid && FMenuShape) return;
-    TAdvShapeButtonAppearance* a = GetAppearance();
+    TAdvShapeButtonAppearance* a = AppearanceInUse();
     struct Item {
         TBitmap*& Bmp;
         TColor Fill, Glyph;
@@ -768,7 +770,7 @@ void TAdvCustomShapeButton::BuildMenuShapes() {
 }
 
 void TAdvCustomShapeButton::DrawBackground(TCanvas* Canvas, const TRect& R) {
-    TAdvShapeButtonAppearance* a = GetAppearance();
+    TAdvShapeButtonAppearance* a = AppearanceInUse();
     bool enabled = GetEnabled();
     bool pressed = IsPressed();
     bool hot = FMouseInControl || Focused();
@@ -852,6 +854,26 @@ void TAdvCustomShapeButton::DrawBackground(TCanvas* Canvas, const TRect& R) {
     }
 }
 
+void TAdvCustomShapeButton::PictureLayout(TCanvas* Canvas, TGPGraphics* G, TGDIPPicture* Pic, TPoint& At,
+                                          TRect& TextRect) {
+    TextRect = TRect(0, 0, FWidth, FHeight);
+    Pic->GetImageSizes();
+    At = TPoint((FWidth - Pic->GetWidth()) / 2, (FHeight - Pic->GetHeight()) / 2);
+    if (FLayout == plPictureCenter) return;
+    TRect measured;
+    DrawButtonText(Canvas, G, taCenter, measured, FAntiAlias, false, GetEnabled(), GetFont(), GetText(),
+                   GPRectFOf(0, 0, 1000, 500), 0);
+    int th = measured.Height();
+    if (FLayout == plPictureOnTop) {
+        At.Y = std::max(2, (FHeight - Pic->GetHeight() - th) / 2);
+        TextRect = TRect(0, At.Y + Pic->GetHeight() - 2, FWidth, FHeight);
+    } else {
+        int a = std::max(2, (FHeight - Pic->GetHeight() - th) / 2);
+        TextRect = TRect(0, a, FWidth, a + th - 1);
+        At.Y = a + th;
+    }
+}
+
 void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, bool Deferred) {
     TGDIPPicture* pic = StatePicture();
     TRect cr = GetClientRect();
@@ -860,29 +882,16 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     String text = GetText();
     if (pic && !pic->GetEmpty()) {
-        pic->GetImageSizes();
-        int x = (FWidth - pic->GetWidth()) / 2, y = (FHeight - pic->GetHeight()) / 2;
-        if (FLayout != plPictureCenter) {
-            TRect measured;
-            DrawButtonText(Canvas, &g, taCenter, measured, FAntiAlias, false, GetEnabled(), GetFont(), text,
-                           GPRectFOf(0, 0, 1000, 500), 0);
-            int th = measured.Height();
-            if (FLayout == plPictureOnTop) {
-                y = std::max(2, (FHeight - pic->GetHeight() - th) / 2);
-                textRect = TRect(cr.Left, y + pic->GetHeight() - 2, cr.Right, cr.Bottom);
-            } else {
-                int a = std::max(2, (FHeight - pic->GetHeight() - th) / 2);
-                textRect = TRect(cr.Left, a, cr.Right, a + th - 1);
-                y = a + th;
-            }
-        }
-        if (GetAppearance()->GetShowPicture()) {
+        TPoint at;
+        PictureLayout(Canvas, &g, pic, at, textRect);
+        int x = at.X, y = at.Y;
+        if (AppearanceInUse()->GetShowPicture()) {
             if (Glass)
                 pic->DrawImage(&g, x, y);
             else
                 Canvas->Draw(x, y, pic);
         }
-    } else if (ComponentState().Contains(csDesigning) && GetAppearance()->GetShape() == bsCustom) {
+    } else if (ComponentState().Contains(csDesigning) && AppearanceInUse()->GetShape() == bsCustom) {
         Canvas->GetPen()->SetColor(0xFF0000);
         Canvas->GetPen()->SetStyle(psDot);
         Canvas->GetBrush()->SetStyle(bsClear);
@@ -918,7 +927,7 @@ void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text
 
 void TAdvCustomShapeButton::DrawButton() {
     TCanvas* c = GetCanvas();
-    TAdvShapeButtonAppearance* a = GetAppearance();
+    TAdvShapeButtonAppearance* a = AppearanceInUse();
     if (!FItones && FIsAeroVista && !(RibbonLook().Scenic && RibbonLook().TabsOnGlass) && a->GetShape() != bsRectangle) {
         int line = 27 - FTop;
         if (line > 0) DrawGlassCaption(c, String(), TRect(0, 0, FWidth, std::min(line, FHeight)));
@@ -953,24 +962,39 @@ void TAdvCustomShapeButton::Paint() {
 }
 
 void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, const TRect& R) {
-    TAdvShapeButtonAppearance* a = GetAppearance();
+    TAdvShapeButtonAppearance* a = AppearanceInUse();
     int top = Menu() ? Menu()->GetTopFrameHeight() : 16;
-    if (a->GetShape() == bsOrb && !RibbonLook().Scenic) {
+    const bool scenic = RibbonLook().Scenic;
+    if (a->GetShape() == bsOrb && !scenic) {
         int x = R.Left - FPreviewMenuOffSet + 3, y = R.Top + top - FHeight - 2;
         DrawBackground(Canvas, TRect(x, y, x + FWidth - 1, y + FHeight - 1));
     }
-    if (!a->GetShowPicture()) return;
+    // The button's box on the frame: at the frame's top-left in the scenic
+    // look, else where the button stands above it (shifted with the menu).
+    TPoint origin = scenic ? TPoint(R.Left, R.Top + (FLayout == plPictureOnTop ? 3 : 2))
+                           : TPoint(R.Left - FPreviewMenuOffSet + 3, R.Top + top - FHeight - 2);
+    TRect textRect(0, 0, FWidth, FHeight);
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
     TGDIPPicture* pic = StatePicture();
-    if (!pic || pic->GetEmpty()) return;
-    pic->GetImageSizes();
-    int save = SaveDC(Canvas->GetHandle());
-    IntersectClipRect(Canvas->GetHandle(), R.Left, R.Top, R.Right, R.Bottom - 1);
-    int x = (FWidth - pic->GetWidth()) / 2, y = (FHeight - pic->GetHeight()) / 2;
-    if (RibbonLook().Scenic)
-        Canvas->Draw(R.Left + x, R.Top + y + (FLayout == plPictureOnTop ? 3 : 2), pic);
-    else
-        Canvas->Draw(R.Left - FPreviewMenuOffSet + 3 + x, R.Top + top - FHeight - 2 + y, pic);
-    RestoreDC(Canvas->GetHandle(), save);
+    if (pic && !pic->GetEmpty()) {
+        TPoint at;
+        PictureLayout(Canvas, &g, pic, at, textRect);
+        if (a->GetShowPicture()) {
+            int save = SaveDC(Canvas->GetHandle());
+            IntersectClipRect(Canvas->GetHandle(), R.Left, R.Top, R.Right, R.Bottom - 1);
+            Canvas->Draw(origin.X + at.X, origin.Y + at.Y, pic);
+            RestoreDC(Canvas->GetHandle(), save);
+        }
+    }
+    String text = GetText();
+    if (text.empty() || RibbonLook().TabsOnGlass) return;
+    textRect = TRect(textRect.Left + origin.X, textRect.Top + origin.Y, textRect.Right + origin.X, textRect.Bottom + origin.Y);
+    TRect out;
+    DrawButtonText(Canvas, &g, taCenter, out, aaAntiAlias, true, GetEnabled(), GetFont(), text,
+                   GPRectFOf(static_cast<float>(textRect.Left), static_cast<float>(textRect.Top),
+                             static_cast<float>(textRect.Width()), static_cast<float>(textRect.Height())),
+                   FLayout == plPictureCenter ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------

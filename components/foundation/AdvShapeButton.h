@@ -180,7 +180,10 @@ public:
     void DrawMenuButtonFrameTop(TObject* Sender, TCanvas* Canvas, const TRect& R);
     void PreviewHidden(TObject*) { Invalidate(); }
 
-    TAdvShapeButtonAppearance* GetAppearance() const { return FItones ? FMetroAppearance : FAppearance; }
+    // The published appearance is the button's own, also while the Metro
+    // look draws with its own set (AppearanceInUse).
+    TAdvShapeButtonAppearance* GetAppearance() const { return FAppearance; }
+    TAdvShapeButtonAppearance* AppearanceInUse() const { return FItones ? FMetroAppearance : FAppearance; }
     void SetAppearance(TAdvShapeButtonAppearance* Value) { FAppearance->Assign(Value); Invalidate(); }
     TComponent* GetAdvPreviewMenu() const { return FAdvPreviewMenu; }
     void SetAdvPreviewMenu(TComponent* Value);
@@ -269,6 +272,9 @@ private:
     void GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu);
     int PagerCaptionHeight();
     void DrawPictureAndCaption(TCanvas* Canvas, bool Glass, bool Deferred);
+    // Where Pic goes in a box of the button's size at 0, 0 and the caption
+    // rectangle its layout leaves there.
+    void PictureLayout(TCanvas* Canvas, TGPGraphics* G, TGDIPPicture* Pic, TPoint& At, TRect& TextRect);
     void BuildMenuShapes();
     void CreateFrameWindow();
     void FrameHidden(TObject*);

@@ -631,6 +631,12 @@ void TAdvSpinEdit::SetPrecision(int32_t Value) {
 }
 
 void TAdvSpinEdit::SetShowSeconds(bool Value) {
+    // A description may name the seconds before the type: what is read is
+    // kept, and Loaded shows the time with it.
+    if (Loading()) {
+        FShowSeconds = Value;
+        return;
+    }
     if (FSpinType != sptTime) return;
     TDateTime t = GetTimeValue();
     FShowSeconds = Value;
@@ -1299,20 +1305,26 @@ void TAdvSpinEdit::Init() {
 
 void TAdvSpinEdit::Loaded() {
     TCustomMaskEdit::Loaded();
+    const TColor entryColor = GetColor();
     FBlockChange = true;
     Init();
     if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
     if (FSpinType == sptTime) SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
     if (FSpinType == sptHex) SetText(L"0x" + IntToHex(static_cast<uint32_t>(FHexValue), 1));
     SetSpinType(FSpinType);
-    bool flat = FFlat;
-    FFlat = !flat;
-    SetFlat(flat);
+    // The flat look; a plain edit keeps the border style it was read with
+    // (the flat setter's way back would force a single border on it).
+    if (FFlat) SetBorderStyle(bsNone);
+    SetEditRect();
+    Invalidate();
+    SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
     String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
     if (!GetCtl3D()) ResizeControl();
     FBlockChange = false;
+    FNormalColor = entryColor;
+    if (!GetEnabled() && FDisabledColor != clNone) SetColor(FDisabledColor);
 }
 
 void TAdvSpinEdit::WndProc(TMessage& Message) {
@@ -1381,7 +1393,7 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"SpinTransparent", &C::GetSpinTransparent, &C::SetSpinTransparent).Default(false);
     P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(false);
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue);
+    P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue).Stored(&C::IsDateValueStored);
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);
     P.Prop(L"DisabledBorder", &C::GetDisabledBorder, &C::SetDisabledBorder).Default(true);
     P.Prop(L"DisabledColor", &C::GetDisabledColor, &C::SetDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
@@ -1389,13 +1401,13 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"EditorEnabled", &C::FEditorEnabled).Default(true);
     P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
     P.Prop(L"FlatLineColor", &C::GetFlatLineColor, &C::SetFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
-    P.Prop(L"FloatValue", &C::GetFloatValue, &C::SetFloatValue);
+    P.Prop(L"FloatValue", &C::GetFloatValue, &C::SetFloatValue).Stored(&C::IsFloatValueStored);
     P.Prop(L"FocusBorder", &C::GetFocusBorder, &C::SetFocusBorder).Default(false);
     P.Prop(L"FocusBorderColor", &C::FFocusBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"FocusColor", &C::FFocusColor).Type(TypeInfoTColor()).Default(clWindow);
     P.Prop(L"FocusFontColor", &C::FFocusFontColor).Type(TypeInfoTColor()).Default(clWindowText);
     P.Prop(L"FocusLabel", &C::FFocusLabel).Default(false);
-    P.Prop(L"HexValue", &C::GetHexValue, &C::SetHexValue);
+    P.Prop(L"HexValue", &C::GetHexValue, &C::SetHexValue).Stored(&C::IsHexValueStored);
     P.Prop(L"Increment", &C::FIncrement).Default(1);
     P.Prop(L"IncrementFloat", &C::FIncrementFloat);
     P.Prop(L"IncrementFloatPage", &C::FIncrementFloatPage);
@@ -1418,8 +1430,8 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"ShowSeconds", &C::GetShowSeconds, &C::SetShowSeconds).Default(true);
     P.Prop(L"Signed", &C::FSigned).Default(false);
     P.Prop(L"SpinType", &C::GetSpinType, &C::SetSpinType).Default(sptNormal);
-    P.Prop(L"TimeValue", &C::GetTimeValue, &C::SetTimeValue);
-    P.Prop(L"Value", &C::GetValue, &C::SetValue);
+    P.Prop(L"TimeValue", &C::GetTimeValue, &C::SetTimeValue).Stored(&C::IsTimeValueStored);
+    P.Prop(L"Value", &C::GetValue, &C::SetValue).Stored(&C::IsValueStored);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"OnChange", &C::OnChange);
     P.Prop(L"OnUpClick", &C::OnUpClick);

@@ -200,6 +200,15 @@ public:
     int32_t GetHexValue();
     void SetHexValue(int32_t Value);
 
+    // Only the value of the edit's own type is written to a description:
+    // the others read its text as something else (a float's text as the
+    // whole-number bound) and, read back after it, would overwrite it.
+    bool IsValueStored() const { return FSpinType == sptNormal; }
+    bool IsFloatValueStored() const { return FSpinType == sptFloat; }
+    bool IsDateValueStored() const { return FSpinType == sptDate; }
+    bool IsTimeValueStored() const { return FSpinType == sptTime; }
+    bool IsHexValueStored() const { return FSpinType == sptHex; }
+
     TAdvSpinType GetSpinType() const { return FSpinType; }
     void SetSpinType(TAdvSpinType Value);
     int32_t GetPrecision() const { return FPrecision; }

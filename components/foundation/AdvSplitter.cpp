@@ -309,9 +309,8 @@ void TAdvCustomSplitter::SetComponentStyle(TKelmStyle AStyle) {
     case tsOffice2003Olive: set(RGBC(234, 240, 207), RGBC(177, 192, 140), hot03, hot03To); break;
     case tsOffice2003Classic:
     case tsWindowsXP:
-        // These looks run from the face colour into white; their far ends
-        // are white itself, since a clNone end makes a plain fill.
-        set(clBtnFace, clWhite, RGBC(182, 189, 210), clWhite);
+        // No far colour: the gradient counts a clNone end as white.
+        set(clBtnFace, clNone, RGBC(182, 189, 210), clNone);
         break;
     case tsOffice2007Luna: set(RGBC(233, 241, 250), RGBC(199, 216, 237), hot03, hot03To); break;
     case tsOffice2007Obsidian: set(RGBC(193, 198, 207), RGBC(180, 187, 197), hot03, hot03To); break;

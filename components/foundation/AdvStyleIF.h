@@ -79,7 +79,8 @@ public:
 enum TAdvContainerRole {
     crToolBar,              // a toolbar: key tips of its controls show below it
     crRibbon,               // the ribbon's pager: key tips stay where they are
-    crQuickAccessToolBar    // the quick access toolbar: button images drawn keyed
+    crQuickAccessToolBar,   // the quick access toolbar: button images drawn keyed
+    crCompactWindow         // a folded group's pop-up: tips there are placed as on the ribbon
 };
 class IAdvToolBarContainer : public IInterface {
 public:

@@ -21,7 +21,7 @@ void TDBGlowButtonDataLink::ActiveChanged() {
 // ===========================================================================
 // TDBAdvGlowButton
 
-TDBAdvGlowButton::TDBAdvGlowButton(TComponent* AOwner) : TAdvGlowButton(AOwner) {
+TDBAdvGlowButton::TDBAdvGlowButton(TComponent* AOwner) : TAdvCustomGlowButton(AOwner) {
     FDataLink = new TDBGlowButtonDataLink();
     TNotifyEvent update(this, &TDBAdvGlowButton::DataChanged);
     FDataLink->OnEditingChanged = update;
@@ -45,7 +45,7 @@ void TDBAdvGlowButton::SetDataSource(TDataSource* Value) {
 }
 
 void TDBAdvGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
-    TAdvGlowButton::Notification(AComponent, Operation);
+    TAdvCustomGlowButton::Notification(AComponent, Operation);
     TDataSource* held = FDataLink ? FDataLink->GetDataSource() : nullptr;
     if (Operation == opRemove && ClearWatched(held, AComponent)) {
         FDataLink->SetDataSource(held);
@@ -75,14 +75,14 @@ void TDBAdvGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
 }
 
 void TDBAdvGlowButton::Loaded() {
-    TAdvGlowButton::Loaded();
+    TAdvCustomGlowButton::Loaded();
     if (FImageIndex <= 0) UpdateDBImage();
     UpdateEnabledState();
 }
 
 void TDBAdvGlowButton::WndProc(TMessage& Message) {
     TFreeGuard guard(this);  // a click or another event may free the button
-    TAdvGlowButton::WndProc(Message);
+    TAdvCustomGlowButton::WndProc(Message);
     if (guard.Freed()) return;
     if (Message.Msg == CM_ENABLEDCHANGED && !FInProcUpdateEnabled &&
         !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying))
@@ -91,7 +91,7 @@ void TDBAdvGlowButton::WndProc(TMessage& Message) {
 
 void TDBAdvGlowButton::Click() {
     TFreeGuard guard(this);  // OnClick may free the button
-    TAdvGlowButton::Click();
+    TAdvCustomGlowButton::Click();
     if (guard.Freed()) return;
     DoDBAction();
 }
@@ -215,6 +215,9 @@ void TDBAdvGlowButton::UpdateDBImage() {
 
 T_PUBLISHED(TDBAdvGlowButton) {
     P.Unit(L"AdvGlowButton");
+    P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
+    P.Prop(L"Enabled");
+    P.Prop(L"Layout", &C::GetLayout, &C::SetLayout).Default(AdvGlowButton::blGlyphLeft);
     P.Prop(L"AutoDisable", &C::GetAutoDisable, &C::SetAutoDisable).Default(true);
     P.Prop(L"ConfirmAction", &C::GetConfirmAction, &C::SetConfirmAction).Default(false);
     P.Prop(L"ConfirmActionString", &C::GetConfirmActionString, &C::SetConfirmActionString);

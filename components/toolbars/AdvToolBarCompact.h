@@ -31,9 +31,15 @@ protected:
 // clone of the group with all its controls. The pop-up base keeps its owner,
 // its hide timer and HideOnDeActivate; the window handles its activation
 // itself (see WMActivate).
-class TCompactWindow : public TAdvPopupForm, public IRibbonPaintContextOwner, public IAdvToolBarDropDownWindow {
+class TCompactWindow : public TAdvPopupForm,
+                       public IRibbonPaintContextOwner,
+                       public IAdvToolBarDropDownWindow,
+                       public IAdvToolBarContainer {
     T_PUBLISHED_CLASS(TCompactWindow, TAdvPopupForm)
 public:
+    // The clone's controls show their office tips below the clone, as the
+    // ribbon's do below their group.
+    TAdvContainerRole ContainerRole() const override { return crCompactWindow; }
     explicit TCompactWindow(TComponent* AOwner) : TCompactWindow(AOwner, 0) {}
     TCompactWindow(TComponent* AOwner, int Dummy);
     ~TCompactWindow() override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvGroupBox.h"
+#include "ImgList.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -147,4 +148,27 @@ TEST_F(GroupBoxTest, CheckBoxHintReplacesTheBoxHintOverTheCheck) {
     info.CursorPos = TPoint(100, 60);
     box->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.HintStr, L"group");
+}
+
+// The caption image sits at the text rectangle's top-left, the text after it.
+TEST_F(GroupBoxTest, CaptionImageLiesAtTheTextTopLeft) {
+    TImageList images(nullptr);
+    images.SetWidth(6);
+    images.SetHeight(6);
+    TBitmap img;
+    img.SetSize(6, 6);
+    img.GetCanvas()->GetBrush()->SetColor(clBlue);
+    img.GetCanvas()->FillRect(TRect(0, 0, 6, 6));
+    images.AddMasked(&img, clFuchsia);
+    box->SetTransparent(false);
+    box->SetImages(&images);
+    box->SetImageIndex(0);
+    TRect caption, check, text;
+    box->CaptionRects(caption, check, text);
+    ASSERT_GT(text.Height(), 6 + 2);
+    auto bmp = RenderControl(box);
+    EXPECT_EQ(bmp->Pixel(text.Left, text.Top), clBlue);
+    EXPECT_EQ(bmp->Pixel(text.Left + 5, text.Top + 5), clBlue);
+    EXPECT_NE(bmp->Pixel(text.Left, text.Top + 6), clBlue);
+    box->SetImages(nullptr);
 }

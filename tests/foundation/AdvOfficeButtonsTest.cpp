@@ -143,3 +143,12 @@ TEST_F(OfficeCheckTest, GroupBoxChecksOfficeCheckBoxes) {
     box->SetParent(form->Form);
     delete group;
 }
+
+TEST_F(OfficeCheckTest, ParentBackgroundIsDrawnOnlyWithDrawBkg) {
+    form->Form->SetColor(clLime);
+    box->SetColor(clYellow);
+    EXPECT_TRUE(box->GetDrawBkg());
+    EXPECT_EQ(RenderControl(box, clFuchsia)->Pixel(195, 2), clLime);
+    box->SetDrawBkg(false);
+    EXPECT_NE(RenderControl(box, clFuchsia)->Pixel(195, 2), clLime);
+}

@@ -18,6 +18,7 @@ struct MenuLog {
     bool keyTips = false;
     bool bound = false;
     TColor buttonColor = clNone;
+    bool buttonMenuShape = false;
 };
 
 // An application menu as the office library's would answer the button.
@@ -34,9 +35,10 @@ public:
     void ShowShortCutHints() override { FLog.keyTips = true; }
     void ChangeStyle(bool, int32_t) override {}
     void SetRibbonPaintContext(const TRibbonPaintContext&) override {}
-    void SetMenuButtonAppearance(TColor, TColor, TColor Color, TColor, TColor, TColor, TColor, bool, TGDIPPicture*,
-                                 const String&, TFont*) override {
+    void SetMenuButtonAppearance(TColor, TColor, TColor Color, TColor, TColor, TColor, TColor, bool MenuShape,
+                                 TGDIPPicture*, const String&, TFont*) override {
         FLog.buttonColor = Color;
+        FLog.buttonMenuShape = MenuShape;
     }
     void SetShapeButtonEvents(const TDrawButtonFrameTopEvent& Draw, const TNotifyEvent&) override {
         FLog.bound = static_cast<bool>(Draw);
@@ -269,5 +271,95 @@ TEST_F(ShapeTest, FrameOpensBelowTheButtonAndClosesOnTheSecondClickOrEsc) {
     delete button;
     button = nullptr;
     delete frame;
+    delete pager;
+}
+
+// The Metro look draws with a set of its own; the published appearance stays
+// the button's, and empty tones leave the look as it is.
+TEST_F(ShapeTest, MetroLookKeepsThePublishedAppearanceAndIgnoresEmptyTones) {
+    auto* pager = new TTestPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 200, 100);
+    button->SetParent(pager);
+    TAdvShapeButtonAppearance* own = button->GetAppearance();
+    own->SetShape(bsOrb);
+    TColorTones tones;
+    MakeEmptyTones(tones);
+    tones.Background = {clRed, clNone, clWhite};
+    button->SetMetro(true, tones);
+    ASSERT_TRUE(button->GetMetro());
+    EXPECT_EQ(GetObjectProp(button, L"Appearance"), own);
+    EXPECT_NE(button->AppearanceInUse(), own);
+    EXPECT_EQ(button->AppearanceInUse()->GetShape(), bsRectangle);
+    EXPECT_EQ(own->GetShape(), bsOrb);
+    // Streaming sets the published one.
+    SetOrdProp(GetObjectProp(button, L"Appearance"), L"Color", clYellow);
+    EXPECT_EQ(own->GetColor(), clYellow);
+    EXPECT_EQ(button->AppearanceInUse()->GetColor(), clRed);
+
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    button->SetMetro(true, empty);
+    EXPECT_TRUE(button->GetMetro());
+    button->SetMetro(false, empty);
+    EXPECT_FALSE(button->GetMetro());
+    button->SetParent(form->Form);
+    delete pager;
+}
+
+// In the 2010 look (scenic, tabs on glass) the button shows no menu shape:
+// the menu's copy of it shows none either.
+TEST_F(ShapeTest, MenuCopyOfTheButtonTakesItsMenuShapeSetting) {
+    auto* pager = new TTestPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 200, 100);
+    pager->Context.Scenic = true;
+    pager->Context.TabsOnGlass = true;
+    button->SetParent(pager);
+    button->ChangeStyle(true, 0);
+    ASSERT_EQ(button->GetAppearance()->GetShape(), bsRectangle);
+    ASSERT_FALSE(button->GetAppearance()->GetShowMenuShape());
+    button->SetAdvPreviewMenu(menu);
+    log.buttonMenuShape = true;
+    button->Click();
+    ASSERT_TRUE(PumpAppUntil([&] { return !log.shown.empty(); }, 3000));
+    EXPECT_FALSE(log.buttonMenuShape);
+    button->SetAdvPreviewMenu(nullptr);
+    button->SetParent(form->Form);
+    delete pager;
+}
+
+// The open menu's copy of the button carries its caption, unless the tabs
+// lie on glass (the glass caption then stands for it).
+TEST_F(ShapeTest, MenuFrameTopDrawsTheCaption) {
+    button->SetBounds(10, 10, 55, 24);
+    button->SetText(L"File");
+    button->GetFont()->SetColor(clBlack);
+    auto ink = [&](TAdvCustomShapeButton* b) {
+        MemoryBitmap bmp(200, 100, clWhite);
+        TCanvas c;
+        c.SetHandle(bmp.DC());
+        b->DrawMenuButtonFrameTop(nullptr, &c, TRect(0, 30, 200, 100));
+        c.SetHandle(nullptr);
+        // The button's box stands above the frame: 3 right, 24 + 2 up from
+        // the frame's top edge plus its 16-pixel top.
+        int dark = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetRValue(bmp.Pixel(x, y)) < 100) {
+                    ++dark;
+                    EXPECT_TRUE(x >= 3 && x < 3 + 55 && y >= 20 && y < 20 + 24) << x << "," << y;
+                }
+        return dark;
+    };
+    EXPECT_GT(ink(button), 10);
+
+    auto* pager = new TTestPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 200, 100);
+    pager->Context.TabsOnGlass = true;
+    button->SetParent(pager);
+    EXPECT_EQ(ink(button), 0);
+    button->SetParent(form->Form);
     delete pager;
 }

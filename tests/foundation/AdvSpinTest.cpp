@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "AdvSpin.h"
 #include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "FaultingHeap.h"
+#include "FoundationClasses.h"
+#include "Forms.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -934,4 +939,154 @@ TEST_F(SpinTest, FocusTakesTheFocusColoursAndLeavingGivesThemBack) {
     e->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
     EXPECT_EQ(RenderControl(e)->Pixel(0, 5), clLime);
+}
+
+// ---------------------------------------------------------------------------
+// Form descriptions
+
+// Each kind of spin edit, with every published property set away from its
+// default somewhere in the table, written to a description and read back:
+// the copy shows the same text and writes the same description.
+TEST(SpinEditStreaming, EveryKindReadsBackAsWritten) {
+    RegisterFoundationClasses();
+    const wchar_t dec = FormatSettings().DecimalSeparator, tsep = FormatSettings().TimeSeparator;
+    const TDateTime day = EncodeDate(2024, 3, 15);
+    struct Row {
+        const wchar_t* name;
+        void (*setUp)(TAdvSpinEdit* e);
+        String text;
+        TBorderStyle border;
+    };
+    const Row rows[] = {
+        {L"whole number, plain edit without border",
+         [](TAdvSpinEdit* e) {
+             e->SetBorderStyle(bsNone);
+             e->FMinValue = -5;
+             e->FMaxValue = 999999;
+             e->SetValue(42);
+         },
+         L"42", bsNone},
+        {L"real number",
+         [](TAdvSpinEdit* e) {
+             e->SetSpinType(sptFloat);
+             e->SetPrecision(2);
+             e->FMinFloatValue = -1.5;
+             e->FMaxFloatValue = 99.25;
+             e->SetFloatValue(2.5);
+             e->SetFlat(true);
+         },
+         String(L"2") + dec + L"50", bsNone},
+        {L"date",
+         [](TAdvSpinEdit* e) {
+             e->SetSpinType(sptDate);
+             e->FMinDateValue = EncodeDate(2000, 1, 1);
+             e->FMaxDateValue = EncodeDate(2030, 12, 31);
+             e->SetDateValue(EncodeDate(2024, 3, 15));
+             e->SetVisible(false);
+         },
+         FormatDateTime(FormatSettings().ShortDateFormat, day), bsSingle},
+        {L"time without seconds",
+         [](TAdvSpinEdit* e) {
+             e->SetSpinType(sptTime);
+             e->SetShowSeconds(false);
+             e->SetTimeValue(EncodeTime(10, 30, 0, 0));
+         },
+         String(L"10") + tsep + L"30", bsSingle},
+        {L"hexadecimal, disabled",
+         [](TAdvSpinEdit* e) {
+             e->SetSpinType(sptHex);
+             e->SetMaxLength(8);
+             e->SetHexValue(0x1A2B);
+             e->SetEnabled(false);
+         },
+         L"0x1A2B", bsSingle},
+    };
+    // Settings every row shares, none at its default.
+    auto common = [](TAdvSpinEdit* e) {
+        e->SetAnchors(TAnchors{akTop, akRight});
+        e->GetConstraints()->SetMaxWidth(400);
+        e->SetAutoSelect(false);
+        e->SetColor(clYellow);
+        e->SetCtl3D(false);
+        e->GetFont()->SetName(L"Arial");
+        e->SetParentColor(false);
+        e->SetParentFont(false);
+        e->SetReadOnly(true);
+        e->SetShowHint(true);
+        e->SetTabStop(false);
+        e->FAllowNullValue = false;
+        e->FAutoFocus = true;
+        e->GetLabelFont()->SetSize(11);
+        e->SetLabelTransparent(true);
+        e->SetSpinFlat(true);
+        e->SetSpinTransparent(true);
+        e->SetTransparent(true);
+        e->SetBorderColor(clRed);
+        e->SetDirection(spHorizontal);
+        e->SetDisabledBorder(false);
+        e->SetDisabledColor(clGray);
+        e->SetEditAlign(eaRight);
+        e->FEditorEnabled = false;
+        e->SetFlatLineColor(clBlue);
+        e->SetFocusBorder(true);
+        e->FFocusBorderColor = clGreen;
+        e->FFocusColor = clAqua;
+        e->FFocusFontColor = clMaroon;
+        e->FFocusLabel = true;
+        e->FIncrement = 3;
+        e->FIncrementFloat = 0.5;
+        e->FIncrementFloatPage = 2.5;
+        e->FIncrementHours = 2;
+        e->FIncrementMinutes = 15;
+        e->FIncrementPage = 20;
+        e->FIncrementSmart = true;
+        e->SetLabelAlwaysEnabled(true);
+        e->SetLabelCaption(L"Amount");
+        e->SetLabelMargin(6);
+        e->SetLabelPosition(AdvSpin::lpTopLeft);
+        e->FReturnIsTab = true;
+        e->FSigned = true;
+    };
+
+    std::set<String> written;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* form = CreateNew<TForm>(nullptr);
+        form->SetName(L"SpinForm");
+        form->HandleNeeded();  // its client size as read back, for the anchors
+        auto* e = Create<TAdvSpinEdit>(form);
+        e->SetName(L"Spin");
+        e->SetParent(form);
+        e->SetBounds(80, 40, 120, 24);
+        common(e);
+        e->SetTabOrder(0);
+        row.setUp(e);
+        ASSERT_EQ(e->GetText(), row.text);
+        const String text = WriteComponentText(form);
+
+        auto* copy = CreateNew<TForm>(nullptr);
+        copy->HandleNeeded();
+        ReadComponentText(text, copy);
+        auto* c = dynamic_cast<TAdvSpinEdit*>(copy->FindComponent(L"Spin"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetText(), row.text);
+        EXPECT_EQ(c->GetBorderStyle(), row.border);
+        EXPECT_EQ(c->GetShowSeconds(), e->GetShowSeconds());
+        EXPECT_EQ(WriteComponentText(copy), text);
+        for (PPropInfo info : GetPropList(e))
+            if (text.find(L" " + info->Name + L" = ") != String::npos ||
+                text.find(L" " + info->Name + L".") != String::npos)
+                written.insert(info->Name);
+        delete copy;
+        delete form;
+    }
+    // Every property the spin edit publishes but the events and the
+    // alignment (which would lay the edit out anew) was written by some row.
+    std::unique_ptr<TAdvSpinEdit> probe(Create<TAdvSpinEdit>(nullptr));
+    std::vector<String> missing;
+    for (PPropInfo info : GetPropList(probe.get()))
+        if (info->DeclaringClass == TAdvSpinEdit::StaticClass() && info->PropType->Kind != tkMethod &&
+            info->Name != L"Align" && !written.count(info->Name))
+            missing.push_back(info->Name);
+    EXPECT_EQ(missing, std::vector<String>{});
 }

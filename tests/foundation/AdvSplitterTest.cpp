@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsAPlainFill) {
+TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsWhite) {
     MemoryBitmap bmp(40, 20, clFuchsia);
     TCanvas c;
     c.SetHandle(bmp.DC());
@@ -48,8 +48,10 @@ TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsAPlainFill) {
     EXPECT_EQ(bmp.Pixel(10, 0), bmp.Pixel(10, 19));  // bands span the other axis
     DrawGradient(&c, clWhite, clBlack, 8, TRect(0, 0, 40, 20), false);
     EXPECT_LT(Lum(bmp.Pixel(20, 18)), Lum(bmp.Pixel(20, 2)));
+    // A clNone end counts as white.
     DrawGradient(&c, clRed, clNone, 8, TRect(0, 0, 40, 20), true);
-    EXPECT_EQ(bmp.Count(clRed, TRect(0, 0, 40, 20)), 40 * 20);
+    EXPECT_EQ(bmp.Pixel(1, 10), clRed);
+    EXPECT_EQ(bmp.Pixel(39, 10), RGBC(255, 223, 223));
     Draw3DLine(&c, TPoint(5, 10), TPoint(30, 10), true, false);
     EXPECT_EQ(bmp.Pixel(10, 9), clWhite);
     EXPECT_EQ(bmp.Pixel(10, 11), ColorToRGB(clBtnShadow));
@@ -106,6 +108,9 @@ TEST_F(SplitterTest, StylesKeepTheirLooksAndAssignKeepsTheDirectionType) {
     splitter->SetComponentStyle(tsOffice2003Classic);
     TSplitterAppearance* a = splitter->GetAppearance();
     EXPECT_EQ(a->GetColor(), clBtnFace);
+    EXPECT_EQ(a->GetColorTo(), clNone);
+    EXPECT_EQ(a->GetColorHot(), RGBC(182, 189, 210));
+    EXPECT_EQ(a->GetColorHotTo(), clNone);
     auto bmp = RenderControl(splitter);
     // From the face colour into white.
     EXPECT_LE(Lum(bmp->Pixel(0, 10)), Lum(ColorToRGB(clBtnFace)) + 12);

@@ -7,6 +7,7 @@
 #include "DB.h"
 #include "Dialogs.h"
 #include "FaultingHeap.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -261,4 +262,22 @@ TEST_F(DBGlowTest, ADataSourceLetGoOrFreedIsForgotten) {
         buttons.pop_back();
         delete b;
     }
+}
+
+// The dataset button is a custom glow button with a list of its own: no
+// group, check, drop-down or size-state properties of the published button.
+TEST_F(DBGlowTest, PublishesItsOwnListOnly) {
+    TDBAdvGlowButton* b = NewButton(dbNext);
+    EXPECT_EQ(dynamic_cast<TAdvGlowButton*>(static_cast<TAdvCustomGlowButton*>(b)), nullptr);
+    for (const wchar_t* name : {L"Action", L"Appearance", L"Layout", L"Constraints", L"AutoDisable", L"ConfirmAction",
+                                L"ConfirmActionString", L"DataSource", L"DBButtonType", L"DisableControl", L"Enabled",
+                                L"OnBeforeAction", L"OnAfterAction", L"OnGetConfirm", L"OnGetEnabled",
+                                L"OnEnabledChanged", L"Caption"})
+        EXPECT_TRUE(GetPropInfo(b, name)) << name;
+    for (const wchar_t* name : {L"Down", L"GroupIndex", L"AllowAllUp", L"Style", L"DropDownButton", L"DropDownDirection",
+                                L"DropDownPosition", L"DropDownSplit", L"DropDownMenu", L"MaxButtonSizeState",
+                                L"MinButtonSizeState", L"OnDropDown"})
+        EXPECT_FALSE(GetPropInfo(b, name)) << name;
+    SetOrdProp(b, L"Layout", AdvGlowButton::blGlyphTop);
+    EXPECT_EQ(b->GetLayout(), AdvGlowButton::blGlyphTop);
 }

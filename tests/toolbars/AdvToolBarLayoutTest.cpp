@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "AdvOfficeHint.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarContainer.h"
@@ -1430,4 +1431,19 @@ TEST_F(GroupFixture, TheRightHandlesDropDownIsNoneOfTheGroupsControls) {
     EXPECT_EQ(group->GetOptionWindow()->GetParent(), group);
     group->SetCompact(false);
     EXPECT_EQ(group->GetToolBarControlCount(), 2);
+}
+
+// A control of a folded group lies on the clone in the group's pop-up: its
+// office tip goes below the clone, as it went below the group on the ribbon.
+TEST_F(GroupFixture, OfficeTipsOfAFoldedGroupGoBelowTheClone) {
+    TAdvToolBar* group = Group(L"Clipboard");
+    TAdvGlowButton* button = Glow(group, 10);
+    group->SetCompact(true);
+    ASSERT_TRUE(group->IsCompact());
+    TAdvCustomToolBar* clone = CompactWindowOf(group)->GetAdvToolBar();
+    ASSERT_EQ(button->GetParent(), clone);
+    TPoint p(-1, -1);
+    ASSERT_TRUE(TAdvOfficeHintWindow::TipPosition(button, p));
+    EXPECT_EQ(p, clone->ClientToScreen(TPoint(button->GetLeft(), clone->GetTop() + clone->GetHeight() + 4)));
+    group->SetCompact(false);
 }
