@@ -639,7 +639,8 @@ namespace AdvPanel {
 
 // The styler's hidden window: reports WM_THEMECHANGED (this unit's class).
 class TThemeNotifierWindow : public TThemeFollowerWindow {
-    T_CLASS(TThemeNotifierWindow, TThemeFollowerWindow)
+    T_PUBLISHED_CLASS(TThemeNotifierWindow, TThemeFollowerWindow)
+    T_PUBLISHED_ACCESS
 public:
     explicit TThemeNotifierWindow(TComponent* AOwner);
     TNotifyEvent OnThemeChange;
