@@ -547,7 +547,7 @@ private:
     void PaintBackground(TCanvas* Canvas);
     TRect PaintBorder(TCanvas* Canvas);
     void PaintBorderShadow(TCanvas* Canvas, const TRect& Border);
-    void PaintBevels(TCanvas* Canvas);
+    void PaintBevels(TCanvas* Canvas, TRect CL);
     TRect TextArea();
     void PaintBackgroundPicture(TCanvas* Canvas, const TRect& TextArea);
     void PaintBodyText(TCanvas* Canvas, TRect TextArea);
