@@ -30,10 +30,11 @@ int Exchange(VantlinkHandle handle, F&& exchange) {
 
 // Runs an exchange that addresses the control `id`. The header carries the
 // id in 16 bits: an id outside them would reach another control, so such a
-// call sends nothing.
+// call sends nothing. An unconnected handle fails first, its text untouched.
 template <class F>
 int IdExchange(VantlinkHandle handle, int id, F&& exchange) {
     return Exchange(handle, [&](TpRemotePort& p) {
+        if (!p.IsConnected()) return 1;
         if (id < 0 || id > RemoteMaxCommandId) {
             p.Message = vantlink::msgIdOutOfRange;
             return 1;

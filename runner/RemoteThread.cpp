@@ -141,11 +141,15 @@ bool TpRemoteThread::WantsConnection() const {
 void TpRemoteThread::ConnectTimeout(TObject* /*Sender*/) {
     if (FConnectTimer) FConnectTimer->SetEnabled(false);
     if (FClient->GetConnected()) return;
+    // The wish goes first, as with every close from this thread, so that a
+    // worker about to connect sees either the dropped wish or the close.
+    {
+        TpLock lock(FConfigMutex);
+        FWantConnected = false;
+        ++FConfigVersion;
+    }
     // Ends a connect that is still blocking in the worker thread.
     FClient->Close();
-    TpLock lock(FConfigMutex);
-    FWantConnected = false;
-    ++FConfigVersion;
 }
 
 AnsiString TpRemoteThread::ErrorCodeText(int32_t Code, const RemoteMsgHeader& Reply) {
@@ -195,7 +199,7 @@ void TpRemoteThread::Execute() {
             times.WokenAt = WorkerClockMs();
             times.WaitMs = times.WokenAt - t;
         }
-        FollowConfig();
+        FollowConfig(clock);
         if (clock) times.ConfigMs = WorkerClockMs() - times.WokenAt;
         // One request per wake-up: every queued request posted one.
         TRemoteMsg msg;
@@ -217,7 +221,7 @@ void TpRemoteThread::Execute() {
     FClient->Close();
 }
 
-void TpRemoteThread::FollowConfig() {
+void TpRemoteThread::FollowConfig(IpWorkerClock* Clock) {
     AnsiString host;
     int32_t port;
     bool want, reconnect;
@@ -242,7 +246,20 @@ void TpRemoteThread::FollowConfig() {
     }
     if (FClient->GetConnected() == want) return;
     if (want) {
-        if (!GetTerminated()) FClient->Open();
+        if (Clock) Clock->WorkerConnecting(this);
+        // The main thread drops a wish under the lock before it closes the
+        // client. Deciding under the lock too, with the client's count of
+        // closes: a close given from here on makes Open refuse to start
+        // (the connect it would begin is one that close meant to stop), and
+        // a wish changed before it is left to its own wake-up.
+        uint32_t closes = 0;
+        bool current;
+        {
+            TpLock lock(FConfigMutex);
+            current = FConfigVersion == version;
+            closes = FClient->GetCloseCount();
+        }
+        if (current && !GetTerminated()) FClient->Open(closes);
     } else {
         FClient->Close();
     }

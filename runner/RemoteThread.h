@@ -38,6 +38,9 @@ public:
     // A wake-up that followed a configuration change (Exchange false: no
     // request taken) or that sent one request and read its reply.
     virtual void WorkerWoke(const TpRemoteThread* Worker, bool Exchange, const TpWorkerTimes& Times) = 0;
+    // In the worker thread, within a wake-up: it has read the wish to connect
+    // and is about to open the connection.
+    virtual void WorkerConnecting(const TpRemoteThread* /*Worker*/) {}
 };
 IpWorkerClock* WorkerClock();
 void SetWorkerClock(IpWorkerClock* Clock);
@@ -106,7 +109,7 @@ private:
     void RestartConnectTimer(bool Enable);
     // Worker thread: brings the address and the connection in line with the
     // main thread's wishes.
-    void FollowConfig();
+    void FollowConfig(IpWorkerClock* Clock);
     // Worker thread: one request, sent and its reply read and checked.
     void Exchange(TRemoteMsg& Msg, TpWorkerTimes* Times);
     // Worker thread: a send or receive failed; the connection is closed.

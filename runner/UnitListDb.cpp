@@ -90,6 +90,16 @@ bool TpUnit::IsConnected() const { return FWorker->IsConnected(); }
 void TpUnit::BeginStop() { FWorker->BeginStop(); }
 
 bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
+    if (!ReadRecord(Ini, Number)) return false;
+    try {
+        Configure();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TpUnit::ReadRecord(TCustomIniFile* Ini, uint32_t Number) {
     try {
         AnsiString record = StringToAnsi(Ini->ReadString(UnitsSection, UnitKey(Number), L""));
         if (!record.empty()) {
@@ -101,7 +111,6 @@ bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
             FUnitType = fields[4];
             if (FUnitType.empty()) FUnitType = "Qv";
         }
-        Configure();
         return true;
     } catch (...) {
         return false;
@@ -212,19 +221,23 @@ bool TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
 
 bool TpUnitListDb::Load(TCustomIniFile* Ini) {
     std::vector<std::unique_ptr<TpUnit>> loaded;
+    bool taken = false;
     try {
         LoadError = CheckUnitCount(Ini);
         if (!LoadError.empty()) return false;
         int32_t count = Ini->ReadInteger(UnitsSection, L"Count", 0);
         uint32_t savedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
+        // The new units are read whole, their workers standing but not yet
+        // told where to connect: a load that fails on the way has started
+        // nothing and leaves the old units as they were.
         for (uint32_t k = 0; k < savedCount; ++k) {
             auto unit = std::make_unique<TpUnit>("", "", "", "2100", false);
-            unit->ReadLine(Ini, k + 1);
+            unit->ReadRecord(Ini, k + 1);
             loaded.push_back(std::move(unit));
         }
-        // The old units go only now that the new ones stand.
         FUnits.swap(loaded);
         SavedCount = savedCount;
+        taken = true;
     } catch (const std::exception& e) {
         // The records catch their own faults: what arrives here is the
         // system refusing another worker thread or more memory.
@@ -236,6 +249,17 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
     // they end side by side.
     for (auto& unit : loaded) unit->BeginStop();
     loaded.clear();
+    // Only with the old connections gone do the new units connect: a unit
+    // that serves one connection at a time would refuse the new one while
+    // the old one stood.
+    if (taken)
+        for (auto& unit : FUnits) {
+            try {
+                unit->Configure();
+            } catch (...) {
+                // As when reading its record: the unit stays unconnected.
+            }
+        }
     return LoadError.empty();
 }
 

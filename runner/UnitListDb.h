@@ -55,6 +55,9 @@ public:
     // SplitRecord). Reading configures the worker. Both catch everything and
     // return false on failure.
     bool ReadLine(TCustomIniFile* Ini, uint32_t Number);
+    // The same record read without configuring the worker (a script load
+    // configures its units once the old ones are gone).
+    bool ReadRecord(TCustomIniFile* Ini, uint32_t Number);
     bool WriteLine(TCustomIniFile* Ini, uint32_t Number) const;
 
 private:
@@ -111,8 +114,10 @@ public:
     // unit or it is not connected (the request is dropped).
     bool PostMsg(uint32_t Index, const TRemoteMsg& Msg);
 
-    // Reads the units of a script in place of the old ones. A negative count
-    // reads as 0. A count past MaxUnits, or a worker that cannot be started,
+    // Reads the units of a script in place of the old ones: all records
+    // first, then the old units are destroyed (their connections closed),
+    // and only then are the new units configured and connect. A negative
+    // count reads as 0. A count past MaxUnits, or a worker that cannot be started,
     // fails (false) with LoadError saying why and the list as it was before.
     // Catches everything.
     bool Load(TCustomIniFile* Ini);

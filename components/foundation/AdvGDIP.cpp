@@ -1209,10 +1209,13 @@ TPictureAllocStandIn::TPictureAllocStandIn(TPictureAllocProc Alloc) : FOld(pictu
 
 TPictureAllocStandIn::~TPictureAllocStandIn() { pictureAlloc = FOld; }
 
-TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap) {
+TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TImageMemoryShortage Shortage) {
     if (!Data || Size == 0) return;
     HGLOBAL mem = AllocPictureMemory(static_cast<SIZE_T>(Size));
-    if (!mem) return;
+    if (!mem) {
+        if (Shortage == imsRaise) throw Exception(L"Could not allocate memory for image");
+        return;
+    }
     void* p = GlobalLock(mem);
     if (!p) {
         GlobalFree(mem);

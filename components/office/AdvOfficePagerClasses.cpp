@@ -691,6 +691,7 @@ T_PUBLISHED(TPageButtonSettings) {
     P.Prop(L"CloseButtonLook", &C::GetCloseButtonLook, &C::SetCloseButtonLook).Default(cblOffice);
     P.Prop(L"ButtonSize", &C::GetButtonSize, &C::SetButtonSize).Default(18);
     P.Prop(L"ShowInsertButton", &C::GetShowInsertButton, &C::SetShowInsertButton).Default(false);
+    P.Prop(L"OnChange", &C::OnChange);
 }
 
 T_PUBLISHED(TCustomAdvOfficePagerStyler) { P.Unit(L"AdvOfficePager"); }

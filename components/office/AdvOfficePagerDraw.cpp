@@ -152,11 +152,11 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
     }
 }
 
-// The picture of the stream's bytes, its image null when the memory cannot
-// be had or the bytes do not decode (the caller then draws nothing).
+// The picture of the stream's bytes, null when the bytes do not decode (the
+// caller then draws nothing); memory that cannot be had raises.
 std::unique_ptr<TGPStreamImage> ImageOfStream(TMemoryStream* ms) {
     if (!ms || ms->GetSize() <= 0) return nullptr;
-    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false);
+    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false, imsRaise);
     if (!img->Image()) return nullptr;
     return img;
 }

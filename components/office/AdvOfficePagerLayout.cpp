@@ -487,9 +487,9 @@ bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect&
         if (FTabSettings->GetAlignment() != taCenter) return true;
         int x = std::max(L + half, L);
         if (closeLeft) CloseRect.Left = x, CloseRect.Right = x + BS, x += BS + 4;
-        if (ip == ipLeft && w > 0) ImageRect.Left = x, x += w + 2;
+        if (ip == ipLeft) ImageRect.Left = x, x += w + 2;
         TextRect.Left = x, TextRect.Right = x + W, x = std::min(x + W, R);
-        if (ip == ipRight && w > 0) ImageRect.Left = x + 2, x += w + 2;
+        if (ip == ipRight) ImageRect.Left = x + 2, x += w + 2;
         if (closeRight) CloseRect.Left = x + 4, CloseRect.Right = x + BS + 4;
         return true;
     }
@@ -523,10 +523,10 @@ bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect&
     };
     if (leftFirst) {
         if (closeLeft) leading(CloseRect, BS, 4);
-        if (ip == ipLeft && hh > 0) leading(ImageRect, hh, 2);
+        if (ip == ipLeft) leading(ImageRect, hh, 2);
     } else {
         if (closeRight) leading(CloseRect, BS, 4);
-        if (ip == ipRight && hh > 0) leading(ImageRect, hh, 2);
+        if (ip == ipRight) leading(ImageRect, hh, 2);
     }
     if (up) {
         TextRect.Bottom = y, TextRect.Top = y - W;
@@ -537,10 +537,10 @@ bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect&
         y = std::min(y + W, FTabPosition == tpLeft ? std::min(B - half, B) : B);
     }
     if (leftFirst) {
-        if (ip == ipRight && hh > 0) trailing(ImageRect, hh, 2);
+        if (ip == ipRight) trailing(ImageRect, hh, 2);
         if (closeRight) trailing(CloseRect, BS, 4);
     } else {
-        if (ip == ipLeft && hh > 0) trailing(ImageRect, hh, 2);
+        if (ip == ipLeft) trailing(ImageRect, hh, 2);
         if (closeLeft) trailing(CloseRect, BS, 4);
     }
     return true;

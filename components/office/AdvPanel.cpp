@@ -1141,6 +1141,11 @@ T_PUBLISHED(TCustomAdvPanel) {
     P.Prop(L"OnPaint", &C::OnPaint);
 }
 
+T_PUBLISHED(AdvPanel::TThemeNotifierWindow) {
+    P.Unit(L"AdvPanel");
+    P.Prop(L"OnThemeChange", &C::OnThemeChange);
+}
+
 T_PUBLISHED(TAdvPanelStyler) {
     P.Unit(L"AdvPanel");
     P.Prop(L"AutoThemeAdapt", &C::GetAutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);

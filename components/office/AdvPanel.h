@@ -547,7 +547,7 @@ private:
     void PaintBackground(TCanvas* Canvas);
     TRect PaintBorder(TCanvas* Canvas);
     void PaintBorderShadow(TCanvas* Canvas, const TRect& Border);
-    void PaintBevels(TCanvas* Canvas);
+    void PaintBevels(TCanvas* Canvas, TRect CL);
     TRect TextArea();
     void PaintBackgroundPicture(TCanvas* Canvas, const TRect& TextArea);
     void PaintBodyText(TCanvas* Canvas, TRect TextArea);
@@ -639,7 +639,8 @@ namespace AdvPanel {
 
 // The styler's hidden window: reports WM_THEMECHANGED (this unit's class).
 class TThemeNotifierWindow : public TThemeFollowerWindow {
-    T_CLASS(TThemeNotifierWindow, TThemeFollowerWindow)
+    T_PUBLISHED_CLASS(TThemeNotifierWindow, TThemeFollowerWindow)
+    T_PUBLISHED_ACCESS
 public:
     explicit TThemeNotifierWindow(TComponent* AOwner);
     TNotifyEvent OnThemeChange;

@@ -402,8 +402,13 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
     C->GetPen()->SetWidth(1);
     C->GetPen()->SetStyle(psSolid);
     PaintBackground(C);
-    if (FBorderColor != clNone && GetBorderWidth() > 0) PaintBorderShadow(C, PaintBorder(C));
-    PaintBevels(C);
+    // The bevels go inside the border, clear of its shadow lines.
+    TRect CL(0, 0, GetWidth(), GetHeight());
+    if (FBorderColor != clNone && GetBorderWidth() > 0) {
+        CL = PaintBorder(C);
+        PaintBorderShadow(C, CL);
+    }
+    PaintBevels(C, CL);
     // The picture and the body text stay inside the text area.
     C->GetBrush()->SetColor(GetColor());
     C->GetPen()->SetColor(GetColor());
@@ -472,18 +477,17 @@ void TCustomAdvPanel::PaintBorderShadow(TCanvas* C, const TRect& b) {
 }
 
 // The outer bevel, a frame in the panel's colour where there is no border,
-// and the inner bevel.
-void TCustomAdvPanel::PaintBevels(TCanvas* C) {
+// and the inner bevel, each shrinking CL by its width.
+void TCustomAdvPanel::PaintBevels(TCanvas* C, TRect CL) {
     const int BW = GetBevelWidth();
-    TRect b(0, 0, GetWidth(), GetHeight());
     if (GetBevelOuter() != bvNone) {
         const bool lowered = GetBevelOuter() == bvLowered;
-        Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
+        Frame3D(C, CL, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
     }
-    if (FBorderColor == clNone) Frame3D(C, b, GetColor(), GetColor(), 1);
+    if (FBorderColor == clNone) Frame3D(C, CL, GetColor(), GetColor(), 1);
     if (GetBevelInner() != bvNone) {
         const bool lowered = GetBevelInner() == bvLowered;
-        Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
+        Frame3D(C, CL, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
     }
 }
 
@@ -553,7 +557,7 @@ void TCustomAdvPanel::PaintBodyText(TCanvas* C, TRect TA) {
         DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
                      true, FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
                      plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
-        if (FCaption->GetVisible() && FCaption->GetPosition() == cpTop) TA.Top += CH - 2 * BW;
+        if (FCaption->GetVisible()) TA.Top += CH - 2 * BW;
         if (ey < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - ey) / 2 : TA.Bottom - ey;
     }
     brush->SetStyle(bsClear);

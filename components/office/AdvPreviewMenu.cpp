@@ -562,41 +562,9 @@ String TAdvPreviewMenu::GetVersion() const {
 
 uint32_t TAdvPreviewMenu::GetVersionNr() const { return (5u << 24) | (0u << 16) | (1u << 8) | 0u; }
 
-void TAdvPreviewMenu::Assign(TPersistent* Source) {
-    auto* s = dynamic_cast<TAdvPreviewMenu*>(Source);
-    if (!s) {
-        TComponent::Assign(Source);
-        return;
-    }
-    FAntiAlias = s->FAntiAlias;
-    FButtons->Assign(s->FButtons);
-    FButtonSpacing = s->FButtonSpacing;
-    FButtonHeight = s->FButtonHeight;
-    FMenuItems->Assign(s->FMenuItems);
-    FMenuSpacing = s->FMenuSpacing;
-    SetMenuImages(s->FMenuImages);
-    SetMenuDisabledImages(s->FMenuDisabledImages);
-    FMenuWidth = s->FMenuWidth;
-    FMenuText = s->FMenuText;
-    FMenuFont->Assign(s->FMenuFont);
-    FSubMenuWidth = s->FSubMenuWidth;
-    FSubMenuItems->Assign(s->FSubMenuItems);
-    FSubMenuCaption = s->FSubMenuCaption;
-    FSubMenuItemHeight = s->FSubMenuItemHeight;
-    FWideSubMenuCaption = s->FWideSubMenuCaption;
-    FSubMenuItemSpacing = s->FSubMenuItemSpacing;
-    SetSubMenuImages(s->FSubMenuImages);
-    SetSubMenuDisabledImages(s->FSubMenuDisabledImages);
-    SetButtonImages(s->FButtonImages);
-    SetButtonDisabledImages(s->FButtonDisabledImages);
-    SetStyler(s->FStyler);
-    FShowHint = s->FShowHint;
-    OnButtonClick = s->OnButtonClick;
-    OnMenuItemClick = s->OnMenuItemClick;
-    OnSubMenuItemClick = s->OnSubMenuItemClick;
-    OnMenuDrawItem = s->OnMenuDrawItem;
-    OnSubMenuDrawItem = s->OnSubMenuDrawItem;
-}
+// A menu takes nothing from another object, and raises nothing either:
+// assigning one is a no-op, whatever the source.
+void TAdvPreviewMenu::Assign(TPersistent*) {}
 
 void TAdvPreviewMenu::Loaded() {
     TComponent::Loaded();

@@ -103,6 +103,7 @@ T_PUBLISHED(AdvPreviewMenu::TVistaBackground) {
     P.Prop(L"Gradient", &C::GetGradient, &C::SetGradient);
     P.Prop(L"GradientMirror", &C::GetGradientMirror, &C::SetGradientMirror);
     P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
+    P.Prop(L"OnChange", &C::OnChange);
 }
 
 T_PUBLISHED(TSelectionAppearance) {

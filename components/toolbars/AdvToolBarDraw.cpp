@@ -168,46 +168,6 @@ void SetHint(TGPGraphics* G, TAntiAlias AntiAlias) {
         G->SetTextRenderingHint(TextRenderingHintAntiAlias);
 }
 
-// A GDI+ image of a stream's bytes through a stream on movable global
-// memory; Image is null when the memory cannot be had or the bytes do not
-// decode. Everything is released with the holder.
-class TStreamImage {
-public:
-    TStreamImage(TMemoryStream& Bytes, bool AsBitmap) {
-        SIZE_T size = static_cast<SIZE_T>(Bytes.GetSize());
-        if (size == 0 || EnsureGdiplusStarted() != Ok) return;
-        HGLOBAL mem = AllocPictureMemory(size);
-        if (!mem) return;
-        void* p = GlobalLock(mem);
-        if (!p) {
-            GlobalFree(mem);
-            return;
-        }
-        memcpy(p, Bytes.Memory(), size);
-        GlobalUnlock(mem);
-        if (CreateStreamOnHGlobal(mem, TRUE, &FStream) != S_OK) {
-            GlobalFree(mem);
-            FStream = nullptr;
-            return;
-        }
-        Image = AsBitmap ? new TGPBitmap(FStream) : new TGPImage(FStream);
-        if (Image->GetLastStatus() != Ok) {
-            delete Image;
-            Image = nullptr;
-        }
-    }
-    ~TStreamImage() {
-        delete Image;
-        if (FStream) FStream->Release();
-    }
-    TStreamImage(const TStreamImage&) = delete;
-    TStreamImage& operator=(const TStreamImage&) = delete;
-    TGPImage* Image = nullptr;
-
-private:
-    IStream* FStream = nullptr;
-};
-
 void DrawKeyed(TGPGraphics* G, TGPImage* Image, TPoint P, ARGB Key) {
     TGPImageAttributes attr;
     attr.SetColorKey(Key, Key, ColorAdjustTypeDefault);
@@ -918,9 +878,10 @@ void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCusto
     Images->Draw(bmp.GetCanvas(), 0, 0, ImageIndex, Enabled);
     TMemoryStream ms;
     bmp.SaveToStream(&ms);
-    TStreamImage img(ms, true);
-    if (!img.Image) return;
-    auto* gb = static_cast<TGPBitmap*>(img.Image);
+    if (ms.GetSize() <= 0) return;
+    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true, imsRaise);
+    if (!img.Image()) return;
+    auto* gb = static_cast<TGPBitmap*>(img.Image());
     ARGB key = 0;
     gb->GetPixel(0, static_cast<int32_t>(gb->GetHeight()) - 1, key);
     DrawKeyed(g.G, gb, P, key | 0xFF000000u);
@@ -932,15 +893,17 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
     if (!g.G) return;
     TMemoryStream ms;
     Graphic->SaveToStream(&ms);
-    TStreamImage img(ms, true);
-    if (!img.Image) return;
-    if (Transparent && img.Image->GetFormat() != ifPNG) {
+    if (ms.GetSize() <= 0) return;
+    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true, imsRaise);
+    TGPImage* image = img.Image();
+    if (!image) return;
+    if (Transparent && image->GetFormat() != ifPNG) {
         ARGB key = 0;
-        static_cast<TGPBitmap*>(img.Image)->GetPixel(0, 0, key);
-        DrawKeyed(g.G, img.Image, P, key | 0xFF000000u);
+        static_cast<TGPBitmap*>(image)->GetPixel(0, 0, key);
+        DrawKeyed(g.G, image, P, key | 0xFF000000u);
     } else {
-        g.G->DrawImage(img.Image, GPRectFOf(F(P.X), F(P.Y), static_cast<float>(img.Image->GetWidth()),
-                                            static_cast<float>(img.Image->GetHeight())));
+        g.G->DrawImage(image, GPRectFOf(F(P.X), F(P.Y), static_cast<float>(image->GetWidth()),
+                                        static_cast<float>(image->GetHeight())));
     }
 }
 

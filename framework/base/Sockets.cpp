@@ -112,7 +112,14 @@ bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
     return true;
 }
 
-bool TTcpClient::Open() {
+bool TTcpClient::Open() { return Open(GetCloseCount()); }
+
+uint32_t TTcpClient::GetCloseCount() const {
+    Lock l(FLock);
+    return FCloseCount;
+}
+
+bool TTcpClient::Open(uint32_t ClosesSeen) {
     if (FConnected) return true;
     StartWinSock();
 
@@ -120,6 +127,7 @@ bool TTcpClient::Open() {
     uint32_t closeCount;
     {
         Lock l(FLock);
+        if (FCloseCount != ClosesSeen) return false;  // closed since the caller decided to open
         host = FHost;
         port = FPort;
         closeCount = FCloseCount;

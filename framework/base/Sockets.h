@@ -35,6 +35,13 @@ public:
     // fails or is closed from another thread. True when connected; a failed
     // open leaves no socket behind. Opening a connected client does nothing.
     bool Open();
+    // The same, unless Close was called after GetCloseCount returned
+    // ClosesSeen: then it refuses to start and returns false. A thread that
+    // decides to connect and opens a moment later thus honours a Close given
+    // from another thread in between, which the connect would not see.
+    bool Open(uint32_t ClosesSeen);
+    // How many times Close has been called (it wraps round).
+    uint32_t GetCloseCount() const;
     // Closes the connection; safe from any thread and while another thread
     // is blocked in Open, SendBuf or ReceiveBuf of this client, which then
     // return failure.

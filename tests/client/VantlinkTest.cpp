@@ -46,29 +46,31 @@ struct IntOperation {
     std::function<int(VantlinkHandle, int* value, char* buffer, const char* file)> call;
 };
 
-std::vector<IntOperation> IntOperations() {
+// Id is the control id (the selector for GetLCD).
+std::vector<IntOperation> IntOperations(int id = 1) {
     const VantlinkApi& a = Api();
     return {
-        {"SetValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.SetValue(h, 1, v); }},
-        {"SetText", [&a](VantlinkHandle h, int*, char*, const char*) { return a.SetText(h, 1, "x"); }},
-        {"GetValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetValue(h, 1, v); }},
-        {"GetText", [&a](VantlinkHandle h, int*, char* b, const char*) { return a.GetText(h, 1, b, 8); }},
-        {"SetItemValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.SetItemValue(h, 1, v, 2); }},
-        {"SetItemText", [&a](VantlinkHandle h, int*, char*, const char*) { return a.SetItemText(h, 1, "x", 2); }},
-        {"GetItemValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemValue(h, 1, v, 2); }},
-        {"GetItemCount", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemCount(h, 1, v); }},
-        {"GetItemText", [&a](VantlinkHandle h, int*, char* b, const char*) { return a.GetItemText(h, 1, b, 8, 2); }},
-        {"GetLCD", [&a](VantlinkHandle h, int*, char*, const char* f) { return a.GetLCD(h, 1, f); }},
+        {"SetValue", [&a, id](VantlinkHandle h, int* v, char*, const char*) { return a.SetValue(h, id, v); }},
+        {"SetText", [&a, id](VantlinkHandle h, int*, char*, const char*) { return a.SetText(h, id, "x"); }},
+        {"GetValue", [&a, id](VantlinkHandle h, int* v, char*, const char*) { return a.GetValue(h, id, v); }},
+        {"GetText", [&a, id](VantlinkHandle h, int*, char* b, const char*) { return a.GetText(h, id, b, 8); }},
+        {"SetItemValue", [&a, id](VantlinkHandle h, int* v, char*, const char*) { return a.SetItemValue(h, id, v, 2); }},
+        {"SetItemText", [&a, id](VantlinkHandle h, int*, char*, const char*) { return a.SetItemText(h, id, "x", 2); }},
+        {"GetItemValue", [&a, id](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemValue(h, id, v, 2); }},
+        {"GetItemCount", [&a, id](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemCount(h, id, v); }},
+        {"GetItemText",
+         [&a, id](VantlinkHandle h, int*, char* b, const char*) { return a.GetItemText(h, id, b, 8, 2); }},
+        {"GetLCD", [&a, id](VantlinkHandle h, int*, char*, const char* f) { return a.GetLCD(h, id, f); }},
     };
 }
 
 // Every int operation fails on `handle` without touching its arguments, no
 // file appears, and GetError gives `error`.
-void ExpectEveryOperationRefused(VantlinkHandle handle, const std::string& error) {
+void ExpectEveryOperationRefused(VantlinkHandle handle, const std::string& error, int id = 1) {
     testsupport::TempDir dir;
     std::string file = StringToAnsi(dir.File(L"lcd.bin"));
-    for (const IntOperation& op : IntOperations()) {
-        SCOPED_TRACE(op.name);
+    for (const IntOperation& op : IntOperations(id)) {
+        SCOPED_TRACE(std::string(op.name) + " " + std::to_string(id));
         int value = 123;
         char buffer[8] = "stale";
         EXPECT_EQ(op.call(handle, &value, buffer, file.c_str()), 1);
@@ -131,7 +133,9 @@ TEST(VantlinkConnect, NothingListeningGivesAHandleOnWhichEveryExchangeFails) {
     ASSERT_EQ(LoadFailure(), "");
     VantlinkHandle handle = Api().OpenConnection("127.0.0.1", UnusedPort());
     ASSERT_NE(handle, nullptr);
-    ExpectEveryOperationRefused(handle, "");
+    // The unconnected handle answers first: an id outside 16 bits sets no
+    // text on it either.
+    for (int id : {1, 70000, -1}) ExpectEveryOperationRefused(handle, "", id);
     Api().CloseConnection(handle);
 }
 

@@ -40,6 +40,10 @@ public:
     }
     AnsiString Port() const { return std::to_string(FPort); }
     SOCKET Accept() { return accept(FSock, nullptr, nullptr); }
+    int SetNonBlocking() {
+        u_long on = 1;
+        return ioctlsocket(FSock, FIONBIO, &on);
+    }
 
     // Fills the backlog with connections nobody accepts, so that a further
     // connect stays pending.
@@ -225,6 +229,34 @@ TEST(TcpClient, FailedOpensLeaveNoConnection) {
         char b;
         EXPECT_EQ(client.ReceiveBuf(&b, 1), SOCKET_ERROR);
     }
+}
+
+// An open told of the closes its caller had seen refuses to start after a
+// later close: the thread that decided to connect honours a close given
+// before its connect began.
+TEST(TcpClient, AnOpenRefusesAfterACloseItsCallerHadNotSeen) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    uint32_t seen = client.GetCloseCount();
+    client.Close();
+    EXPECT_NE(client.GetCloseCount(), seen);
+    EXPECT_FALSE(client.Open(seen));
+    EXPECT_FALSE(client.GetConnected());
+    EXPECT_FALSE(client.GetActive());
+    // Nothing reached the server: its backlog is empty.
+    auto waiting = [&] {
+        SOCKET s = server.Accept();
+        bool any = s != INVALID_SOCKET;
+        if (any) closesocket(s);
+        return any;
+    };
+    ASSERT_EQ(server.SetNonBlocking(), 0);
+    EXPECT_FALSE(waiting());
+    // With the count as it stands now, the open goes ahead.
+    EXPECT_TRUE(client.Open(client.GetCloseCount()));
+    EXPECT_TRUE(client.GetConnected());
 }
 
 TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {

@@ -157,16 +157,30 @@ TEST(PagerDrawing, ProgressFillsItsCompletedPartAndNeverPastItsBar) {
 
 HGLOBAL FailingAlloc(SIZE_T) { return nullptr; }
 
-TEST(PagerDrawing, APictureWithoutMemoryIsSkippedNotRaised) {
+TEST(PagerDrawing, APictureWithoutMemoryRaisesAndDrawsNothing) {
     BitmapCanvas b(40, 40);
     std::unique_ptr<TPageButtonSettings> settings(Create<TPageButtonSettings>());
     TGDIPPicture* pic = settings->GetCloseButtonPicture();
     ASSERT_FALSE(pic->GetEmpty());
     TGPGraphics g(b.Bmp.DC());
+    std::unique_ptr<TCustomImageList> images(new TCustomImageList(16, 16));
+    TBitmap strip;
+    strip.SetSize(16, 16);
+    images->Add(&strip, nullptr);
     {
         TPictureAllocStandIn failing(FailingAlloc);
-        EXPECT_NO_THROW(DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic));
-        EXPECT_NO_THROW(DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic));
+        auto raisedText = [](auto&& draw) -> String {
+            try {
+                draw();
+            } catch (const Exception& e) {
+                return e.Message;
+            }
+            return L"(nothing raised)";
+        };
+        const String text = L"Could not allocate memory for image";
+        EXPECT_EQ(raisedText([&] { DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic); }), text);
+        EXPECT_EQ(raisedText([&] { DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic); }), text);
+        EXPECT_EQ(raisedText([&] { DrawImageListImage(&g, b.Canvas, TPoint(4, 4), images.get(), 0, true); }), text);
     }
     EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
     // With memory the picture is stretched in, its background keyed out:
@@ -825,6 +839,31 @@ TEST_F(PagerTest, CloseButtonsOnTabsCloseTheirTabAndFreeOnCloseFreesThePage) {
     EXPECT_EQ(log.Lines.back(), L"closed 0");
 }
 
+// The office-look close button on a tab closes its page on a left-button
+// release only.
+TEST_F(PagerTest, OnlyALeftReleaseOverATabsCloseButtonClosesItsPage) {
+    AddPages(2);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->SetCloseOnTab(true);
+    Pager->UpdateButtons();
+    TRect r = Pager->GetCloseButtonRect(0);
+    TAdvGlowButton* button = nullptr;
+    for (int i = 0; i < Pager->GetControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvGlowButton*>(Pager->GetControl(i)); b && b->GetVisible() && b->GetBoundsRect() == r)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    struct Release {
+        UINT Down, Up;
+        WPARAM Keys;
+    } const others[] = {{WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}, {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON}};
+    for (const Release& k : others) {
+        Click(button, 5, 5, k.Down, k.Up, k.Keys);
+        EXPECT_TRUE(Page(0)->GetTabVisible()) << k.Up;
+    }
+    Click(button, 5, 5);
+    EXPECT_FALSE(Page(0)->GetTabVisible());
+}
+
 TEST_F(PagerTest, InsertButtonAddsANumberedPage) {
     AddPages(3);
     EventLog log;
@@ -1054,13 +1093,19 @@ TEST_F(PagerTest, FixedWidthTabsAlignTheirContent) {
     ASSERT_TRUE(Pager->GetTabContentRects(1, close, image, text));
     TRect t1 = Pager->GetTabRect(1);
     int w = Pager->GetTabTextSize(1).cx;
-    EXPECT_EQ(text.Left, t1.Left + (100 - w) / 2) << "an inactive tab centres its text";
+    // The ipLeft image step and its 2-pixel gap hold without an image too.
+    EXPECT_EQ(text.Left, t1.Left + (100 - w) / 2 + 2) << "an inactive tab centres its text";
     ASSERT_TRUE(Pager->GetTabContentRects(0, close, image, text));
     TRect t0 = Pager->GetTabRect(0);
     w = Pager->GetTabTextSize(0).cx;
-    EXPECT_EQ(text.Left, t0.Left + (100 - 22 - w) / 2);
+    EXPECT_EQ(text.Left, t0.Left + (100 - 22 - w) / 2 + 2);
     EXPECT_EQ(close.Left, text.Right + 4) << "the active tab's button follows its text";
     EXPECT_EQ(Pager->GetCloseButtonRect(0).Left, close.Left);
+    Pager->GetTabSettings()->SetImagePosition(ipRight);
+    ASSERT_TRUE(Pager->GetTabContentRects(0, close, image, text));
+    EXPECT_EQ(text.Left, t0.Left + (100 - 22 - w) / 2);
+    EXPECT_EQ(close.Left, text.Right + 2 + 4) << "the ipRight step lies between text and button";
+    Pager->GetTabSettings()->SetImagePosition(ipLeft);
     // Where the caption lies: against the left edge, or in the middle.
     auto firstInk = [&](int Index) {
         auto bmp = RenderControl(Pager);
@@ -1093,7 +1138,8 @@ TEST_F(PagerTest, FixedWidthRotatedTabsLayTheirContentAlongTheTab) {
     images.AddMasked(&green, clFuchsia);
     Pager->SetImages(&images);
     Page(0)->SetImageIndex(0);
-    const int BS = 18, h = 16;
+    const int BS = 18;
+    int h = 16;
     // The layout read as the reading order (close on the left, ipLeft image,
     // text, ipRight image, close on the right) from one end of the tab:
     // before the text each item leaves its gap behind it, after the text
@@ -1105,7 +1151,7 @@ TEST_F(PagerTest, FixedWidthRotatedTabsLayTheirContentAlongTheTab) {
                         const TRect& t, int W) {
         Expect e{0, 0, 0, 0, 0};
         if (Al == taLeftJustify) return e;
-        int avail = t.Height() - (Close ? BS + 4 : 0) - (h + 2) - W, half = avail / 2;
+        int avail = t.Height() - (Close ? BS + 4 : 0) - (h > 0 ? h + 2 : 0) - W, half = avail / 2;
         bool up = (Pos == tpLeft) == (Al == taCenter);
         int y = Pos == tpLeft ? (Al == taCenter ? std::min(t.Bottom - half, t.Bottom) : t.Top)
                               : (Al == taCenter ? std::min(t.Top + half, t.Bottom) : t.Bottom);
@@ -1133,10 +1179,14 @@ TEST_F(PagerTest, FixedWidthRotatedTabsLayTheirContentAlongTheTab) {
         if (Close && Cp != cpFirst) after(BS, 4, e.CloseTop, e.CloseBottom);
         return e;
     };
+    // Without an image the image step (length 0) and its gap still hold.
+    for (int withImage = 1; withImage >= 0; --withImage)
     for (TTabPosition pos : {tpLeft, tpRight})
         for (TAlignment al : {taLeftJustify, taCenter, taRightJustify})
             for (TImagePosition ip : {ipLeft, ipRight})
                 for (int close = 0; close < 3; ++close) {
+                    Page(0)->SetImageIndex(withImage ? 0 : -1);
+                    h = withImage ? 16 : 0;
                     Pager->SetTabPosition(pos);
                     Pager->GetTabSettings()->SetAlignment(al);
                     Pager->GetTabSettings()->SetImagePosition(ip);
@@ -1149,7 +1199,7 @@ TEST_F(PagerTest, FixedWidthRotatedTabsLayTheirContentAlongTheTab) {
                     ASSERT_EQ(t.Height(), 120);
                     Expect e = expected(pos, al, ip, close > 0, cp, t, Pager->GetTabTextSize(0).cx);
                     std::string where = std::to_string(pos) + "/" + std::to_string(al) + "/" + std::to_string(ip) +
-                                        "/close " + std::to_string(close);
+                                        "/close " + std::to_string(close) + "/image " + std::to_string(withImage);
                     EXPECT_EQ(tr.Top, e.TextTop) << where;
                     EXPECT_EQ(tr.Bottom, e.TextBottom) << where;
                     EXPECT_EQ(ir.Top, e.ImageTop) << where;

@@ -478,6 +478,63 @@ TEST_F(PanelTest, CaptionStatusBarAndGripLieByTheCaptionPosition) {
     EXPECT_EQ(RenderControl(p)->Count(0x808080, TRect(185, 105, 200, 120)), 0);
 }
 
+// The bevels are drawn inside the border, on the rectangle its shadow
+// lines have already been taken from.
+TEST_F(PanelTest, BevelsLieInsideTheBorderAndItsShadow) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 150);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetColor(clWhite);
+    p->SetColorTo(clNone);
+    p->SetBorderColor(clNavy);
+    p->SetBorderWidth(1);
+    p->SetBorderShadow(true);
+    p->SetBevelInner(bvNone);
+    p->SetBevelOuter(bvLowered);
+    p->SetBevelWidth(1);
+    auto bmp = RenderControl(p);
+    // The face lies inside the border width, in the client area.
+    const int o = (p->GetWidth() - p->GetClientWidth()) / 2;
+    const int right = o + p->GetWidth() - 3, bottom = o + p->GetHeight() - 3;
+    // The lowered bevel's light edges lie on the border's right and bottom
+    // lines (the shadow's room left out), its dark ones on the left and top.
+    EXPECT_EQ(bmp->Pixel(right, o + 70), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(bmp->Pixel(o + 100, bottom), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(bmp->Pixel(o, o + 70), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(bmp->Pixel(o + 100, o), ColorToRGB(clBtnShadow));
+}
+
+// Vertically centred body text first moves below the caption's height for a
+// caption on any side.
+TEST_F(PanelTest, CentredTextMovesDownByASideCaptionToo) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 150);
+    p->SetColor(clWhite);
+    p->SetColorTo(clNone);
+    p->SetBorderColor(clNone);
+    p->SetBevelOuter(bvNone);
+    p->SetBevelInner(bvNone);
+    p->GetFont()->SetColor(clBlack);
+    p->SetPanelText(L"Body");
+    p->SetTextVAlign(tvaCenter);
+    p->GetPanelCaption()->SetPosition(cpLeft);
+    p->GetPanelCaption()->SetHeight(40);
+    p->GetPanelCaption()->SetText(L"");
+    auto inkTop = [&] {
+        auto bmp = RenderControl(p);
+        for (int y = 0; y < p->GetHeight(); ++y)
+            for (int x = 0; x < p->GetWidth(); ++x)
+                if (bmp->Pixel(x, y) == clBlack) return y;
+        return -1;
+    };
+    p->GetPanelCaption()->SetVisible(false);
+    const int without = inkTop();
+    p->GetPanelCaption()->SetVisible(true);
+    const int with = inkTop();
+    ASSERT_GE(without, 0);
+    const int shift = (40 - 2 * p->GetBevelWidth()) / 2;
+    EXPECT_GE(with, without + shift - 1);
+    EXPECT_LE(with, without + shift + 1);
+}
+
 TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
     TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
     p->GetPanelCaption()->SetVisible(false);

@@ -436,24 +436,27 @@ TEST_F(PreviewMenuTest, FreshMenuVersionSizeQueryAndCollections) {
     EXPECT_EQ(recent->GetItem(2)->GetTitle(), L"two");
 }
 
-TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDropped) {
+TEST_F(PreviewMenuTest, AssignTakesNothingAndFreedPartnersAreDropped) {
     BuildCuebenchMenu();
     Menu->SetMenuSpacing(5);
     Menu->SetButtonHeight(30);
     Menu->SetSubMenuWidth(222);
     TAdvPreviewMenu copy(nullptr);
-    copy.Assign(Menu);
-    EXPECT_EQ(copy.GetMenuItems()->Count(), 4);
-    EXPECT_EQ(copy.GetMenuItems()->GetItem(3)->GetSubItems()->Count(), 3);
-    EXPECT_EQ(copy.GetMenuItems()->GetItem(1)->GetCaption(), L"&Open Script");
-    EXPECT_EQ(copy.GetSubMenuItems()->GetItem(0)->GetTitle(), L"a.qvcmds");
-    EXPECT_EQ(copy.GetButtons()->GetItem(0)->GetCaption(), L"Exit");
-    EXPECT_EQ(copy.GetMenuSpacing(), 5);
-    EXPECT_EQ(copy.GetButtonHeight(), 30);
-    EXPECT_EQ(copy.GetSubMenuWidth(), 222);
-    EXPECT_EQ(copy.GetSubMenuCaption(), L"Recent Scripts");
-    EXPECT_EQ(copy.GetStyler(), Styler);
-    copy.SetStyler(nullptr);
+    const int spacing = copy.GetMenuSpacing(), height = copy.GetButtonHeight(), width = copy.GetSubMenuWidth();
+    const int items = copy.GetMenuItems()->Count(), recentItems = copy.GetSubMenuItems()->Count(),
+              buttons = copy.GetButtons()->Count();
+    EXPECT_NO_THROW(copy.Assign(Menu));
+    EXPECT_EQ(copy.GetMenuItems()->Count(), items);
+    EXPECT_EQ(copy.GetSubMenuItems()->Count(), recentItems);
+    EXPECT_EQ(copy.GetButtons()->Count(), buttons);
+    EXPECT_EQ(copy.GetMenuSpacing(), spacing);
+    EXPECT_EQ(copy.GetButtonHeight(), height);
+    EXPECT_EQ(copy.GetSubMenuWidth(), width);
+    EXPECT_EQ(copy.GetStyler(), nullptr);
+    // Any other source is not handed on to the framework (which would raise).
+    EXPECT_NO_THROW(copy.Assign(Styler));
+    EXPECT_NO_THROW(copy.Assign(nullptr));
+    EXPECT_EQ(copy.GetStyler(), nullptr);
 
     // A freed styler leaves the menu on its internal one; a freed action
     // leaves no item bound to it.

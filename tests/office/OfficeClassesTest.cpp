@@ -492,4 +492,31 @@ TEST(OfficeStreaming, DeclaredDefaultsAreLeftOutAndVersionsWithoutOneAreWritten)
     EXPECT_NE(text.find(L"Version = '1.5.0.0'"), String::npos) << text;
 }
 
+// The change events of the pager's button settings, the menu's page
+// background and the panel styler's theme notifier are published, so a form
+// description binds them by handler name.
+TEST(OfficeClasses, SettingsAndNotifierEventsArePublished) {
+    RegisterOfficeClasses();
+    struct Sink : TObject {
+        void Handler(TObject*) { ++Calls; }
+        int Calls = 0;
+    } sink;
+    std::unique_ptr<TPageButtonSettings> buttons(Create<TPageButtonSettings>());
+    std::unique_ptr<AdvPreviewMenu::TVistaBackground> background(new AdvPreviewMenu::TVistaBackground());
+    std::unique_ptr<AdvPanel::TThemeNotifierWindow> notifier(Create<AdvPanel::TThemeNotifierWindow>(nullptr));
+    struct Case {
+        TObject* Object;
+        const wchar_t* Event;
+    } const cases[] = {{buttons.get(), L"OnChange"}, {background.get(), L"OnChange"}, {notifier.get(), L"OnThemeChange"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(IsPublishedProp(c.Object, c.Event)) << c.Event;
+        EXPECT_EQ(PropType(c.Object, c.Event), tkMethod) << c.Event;
+        SetMethodProp(c.Object, c.Event, TMethod(TNotifyEvent(&sink, &Sink::Handler)));
+    }
+    buttons->SetButtonSize(20);
+    background->SetSteps(10);
+    EXPECT_EQ(sink.Calls, 2);
+    EXPECT_TRUE(notifier->OnThemeChange);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // threads, and the connect time-out on this thread's message loop.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include <memory>
@@ -356,6 +357,64 @@ TEST_F(RemoteThreadTest, AnEnablingCallDuringALostReplyStands) {
     ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
     EXPECT_TRUE(w->WantsConnection());
     EXPECT_TRUE(sim.WaitForConnections(2, 5000));
+}
+
+namespace {
+
+// Holds the first worker that is about to connect until released, and notes
+// whether it was connected when that wake-up ended.
+class THeldConnect : public IpWorkerClock {
+public:
+    THeldConnect()
+        : Reached(CreateEventW(nullptr, TRUE, FALSE, nullptr)), Release(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~THeldConnect() override {
+        CloseHandle(Reached);
+        CloseHandle(Release);
+    }
+    void WorkerConnecting(const TpRemoteThread*) override {
+        if (FHeld.exchange(true)) return;
+        SetEvent(Reached);
+        WaitForSingleObject(Release, 5000);
+    }
+    void WorkerWoke(const TpRemoteThread* Worker, bool, const TpWorkerTimes&) override {
+        if (Wakes.load() == 0 && FHeld.load()) ConnectedAfterHeldWake = Worker->IsConnected();
+        ++Wakes;
+    }
+    HANDLE Reached, Release;
+    std::atomic<int> Wakes{0};
+    std::atomic<bool> ConnectedAfterHeldWake{false};
+
+private:
+    std::atomic<bool> FHeld{false};
+};
+
+}  // namespace
+
+// A worker that has read the wish to connect but not yet begun its connect
+// when the wish is dropped does not connect afterwards; a wish expressed
+// after the drop stands and is followed.
+TEST_F(RemoteThreadTest, ADisableBeforeTheConnectBeginsIsNotLost) {
+    for (bool enableAgain : {false, true}) {
+        SCOPED_TRACE(enableAgain ? "disabled and enabled again" : "disabled");
+        THeldConnect held;
+        TpWorkerClockStandIn clock(&held);
+        auto w = std::make_unique<TpRemoteThread>();
+        w->Config("127.0.0.1", sim.Port(), true);
+        ASSERT_EQ(WaitForSingleObject(held.Reached, 5000), WAIT_OBJECT_0);
+        w->Enable(false);
+        if (enableAgain) w->Enable(true);
+        SetEvent(held.Release);
+        ASSERT_TRUE(PumpUntil([&] { return held.Wakes.load() >= (enableAgain ? 3 : 2); }));
+        if (enableAgain) {
+            EXPECT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+            EXPECT_TRUE(w->WantsConnection());
+        } else {
+            EXPECT_FALSE(held.ConnectedAfterHeldWake.load()) << "the connect began after the disable";
+            EXPECT_FALSE(w->IsConnected());
+            EXPECT_FALSE(w->WantsConnection());
+        }
+        w.reset();
+    }
 }
 
 TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IniFiles.h"
+#include "RemoteThread.h"
 #include "ScriptFile.h"
 #include "TestSupport.h"
 #include "UnitSimulator.h"
@@ -83,6 +84,59 @@ TEST_F(ScriptFileTest, LoadedEnabledUnitsStartConnecting) {
     WriteFileBytes(path, "[Units]\r\nCount=0\r\n");
     ASSERT_TRUE(Load(path));
     EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
+}
+
+namespace {
+
+// Signals when a worker is about to connect.
+class TConnectSignal : public IpWorkerClock {
+public:
+    TConnectSignal() : Connecting(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~TConnectSignal() override { CloseHandle(Connecting); }
+    void WorkerWoke(const TpRemoteThread*, bool, const TpWorkerTimes&) override {}
+    void WorkerConnecting(const TpRemoteThread*) override { SetEvent(Connecting); }
+    HANDLE Connecting;
+};
+
+TConnectSignal* gConnectSignal = nullptr;
+int gWorkersMade = 0;
+bool gConnectedWhileReading = false;
+
+// Before the second new unit's worker: has the first begun to connect?
+void WatchForEarlyConnects() {
+    if (++gWorkersMade == 2) gConnectedWhileReading = WaitForSingleObject(gConnectSignal->Connecting, 1000) == WAIT_OBJECT_0;
+}
+
+}  // namespace
+
+// A load reads every unit record before any new unit connects; the new
+// units then connect once the old ones are gone.
+TEST_F(ScriptFileTest, NewUnitsConnectOnlyOnceTheScriptIsReadWhole) {
+    testsupport::UnitSimulator sim;
+    String path = dir.File(L"live.qvcmds");
+    AnsiString port = std::to_string(sim.Port());
+    WriteFileBytes(path, "[Units]\r\nCount=2\r\nUnit1=A:127.0.0.1:" + port + ":1:Qv\r\nUnit2=B:127.0.0.1:" + port +
+                             ":1:Qv\r\n");
+    ASSERT_TRUE(Load(path));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return units.IsConnected(0) && units.IsConnected(1); }));
+    ASSERT_TRUE(sim.WaitForConnections(2, 5000));
+
+    TConnectSignal signal;
+    gConnectSignal = &signal;
+    gWorkersMade = 0;
+    gConnectedWhileReading = false;
+    {
+        TpWorkerClockStandIn clock(&signal);
+        TWorkerStartStandIn watch(WatchForEarlyConnects);
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(gWorkersMade, 2);
+        EXPECT_FALSE(gConnectedWhileReading) << "a new unit connected before the script was read whole";
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return units.IsConnected(0) && units.IsConnected(1); }));
+        EXPECT_TRUE(sim.WaitForConnections(4, 5000));
+        EXPECT_TRUE(sim.WaitForOpenConnections(2, 5000));
+        units.Clear();  // the workers let the clock go before it does
+    }
+    gConnectSignal = nullptr;
 }
 
 TEST_F(ScriptFileTest, LoadingReplacesTheOldScript) {

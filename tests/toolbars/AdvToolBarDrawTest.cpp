@@ -398,12 +398,22 @@ TEST(ToolBarDrawPictures, ImageListAndGraphicKeyOutTheirCornerColour) {
     DrawGDIPGraphic(nullptr, &bc.Canvas, TPoint(60, 20), &strip, false);
     EXPECT_TRUE(Near(bc.Bmp.Pixel(61, 21), clFuchsia, 20));
 
-    // memory that cannot be had skips the picture; the paint goes on
+    // memory that cannot be had raises, and nothing is drawn
     BitmapCanvas none(40, 40);
     {
         TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
-        DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false);
-        DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true);
+        auto raisedText = [](auto&& draw) -> String {
+            try {
+                draw();
+            } catch (const Exception& e) {
+                return e.Message;
+            }
+            return L"(nothing raised)";
+        };
+        EXPECT_EQ(raisedText([&] { DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false); }),
+                  L"Could not allocate memory for image");
+        EXPECT_EQ(raisedText([&] { DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true); }),
+                  L"Could not allocate memory for image");
     }
     EXPECT_EQ(none.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
 }
