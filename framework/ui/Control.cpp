@@ -495,8 +495,12 @@ void TControl::SetVisible(bool Value) {
     if (FVisible == Value) return;
     VisibleChanging();
     FVisible = Value;
+    // Hiding moves the focus off the control: an OnExit may free it.
+    TFreeGuard guard(this);
     Perform(CM_VISIBLECHANGED, Value, 0);
+    if (guard.Freed()) return;
     SendDockNotification(CM_VISIBLECHANGED, Value, 0);
+    if (guard.Freed()) return;
     RequestAlign();
 }
 

@@ -1,5 +1,6 @@
 // TWinControl: the window, message dispatch, children and their alignment, focus and tab order,
 // painting and docking.
+#include "ComponentFreeing.h"
 #include "ControlsInternal.h"
 
 #include <memory>
@@ -34,7 +35,9 @@ TWinControl::~TWinControl() {
             c = FControls.back();
         if (!c) break;
         Remove(c);
-        delete c;
+        // A child whose delete began in a handler this parent's free came
+        // from is finished by that delete.
+        if (!IsBeingFreed(c)) delete c;
     }
     for (TControl* c : std::vector<TControl*>(FDockClients)) c->FHostDockSite = nullptr;
     FDockClients.clear();
@@ -381,18 +384,32 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
         }
         // From the topmost down: each new window then goes to its place
         // below its siblings without being moved there.
+        // A child's show or hide handler may free this control or a
+        // sibling: only children still here go on.
         std::vector<TWinControl*> children(FWinControls);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->UpdateShowingTo(true);
+        TFreeGuard guard(this);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (std::find(FWinControls.begin(), FWinControls.end(), *it) == FWinControls.end()) continue;
+            (*it)->UpdateShowingTo(true);
+            if (guard.Freed()) return;
+        }
     }
+    TFreeGuard guard(this);
     if (FHandle && FShowing != show) {
         FShowing = show;
-        TScopeExit failed([&] { FShowing = !show; });
+        TScopeExit failed([&] {
+            if (!guard.Freed()) FShowing = !show;
+        });
         Perform(CM_SHOWINGCHANGED, show, 0);
         failed.Release();
+        if (guard.Freed()) return;
     }
     if (!show)
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
+            if (std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end()) continue;
             if (c->FShowing) c->UpdateShowingTo(false);
+            if (guard.Freed()) return;
+        }
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
@@ -404,12 +421,17 @@ void TWinControl::CMShowingChanged(TMessage&) {
 }
 
 void TWinControl::CMVisibleChangedWin(TMessage&) {
+    // The focus leaving runs OnExit handlers, which may free this control.
+    TFreeGuard guard(this);
     if (!FVisible && FParent) RemoveFocus(false);
+    if (guard.Freed()) return;
     UpdateControlState();
 }
 
 void TWinControl::CMEnabledChangedWin(TMessage&) {
+    TFreeGuard guard(this);
     if (!GetEnabled() && FParent) RemoveFocus(false);
+    if (guard.Freed()) return;
     if (FHandle) {
         EnableWindow(FHandle, GetEnabled());
         // The children look enabled or disabled with their parent.
