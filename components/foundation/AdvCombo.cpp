@@ -134,7 +134,9 @@ void TAdvCustomCombo::SetEnabled(bool Value) {
 }
 
 void TAdvCustomCombo::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomComboBox::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     if (FLabel && !ComponentState().Contains(csDestroying)) UpdateLabel();
 }
 

@@ -39,7 +39,9 @@ void TCustomAdvOfficeCheckBox::Loaded() {
 }
 
 void TCustomAdvOfficeCheckBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     FBkgCache = false;
     Invalidate();
 }

@@ -486,7 +486,9 @@ void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
 }
 
 void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     FMenuShapeInvalid = true;
 }
 

@@ -333,7 +333,9 @@ void TAdvSpinButton::KeyDown(uint16_t& Key, TShiftState) {
 void TAdvSpinButton::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SIZE: {
+        TFreeGuard guard(this);  // OnResize may free the button
         TWinControl::WndProc(Message);
+        if (guard.Freed()) return;
         int w = AdjustSize(GetWidth(), GetHeight());
         if (w != GetWidth()) SetWidth(w);
         Message.Result = 0;
@@ -1050,7 +1052,9 @@ void TAdvSpinEdit::ResizeControl() {
 }
 
 void TAdvSpinEdit::WMSize(TMessage& Message) {
+    TFreeGuard guard(this);  // OnResize may free the edit
     TCustomMaskEdit::WndProc(Message);
+    if (guard.Freed()) return;
     int mh = MinHeight();
     if (GetHeight() < mh) {
         SetHeight(mh);
@@ -1066,7 +1070,9 @@ void TAdvSpinEdit::WMSize(TMessage& Message) {
 }
 
 void TAdvSpinEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     UpdateLabel();
 }
 

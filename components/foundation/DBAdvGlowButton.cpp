@@ -159,12 +159,17 @@ void TDBAdvGlowButton::UpdateEnabledState() {
     if (FInProcUpdateEnabled) return;
     bool wasEnabled = GetEnabled();
     bool enabled = false;
+    // The handlers, and the focus leaving a disabled button, may free it.
+    TFreeGuard guard(this);
     {
         FInProcUpdateEnabled = true;
         struct Unmark {
             bool& Flag;
-            ~Unmark() { Flag = false; }
-        } unmark{FInProcUpdateEnabled};
+            const TFreeGuard& Guard;
+            ~Unmark() {
+                if (!Guard.Freed()) Flag = false;
+            }
+        } unmark{FInProcUpdateEnabled, guard};
         if (FDataLink->GetActive()) {
             TDataSet* ds = FDataLink->GetDataSet();
             TDBBDisableControls reasons;
@@ -181,10 +186,15 @@ void TDBAdvGlowButton::UpdateEnabledState() {
                     reasons.Contains(static_cast<TDBBDisableControl>(e)))
                     enabled = false;
             if (FDisableControls.Contains(drEvent) && OnGetEnabled) OnGetEnabled(this, enabled);
+            if (guard.Freed()) return;
         }
         SetEnabled(enabled);
     }
-    if (enabled != wasEnabled && OnEnabledChanged) OnEnabledChanged(this);
+    if (guard.Freed()) return;
+    if (enabled != wasEnabled && OnEnabledChanged) {
+        OnEnabledChanged(this);
+        if (guard.Freed()) return;
+    }
     UpdateDBImage();
 }
 

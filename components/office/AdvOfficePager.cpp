@@ -3,6 +3,7 @@
 #include "AdvOfficePager.h"
 
 #include "AdvSharedDraw.h"
+#include "ComponentFreeing.h"
 
 #include "AdvDWM.h"
 #include "TypInfo.h"
@@ -872,10 +873,17 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
 }
 
 void TAdvOfficePager::ClearAdvPages() {
+    // Taking out the active page selects another: its handlers may free
+    // pages, this one among them, or this pager.
+    TFreeGuard guard(this);
     for (int i = GetAdvPageCount() - 1; i >= 0; --i) {
+        if (i >= GetAdvPageCount()) continue;
         TAdvOfficePage* page = PageAt(i);
+        TFreeGuard pageGuard(page);
         RemoveAdvPage(page);
-        delete page;
+        if (guard.Freed()) return;
+        if (!pageGuard.Freed()) delete page;
+        if (guard.Freed()) return;
     }
 }
 
@@ -1010,11 +1018,21 @@ void TAdvOfficePager::ChangeActivePage(int Index) {
         focusWasInPage = ac == old || (ac && old->ContainsControl(ac));
     }
     if (old) {
+        // Hiding it moves the focus off it: an OnExit may free the page or
+        // this pager, and a page freed goes as one that freed itself in OnHide.
+        TFreeGuard hidden(old);
         old->SetVisible(false);
+        if (guard.Freed() || targetGone()) return;
+        if (hidden.Freed() || GetActivePage() != old) {
+            if (GetActivePage() != target) ChangeActivePage(IndexOfPage(target));
+            return;
+        }
         // A page that frees itself in its OnHide is taken out of the list,
         // which moves the pager on to another page: the page hears nothing
-        // more of that move, and this change then goes on from there.
-        if (old->OnHide && old != FHidingPage) {
+        // more of that move, and this change then goes on from there. A
+        // page being freed (this change runs from its destructor) hears
+        // nothing: its handler would be handed a half-destroyed page.
+        if (old->OnHide && old != FHidingPage && !IsBeingFreed(old)) {
             TFreeGuard oldGuard(old);
             TAdvOfficePage* outer = FHidingPage;
             FHidingPage = old;

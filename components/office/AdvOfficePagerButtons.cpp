@@ -496,12 +496,17 @@ void TAdvOfficePager::ClosePage(TObject* Sender) {
             if (guard.Freed()) return;
         } else {
             page->SetTabVisible(false);
+            // Hiding it moves the focus off it: an OnExit may free the page
+            // or this pager.
             page->SetVisible(false);
-            if (FCloseOnTab) {
-                if (page->FCloseButton) page->FCloseButton->SetVisible(false);
-                if (page->FCloseButtonChrome) page->FCloseButtonChrome->SetVisible(false);
+            if (guard.Freed()) return;
+            if (!pageGuard.Freed()) {
+                if (FCloseOnTab) {
+                    if (page->FCloseButton) page->FCloseButton->SetVisible(false);
+                    if (page->FCloseButtonChrome) page->FCloseButtonChrome->SetVisible(false);
+                }
+                if (value == nullptr) FActivePageIndex = -1;
             }
-            if (value == nullptr) FActivePageIndex = -1;
             UpdateClosedListButton();
         }
     }
@@ -778,6 +783,10 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
         if (FHotPageIndex >= 0) {
             LeaveHotTab();
             if (guard.Freed()) return;
+            // The leave handler may have removed pages: the tab under the
+            // pointer is found again.
+            index = IndexOfTabAt(X, Y);
+            if (index < 0) return;
         }
         // The handler may remove pages: the tab entered is followed as its page.
         TAdvOfficePage* p = PageAt(index);

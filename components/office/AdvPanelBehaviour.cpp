@@ -128,7 +128,9 @@ void TCustomAdvPanel::Synchronize() {
 // Layout and size
 
 void TCustomAdvPanel::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) Synchronize();
     if (AWidth != FOldWidth || AHeight != FOldHeight) {
         for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Invalidate();

@@ -396,7 +396,9 @@ void TAdvPanelGroup::WndProc(TMessage& Message) {
 
 void TAdvPanelGroup::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     const bool changed = AWidth != FGroupOldWidth || AHeight != FGroupOldHeight;
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TAdvPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     if (changed) Arrange();
     FGroupOldWidth = AWidth;
     FGroupOldHeight = AHeight;

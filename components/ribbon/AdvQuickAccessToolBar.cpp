@@ -843,7 +843,9 @@ void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     UpdateSize();
     UpdateOverflow();
 }

@@ -310,7 +310,9 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
         AHeight = r.Height();
     }
     if (AWidth != FWidth) FOldWidth = FWidth;
+    TFreeGuard guard(this);  // the resize handlers may free the control
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     ArrangeToolBars();
     // The window's size message fits the groups to the new width; a page
     // without a window gets no such message and fits them here.

@@ -111,7 +111,10 @@ void TAdvCustomToolBar::Loaded() {
         (FToolBarStyler == FInternalToolBarStyler ||
          IsLastDockInternalStyler(FToolBarStyler)))
         SetToolBarStyler(nullptr);
+    // A stored floating position undocks the toolbar: OnUnDocked may free it.
+    TFreeGuard guard(this);
     LoadPosition();
+    if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
         FTempMenuItemCount = 0;

@@ -370,9 +370,11 @@ void TAdvCustomToolBar::SetFloatingRows(int32_t Value) {
 // Bounds
 
 void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TFreeGuard guard(this);  // the resize handlers may free the toolbar
     if (!FATBControls || IsGroupHosted()) {
         bool heightChanged = AHeight != FHeight;
         TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+        if (guard.Freed()) return;
         if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
         return;
     }
@@ -380,6 +382,7 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
         if (IAdvToolBarDockSite* site = DockSite()) site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
     int oldLength = IsHorizontalBar() ? FWidth : FHeight;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (guard.Freed()) return;
     int newLength = IsHorizontalBar() ? FWidth : FHeight;
     if (newLength != oldLength && !IsLoading(this) && !FDestroying) UpdateHiddenControls();
 }

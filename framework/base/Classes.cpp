@@ -1,4 +1,5 @@
 #include "Classes.h"
+#include "ComponentFreeing.h"
 
 #include "SysUtils.h"
 
@@ -104,10 +105,24 @@ TFreeGuard::~TFreeGuard() {
 void* TComponent::operator new(size_t size) { return ::operator new(size); }
 void TComponent::operator delete(void* p) { ::operator delete(p); }
 
+namespace {
+// The components whose delete runs on this thread, innermost last: deletes
+// nest, each ending before the one it ran in.
+thread_local std::vector<const TComponent*> BeingFreed;
+}  // namespace
+
+bool IsBeingFreed(const TComponent* AComponent) {
+    return std::find(BeingFreed.begin(), BeingFreed.end(), AComponent) != BeingFreed.end();
+}
+
 void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
-    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
     void* block = dynamic_cast<void*>(p);
-    p->~TComponent();
+    {
+        BeingFreed.push_back(p);
+        TScopeExit freed([] { BeingFreed.pop_back(); });
+        if (!p->FBeforeDestructionDone) p->BeforeDestruction();
+        p->~TComponent();
+    }
     ::operator delete(block);
 }
 
@@ -211,7 +226,7 @@ void TComponent::DestroyComponents() {
             RemoveComponent(instance);
         else
             Remove(instance);
-        delete instance;
+        if (!IsBeingFreed(instance)) delete instance;
     }
 }
 

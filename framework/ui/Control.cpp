@@ -287,7 +287,9 @@ void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, i
 // when AutoSize, and the constraints last. False leaves the size as it is.
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     int w = NewWidth, h = NewHeight;
-    if (!CanResize(w, h)) return false;
+    // A control its handlers free takes no size.
+    TFreeGuard guard(this);
+    if (!CanResize(w, h) || guard.Freed()) return false;
     if (FAutoSize && FAlign != alClient) {
         int aw = w, ah = h;
         if (CanAutoSize(aw, ah)) {
@@ -298,6 +300,7 @@ bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     int minW = FConstraints->GetMinWidth(), minH = FConstraints->GetMinHeight();
     int maxW = FConstraints->GetMaxWidth(), maxH = FConstraints->GetMaxHeight();
     ConstrainedResize(minW, minH, maxW, maxH);
+    if (guard.Freed()) return false;
     if (maxW > 0 && w > maxW) w = maxW;
     if (minW > 0 && w < minW) w = minW;
     if (maxH > 0 && h > maxH) h = maxH;
@@ -319,8 +322,11 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     FHeight = AHeight;
     UpdateAnchorRules();
     Invalidate();
+    TFreeGuard guard(this);
     Perform(WM_WINDOWPOSCHANGED, 0, 0);
+    if (guard.Freed()) return;
     RequestAlign();
+    if (guard.Freed()) return;
     if (!ComponentState().Contains(csLoading)) Resize();
 }
 
@@ -495,8 +501,12 @@ void TControl::SetVisible(bool Value) {
     if (FVisible == Value) return;
     VisibleChanging();
     FVisible = Value;
+    // Hiding moves the focus off the control: an OnExit may free it.
+    TFreeGuard guard(this);
     Perform(CM_VISIBLECHANGED, Value, 0);
+    if (guard.Freed()) return;
     SendDockNotification(CM_VISIBLECHANGED, Value, 0);
+    if (guard.Freed()) return;
     RequestAlign();
 }
 
@@ -743,8 +753,10 @@ void TControl::WMContextMenu(TMessage& Message) {
     else if (FParent || dynamic_cast<TWinControl*>(this))
         client = ScreenToClient(pos);
     bool handled = false;
+    TFreeGuard guard(this);
     DoContextPopup(client, handled);
-    if (handled) {
+    // A control its handler freed is done with the menu.
+    if (handled || guard.Freed()) {
         Message.Result = 1;
         return;
     }

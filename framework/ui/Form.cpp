@@ -540,7 +540,11 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
     if (FormState.Contains(fsShowing)) throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
     FormState.Include(fsShowing);
     {
-        TScopeExit cleanup([&] { FormState.Exclude(fsShowing); });
+        // OnShow and OnHide may free the form.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FormState.Exclude(fsShowing);
+        });
         // An MDI child shows (and activates) like a window of its own.
         bool child = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) != 0 && !FormState.Contains(fsCreatedMDIChild);
         if (FShowing) {
@@ -548,8 +552,9 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
                 DoShow();
             } catch (...) {
                 if (!Application) throw;
-                Application->HandleException(this);
+                Application->HandleException(guard.Freed() ? nullptr : this);
             }
+            if (guard.Freed()) return;
             ApplyPosition();
             if (child) {
                 SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,

@@ -69,15 +69,20 @@ void TCustomGroupBox::WndProc(TMessage& Message) {
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
     case CM_TEXTCHANGED:
     case CM_CTL3DCHANGED:
-    case CM_FONTCHANGED:
+    case CM_FONTCHANGED: {
+        TFreeGuard guard(this);  // the children's resize handlers may free the box
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         Invalidate();
         Realign();
         return;
-    case WM_SIZE:
+    }
+    case WM_SIZE: {
+        TFreeGuard guard(this);  // OnResize may free the box
         TCustomControl::WndProc(Message);
-        Invalidate();
+        if (!guard.Freed()) Invalidate();
         return;
+    }
     }
     TCustomControl::WndProc(Message);
 }

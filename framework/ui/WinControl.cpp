@@ -1,5 +1,6 @@
 // TWinControl: the window, message dispatch, children and their alignment, focus and tab order,
 // painting and docking.
+#include "ComponentFreeing.h"
 #include "ControlsInternal.h"
 
 #include <memory>
@@ -34,7 +35,9 @@ TWinControl::~TWinControl() {
             c = FControls.back();
         if (!c) break;
         Remove(c);
-        delete c;
+        // A child whose delete began in a handler this parent's free came
+        // from is finished by that delete.
+        if (!IsBeingFreed(c)) delete c;
     }
     for (TControl* c : std::vector<TControl*>(FDockClients)) c->FHostDockSite = nullptr;
     FDockClients.clear();
@@ -60,13 +63,15 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPAR
 // Every message from Windows: an exception must not cross the window
 // manager, so it is shown here and the loop goes on.
 void TWinControl::MainWndProc(TMessage& Message) {
+    TFreeGuard guard(this);
     try {
         if (WindowProc)
             WindowProc(Message);
         else
             WndProc(Message);
     } catch (...) {
-        if (ApplicationHandleException) ApplicationHandleException(this);
+        // Raised by a handler that freed the control: there is no Sender.
+        if (ApplicationHandleException) ApplicationHandleException(guard.Freed() ? nullptr : this);
     }
     FreeDeviceContexts();
 }
@@ -381,18 +386,32 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
         }
         // From the topmost down: each new window then goes to its place
         // below its siblings without being moved there.
+        // A child's show or hide handler may free this control or a
+        // sibling: only children still here go on.
         std::vector<TWinControl*> children(FWinControls);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->UpdateShowingTo(true);
+        TFreeGuard guard(this);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (std::find(FWinControls.begin(), FWinControls.end(), *it) == FWinControls.end()) continue;
+            (*it)->UpdateShowingTo(true);
+            if (guard.Freed()) return;
+        }
     }
+    TFreeGuard guard(this);
     if (FHandle && FShowing != show) {
         FShowing = show;
-        TScopeExit failed([&] { FShowing = !show; });
+        TScopeExit failed([&] {
+            if (!guard.Freed()) FShowing = !show;
+        });
         Perform(CM_SHOWINGCHANGED, show, 0);
         failed.Release();
+        if (guard.Freed()) return;
     }
     if (!show)
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
+            if (std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end()) continue;
             if (c->FShowing) c->UpdateShowingTo(false);
+            if (guard.Freed()) return;
+        }
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
@@ -404,12 +423,17 @@ void TWinControl::CMShowingChanged(TMessage&) {
 }
 
 void TWinControl::CMVisibleChangedWin(TMessage&) {
+    // The focus leaving runs OnExit handlers, which may free this control.
+    TFreeGuard guard(this);
     if (!FVisible && FParent) RemoveFocus(false);
+    if (guard.Freed()) return;
     UpdateControlState();
 }
 
 void TWinControl::CMEnabledChangedWin(TMessage&) {
+    TFreeGuard guard(this);
     if (!GetEnabled() && FParent) RemoveFocus(false);
+    if (guard.Freed()) return;
     if (FHandle) {
         EnableWindow(FHandle, GetEnabled());
         // The children look enabled or disabled with their parent.
@@ -525,6 +549,8 @@ void TWinControl::RedrawNonClient() {
 void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    // The move's messages run resize handlers, which may free this control.
+    TFreeGuard guard(this);
     if (FHandle && !IsIconic(FHandle)) {
         UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
         if (TWinControl* holder = RedrawHolder()) {
@@ -532,6 +558,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
             holder->FHeldMoves.push_back(FHandle);
         }
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, flags);
+        if (guard.Freed()) return;
     } else {
         bool resized = AWidth != FWidth || AHeight != FHeight;
         FLeft = ALeft;
@@ -547,6 +574,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
         } else if (resized) {
             // No window to tell of the new size: the children follow here.
             Realign();
+            if (guard.Freed()) return;
         }
     }
     UpdateAnchorRules();
@@ -600,8 +628,12 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
 
 void TWinControl::WMSize(TMessage& Message) {
     UpdateBounds();
+    // Aligning the children runs their resize handlers, which may free this.
+    TFreeGuard guard(this);
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     if (FHandle && !IsIconic(FHandle)) Realign();
+    if (guard.Freed()) return;
     if (!ComponentState().Contains(csLoading)) Resize();
 }
 
@@ -682,7 +714,10 @@ void TWinControl::AlignControl(TControl* AControl) {
     }
     DisableAlign();
     {
+        // A child's resize handler may free this control.
+        TFreeGuard guard(this);
         TScopeExit cleanup([&] {
+            if (guard.Freed()) return;
             ControlState.Exclude(csAlignmentNeeded);
             EnableAlign();
         });
@@ -796,6 +831,13 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             break;
         }
     }
+    // The children's resize handlers may free them, or this control: a
+    // child gone is passed over, and nothing more is laid out once this is.
+    TFreeGuard self(this);
+    auto isChild = [this](TControl* c) {
+        return std::find(FControls.begin(), FControls.end(), c) != FControls.end() ||
+               std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end();
+    };
     if (work) {
         AdjustClientRect(Rect);
         auto insertBefore = [this](TControl* c1, TControl* c2, TAlign a) {
@@ -836,8 +878,12 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                     }
                     c->FAnchorMove = true;
                     {
-                        TScopeExit cleanup([&] { c->FAnchorMove = false; });
+                        TFreeGuard child(c);
+                        TScopeExit cleanup([&] {
+                            if (!child.Freed()) c->FAnchorMove = false;
+                        });
                         c->SetBounds(l, t, w, h);
+                        if (child.Freed()) return;
                     }
                 }
                 if (a == alNone) return;
@@ -877,8 +923,12 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             int iw = std::max(0, w - ml - mr), ih = std::max(0, h - mt - mb);
             c->FAnchorMove = true;
             {
-                TScopeExit cleanup([&] { c->FAnchorMove = false; });
+                TFreeGuard child(c);
+                TScopeExit cleanup([&] {
+                    if (!child.Freed()) c->FAnchorMove = false;
+                });
                 c->SetBounds(l + ml, t + mt, iw, ih);
+                if (child.Freed()) return;
             }
             // A control that did not take the size offered keeps its own.
             if (c->FWidth != iw || c->FHeight != ih) {
@@ -914,15 +964,15 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
             }
-            for (TControl* c : list) doPosition(c, a);
+            for (TControl* c : list) {
+                if (self.Freed()) return;
+                if (isChild(c)) doPosition(c, a);
+            }
         };
-        doAlign(alTop);
-        doAlign(alBottom);
-        doAlign(alLeft);
-        doAlign(alRight);
-        doAlign(alClient);
-        doAlign(alCustom);
-        doAlign(alNone);
+        for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone}) {
+            doAlign(a);
+            if (self.Freed()) return;
+        }
     }
     if (FShowing && FAutoSize) AdjustSize();
 }
@@ -2029,12 +2079,14 @@ void TWinControl::WMWindowPosChanging(TMessage& Message) {
     if (wp && !(wp->flags & SWP_NOSIZE) && !ComponentState().Contains(csReading) &&
         !ComponentState().Contains(csDestroying)) {
         int w = wp->cx, h = wp->cy;
+        TFreeGuard guard(this);
         if (CheckNewSize(w, h)) {
             wp->cx = w;
             wp->cy = h;
         } else {
             wp->flags |= SWP_NOSIZE;
         }
+        if (guard.Freed()) return;
     }
     DefaultHandler(Message);
 }

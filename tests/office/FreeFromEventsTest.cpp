@@ -450,6 +450,80 @@ std::vector<FreeCase> Cases() {
              auto* p = static_cast<TAdvOfficePager*>(C);
              p->OpenClosedPage(p->GetAdvPages(0));
          }},
+        // Hiding the old page moves the focus off it: the focused control's
+        // OnExit frees the page, or the pager with it.
+        {"OfficePageFreedFromItsFocusedControlsOnExitWhenAnotherTabIsClicked",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 0, 0, true, [&](TAdvOfficePage* page) {
+                 relay->Handler = &H;
+                 relay->Target = page;
+                 static_cast<TEdit*>(page->GetControl(0))->OnExit = TNotifyEvent(relay.get(), &TRelay::Notify);
+             });
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TEdit*>(static_cast<TWinControl*>(C)->GetControl(0))->SetFocus();
+             TPoint t = Centre(Host(F)->GetTabRect(2));
+             ClickAt(F, Host(F), t.X, t.Y);
+             DropHost(F);
+         }},
+        {"OfficePagerFreedFromItsPagesFocusedControlsOnExitWhenAnotherTabIsClicked",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 0, 0, true, [&](TAdvOfficePage* page) {
+                 relay->Handler = &H;
+                 relay->Target = Host(F);
+                 static_cast<TEdit*>(page->GetControl(0))->OnExit = TNotifyEvent(relay.get(), &TRelay::Notify);
+             });
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TEdit*>(static_cast<TWinControl*>(C)->GetControl(0))->SetFocus();
+             TPoint t = Centre(Host(F)->GetTabRect(2));
+             ClickAt(F, Host(F), t.X, t.Y);
+         }},
+        // Closing a pager's only page hides it in place.
+        {"OfficePageFreedFromItsFocusedControlsOnExitWhenClosedAsTheOnlyPage",
+         [relay](TForm* F, TFreeingHandler& H) {
+             TAdvOfficePage* page = MakeHostedPage(F, H, [](TAdvOfficePage*) {});
+             auto* edit = Create<TEdit>(page);
+             edit->SetParent(page);
+             relay->Handler = &H;
+             relay->Target = page;
+             edit->OnExit = TNotifyEvent(relay.get(), &TRelay::Notify);
+             Host(F)->GetButtonSettings()->SetCloseButton(true);
+             return page;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TEdit*>(static_cast<TWinControl*>(C)->GetControl(0))->SetFocus();
+             Host(F)->CloseActivePage();
+             DropHost(F);
+         }},
+        // Clearing the pages takes the active one out first: its OnHide
+        // frees it while the next page is selected.
+        {"OfficePageOnHideWhenThePagerClearsItsPages",
+         [](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 2, 2, false, [&](TAdvOfficePage* page) {
+                 page->OnHide = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             });
+         },
+         [](TForm* F, TControl*) { Host(F)->ClearAdvPages(); DropHost(F); }},
+        // Leaving a tab for the next one: the leave handler takes the page
+        // left out, so the tab entered moves down by one.
+        {"OfficePagerOnTabMouseLeaveFreeingThePageLeft",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 0, false, [&](TAdvOfficePage* page) {
+                 relay->Handler = &H;
+                 relay->Target = page;
+                 Host(F)->OnTabMouseLeave = TTabEvent(relay.get(), &TRelay::Index);
+             });
+         },
+         [](TForm* F, TControl*) {
+             TAdvOfficePager* host = Host(F);
+             TPoint left = Centre(host->GetTabRect(1)), entered = Centre(host->GetTabRect(2));
+             SendMouse(host, WM_MOUSEMOVE, left.X, left.Y);
+             SendMouse(host, WM_MOUSEMOVE, entered.X, entered.Y);
+             // The tab lit is the one under the pointer.
+             EXPECT_EQ(host->IndexOfTabAt(entered.X, entered.Y), host->GetHotPageIndex());
+             DropHost(F);
+         }},
         {"StatusBarOnMouseMove",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
@@ -651,6 +725,25 @@ TEST(FreeFromEvents, EachOfficeControlFreedFromEachOfItsEvents) {
     RegisterOfficeClasses();
     ShownForm shown(460, 220, 600, 400);
     RunFreeCases(shown, Cases());
+}
+
+// A page being destroyed hears no OnHide while the next page is selected:
+// a handler freeing its Sender would free it a second time.
+TEST(FreeFromEvents, AnActivePageDeletedGetsNoOnHide) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    TFreeingHandler handler;
+    TFaultingHeapScope faulting("AnActivePageDeletedGetsNoOnHide");
+    TAdvOfficePage* page = MakePageAmongThree(shown.Form, handler, 1, 1, false, [&](TAdvOfficePage* p) {
+        p->OnHide = TNotifyEvent(&handler, &TFreeingHandler::Notify);
+    });
+    PumpPending();
+    delete page;
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 0);
+    EXPECT_EQ(Host(shown.Form)->GetAdvPageCount(), 2);
+    EXPECT_NE(Host(shown.Form)->GetActivePage(), nullptr);
+    DropHost(shown.Form);
 }
 
 // The paint events: a handler that frees its control while the control

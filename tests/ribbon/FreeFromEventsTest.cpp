@@ -372,6 +372,27 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm*, TControl* C) { static_cast<TAdvToolBarPager*>(C)->RemoveAdvPage(FirstPage(C)); }},
+        {"PagerOnChangeWhenItsActivePageIsDeleted",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { delete FirstPage(C); }},
+        {"PagerOnChangingWhenItsActivePageIsDeleted",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChanging = TTabChangingEvent(&H, &TFreeingHandler::Changing);
+             return p;
+         },
+         [](TForm*, TControl* C) { delete FirstPage(C); }},
+        {"PagerOnTabChangedWhenItsActivePageIsDeleted",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabChanged = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { delete FirstPage(C); }},
         {"PagerOnChangeWhenItsActivePageLeavesForTheForm",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePager(F, H);

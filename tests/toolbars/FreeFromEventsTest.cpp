@@ -608,6 +608,23 @@ std::vector<FreeCase> Cases() {
              static_cast<TAdvToolBar*>(C)->LoadPosition();
              DropHost(F);
          }},
+        // Read from a form description: the stored position loads once the
+        // toolbar is loaded.
+        {"ToolBarFreedFromOnUnDockedWhenItsStoredPositionLoadsAfterReading",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBar* t = MakeDockedBar(F, H);
+             t->Loading();
+             TPersistence* p = t->GetPersistence();
+             p->SetLocation(plIniFile);
+             p->SetKey(StoreFile());
+             p->SetEnabled(true);
+             t->OnUnDocked = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             static_cast<TAdvToolBar*>(C)->Loaded();
+             DropHost(F);
+         }},
         {"ToolBarFreedFromOnUnDockedWhenItsPanelsLayoutLoads", MakeBarStoredFloating,
          [](TForm* F, TControl*) {
              LoadHostLayout(F);

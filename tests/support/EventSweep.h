@@ -1,0 +1,76 @@
+// The sweep of a library's events: for every control class the library
+// registers and every event its type information publishes, a handler that
+// frees (a) the Sender, (b) the control that holds it (its parent: a pager,
+// panel, dock panel, toolbar or the form), reached through one shared set of
+// drivers that act as a user and a program do. Each row runs on the faulting
+// heap (FaultingHeap.h) under the label "Class.Event/driver/victim", so a
+// read or write of freed memory or a double free stops the program naming
+// the row; an exception reaching the application's handler fails the test
+// (the test start-up's hook). After the free the form, when it lives, goes
+// on getting messages.
+//
+// The handler is bound through the event's type information, with no code
+// for each event type: an event of the sweep is a procedure whose first
+// parameter is its Sender; the handler reads that one and lets the caller
+// clean up the rest, which both calling conventions of the build leave to
+// the caller.
+#pragma once
+
+#include "Controls.h"
+#include "Forms.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport::sweep {
+
+// How a row reaches its event, in the order they are tried: the first that
+// fires the event names the row.
+enum TDriver {
+    drLoaded,       // read as the form reader leaves it: Loading, then Loaded
+    drShowHide,     // hidden, then shown
+    drFocus,        // focused, then the focus moves to another control
+    drPointer,      // enter, move, press, release (a click), leave
+    drDoubleClick,  // press, release, double click, release
+    drRightPointer, // right press and release (context menu, right click)
+    drKeys,         // arrow, space, return, a letter, escape through the application's loop
+    drPaint,        // a paint of the control
+    drResize,       // new bounds
+    drTimers,       // the application's loop runs a while (fades, delays)
+    drCount
+};
+const char* DriverName(TDriver Driver);
+
+// What a row's handler frees.
+enum TVictim { vSender, vHolder };
+
+// A class to sweep. Make places a new control of it on Form, named FreeMe
+// (and whatever holds it), ready to be driven; empty: the class's factory,
+// placed on the form at (10, 10, 160, 60).
+struct TSweepClass {
+    TClass Class;
+    std::function<TControl*(TForm* Form)> Make;
+};
+
+// The events the drivers did not reach, as "Class.Event", and how many rows
+// ran.
+struct TSweepResult {
+    std::vector<std::string> Unreached;
+    std::vector<std::string> Skipped;  // events the sweep does not bind, with why
+    std::vector<std::string> Pending;  // rows left out as not mended yet
+    int Rows = 0;
+};
+
+// Pending: rows left out of the run, each a path the sweep found that is
+// not mended yet, given as the start of their labels ("Class.Event/driver/"
+// for both victims); reported, never run.
+TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<std::string>& Pending = {});
+// Prints what the sweep ran and what it left (for the test's output).
+void Report(const TSweepResult& Result);
+
+// Places a control made by Factory in Parent (the form when null), named
+// FreeMe, at Bounds.
+TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRect& Bounds);
+
+}  // namespace testsupport::sweep
