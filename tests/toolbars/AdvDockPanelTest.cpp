@@ -655,6 +655,7 @@ TEST(DockPanel, ALayoutOfAThousandRowsKeepsTheRowsItFills) {
         int N = 0;
         void Do(TObject*) { ++N; }
     } resized;
+    f.Panel->GetHandle();  // sized through its window, as on a shown form
     f.Panel->OnResize = TNotifyEvent(&resized, &Counter::Do);
     f.Panel->LoadToolBarsPosition();
     // The panel is sized a few times, not once per row that goes.

@@ -167,7 +167,7 @@ TEST(Customizer, MoreStoredEntriesThanAToolBarHoldsAreRefusedAndChangeNothing) {
         EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
         EXPECT_EQ(f.Bar->GetCaption(), L"Edit");
         EXPECT_EQ(f.Custom->DeletedItemCount(), 0);
-        EXPECT_EQ(ReadFileBytes(file), text);
+        EXPECT_TRUE(ReadFileBytes(file) == text) << "the file changed";
     }
 }
 
