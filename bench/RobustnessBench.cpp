@@ -470,8 +470,10 @@ TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
 // Stored files at their largest: each load once, its time printed. A
 // customizer file with a glow button captioned with 300,000 characters
 // (loaded and painted), the same caption set in code and painted, 10,000
-// stored entries applied, and dock layouts with a line of 1 MB and of 10 MB.
-// A load past one second counts as slow.
+// stored entries applied and 20,000 refused, dock layouts with a line of
+// 1 MB and of 10 MB and with 1,000 rows, and the saves of a form's close into
+// files of 1 MB, 20 MB, the size bound and past it. A load or save past one
+// second counts as slow.
 bool RunLargeStores(const String& Folder) {
     bool clean = true;
     auto timed = [&clean](const char* What, const std::function<void()>& Load) {
@@ -537,6 +539,17 @@ bool RunLargeStores(const String& Folder) {
         WriteFileBytes(file, text);
         timed("customizer: 10,000 entries", [&] { TCustomizedForm f(file); });
     }
+    // Twice the bound: refused whole with its message, nothing applied.
+    {
+        std::string text = "[Custom]\r\nToolBarItemCount=20000\r\n";
+        for (int i = 0; i < 20000; ++i) {
+            std::string n = std::to_string(i);
+            text += "Name" + n + "=B" + n + "\r\nName" + n + ".ClassName=ADVTOOLBARBUTTON\r\n";
+        }
+        DeleteFileW(file.c_str());
+        WriteFileBytes(file, text);
+        timed("customizer: 20,000 entries", [&] { TCustomizedForm f(file); });
+    }
 
     // Dock layouts with one long line, as a value of the layout's section.
     for (size_t length : {size_t(1) << 20, size_t(10) << 20}) {
@@ -559,6 +572,67 @@ bool RunLargeStores(const String& Folder) {
             f.Panel->GetPersistence()->SetEnabled(true);
             f.Panel->LoadToolBarsPosition();
         });
+    }
+
+    // A layout at the row bound, its toolbars in three of a thousand rows,
+    // loaded into a panel with a window (sized as on a shown form).
+    {
+        String layout = Folder + L"\\rows.ini";
+        DeleteFileW(layout.c_str());
+        {
+            TDockedForm f(layout);
+            f.Panel->GetPersistence()->SetEnabled(true);
+            f.Panel->SaveToolBarsPosition();
+        }
+        {
+            TIniFile ini(layout);
+            ini.WriteInteger(L"Dock", L"RowCount", 1000);
+            const wchar_t* names[] = {L"One", L"Two", L"Three"};
+            for (int i = 0; i < 3; ++i) ini.WriteInteger(L"Dock", String(names[i]) + L".Row", 333 * (i + 1));
+        }
+        timed("dock layout: 1,000 rows", [&] {
+            TDockedForm f(layout);
+            f.Panel->GetHandle();
+            f.Panel->GetPersistence()->SetEnabled(true);
+            f.Panel->LoadToolBarsPosition();
+        });
+    }
+
+    // Saves into large files, as a form's close makes them: the panel's
+    // layout and each toolbar's position. The file's bulk is another
+    // section's lines, and one line of 1 MB.
+    auto closeSaving = [&](const char* What, const String& Layout) {
+        auto* f = new TDockedForm(Layout);
+        f->Panel->GetPersistence()->SetEnabled(true);
+        timed(What, [&] {
+            // The panel's save runs as the form goes; done here too, so that a
+            // refusal shows (the close itself says nothing).
+            TScopeExit close([&] {
+                f->Panel->GetPersistence()->SetEnabled(false);
+                delete f;
+            });
+            f->Panel->SaveToolBarsPosition();
+            for (TAdvToolBar* t : f->Bars) t->SavePosition();
+        });
+    };
+    for (size_t megabytes : {size_t(1), size_t(20)}) {
+        String layout = Folder + L"\\savelayout.ini";
+        std::string bytes = "[Other]\r\nLong=" + std::string((size_t(1) << 20) - 5, 'l') + "\r\n";
+        for (int i = 0; bytes.size() < (megabytes << 20); ++i)
+            bytes += "Key" + std::to_string(i) + "=" + std::string(100, 'v') + "\r\n";
+        WriteFileBytes(layout, bytes);
+        std::string what = "dock save: " + std::to_string(megabytes) + " MB file";
+        closeSaving(what.c_str(), layout);
+    }
+    // At the size bound a load reads the file, and the save that would grow
+    // it past is refused; past the bound the save is refused unread.
+    for (uint64_t size : {uint64_t(TMemIniFile::MaxFileSize), uint64_t(TMemIniFile::MaxFileSize) + (uint64_t(1) << 20)}) {
+        String layout = Folder + L"\\fulllayout.ini";
+        WriteFileBytes(layout, "[Other]\r\nk=1\r\n[Zeros]\r\n");
+        testsupport::SetFileSize(layout, size);
+        std::string what = "dock save: " + std::to_string(size >> 20) + " MB file";
+        closeSaving(what.c_str(), layout);
+        DeleteFileW(layout.c_str());
     }
     return clean;
 }

@@ -344,6 +344,7 @@ void TAdvToolBarPager::SaveState() {
     const String& section = FPersistence->GetSection();
     store->WriteInteger(section, L"Minimized", FExpanded ? 0 : 1);
     store->WriteInteger(section, L"ShowQATBelow", GetShowQATBelow() ? 1 : 0);
+    store->UpdateFile();
 }
 
 void TAdvToolBarPager::LoadState() {

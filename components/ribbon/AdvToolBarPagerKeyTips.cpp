@@ -340,7 +340,14 @@ void TAdvToolBarPager::RibbonKeysLoaded() {
 
 void TAdvToolBarPager::RibbonKeysDestroying() {
     RemoveMessageHookReceiver(mhGetMessage, this);
-    if (!ComponentState().Contains(csDesigning) && FPersistence) SaveState();
+    if (!ComponentState().Contains(csDesigning) && FPersistence) {
+        try {
+            SaveState();
+        } catch (const Exception&) {
+            // A store that is refused (too large, unreadable) or cannot be
+            // written must not stop the ribbon going.
+        }
+    }
     ReleaseFloatingRibbon();
     delete FShortCutTimer;
     FShortCutTimer = nullptr;

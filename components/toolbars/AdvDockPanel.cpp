@@ -54,6 +54,13 @@ void SetAcross(TAdvCustomToolBar* T, bool H, int32_t P) {
     }
 }
 
+// Whether Control lies inside Container (at any depth).
+bool IsInside(const TControl* Control, const TWinControl* Container) {
+    for (TWinControl* w = Control->GetParent(); w; w = w->GetParent())
+        if (w == Container) return true;
+    return false;
+}
+
 template <class V, class X>
 void EraseValue(V& List, X Value) {
     List.erase(std::remove(List.begin(), List.end(), Value), List.end());
@@ -491,6 +498,22 @@ void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
     if (!Row || Row->ToolBarCount() > 0 || Locked()) return;
     delete Row;
     // The rows after it moved up by one.
+    for (int i = 0; i < Count(); ++i)
+        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    UpdateRowRects();
+}
+
+// All at once: the rows are numbered and laid out once, not once per row
+// that goes (a stored layout may name a thousand rows and fill three).
+void TRowCollection::DeleteEmptyRows() {
+    if (Locked()) return;
+    bool deleted = false;
+    for (int i = Count() - 1; i >= 0; --i)
+        if (GetItem(i)->ToolBarCount() == 0) {
+            delete GetItem(i);
+            deleted = true;
+        }
+    if (!deleted) return;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
     UpdateRowRects();
@@ -988,9 +1011,9 @@ void TAdvDockPanel::SaveToolBarsPosition() {
     if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
         ComponentState().Contains(csDesigning))
         return;
-    std::unique_ptr<TCustomIniFile> ini(FPersistence->GetLocation() == plIniFile
-                                            ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
-                                            : new TRegistryIniFile(FPersistence->GetKey()));
+    // Through the same reading as a load: a file too large is refused before
+    // anything is written, and the save is one write of the whole file.
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenLocation());
     const String& sec = FPersistence->GetSection();
     // Each toolbar once: the rows' in their order, then the hidden ones that
     // no row holds.
@@ -1013,6 +1036,7 @@ void TAdvDockPanel::SaveToolBarsPosition() {
         ini->WriteInteger(sec, name + L".Height", t->GetHeight());
         ini->WriteInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0);
     }
+    ini->UpdateFile();
 }
 
 namespace {
@@ -1055,14 +1079,7 @@ void TAdvDockPanel::LoadToolBarsPosition() {
         return;
     // An ini file is read once into memory, each value as the profile
     // functions read it: a long line costs one pass, not one per key.
-    std::unique_ptr<TCustomIniFile> ini;
-    if (FPersistence->GetLocation() == plIniFile) {
-        auto* file = new TProfileMemIniFile(FPersistence->GetKey());
-        ini.reset(file);
-        file->CheckRead();
-    } else {
-        ini.reset(new TRegistryIniFile(FPersistence->GetKey()));
-    }
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenLocation());
     const String& sec = FPersistence->GetSection();
     std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
     int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
@@ -1085,19 +1102,21 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     SettleLoadedRows(outOfRange, names);
 }
 
-// Whether the stored rows, each as thick as its thickest stored toolbar,
-// leave the panel within what its form can show. Each size alone may be
-// sound while they add up past any screen: then the stored thicknesses read
-// as the toolbars' own.
+// Whether the panel as the store lays it out, together with the form's
+// other panels along the same edges, stays within what the form can show.
+// Every row counts as the panel will have it: the stored rows, each as thick
+// as its thickest stored toolbar, rows of their own at the end for stored
+// toolbars outside the stored rows and for the visible toolbars the store
+// does not name. Each size alone may be sound while they add up past any
+// screen: then the stored thicknesses read as the toolbars' own.
 bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
                                         const std::vector<TAdvCustomToolBar*>& Own) {
     TCustomForm* form = GetParentForm(this);
     if (!form) return true;
-    const bool horizontal = FDockAlign == daTop || FDockAlign == daBottom;
+    const bool horizontal = IsHorizontal(FDockAlign);
     const int64_t room = horizontal ? form->GetClientHeight() : form->GetClientWidth();
     const String& sec = FPersistence->GetSection();
     std::vector<int64_t> rows(static_cast<size_t>(RowCount), 0);
-    int64_t total = 0;
     std::vector<TAdvCustomToolBar*> seen;
     for (int n = 1; n <= Count; ++n) {
         String name = Ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
@@ -1114,9 +1133,25 @@ bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowC
         if (row >= 0 && row < RowCount)
             rows[static_cast<size_t>(row)] = std::max<int64_t>(rows[static_cast<size_t>(row)], thickness);
         else
-            total += thickness;  // a row of its own at the end
+            rows.push_back(thickness);
     }
-    for (int64_t r : rows) total += r;
+    for (TAdvCustomToolBar* t : Own)
+        if (t->GetVisible() && std::find(seen.begin(), seen.end(), t) == seen.end()) rows.push_back(Thick(t, horizontal));
+    // Thick as the rows and the panel's size make it: empty rows go, a row is
+    // at least kMinRowHeight, each row and the panel add their offsets.
+    int64_t total = 0;
+    bool anyRow = false;
+    for (int64_t r : rows)
+        if (r > 0) {
+            total += std::max<int64_t>(r, kMinRowHeight) + FRows->GetOffSetY();
+            anyRow = true;
+        }
+    total = anyRow ? total + FRows->GetOffSetY() + (horizontal ? FOffSetY : FOffSetX) : FMinimumSize;
+    std::vector<TAdvDockPanel*> panels;
+    CollectDockPanels(static_cast<TWinControl*>(form), panels);
+    for (TAdvDockPanel* p : panels)
+        if (p != this && !IsInside(p, this) && p->GetVisible() && IsHorizontal(p->GetAlign()) == horizontal)
+            total += horizontal ? p->GetHeight() : p->GetWidth();
     return total <= room;
 }
 
@@ -1171,11 +1206,7 @@ TAdvCustomToolBar* TAdvDockPanel::FindInOtherPanel(const String& Name) {
     std::vector<TAdvDockPanel*> panels;
     CollectDockPanels(static_cast<TWinControl*>(form), panels);
     for (TAdvDockPanel* p : panels) {
-        if (p == this) continue;
-        bool inside = false;
-        for (TWinControl* w = p->GetParent(); w; w = w->GetParent())
-            if (w == this) inside = true;
-        if (inside) continue;
+        if (p == this || IsInside(p, this)) continue;
         for (TAdvCustomToolBar* c : p->FToolBars)
             if (SameText(c->GetName(), Name)) {
                 t = c;
@@ -1228,7 +1259,7 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
 // did not name get rows of their own at the end.
 void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
                                      const std::vector<TAdvCustomToolBar*>& Unstored) {
-    for (int i = FRows->Count() - 1; i >= 0; --i) FRows->DeleteRowIfEmpty(FRows->GetItem(i));
+    FRows->DeleteEmptyRows();
     for (TAdvCustomToolBar* t : OutOfRange)
         if (FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
     for (TAdvCustomToolBar* t : Unstored)

@@ -93,6 +93,8 @@ public:
     int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
     void MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
     void DeleteRowIfEmpty(TRowCollectionItem* Row);
+    // Every row without toolbars, unless the panel's height is locked.
+    void DeleteEmptyRows();
     void PutInOwnRow(TAdvCustomToolBar* ToolBar);
     void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
     void PackToolBars();

@@ -30,15 +30,55 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
     return (G >= 0 && G <= 3) ? static_cast<AdvToolBar::TGlyphPosition>(G) : AdvToolBar::gpLeft;
 }
 
-// How many entries a stored section can hold: each entry writes at least its
-// class line, so a count beyond the section's lines (or beyond any toolbar)
-// is damage and never walked.
+// No toolbar holds more entries than this: a section that stores more is
+// refused whole, as a file too large is, rather than cut at the bound.
 constexpr int kMaxStoredItems = 10000;
-int StoredItemCount(TMemIniFile& Ini, const String& Section, int Count) {
-    if (Count <= 0) return Count;
-    return std::min({Count, Ini.KeyCount(Section), kMaxStoredItems});
+
+// The index of an entry's class key ("Name" + i + ".ClassName", as Key
+// writes it), or -1 for any other key.
+int ClassKeyIndex(const String& Ident) {
+    static const String prefix = L"NAME", suffix = L".CLASSNAME";
+    if (Ident.size() <= prefix.size() + suffix.size() || Ident.size() > prefix.size() + suffix.size() + 9) return -1;
+    String upper = AnsiUpperCase(Ident);
+    if (upper.compare(0, prefix.size(), prefix) != 0 ||
+        upper.compare(upper.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return -1;
+    String digits = upper.substr(prefix.size(), upper.size() - prefix.size() - suffix.size());
+    if (digits.size() > 1 && digits[0] == L'0') return -1;
+    int index = 0;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return -1;
+        index = index * 10 + (c - L'0');
+    }
+    return index;
 }
 
+}  // namespace
+
+// The stored count, and the entries below it that store a class, in index
+// order: only those make or place a control, and each wrote its class line,
+// so a damaged count costs no more than the section's lines.
+TAdvToolBarCustomizer::TStoredEntries TAdvToolBarCustomizer::ReadStoredEntries(TMemIniFile& Ini,
+                                                                               const String& Section,
+                                                                               int Missing) {
+    TStoredEntries result;
+    result.Count = Ini.ReadInteger(Section, L"ToolBarItemCount", Missing);
+    if (result.Count <= 0) return result;
+    TStringList keys;
+    Ini.ReadSection(Section, &keys);
+    for (int k = 0; k < keys.Count(); ++k) {
+        int i = ClassKeyIndex(keys[k]);
+        if (i >= 0 && i < result.Count && !Ini.ReadString(Section, keys[k], L"").empty()) result.Indexes.push_back(i);
+    }
+    std::sort(result.Indexes.begin(), result.Indexes.end());
+    result.Indexes.erase(std::unique(result.Indexes.begin(), result.Indexes.end()), result.Indexes.end());
+    if (result.Indexes.size() > static_cast<size_t>(kMaxStoredItems))
+        throw EIniFileException(L"Section " + Section + L" of " + Ini.GetFileName() + L" stores more than " +
+                                IntToStr(kMaxStoredItems) + L" toolbar items");
+    return result;
+}
+
+namespace {
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,8 +256,10 @@ void TAdvToolBarCustomizer::LoadLayouts() {
     // read whole is refused and left as it is.
     TProfileMemIniFile ini(LayoutFilePath());
     ini.CheckRead();
+    // A customized layout that is refused leaves the base layout unwritten too.
+    TStoredEntries entries = ReadStoredEntries(ini, GetName(), -1);
     StoreBaseLayout(ini);
-    ApplyLayout(ini);
+    ApplyLayout(ini, entries);
 }
 
 bool TAdvToolBarCustomizer::CanStore() const {
@@ -323,13 +365,15 @@ void TAdvToolBarCustomizer::StoreBaseLayout(TMemIniFile& File) {
     File.UpdateFile();
 }
 
-// A stored item the toolbar lacks is made anew; a button gets its stored
-// command. A name that cannot name a component would stop the loading of the
-// whole form: that entry is skipped instead.
+// A stored item the toolbar lacks is made anew (an empty name too, as a
+// control made in code without a name was stored); a button gets its stored
+// command. A name that cannot name a component of the toolbar, not an
+// identifier or the name of another component it owns, would stop the
+// loading of the whole form: that entry is skipped instead.
 TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index,
                                                    const String& Name, const String& ClassName) {
-    if (!IsValidIdent(Name)) return nullptr;
     TAdvToolBar* bar = FAdvToolBar;
+    if (!Name.empty() && (!IsValidIdent(Name) || bar->FindComponent(Name))) return nullptr;
     TControl* control = nullptr;
     if (SameText(ClassName, kButtonClass)) {
         auto* b = Create<TAdvToolBarButton>(bar);
@@ -419,10 +463,10 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
     TProfileMemIniFile ini(LayoutFilePath());
     ini.CheckRead();
-    ApplyLayout(ini);
+    ApplyLayout(ini, ReadStoredEntries(ini, GetName(), -1));
 }
 
-void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
+void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini, const TStoredEntries& Entries) {
     String s = GetName();
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out and aligned once at the end, not once per stored item (each
@@ -437,16 +481,15 @@ void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
+    const int n = Entries.Count;
     std::vector<TControl*> work;
     // Found by name in one look each: the toolbar's controls, and the ones
     // made here as they come.
     TControlsByName byName = ControlsByName();
     std::unordered_set<TControl*> placed;
-    for (int i = 0; i < n; ++i) {
+    for (int i : Entries.Indexes) {
         String name = ini.ReadString(s, Key(i), L"");
         String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
-        if (cls.empty()) continue;
         TControl* control = byName.Find(name);
         if (!control) {
             control = MakeStoredControl(ini, s, i, name, cls);
@@ -470,6 +513,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     String s = GetName() + L"Org";
     TProfileMemIniFile ini(LayoutFilePath());
     ini.CheckRead();
+    const TStoredEntries entries = ReadStoredEntries(ini, s, 0);
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out and aligned once at the end, not once per stored item.
     bar->DisableAlign();
@@ -480,8 +524,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", 0));
-    if (n > 0) {
+    if (entries.Count > 0) {
         for (TControl* c : FDeleteItems) {
             c->SetParent(bar);
             bar->AddToolBarControl(c);
@@ -490,9 +533,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         std::vector<TControl*> work;
         TControlsByName byName = ControlsByName();
         std::unordered_set<TControl*> placed;
-        for (int i = 0; i < n; ++i) {
-            String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
-            if (cls.empty()) continue;
+        for (int i : entries.Indexes) {
             TControl* c = byName.Find(ini.ReadString(s, Key(i), L""));
             if (!c || !placed.insert(c).second) continue;
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {

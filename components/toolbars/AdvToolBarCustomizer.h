@@ -77,7 +77,16 @@ private:
     bool CanStore() const;
     void LoadLayouts();
     void StoreBaseLayout(TMemIniFile& File);
-    void ApplyLayout(TMemIniFile& File);
+    // A stored section's ToolBarItemCount (Missing without one) and the
+    // indexes of its entries below it that store a class, in order.
+    // EIniFileException, before anything changes, when they are more than a
+    // toolbar holds.
+    struct TStoredEntries {
+        int Count = 0;
+        std::vector<int> Indexes;
+    };
+    static TStoredEntries ReadStoredEntries(TMemIniFile& Ini, const String& Section, int Missing);
+    void ApplyLayout(TMemIniFile& File, const TStoredEntries& Entries);
     void Nothing(TObject*) {}
     // The steps of ApplyCustomization for the stored entry Index of Section.
     TControl* MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index, const String& Name,

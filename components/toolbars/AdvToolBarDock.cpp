@@ -531,11 +531,12 @@ void TAdvCustomToolBar::SavePosition() {
     for (int i = 0; i < FATBControls->Count(); ++i)
         if (auto* c = static_cast<TControl*>(FATBControls->GetItemsEx(i)); !c->GetName().empty())
             ini->WriteInteger(sec, n + L"." + c->GetName(), c->GetVisible() ? 1 : 0);
+    ini->UpdateFile();
 }
 
 void TAdvCustomToolBar::LoadPosition() {
     if (!FPersistence->CanStore() || ComponentState().Contains(csDesigning)) return;
-    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenReadStore());
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenStore());
     if (!ini) return;
     const String& sec = FPersistence->GetSection();
     String n = GetName();

@@ -105,10 +105,12 @@ public:
     // Key under the current user's hive), or null when CanStore fails. The
     // caller frees it when the operation ends; nothing is cached.
     TCustomIniFile* OpenStore() const;
-    // The store for reading: an ini file is read once into memory, each value
-    // as the profile functions read it (EIniFileException when the file
-    // cannot be read whole).
-    TCustomIniFile* OpenReadStore() const;
+    // The store on Location and Key, whatever Enabled says. An ini file is
+    // read once into memory, each value as the profile functions read it, and
+    // keeps what is written until UpdateFile writes it in one go, as those
+    // functions would have left it (EIniFileException when the file cannot
+    // be read whole, or would be written past what a reading takes).
+    TCustomIniFile* OpenLocation() const;
 
 protected:
     TPersistent* GetOwner() const override { return FOwner; }

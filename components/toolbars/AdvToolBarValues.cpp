@@ -60,14 +60,9 @@ bool TPersistence::CanStore() const {
     return !(FOwner && FOwner->ComponentState().Contains(csDesigning));
 }
 
-TCustomIniFile* TPersistence::OpenStore() const {
-    if (!CanStore()) return nullptr;
-    if (FLocation == plIniFile) return new TIniFile(FKey);
-    return new TRegistryIniFile(FKey);
-}
+TCustomIniFile* TPersistence::OpenStore() const { return CanStore() ? OpenLocation() : nullptr; }
 
-TCustomIniFile* TPersistence::OpenReadStore() const {
-    if (!CanStore()) return nullptr;
+TCustomIniFile* TPersistence::OpenLocation() const {
     if (FLocation != plIniFile) return new TRegistryIniFile(FKey);
     std::unique_ptr<TProfileMemIniFile> file(new TProfileMemIniFile(FKey));
     file->CheckRead();

@@ -272,6 +272,11 @@ std::string TMemIniFile::Encode(const String& Text) const {
     return bytes;
 }
 
+void TMemIniFile::LineTooLong(size_t Line) const {
+    throw EIniFileException(L"Line " + IntToStr(static_cast<int32_t>(Line)) + L" of " + GetFileName() +
+                            L" is longer than " + IntToStr(static_cast<int32_t>(MaxLineLength)) + L" characters");
+}
+
 // A section's keys, decoded the first time it is asked for.
 void TMemIniFile::Parse(TSection& Section) {
     if (Section.Parsed) return;
@@ -284,9 +289,7 @@ void TMemIniFile::Parse(TSection& Section) {
         if (length > MaxLineLength) {
             size_t line = 1;
             for (size_t k = NextBreak(0, at); k < at; k = NextBreak(k + 1, at)) ++line;
-            throw EIniFileException(L"Line " + IntToStr(static_cast<int32_t>(line)) + L" of " + GetFileName() +
-                                    L" is longer than " + IntToStr(static_cast<int32_t>(MaxLineLength)) +
-                                    L" characters");
+            LineTooLong(line);
         }
         at = nl + 1;
     }
@@ -409,39 +412,92 @@ void TMemIniFile::UpdateFile() {
     if (!FModified) return;
     // A file too large or unreadable is left as it is, and the refusal says why.
     CheckRead();
-    HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
-    TScopeExit close([h] { CloseHandle(h); });
-    // Written piece by piece in one pass: sections nobody changed straight
-    // from the bytes read, the others anew from their keys.
+    // The file is put together before anything is written: one that the next
+    // reading would refuse (too large, or a line too long) is refused now,
+    // with that reading's message, and the file stays as it was. Sections
+    // nobody changed come straight from the bytes read, the others anew from
+    // their keys.
     const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    bool ok = true, lineEnded = true;
-    auto put = [&](const char* Data, size_t Size) {
-        if (!ok || Size == 0) return;
-        DWORD written = 0;
-        ok = WriteFile(h, Data, static_cast<DWORD>(Size), &written, nullptr) && written == Size;
-        lineEnded = Data[Size - unitBytes] == '\n';
-    };
-    put(FBytes.data(), FMarkBytes);
-    lineEnded = true;
+    const char* read = FBytes.data() + FMarkBytes;
+    std::vector<std::string> blocks(FSections.size());
+    uint64_t total = FMarkBytes;
+    bool lineEnded = true;
     for (size_t i = 0; i < FSections.size(); ++i) {
         const TSection& s = FSections[i];
         if (!s.Changed) {
-            put(FBytes.data() + FMarkBytes + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
+            if (s.End > s.Begin) lineEnded = read[(s.End - 1) * unitBytes] == '\n';
+            total += (s.End - s.Begin) * unitBytes;
             continue;
         }
         if (s.Keys.empty()) continue;
         String block = lineEnded ? L"" : L"\r\n";
         if (i > 0) block += L"[" + s.Name + L"]\r\n";
         for (const TKey& k : s.Keys) block += IniKeyLine(k.Name, k.Value, k.HasValue);
-        std::string bytes = Encode(block);
-        put(bytes.data(), bytes.size());
+        blocks[i] = Encode(block);
+        lineEnded = true;
+        total += blocks[i].size();
+    }
+    if (total > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
+    CheckWrittenLines(blocks);
+    HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
+    TScopeExit close([h] { CloseHandle(h); });
+    bool ok = true;
+    auto put = [&](const char* Data, size_t Size) {
+        // WriteFile takes at most 4 GB a call; a file here is far smaller.
+        if (!ok || Size == 0) return;
+        DWORD written = 0;
+        ok = WriteFile(h, Data, static_cast<DWORD>(Size), &written, nullptr) && written == Size;
+    };
+    put(FBytes.data(), FMarkBytes);
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        const TSection& s = FSections[i];
+        if (s.Changed)
+            put(blocks[i].data(), blocks[i].size());
+        else
+            put(read + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
     }
     if (!ok) WriteError(GetFileName());
     // The sections written anew stay held by their keys, the others by the
     // bytes read: the next write gives the file again with what changed.
     FModified = false;
+}
+
+// A section written anew holds no line longer than a reading takes (a value
+// set in code may be): EIniFileException with the reading's message, the
+// line numbered as the file would number it.
+void TMemIniFile::CheckWrittenLines(const std::vector<std::string>& Blocks) const {
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    auto nextBreak = [unitBytes](const std::string& Text, size_t From) {
+        for (size_t i = From; i + unitBytes <= Text.size(); i += unitBytes)
+            if (Text[i] == '\n' && (unitBytes == 1 || Text[i + 1] == '\0')) return i;
+        return Text.size();
+    };
+    for (size_t i = 0; i < Blocks.size(); ++i) {
+        const std::string& b = Blocks[i];
+        for (size_t at = 0; at < b.size();) {
+            size_t nl = unitBytes == 1 ? std::min(b.find('\n', at), b.size()) : nextBreak(b, at);
+            size_t length = (nl - at) / unitBytes;
+            if (nl < b.size() && length > 0 && b[nl - unitBytes] == '\r') --length;
+            if (length > MaxLineLength) {
+                // Counted only now: the lines of everything written before it.
+                size_t line = 1;
+                for (size_t k = 0; k < i; ++k) {
+                    const TSection& s = FSections[k];
+                    if (s.Changed) {
+                        for (size_t p = nextBreak(Blocks[k], 0); p < Blocks[k].size(); p = nextBreak(Blocks[k], p + unitBytes))
+                            ++line;
+                    } else {
+                        for (size_t p = NextBreak(s.Begin, s.End); p < s.End; p = NextBreak(p + 1, s.End)) ++line;
+                    }
+                }
+                for (size_t p = nextBreak(b, 0); p < at; p = nextBreak(b, p + unitBytes)) ++line;
+                LineTooLong(line);
+            }
+            at = nl + unitBytes;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -160,7 +160,10 @@ public:
     // Writes the file in one write when anything changed since it was read:
     // changed sections anew ("[name]" and "name=value" lines), the rest as it
     // was read. A section left without keys goes. EIniFileException "Unable
-    // to write to <file name>" when the file cannot be written.
+    // to write to <file name>" when the file cannot be written. A file that
+    // the next reading would refuse is not written: past MaxFileSize it is
+    // refused with the reading's "Ini file too large: <file name>", a line
+    // past MaxLineLength with the reading's message for that line.
     void UpdateFile() override;
 
     // Number of keys (with or without a value) of a section.
@@ -190,6 +193,8 @@ private:
     };
 
     void Scan();
+    [[noreturn]] void LineTooLong(size_t Line) const;
+    void CheckWrittenLines(const std::vector<std::string>& Blocks) const;
     String Decode(size_t Begin, size_t End) const;
     std::string Encode(const String& Text) const;
     void Parse(TSection& Section);

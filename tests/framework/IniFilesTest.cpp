@@ -305,6 +305,51 @@ TEST(MemIniFile, AFileOverTheSizeBoundSaysItIsTooLargeAndStaysAsItIs) {
     EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize + 1);
 }
 
+// A write that would make a file the next reading refuses is refused with
+// that reading's words before anything is written: a file grown past the
+// size bound (one of exactly the bound reads), a line past the line bound
+// (one of exactly the bound is written).
+TEST(MemIniFile, AWriteTheNextReadingWouldRefuseIsRefusedAndWritesNothing) {
+    TempDir dir;
+    String file = dir.File(L"w.ini");
+    const AnsiString start = "[S]\r\nk=1\r\n";
+    WriteFileBytes(file, start);
+    {
+        TMemIniFile ini(file);
+        ini.WriteString(L"S", L"edge", String(TMemIniFile::MaxLineLength - 5, L'e'));
+        ini.UpdateFile();
+        ini.WriteString(L"T", L"x", L"1");
+        ini.WriteString(L"T", L"long", String(TMemIniFile::MaxLineLength - 4, L'l'));
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "wrote a line past the bound";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, L"Line 6 of " + file + L" is longer than 1048576 characters");
+        }
+    }
+    TMemIniFile back(file);
+    EXPECT_EQ(back.ReadString(L"S", L"edge", L"").size(), TMemIniFile::MaxLineLength - 5);
+    EXPECT_EQ(back.KeyCount(L"T"), 0);
+
+    // The bytes that make up the size lie in a section of their own.
+    WriteFileBytes(file, start + "[Zeros]\r\n");
+    ASSERT_TRUE(testsupport::SetFileSize(file, TMemIniFile::MaxFileSize));
+    {
+        TMemIniFile full(file);
+        EXPECT_EQ(full.ReadInteger(L"S", L"k", 0), 1);
+        full.WriteString(L"New", L"k", L"2");
+        try {
+            full.UpdateFile();
+            ADD_FAILURE() << "grew the file past the bound";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, L"Ini file too large: " + file);
+        }
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize);
+}
+
 // Read as the profile functions read: a value is at most 2047 characters,
 // and a bare file name names a file in the Windows directory.
 TEST(ProfileMemIniFile, ValuesReadAsTheProfileFunctionsReadThem) {

@@ -550,6 +550,167 @@ TEST(DockPanel, StoredHeightsThatAddUpPastTheFormReadAsTheToolBarsOwn) {
     }
 }
 
+// The check counts the panel as it will stand and the form as a whole: the
+// rows the toolbars the store does not name are given, and the form's other
+// panels along the same edges. A stored row that fits alone but not beside
+// those reads as the toolbars' own, and the panels never outgrow the form.
+TEST(DockPanel, StoredHeightsCountEveryRowAndEveryPanelOfTheForm) {
+    TempDir dir;
+    auto store = [&](const String& File, const std::vector<std::pair<String, int32_t>>& Rows) {
+        TIniFile ini(File);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", static_cast<int>(Rows.size()));
+        ini.WriteInteger(L"Dock", L"RowCount", static_cast<int>(Rows.size()));
+        for (size_t i = 0; i < Rows.size(); ++i) {
+            const String& name = Rows[i].first;
+            ini.WriteString(L"Dock", L"Name" + IntToStr(static_cast<int>(i) + 1), name);
+            ini.WriteInteger(L"Dock", name + L".Row", static_cast<int>(i));
+            ini.WriteInteger(L"Dock", name + L".Height", Rows[i].second);
+        }
+    };
+    {
+        SCOPED_TRACE("rows of toolbars the store does not name");
+        DockFixture f;
+        auto* a = f.AddBar(L"Alpha", 100);
+        f.AddBar(L"Beta", 80);
+        f.AddBar(L"Gamma", 60);
+        const int own = a->GetHeight();
+        const int room = f.Form->GetClientHeight();
+        // Alone the stored row fits (one offset above, one below it); with the
+        // two rows of 27 that Beta and Gamma get at the end it does not.
+        const int32_t stored = room - 30;
+        String file = dir.File(L"unnamed.ini");
+        store(file, {{L"Alpha", stored}});
+        f.StoreIn(file);
+        f.Panel->LoadToolBarsPosition();
+        ASSERT_EQ(f.Panel->RowCount(), 3);
+        EXPECT_EQ(a->GetHeight(), own);
+        EXPECT_LE(f.Panel->GetHeight(), room);
+    }
+    {
+        SCOPED_TRACE("a top and a bottom panel");
+        DockFixture f;
+        auto* a = f.AddBar(L"Alpha", 100);
+        auto* b = f.AddBar(L"Beta", 80);
+        auto* bottom = Create<TAdvDockPanel>(f.Form);
+        bottom->SetName(L"BottomDock");
+        bottom->SetAlign(daBottom);
+        bottom->SetParent(f.Form);
+        auto* c = Create<TAdvToolBar>(f.Form);
+        c->SetName(L"Gamma");
+        c->SetAutoSize(false);
+        c->SetShowRightHandle(false);
+        c->SetBounds(0, 0, 60, 26);
+        c->SetLengthLimits(60, 60);
+        c->SetParent(bottom);
+        const int own = c->GetHeight();
+        const int room = f.Form->GetClientHeight();
+        const int32_t top = room / 3, low = room / 2;
+        ASSERT_LE(2 * (top + 1) + 1, room);
+        ASSERT_LE(low + 2, room);
+        ASSERT_GT(2 * (top + 1) + 1 + low + 2, room);
+        String file = dir.File(L"top.ini");
+        store(file, {{L"Alpha", top}, {L"Beta", top}});
+        f.StoreIn(file);
+        f.Panel->LoadToolBarsPosition();
+        ASSERT_EQ(a->GetHeight(), top);
+        ASSERT_EQ(b->GetHeight(), top);
+        // The bottom panel's stored row fits the form alone, not under the top
+        // panel: it reads as Gamma's own, and the panels do not overlap.
+        String lowFile = dir.File(L"bottom.ini");
+        store(lowFile, {{L"Gamma", low}});
+        bottom->GetPersistence()->SetLocation(plIniFile);
+        bottom->GetPersistence()->SetKey(lowFile);
+        bottom->GetPersistence()->SetSection(L"Dock");
+        bottom->LoadToolBarsPosition();
+        EXPECT_EQ(c->GetHeight(), own);
+        EXPECT_LE(f.Panel->GetHeight() + bottom->GetHeight(), room);
+        EXPECT_LE(f.Panel->GetTop() + f.Panel->GetHeight(), bottom->GetTop());
+    }
+}
+
+// A layout at the row bound, its three toolbars in three of a thousand
+// stored rows: the empty rows go at once (a row each took seconds), and
+// the toolbars end in three rows in the stored order.
+TEST(DockPanel, ALayoutOfAThousandRowsKeepsTheRowsItFills) {
+    TempDir dir;
+    String file = dir.File(L"rows.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 3);
+        ini.WriteInteger(L"Dock", L"RowCount", 1000);
+        const wchar_t* names[] = {L"Alpha", L"Beta", L"Gamma"};
+        const int rows[] = {999, 10, 500};
+        for (int i = 0; i < 3; ++i) {
+            ini.WriteString(L"Dock", L"Name" + IntToStr(i + 1), names[i]);
+            ini.WriteInteger(L"Dock", String(names[i]) + L".Row", rows[i]);
+        }
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    auto* c = f.AddBar(L"Gamma", 60);
+    f.OneRow();
+    f.StoreIn(file);
+    struct Counter {
+        int N = 0;
+        void Do(TObject*) { ++N; }
+    } resized;
+    f.Panel->GetHandle();  // sized through its window, as on a shown form
+    f.Panel->OnResize = TNotifyEvent(&resized, &Counter::Do);
+    f.Panel->LoadToolBarsPosition();
+    // The panel is sized a few times, not once per row that goes.
+    EXPECT_LT(resized.N, 20);
+    EXPECT_EQ(f.Panel->RowCount(), 3);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(a->GetRow(), 2);
+    EXPECT_EQ(f.Panel->GetHeight(), 3 * 27 + 1);
+}
+
+// A save goes through the reading the loads use: what the profile functions
+// would write (keys set in place, stored keys and other sections kept), in
+// one write; a file a load refuses is refused before anything is written,
+// and no save grows a file past what a load reads.
+TEST(DockPanel, SavesAreWrittenThroughTheLoadsReading) {
+    TempDir dir;
+    String file = dir.File(L"save.ini");
+    const AnsiString other = "[Other]\r\n; kept\r\nLong=" + AnsiString(200000, 'o') + "\r\n";
+    WriteFileBytes(file, other + "[Dock]\r\nStale=1\r\nAlpha.Left=7\r\n");
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    f.AddBar(L"Beta", 80);
+    a->SetLeft(40);
+    f.StoreIn(file);
+    f.Panel->SaveToolBarsPosition();
+    AnsiString bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.compare(0, other.size(), other), 0) << "the other section changed";
+    TIniFile profile(file);
+    EXPECT_EQ(profile.ReadInteger(L"Dock", L"Stale", 0), 1);
+    EXPECT_EQ(profile.ReadInteger(L"Dock", L"ToolBarCount", 0), 2);
+    EXPECT_EQ(profile.ReadString(L"Dock", L"Name2", L""), L"Beta");
+    EXPECT_EQ(profile.ReadInteger(L"Dock", L"Alpha.Left", 0), a->GetLeft());
+    EXPECT_EQ(profile.ReadInteger(L"Dock", L"Beta.Visible", 0), 1);
+
+    // A file of exactly the bound loads; the save would grow it past: refused
+    // with the loads' words, the file as it was.
+    WriteFileBytes(file, other);
+    for (uint64_t size : {TMemIniFile::MaxFileSize, TMemIniFile::MaxFileSize + 1}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(testsupport::SetFileSize(file, size));
+        try {
+            f.Panel->SaveToolBarsPosition();
+            ADD_FAILURE() << "saved";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, L"Ini file too large: " + file);
+        }
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, size);
+    }
+    // Closing the form with such a file saves nothing and closes.
+    f.Panel->GetPersistence()->SetEnabled(true);
+}
+
 // The layout is read once into memory, each value as the profile functions
 // give it (a long name is cut at 2047 characters and names no toolbar); a
 // line past the memory ini's bound is its clear error, where the profile

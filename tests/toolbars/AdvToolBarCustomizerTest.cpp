@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "ToolbarClasses.h"
 
+#include <functional>
+
 using namespace testsupport;
 
 using customizertest::CustomizerFixture;
@@ -110,7 +112,8 @@ TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) 
 }
 
 // The counts of a damaged file are bounded by the entries it holds: a huge
-// count reads the two entries there are and ends.
+// count reads the entries there are and ends, each of them, however far
+// apart their numbers lie.
 TEST(Customizer, ItemCountsBeyondTheFilesEntriesEndWithThem) {
     for (const wchar_t* section : {L"Custom", L"CustomOrg"}) {
         SCOPED_TRACE(section);
@@ -121,13 +124,83 @@ TEST(Customizer, ItemCountsBeyondTheFilesEntriesEndWithThem) {
             ini.WriteInteger(section, L"ToolBarItemCount", 2147483647);
             ini.WriteString(section, L"Name0", L"Save");
             ini.WriteString(section, L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+            ini.WriteString(section, L"Name9", L"Open");
+            ini.WriteString(section, L"Name9.ClassName", L"ADVTOOLBARBUTTON");
         }
         if (String(section) == L"Custom")
             f.Custom->ApplyCustomization();
         else
             f.Custom->RestoreBaseLayout();
-        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Save}));
+        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Save, f.Open}));
     }
+}
+
+// More stored entries than a toolbar holds are not cut at the bound: the
+// section is refused with words that say so, and nothing changes (neither
+// the toolbar nor the file, whose base layout a load would write first).
+TEST(Customizer, MoreStoredEntriesThanAToolBarHoldsAreRefusedAndChangeNothing) {
+    struct Case {
+        const wchar_t* Section;
+        std::function<void(TAdvToolBarCustomizer*, const String&)> Run;
+    } cases[] = {
+        {L"Custom", [](TAdvToolBarCustomizer* c, const String&) { c->ApplyCustomization(); }},
+        {L"Custom",
+         [](TAdvToolBarCustomizer* c, const String& File) {
+             c->SetFileName(L"");
+             c->SetFileName(File);
+         }},
+        {L"CustomOrg", [](TAdvToolBarCustomizer* c, const String&) { c->RestoreBaseLayout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Section);
+        CustomizerFixture f;
+        const String file = f.Dir.File(L"custom.ini");
+        const int n = 10001;
+        AnsiString section = StringToAnsi(c.Section);
+        AnsiString text = "[" + section + "]\r\nATBCaption=Other\r\nToolBarItemCount=" + std::to_string(n) + "\r\n";
+        for (int i = 0; i < n; ++i)
+            text += "Name" + std::to_string(i) + "=B" + std::to_string(i) + "\r\nName" + std::to_string(i) +
+                    ".ClassName=ADVTOOLBARBUTTON\r\n";
+        WriteFileBytes(file, text);
+        EXPECT_EQ(MessageOf<EIniFileException>([&] { c.Run(f.Custom, file); }),
+                  L"Section " + String(c.Section) + L" of " + file + L" stores more than 10000 toolbar items");
+        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+        EXPECT_EQ(f.Bar->GetCaption(), L"Edit");
+        EXPECT_EQ(f.Custom->DeletedItemCount(), 0);
+        EXPECT_TRUE(ReadFileBytes(file) == text) << "the file changed";
+    }
+}
+
+// A stored entry without a name makes its control (a separator made in code
+// has none, and its toolbar keeps one in its place); names that would stop
+// the form loading, not identifiers or taken by another component of the
+// toolbar, make nothing.
+TEST(Customizer, AStoredEntryWithAnEmptyNameMakesAControl) {
+    CustomizerFixture f;
+    auto* taken = Create<TComponent>(f.Bar);
+    taken->SetName(L"Taken");
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 5);
+        const wchar_t* entries[][2] = {{L"Open", L"ADVTOOLBARBUTTON"},
+                                       {L"", L"ADVTOOLBARSEPARATOR"},
+                                       {L"1bad", L"ADVTOOLBARBUTTON"},
+                                       {L"Taken", L"ADVTOOLBARBUTTON"},
+                                       {L"Save", L"ADVTOOLBARBUTTON"}};
+        for (int i = 0; i < 5; ++i) {
+            ini.WriteString(L"Custom", L"Name" + IntToStr(i), entries[i][0]);
+            ini.WriteString(L"Custom", L"Name" + IntToStr(i) + L".ClassName", entries[i][1]);
+        }
+    }
+    f.Custom->ApplyCustomization();
+    std::vector<TControl*> order = f.Order();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], f.Open);
+    EXPECT_NE(dynamic_cast<TAdvToolBarSeparator*>(order[1]), nullptr);
+    EXPECT_NE(order[1], f.Sep);
+    EXPECT_EQ(order[1]->GetName(), L"");
+    EXPECT_EQ(order[2], f.Save);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 1);
 }
 
 // A stored glyph position outside the four gives Left.

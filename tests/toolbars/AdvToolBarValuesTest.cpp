@@ -115,12 +115,14 @@ TEST(Persistence, CopiesQuietlyAndOpensItsStoreOnlyWhenComplete) {
     EXPECT_NO_THROW(p->Assign(g.get()));
     EXPECT_EQ(p->GetKey(), dir.File(L"layout.ini"));
 
-    // An ini file on Key, the owner's values in Section.
+    // An ini file on Key, the owner's values in Section, read as the
+    // profile functions read it and written in one go by UpdateFile.
     {
         std::unique_ptr<TCustomIniFile> store(p->OpenStore());
         ASSERT_TRUE(store);
-        EXPECT_NE(dynamic_cast<TIniFile*>(store.get()), nullptr);
+        EXPECT_NE(dynamic_cast<TProfileMemIniFile*>(store.get()), nullptr);
         store->WriteInteger(p->GetSection(), L"Left", 12);
+        store->UpdateFile();
     }
     EXPECT_EQ(TIniFile(dir.File(L"layout.ini")).ReadInteger(L"UnDockedAdvToolBars", L"Left", 0), 12);
     // The registry path Key under the current user.
