@@ -34,6 +34,30 @@ struct TComponent::TLookup {
     std::unordered_set<TComponent*> FreeNotifies;
     bool FreeNotifiesIndexed = false;
     static constexpr size_t IndexFrom = 16;
+    // Components of the same owner that this one watches or is watched by,
+    // noted on both sides: the owner's announcements cover such a pair, so
+    // it gets no free notification, until one of the two leaves the owner.
+    std::vector<TComponent*> OwnerMates;
+
+    static bool HasMates(const TComponent* c) { return c->FLookup && !c->FLookup->OwnerMates.empty(); }
+    static void NoteMates(TComponent* a, TComponent* b) {
+        std::vector<TComponent*>& mates = a->Lookup().OwnerMates;
+        // Only the last noted is looked at: a repeated watch comes in a row.
+        if (!mates.empty() && mates.back() == b) return;
+        mates.push_back(b);
+        b->Lookup().OwnerMates.push_back(a);
+    }
+    static void Forget(TComponent* c, TComponent* mate) {
+        if (HasMates(c)) std::erase(c->FLookup->OwnerMates, mate);
+    }
+    // Takes c's notes off both sides and gives them back.
+    static std::vector<TComponent*> TakeMates(TComponent* c) {
+        std::vector<TComponent*> mates;
+        if (!HasMates(c)) return mates;
+        mates.swap(c->FLookup->OwnerMates);
+        for (TComponent* m : mates) Forget(m, c);
+        return mates;
+    }
 
     void AddName(TComponent* AComponent) {
         if (!AComponent->FName.empty()) Names.emplace(IdentKey(AComponent->FName), AComponent);
@@ -124,6 +148,8 @@ void TComponent::BeforeDestruction() {
 }
 
 void TComponent::SendFreeNotifications() {
+    // The owner's announcement tells the noted mates; they only forget this one.
+    TLookup::TakeMates(this);
     // From the last to the first; a receiver may take others off the list.
     int i = static_cast<int>(FFreeNotifies.size()) - 1;
     while (i >= 0) {
@@ -181,8 +207,19 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->FOwner != this) return;
     ValidateRename(AComponent, AComponent->FName, String());
+    // One that leaves alive hears of its old fellows through this owner no
+    // longer, nor they of it: their watches become free notifications. The
+    // notes are taken first, as the announcement unlinks every watch of the
+    // one that leaves (a watcher of it lets go; one it watches need not).
+    std::vector<TComponent*> mates;
+    if (!AComponent->FState.Contains(csDestroying)) mates = TLookup::TakeMates(AComponent);
     Notification(AComponent, opRemove);
     Remove(AComponent);
+    // It has no owner now, so FreeNotification links; a fellow that went
+    // during the announcement is no longer among this owner's components.
+    for (TComponent* mate : mates)
+        if (std::find(FComponents.begin(), FComponents.end(), mate) != FComponents.end())
+            AComponent->FreeNotification(mate);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
@@ -234,7 +271,9 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (!FOwner || AComponent->FOwner != FOwner) {
+    if (FOwner && AComponent->FOwner == FOwner) {
+        TLookup::NoteMates(this, AComponent);
+    } else {
         if (!ListsForFree(AComponent)) {
             FFreeNotifies.push_back(AComponent);
             if (FLookup && FLookup->FreeNotifiesIndexed) {
@@ -262,6 +301,7 @@ bool TComponent::ListsForFree(TComponent* AComponent) const {
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
+    TLookup::Forget(this, AComponent);
     if (FFreeNotifies.empty()) return;
     if (FLookup && FLookup->FreeNotifiesIndexed && !FLookup->FreeNotifies.erase(AComponent)) return;
     EraseLastValue(FFreeNotifies, AComponent);
