@@ -760,6 +760,8 @@ T_PUBLISHED(TJvStoredValue) {
     P.Unit(L"JvFormPlacement");
     P.Prop(L"Name", &C::GetName, &C::SetName);
     P.Prop(L"KeyString", &C::GetKeyString, &C::SetKeyString);
+    P.Prop(L"OnSave", &C::OnSave);
+    P.Prop(L"OnRestore", &C::OnRestore);
 }
 
 T_PUBLISHED(TJvStoredValues) { P.Unit(L"JvFormPlacement"); }

@@ -176,6 +176,7 @@ struct TJvStoredVariant {
 };
 
 using TJvStoredValueEvent = Delegate<void(TObject* Sender, TJvStoredVariant& AValue)>;
+T_EVENT_INFO(TJvStoredValueEvent, L"Sender: TJvStoredValue; var AValue: Variant")
 
 class TJvStoredValue : public TCollectionItem {
     T_PUBLISHED_CLASS(TJvStoredValue, TCollectionItem)

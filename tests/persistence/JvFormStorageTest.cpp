@@ -268,3 +268,27 @@ TEST_F(FormStorageTest, SizeConstraintsGoThroughTheWindowHook) {
     f.FormStorage->SetPreventResize(false);
     EXPECT_TRUE(f.Form->GetBorderIcons().Contains(biMaximize));
 }
+
+// The form storage and its storage start on one form; the form storage then
+// moves to another. Freeing the first form frees the storage, which the form
+// storage must hear of although they no longer share an owner.
+TEST_F(FormStorageTest, AFormStorageMovedToAnotherFormForgetsAFreedStorage) {
+    TForm* first = Create<TForm>(nullptr, 0);
+    TForm* second = Create<TForm>(nullptr, 0);
+    auto* storage = Create<TJvAppRegistryStorage>(first);
+    storage->SetRoot(Key);
+    auto* fs = Create<TJvFormStorage>(first);
+    fs->SetAppStorage(storage);
+    second->InsertComponent(fs);
+    delete first;
+    EXPECT_EQ(fs->GetAppStorage(), nullptr);
+    fs->SaveFormPlacement();  // nothing to save to
+    delete second;
+}
+
+TEST(StoredValues, PublishTheirNameKeyAndEvents) {
+    String names;
+    for (PPropInfo pi : GetPropInfos(ClassTypeInfo(TJvStoredValue::StaticClass())))
+        names += pi->Name + L";";
+    EXPECT_EQ(names, L"Name;KeyString;OnSave;OnRestore;");
+}
