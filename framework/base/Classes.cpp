@@ -40,15 +40,21 @@ struct TComponent::TLookup {
     std::vector<TComponent*> OwnerMates;
 
     static bool HasMates(const TComponent* c) { return c->FLookup && !c->FLookup->OwnerMates.empty(); }
+    // Each pair is noted once; the notes of one component are few while
+    // the other's may be many (every control of a form watching one image
+    // list), so the shorter list is looked through.
     static void NoteMates(TComponent* a, TComponent* b) {
-        std::vector<TComponent*>& mates = a->Lookup().OwnerMates;
-        // Only the last noted is looked at: a repeated watch comes in a row.
-        if (!mates.empty() && mates.back() == b) return;
-        mates.push_back(b);
-        b->Lookup().OwnerMates.push_back(a);
+        std::vector<TComponent*>& am = a->Lookup().OwnerMates;
+        std::vector<TComponent*>& bm = b->Lookup().OwnerMates;
+        const bool aShorter = am.size() <= bm.size();
+        const std::vector<TComponent*>& shorter = aShorter ? am : bm;
+        if (std::find(shorter.begin(), shorter.end(), aShorter ? b : a) != shorter.end()) return;
+        am.push_back(b);
+        bm.push_back(a);
     }
+    // From the back: the last noted usually goes first.
     static void Forget(TComponent* c, TComponent* mate) {
-        if (HasMates(c)) std::erase(c->FLookup->OwnerMates, mate);
+        if (HasMates(c)) EraseLastValue(c->FLookup->OwnerMates, mate);
     }
     // Takes c's notes off both sides and gives them back.
     static std::vector<TComponent*> TakeMates(TComponent* c) {
