@@ -4,6 +4,7 @@
 #include "JclRegistry.h"
 #include "JclRTTI.h"
 #include "JvPropertyStore.h"
+#include "Variants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1299,6 +1300,12 @@ void TJvCustomAppStorage::WriteProperty(const String& Path, TPersistent* PersObj
         WriteString(Path, IntToStr(v));
         break;
     }
+    case tkVariant: {
+        String v = VarToStr(GetVariantProp(PersObj, pi));
+        if (!storeDefaults && v.empty()) break;
+        WriteString(Path, v);
+        break;
+    }
     case tkClass: {
         TObject* obj = GetObjectProp(PersObj, pi);
         if (Recursive && obj &&
@@ -1383,6 +1390,13 @@ void TJvCustomAppStorage::ReadProperty(const String& Path, TPersistent* PersObj,
             if (!FStorageOptions->GetDefaultIfReadConvertError()) throw;
         }
         if (v != cur) SetInt64Prop(PersObj, pi, v);
+        break;
+    }
+    case tkVariant: {
+        if (!pi->SetVariant) break;
+        String cur = VarToStr(GetVariantProp(PersObj, pi));
+        String v = ReadString(Path, cur);
+        if (v != cur) SetVariantProp(PersObj, pi, Variant(v));
         break;
     }
     case tkClass: {

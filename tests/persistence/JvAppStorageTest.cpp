@@ -5,6 +5,7 @@
 
 #include "JclRegistry.h"
 #include "Lists.h"
+#include "Variants.h"
 
 #include <cstring>
 #include <memory>
@@ -65,6 +66,12 @@ public:
     int64_t Big = 7;
 };
 
+class TTestVariant : public TPersistent {
+    T_PUBLISHED_CLASS(TTestVariant, TPersistent)
+public:
+    Variant Value;
+};
+
 // Makes the items of object lists read back, and frees them afterwards.
 struct TNoteMaker {
     std::vector<std::unique_ptr<TTestNote>> Made;
@@ -79,6 +86,7 @@ struct TNoteMaker {
 
 T_PUBLISHED(TTestNote) { P.Prop(L"Text", &C::Text); }
 T_PUBLISHED(TTestBig) { P.Prop(L"Big", &C::Big); }
+T_PUBLISHED(TTestVariant) { P.Prop(L"Value", &C::Value); }
 
 T_PUBLISHED(TTestItem) { P.Prop(L"Caption", &C::GetCaption, &C::SetCaption); }
 
@@ -519,4 +527,29 @@ TEST_F(RegistryStorageTest, RegRootIsTheSystemsKeyHandle) {
     EXPECT_EQ(Storage->GetRegHKEY(), HKEY_CURRENT_USER);
     Storage->WriteInteger(L"Here", 3);
     EXPECT_EQ(RawDword(L"", L"Here"), 3u);
+}
+
+// A variant property is stored as its text unless that is empty, and reads
+// back as that text.
+TEST_F(RegistryStorageTest, VariantPropertiesAreStoredAsTheirText) {
+    Storage->GetStorageOptions()->SetStoreDefaultValues(false);
+    TTestVariant v;
+    v.Value = Variant(42);
+    Storage->WritePersistent(L"V", &v);
+    EXPECT_EQ(RawText(L"V", L"Value"), L"42");
+    TTestVariant back;
+    Storage->ReadPersistent(L"V", &back);
+    EXPECT_EQ(VarType(back.Value), varUString);
+    EXPECT_EQ(VarToStr(back.Value), L"42");
+
+    for (const Variant& empty : {Variant(), Null(), Variant(L"")}) {
+        TTestVariant e;
+        e.Value = empty;
+        Storage->WritePersistent(L"E", &e);
+        EXPECT_EQ(Raw(L"E", L"Value").first, 0xFFFFFFFFu) << "an empty text is not written";
+    }
+    Storage->GetStorageOptions()->SetStoreDefaultValues(true);
+    TTestVariant e;
+    Storage->WritePersistent(L"E", &e);
+    EXPECT_EQ(RawText(L"E", L"Value"), L"") << "written when defaults are stored";
 }
