@@ -52,7 +52,6 @@ using namespace streaming_detail;
 
 namespace {
 
-wchar_t UpCase(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 
 std::vector<String> SplitPath(const String& path) {
     std::vector<String> parts;
