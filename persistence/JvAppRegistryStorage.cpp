@@ -96,13 +96,17 @@ TJvAppRegistryStorageOptions* TJvAppRegistryStorage::GetStorageOptions() const {
     return static_cast<TJvAppRegistryStorageOptions*>(TJvCustomAppStorage::GetStorageOptions());
 }
 
+// The predefined keys are 32-bit values (0x80000000 on), which a 64-bit
+// process sees sign-extended: the handle is made as the system's own, so
+// that it compares equal to HKEY_LOCAL_MACHINE and the rest.
 TJvRegKey TJvAppRegistryStorage::GetRegRoot() const {
-    return static_cast<TJvRegKey>(reinterpret_cast<ULONG_PTR>(FRegHKEY) - 0x80000000u);
+    return static_cast<TJvRegKey>(static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(FRegHKEY)) - 0x80000000u);
 }
 
 void TJvAppRegistryStorage::SetRegRoot(TJvRegKey Value) {
     if (Value != GetRegRoot())
-        FRegHKEY = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u + static_cast<unsigned>(Value)));
+        FRegHKEY = reinterpret_cast<HKEY>(
+            static_cast<LONG_PTR>(static_cast<LONG>(0x80000000u + static_cast<unsigned>(Value))));
 }
 
 void TJvAppRegistryStorage::SetRoot(const String& Value) {
@@ -164,7 +168,7 @@ void TJvAppRegistryStorage::GetFolderList(const String& Path, TStrings* Strings,
         return false;
     });
     for (const String& n : names)
-        if (!(ReportListAsValue && ListStored(ConcatPaths({Path, n}), L"Item"))) Strings->Add(n);
+        if (!(ReportListAsValue && ListStored(SubPath(Path, n), L"Item"))) Strings->Add(n);
 }
 
 void TJvAppRegistryStorage::GetValueList(const String& Path, TStrings* Strings, bool ReportListAsValue) {

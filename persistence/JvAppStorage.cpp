@@ -4,6 +4,7 @@
 #include "JclRegistry.h"
 #include "JclRTTI.h"
 #include "JvPropertyStore.h"
+#include "Variants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -384,6 +385,11 @@ String TJvCustomAppStorage::NormalizePathSegments(std::initializer_list<String> 
     return NormalizePathSegments(std::vector<String>(Parts));
 }
 
+String TJvCustomAppStorage::SubPath(const String& Path, const String& Name) {
+    String p = ConcatPaths({Path, Name});
+    return !Path.empty() && Path[0] == L'\\' ? L"\\" + p : p;
+}
+
 String TJvCustomAppStorage::AbsolutePath(const String& Path) const {
     String r = FRoot + L"\\" + NormalizePathSegments({FCurPath, Path});
     size_t n = r.find_first_not_of(L'\\');
@@ -758,10 +764,10 @@ TDateTime TJvCustomAppStorage::StorageTextToDateTime(const String& Text) {
 }
 
 int TJvCustomAppStorage::ReadListItemCount(const String& Path, const String&) {
-    return ReadInteger(ConcatPaths({Path, L"Count"}), 0);
+    return ReadInteger(SubPath(Path, L"Count"), 0);
 }
 void TJvCustomAppStorage::WriteListItemCount(const String& Path, int ItemCount, const String&) {
-    WriteInteger(ConcatPaths({Path, L"Count"}), ItemCount);
+    WriteInteger(SubPath(Path, L"Count"), ItemCount);
 }
 
 String TJvCustomAppStorage::GetCharName(wchar_t Ch) const {
@@ -873,7 +879,7 @@ void TJvCustomAppStorage::WriteSetWithOptions(const String& Path, PTypeInfo ATyp
         case tkEnumeration: name = GetEnumName(base, e); break;
         default: throw EJvAppStorageError(L"Unknown base type for given set");
         }
-        WriteBooleanWithOptions(ConcatPaths({Path, name}), SetHas(ATypeInfo, Value, e));
+        WriteBooleanWithOptions(SubPath(Path, name), SetHas(ATypeInfo, Value, e));
     }
 }
 
@@ -890,7 +896,7 @@ void TJvCustomAppStorage::ReadSetWithOptions(const String& Path, PTypeInfo AType
             String name = base->Kind == tkInteger     ? GetIntName(e)
                           : base->Kind == tkEnumeration ? GetEnumName(base, e)
                                                         : GetCharName(static_cast<wchar_t>(e));
-            if (ReadBooleanWithOptions(ConcatPaths({Path, name}), false)) SetPut(ATypeInfo, v.data(), e);
+            if (ReadBooleanWithOptions(SubPath(Path, name), false)) SetPut(ATypeInfo, v.data(), e);
         }
         std::memcpy(Value, v.data(), v.size());
         return;
@@ -947,32 +953,32 @@ void TJvCustomAppStorage::WriteListItems(const String& Path, TObject* List, int 
 void TJvCustomAppStorage::ReadStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                              int Index, const String& ItemName) {
     if (auto* sl = dynamic_cast<TStrings*>(List))
-        sl->Add(Sender->ReadString(ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)}), String()));
+        sl->Add(Sender->ReadString(SubPath(Path, ItemNameIndexPath(ItemName, Index)), String()));
 }
 void TJvCustomAppStorage::WriteStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                               int Index, const String& ItemName) {
     if (auto* sl = dynamic_cast<TStrings*>(List))
-        Sender->WriteString(ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)}), sl->Strings(Index));
+        Sender->WriteString(SubPath(Path, ItemNameIndexPath(ItemName, Index)), sl->Strings(Index));
 }
 void TJvCustomAppStorage::DeleteStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                int First, int Last, const String& ItemName) {
     if (!dynamic_cast<TStrings*>(List)) return;
-    for (int i = First; i <= Last; ++i) Sender->DeleteValue(ConcatPaths({Path, ItemNameIndexPath(ItemName, i)}));
+    for (int i = First; i <= Last; ++i) Sender->DeleteValue(SubPath(Path, ItemNameIndexPath(ItemName, i)));
 }
 void TJvCustomAppStorage::ReadWideStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                  int Index, const String& ItemName) {
     if (auto* sl = dynamic_cast<TStrings*>(List))
-        sl->Add(Sender->ReadWideString(ConcatPaths({Path, ItemName + IntToStr(Index)}), String()));
+        sl->Add(Sender->ReadWideString(SubPath(Path, ItemName + IntToStr(Index)), String()));
 }
 void TJvCustomAppStorage::WriteWideStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                   int Index, const String& ItemName) {
     if (auto* sl = dynamic_cast<TStrings*>(List))
-        Sender->WriteWideString(ConcatPaths({Path, ItemName + IntToStr(Index)}), sl->Strings(Index));
+        Sender->WriteWideString(SubPath(Path, ItemName + IntToStr(Index)), sl->Strings(Index));
 }
 void TJvCustomAppStorage::DeleteWideStringListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                    int First, int Last, const String& ItemName) {
     if (!dynamic_cast<TStrings*>(List)) return;
-    for (int i = First; i <= Last; ++i) Sender->DeleteValue(ConcatPaths({Path, ItemName + IntToStr(i)}));
+    for (int i = First; i <= Last; ++i) Sender->DeleteValue(SubPath(Path, ItemName + IntToStr(i)));
 }
 
 namespace {
@@ -991,7 +997,7 @@ void TJvCustomAppStorage::ReadObjectListItem(TJvCustomAppStorage* Sender, const 
                                              int Index, const String& ItemName) {
     auto* l = dynamic_cast<TList*>(List);
     if (!l) return;
-    String ip = ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)});
+    String ip = SubPath(Path, ItemNameIndexPath(ItemName, Index));
     TJvCustomAppStorage* t;
     String tp;
     ResolvePath(ip, t, tp);
@@ -1006,40 +1012,40 @@ void TJvCustomAppStorage::WriteObjectListItem(TJvCustomAppStorage* Sender, const
     if (!l) return;
     auto* obj = static_cast<TObject*>(l->Get(Index));
     if (auto* pers = dynamic_cast<TPersistent*>(obj))
-        Sender->WritePersistent(ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)}), pers, true, nullptr);
+        Sender->WritePersistent(SubPath(Path, ItemNameIndexPath(ItemName, Index)), pers, true, nullptr);
 }
 void TJvCustomAppStorage::DeleteSubTreeItems(TJvCustomAppStorage* Sender, const String& Path, TObject*, int First,
                                              int Last, const String& ItemName) {
-    for (int i = First; i <= Last; ++i) Sender->DeleteSubTree(ConcatPaths({Path, ItemNameIndexPath(ItemName, i)}));
+    for (int i = First; i <= Last; ++i) Sender->DeleteSubTree(SubPath(Path, ItemNameIndexPath(ItemName, i)));
 }
 void TJvCustomAppStorage::ReadStringObjectListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                    int Index, const String& ItemName) {
     auto* sl = dynamic_cast<TStrings*>(List);
     if (!sl) return;
-    String ip = ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)});
+    String ip = SubPath(Path, ItemNameIndexPath(ItemName, Index));
     TPersistent* obj = FCurrentInstanceCreateEvent
-                           ? FCurrentInstanceCreateEvent(Sender, ConcatPaths({ip, L"Object"}), Index)
+                           ? FCurrentInstanceCreateEvent(Sender, SubPath(ip, L"Object"), Index)
                            : nullptr;
-    String name = Sender->ReadString(ConcatPaths({ip, L"Itemname"}), String());
+    String name = Sender->ReadString(SubPath(ip, L"Itemname"), String());
     sl->AddObject(name, obj);
-    if (obj) Sender->ReadPersistent(ConcatPaths({ip, L"Object"}), obj, true, true, StoreIgnoreList(obj));
+    if (obj) Sender->ReadPersistent(SubPath(ip, L"Object"), obj, true, true, StoreIgnoreList(obj));
 }
 void TJvCustomAppStorage::WriteStringObjectListItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                                     int Index, const String& ItemName) {
     auto* sl = dynamic_cast<TStrings*>(List);
     if (!sl) return;
-    String ip = ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)});
-    Sender->WriteString(ConcatPaths({ip, L"Itemname"}), sl->Strings(Index));
+    String ip = SubPath(Path, ItemNameIndexPath(ItemName, Index));
+    Sender->WriteString(SubPath(ip, L"Itemname"), sl->Strings(Index));
     if (auto* pers = dynamic_cast<TPersistent*>(sl->Objects(Index)))
         if (!IsReadOnlyStore(pers))
-            Sender->WritePersistent(ConcatPaths({ip, L"Object"}), pers, true, StoreIgnoreList(pers));
+            Sender->WritePersistent(SubPath(ip, L"Object"), pers, true, StoreIgnoreList(pers));
 }
 void TJvCustomAppStorage::ReadCollectionItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
                                              int Index, const String& ItemName) {
     auto* c = dynamic_cast<TCollection*>(List);
     if (!c) return;
     TCollectionItem* item = c->Add();
-    Sender->ReadPersistent(ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)}), item, true, true,
+    Sender->ReadPersistent(SubPath(Path, ItemNameIndexPath(ItemName, Index)), item, true, true,
                            StoreIgnoreList(item));
 }
 void TJvCustomAppStorage::WriteCollectionItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List,
@@ -1048,13 +1054,13 @@ void TJvCustomAppStorage::WriteCollectionItem(TJvCustomAppStorage* Sender, const
     if (!c || Index >= c->Count()) return;
     TCollectionItem* item = c->GetItem(Index);
     if (IsReadOnlyStore(item)) return;
-    Sender->WritePersistent(ConcatPaths({Path, ItemNameIndexPath(ItemName, Index)}), item, true,
+    Sender->WritePersistent(SubPath(Path, ItemNameIndexPath(ItemName, Index)), item, true,
                             StoreIgnoreList(item));
 }
 
 TPersistent* TJvCustomAppStorage::DefaultObjectListItemCreator(TJvCustomAppStorage* Sender, const String& Path,
                                                                int) {
-    String name = Sender->ReadString(ConcatPaths({Path, L"Classname"}), String());
+    String name = Sender->ReadString(SubPath(Path, L"Classname"), String());
     TClass cls = name.empty() ? nullptr : GetClass(name);
     // An item whose class is unknown is skipped.
     if (!cls || !cls->Factory) return nullptr;
@@ -1163,7 +1169,9 @@ int TJvCustomAppStorage::ReadStringObjectList(const String& Path, TStrings* SL, 
 int TJvCustomAppStorage::ReadStringObjectList(const String& Path, TStrings* SL,
                                               TJvAppStorageObjectListItemCreateEvent ItemCreator, bool ClearFirst,
                                               const String& ItemName) {
-    if (!ListCountExists(Path, ItemName) && FStorageOptions->GetDefaultIfValueNotExists()) return SL->Count();
+    // Asked through the path's resolution, as the items are read: the list
+    // may lie in a sub-storage.
+    if (!ListStored(Path, ItemName) && FStorageOptions->GetDefaultIfValueNotExists()) return SL->Count();
     auto sg = UpdateScope(SL);
     TJvCustomAppStorage* s;
     String p;
@@ -1213,7 +1221,7 @@ void TJvCustomAppStorage::WritePersistent(const String& Path, TPersistent* PersO
         for (PPropInfo pi : GetPropInfos(ClassTypeInfo(PersObj->ClassType()))) {
             String vn = TranslatePropertyName(PersObj, pi->Name, false);
             if (IgnoreProperties && IgnoreProperties->IndexOf(pi->Name) >= 0) continue;
-            WriteProperty(ConcatPaths({Path, vn}), PersObj, pi->Name, Recursive, IgnoreProperties);
+            WriteProperty(SubPath(Path, vn), PersObj, pi->Name, Recursive, IgnoreProperties);
         }
     }
 }
@@ -1227,7 +1235,7 @@ void TJvCustomAppStorage::ReadPersistent(const String& Path, TPersistent* PersOb
         for (PPropInfo pi : GetPropInfos(ClassTypeInfo(PersObj->ClassType()))) {
             String vn = TranslatePropertyName(PersObj, pi->Name, true);
             if (IgnoreProperties && IgnoreProperties->IndexOf(pi->Name) >= 0) continue;
-            ReadProperty(ConcatPaths({Path, vn}), PersObj, pi->Name, Recursive, ClearFirst, IgnoreProperties);
+            ReadProperty(SubPath(Path, vn), PersObj, pi->Name, Recursive, ClearFirst, IgnoreProperties);
         }
     }
 }
@@ -1290,6 +1298,12 @@ void TJvCustomAppStorage::WriteProperty(const String& Path, TPersistent* PersObj
         int64_t v = GetInt64Prop(PersObj, pi);
         if (!storeDefaults && v == 0) break;
         WriteString(Path, IntToStr(v));
+        break;
+    }
+    case tkVariant: {
+        String v = VarToStr(GetVariantProp(PersObj, pi));
+        if (!storeDefaults && v.empty()) break;
+        WriteString(Path, v);
         break;
     }
     case tkClass: {
@@ -1369,9 +1383,20 @@ void TJvCustomAppStorage::ReadProperty(const String& Path, TPersistent* PersObj,
     case tkInt64: {
         if (!pi->SetOrd) break;
         int64_t cur = GetInt64Prop(PersObj, pi);
-        String t = ReadString(Path, IntToStr(cur));
-        int64_t v = std::stoll(t);
+        int64_t v = cur;
+        try {
+            v = StrToInt64(ReadString(Path, IntToStr(cur)));
+        } catch (EConvertError&) {
+            if (!FStorageOptions->GetDefaultIfReadConvertError()) throw;
+        }
         if (v != cur) SetInt64Prop(PersObj, pi, v);
+        break;
+    }
+    case tkVariant: {
+        if (!pi->SetVariant) break;
+        String cur = VarToStr(GetVariantProp(PersObj, pi));
+        String v = ReadString(Path, cur);
+        if (v != cur) SetVariantProp(PersObj, pi, Variant(v));
         break;
     }
     case tkClass: {
@@ -1454,10 +1479,10 @@ void TJvCustomAppStorage::CheckDeletePathByVersion(const String& Path, int32_t V
     T_RESOLVE;
     if (s->IsReadOnly() || VersionName.empty()) return;
     auto g = UpdateScope(s);
-    int32_t stored = s->ReadInteger(ConcatPaths({p, VersionName}), 0);
+    int32_t stored = s->ReadInteger(SubPath(p, VersionName), 0);
     if ((DeleteIfNotEqual && stored != VersionNumber) || (!DeleteIfNotEqual && stored < VersionNumber))
         s->DeleteSubTree(p);
-    if (stored != VersionNumber && WriteVersionNumber) s->WriteInteger(ConcatPaths({p, VersionName}), VersionNumber);
+    if (stored != VersionNumber && WriteVersionNumber) s->WriteInteger(SubPath(p, VersionName), VersionNumber);
 }
 
 String TJvCustomAppStorage::TranslatePropertyName(TPersistent* Instance, const String& AName, bool Reading) {

@@ -221,6 +221,10 @@ public:
     static String NormalizePathSegments(std::initializer_list<String> Parts);
     static String NormalizePathSegments(const std::vector<String>& Parts);
     static String ConcatPaths(std::initializer_list<String> Paths) { return NormalizePathSegments(Paths); }
+    // Name below Path, kept absolute (a leading backslash) when Path is: a
+    // resolved path handed on to another operation must not have the
+    // current path put in front of it a second time.
+    static String SubPath(const String& Path, const String& Name);
     void ResolvePath(const String& InPath, TJvCustomAppStorage*& TargetStore, String& TargetPath);
     String AbsolutePath(const String& Path) const;
     virtual void SplitValuePath(const String& Path, String& Key, String& ValueName) const;

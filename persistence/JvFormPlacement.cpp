@@ -504,17 +504,6 @@ void TJvFormPlacement::HandleHookedMessage(TObject*, TMessage& Msg, bool&) {
 // ---------------------------------------------------------------------------
 // Stored values
 
-String TJvStoredVariant::AsText() const {
-    switch (Kind) {
-    case vkInteger: return IntToStr(Int);
-    case vkDouble: return FloatToStr(Float);
-    case vkDate: return DateTimeToStr(Float);
-    case vkBoolean: return Int ? L"True" : L"False";
-    case vkString: return Str;
-    default: return String();
-    }
-}
-
 TJvFormStorage* TJvStoredValue::Storage() const {
     auto* c = dynamic_cast<TJvStoredValues*>(GetCollection());
     return c ? c->Storage() : nullptr;
@@ -542,18 +531,18 @@ void TJvStoredValue::Save() {
     if (!st) return;
     auto* coll = static_cast<TJvStoredValues*>(GetCollection());
     String path = TJvCustomAppStorage::ConcatPaths({coll->GetPath(), FName});
-    TJvStoredVariant v = FValue;
+    Variant v = FValue;
     if (OnSave) OnSave(this, v);
     if (!FKeyString.empty()) {
-        st->WriteString(path, XorEncodeToHex(FKeyString, v.AsText()));
+        st->WriteString(path, XorEncodeToHex(FKeyString, VarToStr(v)));
         return;
     }
-    switch (v.Kind) {
-    case TJvStoredVariant::vkInteger: st->WriteInteger(path, static_cast<int32_t>(v.Int)); break;
-    case TJvStoredVariant::vkDouble: st->WriteFloat(path, v.Float); break;
-    case TJvStoredVariant::vkDate: st->WriteDateTime(path, v.Float); break;
-    case TJvStoredVariant::vkBoolean: st->WriteBoolean(path, v.Int != 0); break;
-    default: st->WriteString(path, v.AsText()); break;
+    switch (VarType(v)) {
+    case varInteger: st->WriteInteger(path, v.AsInteger()); break;
+    case varDouble: st->WriteFloat(path, v.AsFloat()); break;
+    case varDate: st->WriteDateTime(path, v.AsFloat()); break;
+    case varBoolean: st->WriteBoolean(path, v.AsBoolean()); break;
+    default: st->WriteString(path, VarToStr(v)); break;
     }
 }
 
@@ -562,19 +551,17 @@ void TJvStoredValue::Restore() {
     if (!st) return;
     auto* coll = static_cast<TJvStoredValues*>(GetCollection());
     String path = TJvCustomAppStorage::ConcatPaths({coll->GetPath(), FName});
-    TJvStoredVariant r;
+    Variant r;
     if (!FKeyString.empty()) {
-        String t = st->ReadString(path, XorEncodeToHex(FKeyString, FValue.AsText()));
-        r = TJvStoredVariant::Text(XorDecodeFromHex(FKeyString, t));
+        String t = st->ReadString(path, XorEncodeToHex(FKeyString, VarToStr(FValue)));
+        r = XorDecodeFromHex(FKeyString, t);
     } else {
-        switch (FValue.Kind) {
-        case TJvStoredVariant::vkInteger:
-            r = TJvStoredVariant::Integer(st->ReadInteger(path, static_cast<int32_t>(FValue.Int)));
-            break;
-        case TJvStoredVariant::vkDouble: r = TJvStoredVariant::Double(st->ReadFloat(path, FValue.Float)); break;
-        case TJvStoredVariant::vkDate: r = TJvStoredVariant::Date(st->ReadDateTime(path, FValue.Float)); break;
-        case TJvStoredVariant::vkBoolean: r = TJvStoredVariant::Boolean(st->ReadBoolean(path, FValue.Int != 0)); break;
-        default: r = TJvStoredVariant::Text(st->ReadString(path, FValue.AsText())); break;
+        switch (VarType(FValue)) {
+        case varInteger: r = st->ReadInteger(path, FValue.AsInteger()); break;
+        case varDouble: r = st->ReadFloat(path, FValue.AsFloat()); break;
+        case varDate: r = Variant::MakeDate(st->ReadDateTime(path, FValue.AsFloat())); break;
+        case varBoolean: r = st->ReadBoolean(path, FValue.AsBoolean()); break;
+        default: r = st->ReadString(path, VarToStr(FValue)); break;
         }
     }
     if (OnRestore) OnRestore(this, r);
@@ -599,12 +586,12 @@ void TJvStoredValues::SetValue(const String& Name, TJvStoredValue* StoredValue) 
     if (TJvStoredValue* v = GetValue(Name)) v->Assign(StoredValue);
 }
 
-TJvStoredVariant TJvStoredValues::GetStoredValue(const String& Name) const {
+Variant TJvStoredValues::GetStoredValue(const String& Name) const {
     TJvStoredValue* v = GetValue(Name);
-    return v ? v->GetValue() : TJvStoredVariant();
+    return v ? v->GetValue() : Null();
 }
 
-void TJvStoredValues::SetStoredValue(const String& Name, const TJvStoredVariant& Value) {
+void TJvStoredValues::SetStoredValue(const String& Name, const Variant& Value) {
     TJvStoredValue* v = GetValue(Name);
     if (!v) {
         v = static_cast<TJvStoredValue*>(Add());
@@ -676,14 +663,14 @@ void TJvFormStorage::Notification(TComponent* AComponent, TOperation Operation) 
         if (FStoredProps->Objects(i) == AComponent) FStoredProps->Delete(i);
 }
 
-TJvStoredVariant TJvFormStorage::GetDefaultStoredValue(const String& Name, const TJvStoredVariant& DefValue) const {
-    TJvStoredVariant v = GetStoredValue(Name);
-    return v.IsEmpty() ? DefValue : v;
+Variant TJvFormStorage::GetDefaultStoredValue(const String& Name, const Variant& DefValue) const {
+    Variant v = GetStoredValue(Name);
+    return VarIsNull(v) ? DefValue : v;
 }
 
-void TJvFormStorage::SetDefaultStoredValue(const String& Name, const TJvStoredVariant& DefValue,
-                                           const TJvStoredVariant& AValue) {
-    SetStoredValue(Name, AValue.IsEmpty() ? DefValue : AValue);
+void TJvFormStorage::SetDefaultStoredValue(const String& Name, const Variant& DefValue,
+                                           const Variant& AValue) {
+    SetStoredValue(Name, VarIsNull(AValue) ? DefValue : AValue);
 }
 
 // Nothing but the form version is written before a restore has happened, so
@@ -759,7 +746,10 @@ T_PUBLISHED(TJvFormPlacement) {
 T_PUBLISHED(TJvStoredValue) {
     P.Unit(L"JvFormPlacement");
     P.Prop(L"Name", &C::GetName, &C::SetName);
+    P.Prop(L"Value", &C::GetValue, &C::SetValue).Stored(&C::StoreValue);
     P.Prop(L"KeyString", &C::GetKeyString, &C::SetKeyString);
+    P.Prop(L"OnSave", &C::OnSave);
+    P.Prop(L"OnRestore", &C::OnRestore);
 }
 
 T_PUBLISHED(TJvStoredValues) { P.Unit(L"JvFormPlacement"); }

@@ -9,6 +9,7 @@
 #include "JvAppStorage.h"
 #include "JvPlacementUtils.h"
 #include "JvWndProcHook.h"
+#include "Variants.h"
 
 class TJvFormPlacement;
 
@@ -158,24 +159,9 @@ private:
 
 class TJvFormStorage;
 
-// One named value kept with the form. Values are integers, floats, dates,
-// booleans or texts.
-struct TJvStoredVariant {
-    enum TKind { vkEmpty, vkInteger, vkDouble, vkDate, vkBoolean, vkString };
-    TKind Kind = vkEmpty;
-    int64_t Int = 0;
-    double Float = 0;
-    String Str;
-    static TJvStoredVariant Integer(int64_t v) { TJvStoredVariant r; r.Kind = vkInteger; r.Int = v; return r; }
-    static TJvStoredVariant Double(double v) { TJvStoredVariant r; r.Kind = vkDouble; r.Float = v; return r; }
-    static TJvStoredVariant Date(TDateTime v) { TJvStoredVariant r; r.Kind = vkDate; r.Float = v; return r; }
-    static TJvStoredVariant Boolean(bool v) { TJvStoredVariant r; r.Kind = vkBoolean; r.Int = v; return r; }
-    static TJvStoredVariant Text(const String& v) { TJvStoredVariant r; r.Kind = vkString; r.Str = v; return r; }
-    bool IsEmpty() const { return Kind == vkEmpty; }
-    String AsText() const;
-};
-
-using TJvStoredValueEvent = Delegate<void(TObject* Sender, TJvStoredVariant& AValue)>;
+// One named value kept with the form.
+using TJvStoredValueEvent = Delegate<void(TObject* Sender, Variant& AValue)>;
+T_EVENT_INFO(TJvStoredValueEvent, L"Sender: TJvStoredValue; var AValue: Variant")
 
 class TJvStoredValue : public TCollectionItem {
     T_PUBLISHED_CLASS(TJvStoredValue, TCollectionItem)
@@ -185,11 +171,12 @@ public:
     String GetDisplayName() const override { return FName.empty() ? TCollectionItem::GetDisplayName() : FName; }
     virtual void Save();
     virtual void Restore();
-    void Clear() { FValue = TJvStoredVariant(); }
+    void Clear() { FValue = Unassigned(); }
     const String& GetName() const { return FName; }
     void SetName(const String& Value);
-    const TJvStoredVariant& GetValue() const { return FValue; }
-    void SetValue(const TJvStoredVariant& Value) { FValue = Value; }
+    const Variant& GetValue() const { return FValue; }
+    void SetValue(const Variant& Value) { FValue = Value; }
+    bool StoreValue() const { return !VarIsEmpty(FValue); }
     const String& GetKeyString() const { return FKeyString; }
     void SetKeyString(const String& Value) { FKeyString = Value; }
     TJvStoredValueEvent OnSave;
@@ -198,7 +185,7 @@ public:
 private:
     TJvFormStorage* Storage() const;
     String FName;
-    TJvStoredVariant FValue;
+    Variant FValue;
     String FKeyString;
 };
 
@@ -210,8 +197,8 @@ public:
     TJvStoredValue* GetItem(int Index) const { return static_cast<TJvStoredValue*>(TCollection::GetItem(Index)); }
     TJvStoredValue* GetValue(const String& Name) const;
     void SetValue(const String& Name, TJvStoredValue* StoredValue);
-    TJvStoredVariant GetStoredValue(const String& Name) const;
-    void SetStoredValue(const String& Name, const TJvStoredVariant& Value);
+    Variant GetStoredValue(const String& Name) const;
+    void SetStoredValue(const String& Name, const Variant& Value);
     void SaveValues();
     void RestoreValues();
     TJvFormStorage* Storage() const { return FStorage; }
@@ -243,10 +230,10 @@ public:
     void WriteState(TWriter* Writer) override;
 
     void SetNotification();
-    TJvStoredVariant GetStoredValue(const String& Name) const { return FStoredValues->GetStoredValue(Name); }
-    void SetStoredValue(const String& Name, const TJvStoredVariant& AValue) { FStoredValues->SetStoredValue(Name, AValue); }
-    TJvStoredVariant GetDefaultStoredValue(const String& Name, const TJvStoredVariant& DefValue) const;
-    void SetDefaultStoredValue(const String& Name, const TJvStoredVariant& DefValue, const TJvStoredVariant& AValue);
+    Variant GetStoredValue(const String& Name) const { return FStoredValues->GetStoredValue(Name); }
+    void SetStoredValue(const String& Name, const Variant& AValue) { FStoredValues->SetStoredValue(Name, AValue); }
+    Variant GetDefaultStoredValue(const String& Name, const Variant& DefValue) const;
+    void SetDefaultStoredValue(const String& Name, const Variant& DefValue, const Variant& AValue);
 
     TStrings* GetStoredProps() const { return FStoredProps; }
     void SetStoredProps(TStrings* Value);

@@ -160,11 +160,14 @@ void ReadWindowPlacement(TCustomForm* Form, TJvCustomAppStorage* AppStorage, con
             }
             if (state == wsMinimized && mainOrNone) {
                 // The whole application is minimized, not the form.
-                Form->SetWindowState(wsNormal);
+                Form->StoreWindowState(wsNormal);
                 if (Application) PostMessageW(Application->GetHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
                 return;
             }
-            Form->SetWindowState(state);
+            if (Form->GetFormStyle() == fsMDIChild || Form->GetFormStyle() == fsMDIForm)
+                Form->StoreWindowState(state);
+            else
+                Form->SetWindowState(state);
         }
     }
     Form->Update();

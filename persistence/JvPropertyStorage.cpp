@@ -76,7 +76,7 @@ void BindStoredProps(TComponent* Owner, TStrings* Lines, bool Bind) {
 
 void TJvPropertyStorage::WriteOneProperty(const String& Path, const String& AName, const String& PropName,
                                           TPersistent* PersObj) {
-    String p = TJvCustomAppStorage::ConcatPaths({Path, FAppStorage->TranslatePropertyName(PersObj, AName, false)});
+    String p = TJvCustomAppStorage::SubPath(Path, FAppStorage->TranslatePropertyName(PersObj, AName, false));
     PPropInfo pi = GetPropInfo(PersObj, PropName);
     if (pi && pi->PropType->Kind == tkClass)
         if (auto* comp = dynamic_cast<TComponent*>(GetObjectProp(PersObj, pi))) {
@@ -89,7 +89,7 @@ void TJvPropertyStorage::WriteOneProperty(const String& Path, const String& ANam
 
 void TJvPropertyStorage::ReadOneProperty(const String& Path, const String& AName, const String& PropName,
                                          TPersistent* Instance) {
-    String p = TJvCustomAppStorage::ConcatPaths({Path, FAppStorage->TranslatePropertyName(Instance, AName, true)});
+    String p = TJvCustomAppStorage::SubPath(Path, FAppStorage->TranslatePropertyName(Instance, AName, true));
     PPropInfo pi = GetPropInfo(Instance, PropName);
     if (pi && pi->PropType->Kind == tkClass && dynamic_cast<TComponent*>(GetObjectProp(Instance, pi))) {
         String name = FAppStorage->ReadString(p, String());
@@ -175,13 +175,13 @@ void TJvPropertyStorage::LoadObjectsProps(TComponent* AComponent, TStrings* Stor
 String TJvPropertyStorage::ReadSectionString(const String& Section, const String& Item, const String& Default) {
     if (!FAppStorage) return Default;
     return FAppStorage->ReadString(
-        TJvCustomAppStorage::ConcatPaths({Section, FAppStorage->TranslatePropertyName(nullptr, Item, true)}), Default);
+        TJvCustomAppStorage::SubPath(Section, FAppStorage->TranslatePropertyName(nullptr, Item, true)), Default);
 }
 
 void TJvPropertyStorage::WriteSectionString(const String& Section, const String& Item, const String& Value) {
     if (!FAppStorage) return;
     FAppStorage->WriteString(
-        TJvCustomAppStorage::ConcatPaths({Section, FAppStorage->TranslatePropertyName(nullptr, Item, false)}), Value);
+        TJvCustomAppStorage::SubPath(Section, FAppStorage->TranslatePropertyName(nullptr, Item, false)), Value);
 }
 
 void TJvPropertyStorage::EraseSection(const String& Section) {

@@ -174,16 +174,16 @@ void TJvCustomPropertyStore::UpdateSubStorePaths(const String& OldPath) {
     const String old = OldPath.empty() ? FAppStoragePath : OldPath;
     for (auto& [name, sub] : SubStores()) {
         String translated = FAppStorage->TranslatePropertyName(this, name, false);
-        String expected = TJvCustomAppStorage::ConcatPaths({old, translated});
+        String expected = TJvCustomAppStorage::SubPath(old, translated);
         if (sub->GetAppStoragePath() == expected || sub->GetAppStoragePath().empty())
-            sub->SetAppStoragePath(TJvCustomAppStorage::ConcatPaths({FAppStoragePath, translated}));
+            sub->SetAppStoragePath(TJvCustomAppStorage::SubPath(FAppStoragePath, translated));
     }
 }
 
 TDateTime TJvCustomPropertyStore::StoredSaveTime() {
     if (!FEnabled || FAppStoragePath.empty() || !FAppStorage) return 0;
     try {
-        String p = TJvCustomAppStorage::ConcatPaths({FAppStoragePath, L"LastSaveTime"});
+        String p = TJvCustomAppStorage::SubPath(FAppStoragePath, L"LastSaveTime");
         if (FAppStorage->ValueStored(p)) return FAppStorage->ReadDateTime(p, 0);
     } catch (...) {
     }
@@ -244,7 +244,7 @@ void TJvCustomPropertyStore::DoStoreProperties() {
     if (FDeleteBeforeStore) FAppStorage->DeleteSubTree(FAppStoragePath);
     if (!StorePropertiesNow()) return;
     if (!FIgnoreLastLoadTime)
-        FAppStorage->WriteString(TJvCustomAppStorage::ConcatPaths({FAppStoragePath, L"LastSaveTime"}),
+        FAppStorage->WriteString(TJvCustomAppStorage::SubPath(FAppStoragePath, L"LastSaveTime"),
                                  DateTimeToStr(Now()));
     if (OnBeforeStoreProperties) OnBeforeStoreProperties(this);
     WriteExtraData();
@@ -441,7 +441,7 @@ void TJvCustomPropertyListStore::WriteExtraData() {
 
 void TJvCustomPropertyListStore::ReadSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject*, int Index,
                                              const String& ItemName) {
-    String ip = TJvCustomAppStorage::ConcatPaths({Path, Sender->ItemNameIndexPath(ItemName, Index)});
+    String ip = TJvCustomAppStorage::SubPath(Path, Sender->ItemNameIndexPath(ItemName, Index));
     auto readObject = [&](TObject* obj) {
         if (auto* store = dynamic_cast<TJvCustomPropertyStore*>(obj)) {
             store->SetAppStoragePath(ip);
@@ -450,7 +450,7 @@ void TJvCustomPropertyListStore::ReadSLOItem(TJvCustomAppStorage* Sender, const 
         } else if (auto* pers = dynamic_cast<TPersistent*>(obj)) {
             Sender->ReadPersistent(ip, pers, true, true, GetCombinedIgnoreProperties());
         }
-        String op = TJvCustomAppStorage::ConcatPaths({ip, FItemsObjectName});
+        String op = TJvCustomAppStorage::SubPath(ip, FItemsObjectName);
         return Sender->ValueStored(op) ? Sender->ReadString(op, String()) : String();
     };
     if (Index < FItems->Count()) {
@@ -469,7 +469,7 @@ void TJvCustomPropertyListStore::ReadSLOItem(TJvCustomAppStorage* Sender, const 
 
 void TJvCustomPropertyListStore::WriteSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject*, int Index,
                                               const String& ItemName) {
-    String ip = TJvCustomAppStorage::ConcatPaths({Path, Sender->ItemNameIndexPath(ItemName, Index)});
+    String ip = TJvCustomAppStorage::SubPath(Path, Sender->ItemNameIndexPath(ItemName, Index));
     TObject* obj = FItems->Objects(Index);
     if (!obj) {
         Sender->WriteString(ip, FItems->Strings(Index));
@@ -483,13 +483,13 @@ void TJvCustomPropertyListStore::WriteSLOItem(TJvCustomAppStorage* Sender, const
         Sender->WritePersistent(ip, pers, true, GetCombinedIgnoreProperties());
     }
     if (!FItems->Strings(Index).empty())
-        Sender->WriteString(TJvCustomAppStorage::ConcatPaths({ip, FItemsObjectName}), FItems->Strings(Index));
+        Sender->WriteString(TJvCustomAppStorage::SubPath(ip, FItemsObjectName), FItems->Strings(Index));
 }
 
 void TJvCustomPropertyListStore::DeleteSLOItems(TJvCustomAppStorage* Sender, const String& Path, TObject*, int First,
                                                 int Last, const String& ItemName) {
     for (int i = Last; i >= First; --i)
-        Sender->DeleteValue(TJvCustomAppStorage::ConcatPaths({Path, Sender->ItemNameIndexPath(ItemName, i)}));
+        Sender->DeleteValue(TJvCustomAppStorage::SubPath(Path, Sender->ItemNameIndexPath(ItemName, i)));
 }
 
 T_PUBLISHED(TJvIgnorePropertiesStringList) { P.Unit(L"JvPropertyStore"); }

@@ -35,6 +35,36 @@ struct TComponent::TLookup {
     std::unordered_set<TComponent*> FreeNotifies;
     bool FreeNotifiesIndexed = false;
     static constexpr size_t IndexFrom = 16;
+    // Components of the same owner that this one watches or is watched by,
+    // noted on both sides: the owner's announcements cover such a pair, so
+    // it gets no free notification, until one of the two leaves the owner.
+    std::vector<TComponent*> OwnerMates;
+
+    static bool HasMates(const TComponent* c) { return c->FLookup && !c->FLookup->OwnerMates.empty(); }
+    // Each pair is noted once; the notes of one component are few while
+    // the other's may be many (every control of a form watching one image
+    // list), so the shorter list is looked through.
+    static void NoteMates(TComponent* a, TComponent* b) {
+        std::vector<TComponent*>& am = a->Lookup().OwnerMates;
+        std::vector<TComponent*>& bm = b->Lookup().OwnerMates;
+        const bool aShorter = am.size() <= bm.size();
+        const std::vector<TComponent*>& shorter = aShorter ? am : bm;
+        if (std::find(shorter.begin(), shorter.end(), aShorter ? b : a) != shorter.end()) return;
+        am.push_back(b);
+        bm.push_back(a);
+    }
+    // From the back: the last noted usually goes first.
+    static void Forget(TComponent* c, TComponent* mate) {
+        if (HasMates(c)) EraseLastValue(c->FLookup->OwnerMates, mate);
+    }
+    // Takes c's notes off both sides and gives them back.
+    static std::vector<TComponent*> TakeMates(TComponent* c) {
+        std::vector<TComponent*> mates;
+        if (!HasMates(c)) return mates;
+        mates.swap(c->FLookup->OwnerMates);
+        for (TComponent* m : mates) Forget(m, c);
+        return mates;
+    }
 
     void AddName(TComponent* AComponent) {
         if (!AComponent->FName.empty()) Names.emplace(IdentKey(AComponent->FName), AComponent);
@@ -139,6 +169,8 @@ void TComponent::BeforeDestruction() {
 }
 
 void TComponent::SendFreeNotifications() {
+    // The owner's announcement tells the noted mates; they only forget this one.
+    TLookup::TakeMates(this);
     // From the last to the first; a receiver may take others off the list.
     int i = static_cast<int>(FFreeNotifies.size()) - 1;
     while (i >= 0) {
@@ -196,8 +228,19 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->FOwner != this) return;
     ValidateRename(AComponent, AComponent->FName, String());
+    // One that leaves alive hears of its old fellows through this owner no
+    // longer, nor they of it: their watches become free notifications. The
+    // notes are taken first, as the announcement unlinks every watch of the
+    // one that leaves (a watcher of it lets go; one it watches need not).
+    std::vector<TComponent*> mates;
+    if (!AComponent->FState.Contains(csDestroying)) mates = TLookup::TakeMates(AComponent);
     Notification(AComponent, opRemove);
     Remove(AComponent);
+    // It has no owner now, so FreeNotification links; a fellow that went
+    // during the announcement is no longer among this owner's components.
+    for (TComponent* mate : mates)
+        if (std::find(FComponents.begin(), FComponents.end(), mate) != FComponents.end())
+            AComponent->FreeNotification(mate);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
@@ -249,7 +292,9 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (!FOwner || AComponent->FOwner != FOwner) {
+    if (FOwner && AComponent->FOwner == FOwner) {
+        TLookup::NoteMates(this, AComponent);
+    } else {
         if (!ListsForFree(AComponent)) {
             FFreeNotifies.push_back(AComponent);
             if (FLookup && FLookup->FreeNotifiesIndexed) {
@@ -277,6 +322,7 @@ bool TComponent::ListsForFree(TComponent* AComponent) const {
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
+    TLookup::Forget(this, AComponent);
     if (FFreeNotifies.empty()) return;
     if (FLookup && FLookup->FreeNotifiesIndexed && !FLookup->FreeNotifies.erase(AComponent)) return;
     EraseLastValue(FFreeNotifies, AComponent);

@@ -1,5 +1,7 @@
 #include "Streaming.h"
 
+#include "Variants.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -50,17 +52,6 @@ using namespace streaming_detail;
 
 namespace {
 
-wchar_t UpCase(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-
-bool SameText(const String& a, const String& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return UpCase(x) == UpCase(y); });
-}
-
-String UpperCase(String s) {
-    for (wchar_t& c : s) c = UpCase(c);
-    return s;
-}
 
 std::vector<String> SplitPath(const String& path) {
     std::vector<String> parts;
@@ -905,6 +896,31 @@ void TReader::SkipValue() {
 
 // An empty collection ("Items = <>") empties it, too: the text says the
 // collection has no items, whatever the component's constructor put there.
+Variant TReader::ReadVariant() {
+    const TItem& v = PeekItem(*FData, FPos);
+    Variant result;
+    switch (v.Kind) {
+        case ikNil: break;
+        case ikTrue: result = Variant(true); break;
+        case ikFalse: result = Variant(false); break;
+        case ikInt:
+            if (v.Int >= INT32_MIN && v.Int <= INT32_MAX)
+                result = Variant(static_cast<int32_t>(v.Int));
+            else
+                result = Variant(static_cast<int64_t>(v.Int));
+            break;
+        case ikFloat: result = Variant(v.Float); break;
+        case ikString: result = Variant(v.Text); break;
+        case ikIdent:
+            if (!SameText(v.Text, L"Null")) PropValueError();
+            result = Null();
+            break;
+        default: PropValueError();
+    }
+    ++FPos;
+    return result;
+}
+
 void TReader::ReadCollection(TCollection* Collection) {
     if (PeekItem(*FData, FPos).Kind != ikCollection) PropValueError();
     ++FPos;
@@ -1182,6 +1198,9 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
         }
         case tkInt64:
             SetInt64Prop(Instance, PropInfo, ReadInt64());
+            break;
+        case tkVariant:
+            SetVariantProp(Instance, PropInfo, ReadVariant());
             break;
         case tkFloat:
             SetFloatProp(Instance, PropInfo, ReadFloat());
@@ -1482,6 +1501,18 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
             WriteString(v);
             break;
         }
+        case tkVariant: {
+            const Variant v = GetVariantProp(Instance, PropInfo);
+            if (ancestor) {
+                const Variant a = GetVariantProp(ancestor, ancestorProp);
+                if (VarType(v) == VarType(a) && v == a) return;
+            } else if (VarIsEmpty(v)) {
+                return;
+            }
+            WritePropName(PropInfo->Name);
+            WriteVariant(v);
+            break;
+        }
         case tkMethod: {
             const TMethod m = GetMethodProp(Instance, PropInfo);
             const String name = m && m.Data == static_cast<void*>(FLookupRoot) ? MethodName(FLookupRoot, m) : String();
@@ -1661,6 +1692,19 @@ void TWriter::WriteString(const String& Value) {
 }
 
 void TWriter::WriteChar(wchar_t Value) { WriteString(String(1, Value)); }
+
+void TWriter::WriteVariant(const Variant& Value) {
+    switch (VarType(Value)) {
+        case varEmpty: WriteIdent(L"nil"); break;
+        case varNull: WriteIdent(L"Null"); break;
+        case varBoolean: WriteBoolean(Value.AsBoolean()); break;
+        case varInteger:
+        case varInt64: WriteInteger(Value.AsInt64()); break;
+        case varDouble:
+        case varDate: WriteFloat(Value.AsFloat()); break;
+        default: WriteString(Value.AsString()); break;
+    }
+}
 
 void TWriter::WriteIdent(const String& Ident) {
     TItem item;

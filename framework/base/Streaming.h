@@ -135,6 +135,9 @@ public:
     String ReadString();
     String ReadIdent();
     wchar_t ReadChar();
+    // A variant by the kind of the value: an integer, a float, a text, True
+    // or False, Null, or nil for an unassigned one.
+    Variant ReadVariant();
     void ReadCollection(TCollection* Collection);
     void SkipValue();
 
@@ -196,6 +199,8 @@ public:
     void WriteString(const String& Value);
     void WriteIdent(const String& Ident);
     void WriteChar(wchar_t Value);
+    // The value in the form ReadVariant reads back (a date as its number).
+    void WriteVariant(const Variant& Value);
     void WriteCollection(TCollection* Value);
 
 private:

@@ -1,5 +1,7 @@
 #include "TypInfo.h"
 
+#include "Variants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -18,13 +20,6 @@ bool SameName(const String& a, const String& b) {
 bool LessName(const String& a, const String& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](wchar_t x, wchar_t y) { return UpCase(x) < UpCase(y); });
-}
-
-String Trim(const String& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= L' ') ++b;
-    while (e > b && s[e - 1] <= L' ') --e;
-    return s.substr(b, e - b);
 }
 
 std::vector<String> Split(const String& s, wchar_t sep) {
@@ -372,6 +367,10 @@ PTypeInfo TypeInfoOf(AnsiString*) {
     static const PTypeInfo info = NewTypeInfo(tkLString, L"AnsiString");
     return info;
 }
+PTypeInfo TypeInfoOf(Variant*) {
+    static const PTypeInfo info = NewTypeInfo(tkVariant, L"Variant");
+    return info;
+}
 
 // ---------------------------------------------------------------------------
 // Registration
@@ -463,6 +462,8 @@ const std::vector<PPropInfo>& GetPropInfos(PTypeInfo TypeInfo) {
                 p->SetFloat = inherited.SetFloat;
                 p->GetStr = inherited.GetStr;
                 p->SetStr = inherited.SetStr;
+                p->GetVariant = inherited.GetVariant;
+                p->SetVariant = inherited.SetVariant;
                 p->GetObj = inherited.GetObj;
                 p->SetObj = inherited.SetObj;
                 p->GetMethod = inherited.GetMethod;
@@ -639,6 +640,24 @@ void SetStrProp(TObject* Instance, PPropInfo PropInfo, const String& Value) {
 void SetStrProp(TObject* Instance, const String& PropName, const String& Value) {
     TPropPath at = Locate(Instance, PropName);
     SetStrProp(at.Instance, at.PropInfo, Value);
+}
+
+Variant GetVariantProp(TObject* Instance, PPropInfo PropInfo) {
+    if (!PropInfo->GetVariant) InvalidPropertyType(PropInfo);
+    return PropInfo->GetVariant(Instance);
+}
+Variant GetVariantProp(TObject* Instance, const String& PropName) {
+    TPropPath at = Locate(Instance, PropName);
+    return GetVariantProp(at.Instance, at.PropInfo);
+}
+void SetVariantProp(TObject* Instance, PPropInfo PropInfo, const Variant& Value) {
+    if (!PropInfo->GetVariant) InvalidPropertyType(PropInfo);
+    if (!PropInfo->SetVariant) ReadOnlyProperty();
+    PropInfo->SetVariant(Instance, Value);
+}
+void SetVariantProp(TObject* Instance, const String& PropName, const Variant& Value) {
+    TPropPath at = Locate(Instance, PropName);
+    SetVariantProp(at.Instance, at.PropInfo, Value);
 }
 
 double GetFloatProp(TObject* Instance, PPropInfo PropInfo) {

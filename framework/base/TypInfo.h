@@ -49,6 +49,8 @@
 
 T_EXCEPTION(EPropertyConvertError, Exception);
 
+class Variant;  // Variants.h: variant properties are read and written as these
+
 // ---------------------------------------------------------------------------
 // Kinds
 
@@ -235,6 +237,7 @@ PTypeInfo TypeInfoOf(double*);
 PTypeInfo TypeInfoOf(long double*);
 PTypeInfo TypeInfoOf(String*);
 PTypeInfo TypeInfoOf(AnsiString*);
+PTypeInfo TypeInfoOf(Variant*);
 
 template <class T>
     requires std::is_base_of_v<TObject, T>
@@ -369,13 +372,16 @@ struct TPropInfo {
 
     // The accessors of the value's category; only those of the kind are set:
     // ordinals, sets (bits) and 64-bit integers as int64_t, floats as double,
-    // strings as String, objects as TObject*, events as TMethod.
+    // strings as String, variants as Variant, objects as TObject*, events
+    // as TMethod.
     std::function<int64_t(TObject*)> GetOrd;
     std::function<void(TObject*, int64_t)> SetOrd;
     std::function<double(TObject*)> GetFloat;
     std::function<void(TObject*, double)> SetFloat;
     std::function<String(TObject*)> GetStr;
     std::function<void(TObject*, const String&)> SetStr;
+    std::function<Variant(TObject*)> GetVariant;
+    std::function<void(TObject*, const Variant&)> SetVariant;
     std::function<TObject*(TObject*)> GetObj;
     std::function<void(TObject*, TObject*)> SetObj;
     std::function<TMethod(TObject*)> GetMethod;
@@ -497,6 +503,11 @@ String GetStrProp(TObject* Instance, PPropInfo PropInfo);
 String GetStrProp(TObject* Instance, const String& PropName);
 void SetStrProp(TObject* Instance, PPropInfo PropInfo, const String& Value);
 void SetStrProp(TObject* Instance, const String& PropName, const String& Value);
+
+Variant GetVariantProp(TObject* Instance, PPropInfo PropInfo);
+Variant GetVariantProp(TObject* Instance, const String& PropName);
+void SetVariantProp(TObject* Instance, PPropInfo PropInfo, const Variant& Value);
+void SetVariantProp(TObject* Instance, const String& PropName, const Variant& Value);
 
 double GetFloatProp(TObject* Instance, PPropInfo PropInfo);
 double GetFloatProp(TObject* Instance, const String& PropName);
@@ -696,6 +707,10 @@ void Bind(TPropInfo* p, G g, S s) {
         p->GetStr = [p, g, index](TObject* o) { return AnsiToString(Read<C, V>(Cast<C>(p, o), g, index)); };
         if constexpr (writable)
             p->SetStr = [p, s, index](TObject* o, const String& v) { Write<C, V>(Cast<C>(p, o), s, index, StringToAnsi(v)); };
+    } else if constexpr (std::is_same_v<V, Variant>) {
+        p->GetVariant = [p, g, index](TObject* o) { return Read<C, V>(Cast<C>(p, o), g, index); };
+        if constexpr (writable)
+            p->SetVariant = [p, s, index](TObject* o, const Variant& v) { Write<C, V>(Cast<C>(p, o), s, index, v); };
     } else if constexpr (IsObject<V>) {
         p->GetObj = [p, g, index](TObject* o) -> TObject* { return Read<C, V>(Cast<C>(p, o), g, index); };
         if constexpr (writable)

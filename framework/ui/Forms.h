@@ -160,6 +160,11 @@ public:
     void SetFormStyle(TFormStyle Value);
     TWindowState GetWindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
+    // Records the state without showing, hiding or resizing the window:
+    // for a caller that leaves the window as it is (an MDI form whose
+    // window the client area arranges, a main form the application
+    // minimizes as a whole).
+    void StoreWindowState(TWindowState Value) { FWindowState = Value; }
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition Value);
     TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }

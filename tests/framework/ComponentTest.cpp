@@ -198,6 +198,49 @@ TEST_F(ComponentTest, WatchedReferenceFollowsItsComponentAndKeepsAnotherFieldsLi
     EXPECT_EQ(watcher.Heard, 1);
 }
 
+// Two components of one owner hear of each other through it; when either
+// moves to another owner, or leaves its owner alive, the watch must go on.
+TEST_F(ComponentTest, WatchedReferenceSurvivesAMoveOfEitherToAnotherOwner) {
+    enum TMove { mvHolderMoves, mvHeldMoves, mvHeldLeavesItsOwner };
+    for (TMove move : {mvHolderMoves, mvHeldMoves, mvHeldLeavesItsOwner}) {
+        SCOPED_TRACE(int(move));
+        auto* first = new TComponent(nullptr);
+        auto* second = new TComponent(nullptr);
+        auto* holder = new TTwoWatched(first);
+        auto* held = new TComponent(first);
+        holder->SetFirst(held);
+        if (move == mvHolderMoves) second->InsertComponent(holder);
+        if (move == mvHeldMoves) second->InsertComponent(held);
+        if (move == mvHeldLeavesItsOwner) first->RemoveComponent(held);
+        // Free the held one through whoever owns it now.
+        TComponent* heldOwner = held->Owner();
+        delete (heldOwner ? heldOwner : held);
+        EXPECT_EQ(holder->FFirst, nullptr);
+        TComponent* holderOwner = holder->Owner();
+        delete holderOwner;
+        for (TComponent* c : {first, second})
+            if (c != heldOwner && c != holderOwner) delete c;
+    }
+
+    // A pair that was let go, or one of which went, leaves nothing behind
+    // for a later move.
+    auto* first = new TComponent(nullptr);
+    auto* second = new TComponent(nullptr);
+    auto* holder = new TTwoWatched(first);
+    auto* gone = new TComponent(first);
+    auto* dropped = new TComponent(first);
+    holder->SetFirst(gone);
+    holder->SetSecond(dropped);
+    delete gone;
+    holder->SetSecond(nullptr);
+    second->InsertComponent(holder);
+    const int heard = holder->Heard;
+    delete dropped;
+    EXPECT_EQ(holder->Heard, heard);
+    delete first;
+    delete second;
+}
+
 TEST_F(ComponentTest, ReceiverThatSkipsInheritedNotificationLeavesNoDanglingLink) {
     struct TDeaf : TComponent {
         explicit TDeaf(TComponent* o) : TComponent(o) {}

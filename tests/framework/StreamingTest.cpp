@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
+#include "Variants.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ public:
     String Caption;
     int32_t Size = 0;
     TStWidget* Link = nullptr;
+    Variant Value;
 };
 
 class TStWidget : public TComponent {
@@ -222,6 +224,7 @@ T_PUBLISHED(TStItem) {
     P.Prop(L"Caption", &C::Caption);
     P.Prop(L"Size", &C::Size).Default(0);
     P.Prop(L"Link", &C::Link);
+    P.Prop(L"Value", &C::Value);
 }
 
 T_PUBLISHED(TStWidget) {
@@ -431,6 +434,34 @@ TEST(Streaming, CollectionInTheTextReplacesItsItems) {
     ASSERT_EQ(root->Items->Count(), 1);
     EXPECT_EQ(static_cast<TStItem*>(root->Items->GetItem(0))->Caption, L"second");
     EXPECT_EQ(static_cast<TStItem*>(root->Items->GetItem(0))->Link, nullptr);
+}
+
+TEST(Streaming, VariantPropertiesKeepTheirKindThroughTheText) {
+    const std::vector<Variant> values = {Variant(), Variant(12), Variant(int64_t(1) << 40), Variant(2.5),
+                                         Variant(L"it's"), Variant(true), Null()};
+    RootPtr root;
+    for (const Variant& v : values) static_cast<TStItem*>(root->Items->Add())->Value = v;
+    const String text = WriteComponentText(root.root);
+    EXPECT_NE(text.find(L"Value = 12\r\n"), String::npos) << text;
+    EXPECT_NE(text.find(L"Value = 'it''s'\r\n"), String::npos) << text;
+    EXPECT_NE(text.find(L"Value = True\r\n"), String::npos) << text;
+    EXPECT_NE(text.find(L"Value = Null\r\n"), String::npos) << text;
+    const size_t first = text.find(L"item");
+    EXPECT_EQ(text.find(L"Value", first), text.find(L"Value = 12")) << "an unassigned value is not written";
+
+    RootPtr copy;
+    ReadComponentText(text, copy.root);
+    ASSERT_EQ(copy->Items->Count(), static_cast<int>(values.size()));
+    const TVariantType types[] = {varEmpty, varInteger, varInt64, varDouble, varUString, varBoolean, varNull};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Variant& v = static_cast<TStItem*>(copy->Items->GetItem(static_cast<int>(i)))->Value;
+        EXPECT_EQ(VarType(v), types[i]) << i;
+        EXPECT_TRUE(v == values[i]) << i;
+    }
+    EXPECT_EQ(PropType(copy->Items->GetItem(0), L"Value"), tkVariant);
+    EXPECT_EQ(ReadError(L"object R: TStRoot\r\n  Items = <\r\n    item\r\n      Value = ssNone\r\n    end>\r\nend\r\n"),
+              L"EReadError: Error reading R.Items[0].Value: Invalid property value")
+        << "an identifier other than Null is no variant";
 }
 
 TEST(Streaming, ReportsWhatAndWhereForBadDescriptions) {

@@ -5,8 +5,10 @@
 
 #include "JclRegistry.h"
 #include "Lists.h"
+#include "Variants.h"
 
 #include <cstring>
+#include <memory>
 
 using storagetest::RegistryStorageTest;
 
@@ -52,7 +54,39 @@ private:
     TStringList* FLines;
 };
 
+class TTestNote : public TPersistent {
+    T_PUBLISHED_CLASS(TTestNote, TPersistent)
+public:
+    String Text;
+};
+
+class TTestBig : public TPersistent {
+    T_PUBLISHED_CLASS(TTestBig, TPersistent)
+public:
+    int64_t Big = 7;
+};
+
+class TTestVariant : public TPersistent {
+    T_PUBLISHED_CLASS(TTestVariant, TPersistent)
+public:
+    Variant Value;
+};
+
+// Makes the items of object lists read back, and frees them afterwards.
+struct TNoteMaker {
+    std::vector<std::unique_ptr<TTestNote>> Made;
+    TPersistent* Make(TJvCustomAppStorage*, const String&, int) {
+        Made.push_back(std::make_unique<TTestNote>());
+        return Made.back().get();
+    }
+    TJvAppStorageObjectListItemCreateEvent Event() { return TJvAppStorageObjectListItemCreateEvent(this, &TNoteMaker::Make); }
+};
+
 }  // namespace
+
+T_PUBLISHED(TTestNote) { P.Prop(L"Text", &C::Text); }
+T_PUBLISHED(TTestBig) { P.Prop(L"Big", &C::Big); }
+T_PUBLISHED(TTestVariant) { P.Prop(L"Value", &C::Value); }
 
 T_PUBLISHED(TTestItem) { P.Prop(L"Caption", &C::GetCaption, &C::SetCaption); }
 
@@ -343,4 +377,179 @@ TEST_F(RegistryStorageTest, RootPlaceholdersExpandInBoundedPasses) {
     EXPECT_EQ(Storage->AbsolutePath(L"").substr(0, 5), L"A\\%SE");
     Free(engine);
     Storage->SetRoot(Key);
+}
+
+// Every kind of value reads back from where it was written: with and without
+// a current path, and through a sub-storage that has a current path of its
+// own. A path resolved once must not be resolved again on its way down.
+TEST_F(RegistryStorageTest, EveryKindReadsBackWhereItWasWritten) {
+    auto* other = Create<TJvAppRegistryStorage>(nullptr);
+    TScopeExit freeOther([&] { Free(other); });
+    other->SetRoot(Key + L"\\Other");
+    other->SetPath(L"OCur");
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* path;
+        const wchar_t* base;
+    } cases[] = {{L"no current path", L"", L""}, {L"current path", L"Cur", L""}, {L"sub-storage", L"Cur", L"Sub\\"}};
+    PTypeInfo setType = TypeInfo<TTestShades>();
+    const TDateTime when = EncodeDate(2024, 3, 5) + EncodeTime(13, 14, 15, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Storage->SetPath(c.path);
+        if (String(c.base) == L"Sub\\") Storage->GetSubStorages()->Add(L"Cur\\Sub", other);
+        auto P = [&](const wchar_t* name) { return String(c.base) + name; };
+        TJvCustomAppStorageOptions* o = Storage->GetStorageOptions();
+
+        Storage->WriteInteger(P(L"I"), -5);
+        Storage->WriteFloat(P(L"F"), 2.25);
+        Storage->WriteDateTime(P(L"D"), when);
+        Storage->WriteString(P(L"S"), L"text");
+        Storage->WriteWideString(P(L"W"), L"\x4E2D");
+        Storage->WriteBoolean(P(L"B"), true);
+        TTestShade shade = tsBlue;
+        Storage->WriteEnumeration(P(L"E"), TypeInfo<TTestShade>(), &shade);
+        uint8_t folderSet[32] = {0x06}, textSet[32] = {0x05};
+        Storage->WriteSet(P(L"SetF"), setType, folderSet);
+        o->SetSetAsString(true);
+        other->GetStorageOptions()->SetSetAsString(true);
+        Storage->WriteSet(P(L"SetT"), setType, textSet);
+        o->SetSetAsString(false);
+        other->GetStorageOptions()->SetSetAsString(false);
+        TStringList lines;
+        lines.SetText(L"a\r\nb");
+        Storage->WriteStringList(P(L"SL"), &lines);
+        TTestNote n1, n2;
+        n1.Text = L"one";
+        n2.Text = L"two";
+        TList notes;
+        notes.Add(&n1);
+        notes.Add(&n2);
+        Storage->WriteObjectList(P(L"OL"), &notes);
+        TStringList named;
+        named.AddObject(L"first", &n1);
+        named.AddObject(L"second", &n2);
+        Storage->WriteStringObjectList(P(L"SOL"), &named);
+        TTestSettings settings;
+        settings.Width = 9;
+        settings.Shades = {tsGreen};
+        settings.GetLines()->SetText(L"x");
+        static_cast<TTestItem*>(settings.GetItems()->Add())->SetCaption(L"c");
+        Storage->WritePersistent(P(L"Obj"), &settings);
+
+        EXPECT_EQ(Storage->ReadInteger(P(L"I"), 0), -5);
+        EXPECT_EQ(Storage->ReadFloat(P(L"F"), 0), 2.25);
+        EXPECT_NEAR(Storage->ReadDateTime(P(L"D"), 0), when, 1e-6);
+        EXPECT_EQ(Storage->ReadString(P(L"S")), L"text");
+        EXPECT_EQ(Storage->ReadWideString(P(L"W")), L"\x4E2D");
+        EXPECT_TRUE(Storage->ReadBoolean(P(L"B"), false));
+        TTestShade shadeDef = tsRed, shadeBack = tsRed;
+        Storage->ReadEnumeration(P(L"E"), TypeInfo<TTestShade>(), &shadeDef, &shadeBack);
+        EXPECT_EQ(shadeBack, tsBlue);
+        uint8_t def[32] = {}, back[32] = {};
+        Storage->ReadSet(P(L"SetF"), setType, def, back);
+        EXPECT_EQ(back[0], 0x06);
+        memset(back, 0, sizeof back);
+        Storage->ReadSet(P(L"SetT"), setType, def, back);
+        EXPECT_EQ(back[0], 0x05);
+        TStringList linesBack;
+        Storage->ReadStringList(P(L"SL"), &linesBack);
+        EXPECT_EQ(linesBack.GetText(), L"a\r\nb\r\n");
+        TNoteMaker maker;
+        TList notesBack;
+        EXPECT_EQ(Storage->ReadObjectList(P(L"OL"), &notesBack, maker.Event()), 2);
+        EXPECT_EQ(notesBack.Count(), 2);
+        if (notesBack.Count() == 2) {
+            EXPECT_EQ(static_cast<TTestNote*>(notesBack.Get(1))->Text, L"two");
+        }
+        TStringList namedBack;
+        EXPECT_EQ(Storage->ReadStringObjectList(P(L"SOL"), &namedBack, maker.Event()), 2);
+        EXPECT_EQ(namedBack.Count(), 2);
+        if (namedBack.Count() == 2) {
+            EXPECT_EQ(namedBack.Strings(1), L"second");
+            auto* note = static_cast<TTestNote*>(namedBack.Objects(1));
+            EXPECT_EQ(note ? note->Text : String(), L"two");
+        }
+        TTestSettings settingsBack;
+        Storage->ReadPersistent(P(L"Obj"), &settingsBack);
+        EXPECT_EQ(settingsBack.Width, 9);
+        EXPECT_TRUE(settingsBack.Shades == TTestShades{tsGreen});
+        EXPECT_EQ(settingsBack.GetLines()->GetText(), L"x\r\n");
+        EXPECT_EQ(settingsBack.GetItems()->Count(), 1);
+
+        // The version value lies inside the section it versions.
+        Storage->WriteString(P(L"V\\X"), L"old");
+        Storage->CheckDeletePathByVersion(P(L"V"), 2, false, true, L"Version");
+        EXPECT_FALSE(Storage->ValueStored(P(L"V\\X")));
+        EXPECT_EQ(Storage->ReadInteger(P(L"V\\Version"), 0), 2);
+        Storage->WriteString(P(L"V\\X"), L"kept");
+        Storage->CheckDeletePathByVersion(P(L"V"), 2, false, true, L"Version");
+        EXPECT_EQ(Storage->ReadString(P(L"V\\X")), L"kept");
+        Storage->CheckDeletePathByVersion(P(L"V"), 3, false, false, L"Version");
+        EXPECT_FALSE(Storage->PathExists(P(L"V")));
+
+        // Nothing strays into a path with the current path twice in it.
+        EXPECT_FALSE(KeyExists(L"Cur\\Cur"));
+        EXPECT_FALSE(KeyExists(L"Other\\OCur"));
+        Storage->GetSubStorages()->Clear();
+    }
+    Storage->SetPath(L"");
+}
+
+// A 64-bit integer property is read as its decimal text; text that is not a
+// number is a conversion error, handled by the option like any other.
+TEST_F(RegistryStorageTest, Int64PropertiesReadTheirWholeText) {
+    TTestBig big;
+    big.Big = -9000000000;
+    Storage->WritePersistent(L"Big", &big);
+    EXPECT_EQ(RawText(L"Big", L"Big"), L"-9000000000");
+    TTestBig back;
+    Storage->ReadPersistent(L"Big", &back);
+    EXPECT_EQ(back.Big, -9000000000);
+
+    WriteRegistryString(HKEY_CURRENT_USER, Key + L"\\Big", L"Big", L"12abc");
+    EXPECT_THROW(Storage->ReadPersistent(L"Big", &back), EConvertError);
+    EXPECT_EQ(back.Big, -9000000000);
+    Storage->GetStorageOptions()->SetDefaultIfReadConvertError(true);
+    Storage->ReadPersistent(L"Big", &back);
+    EXPECT_EQ(back.Big, -9000000000);
+}
+
+// The registry root chosen by name is the system's own key handle, in a
+// 64-bit process too, so it is named and matched as that key.
+TEST_F(RegistryStorageTest, RegRootIsTheSystemsKeyHandle) {
+    Storage->SetRegRoot(hkLocalMachine);
+    EXPECT_EQ(Storage->GetRegHKEY(), HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(Storage->GetRegRoot(), hkLocalMachine);
+    EXPECT_EQ(RegistryRootKeyName(Storage->GetRegHKEY()), L"HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(StripRootKeyPrefix(Storage->GetRegHKEY(), L"HKEY_LOCAL_MACHINE\\Software"), L"Software");
+    Storage->SetRegRoot(hkCurrentUser);
+    EXPECT_EQ(Storage->GetRegHKEY(), HKEY_CURRENT_USER);
+    Storage->WriteInteger(L"Here", 3);
+    EXPECT_EQ(RawDword(L"", L"Here"), 3u);
+}
+
+// A variant property is stored as its text unless that is empty, and reads
+// back as that text.
+TEST_F(RegistryStorageTest, VariantPropertiesAreStoredAsTheirText) {
+    Storage->GetStorageOptions()->SetStoreDefaultValues(false);
+    TTestVariant v;
+    v.Value = Variant(42);
+    Storage->WritePersistent(L"V", &v);
+    EXPECT_EQ(RawText(L"V", L"Value"), L"42");
+    TTestVariant back;
+    Storage->ReadPersistent(L"V", &back);
+    EXPECT_EQ(VarType(back.Value), varUString);
+    EXPECT_EQ(VarToStr(back.Value), L"42");
+
+    for (const Variant& empty : {Variant(), Null(), Variant(L"")}) {
+        TTestVariant e;
+        e.Value = empty;
+        Storage->WritePersistent(L"E", &e);
+        EXPECT_EQ(Raw(L"E", L"Value").first, 0xFFFFFFFFu) << "an empty text is not written";
+    }
+    Storage->GetStorageOptions()->SetStoreDefaultValues(true);
+    TTestVariant e;
+    Storage->WritePersistent(L"E", &e);
+    EXPECT_EQ(RawText(L"E", L"Value"), L"") << "written when defaults are stored";
 }

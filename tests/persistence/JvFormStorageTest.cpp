@@ -268,3 +268,65 @@ TEST_F(FormStorageTest, SizeConstraintsGoThroughTheWindowHook) {
     f.FormStorage->SetPreventResize(false);
     EXPECT_TRUE(f.Form->GetBorderIcons().Contains(biMaximize));
 }
+
+// The form storage and its storage start on one form; the form storage then
+// moves to another. Freeing the first form frees the storage, which the form
+// storage must hear of although they no longer share an owner.
+TEST_F(FormStorageTest, AFormStorageMovedToAnotherFormForgetsAFreedStorage) {
+    TForm* first = Create<TForm>(nullptr, 0);
+    TForm* second = Create<TForm>(nullptr, 0);
+    auto* storage = Create<TJvAppRegistryStorage>(first);
+    storage->SetRoot(Key);
+    auto* fs = Create<TJvFormStorage>(first);
+    fs->SetAppStorage(storage);
+    second->InsertComponent(fs);
+    delete first;
+    EXPECT_EQ(fs->GetAppStorage(), nullptr);
+    fs->SaveFormPlacement();  // nothing to save to
+    delete second;
+}
+
+TEST(StoredValues, PublishTheirNameKeyAndEvents) {
+    String names;
+    for (PPropInfo pi : GetPropInfos(ClassTypeInfo(TJvStoredValue::StaticClass())))
+        names += pi->Name + L";";
+    EXPECT_EQ(names, L"Name;Value;KeyString;OnSave;OnRestore;");
+    TJvStoredValues values(nullptr);
+    auto* item = static_cast<TJvStoredValue*>(values.Add());
+    EXPECT_FALSE(IsStoredProp(item, L"Value")) << "an unassigned value is not stored";
+    item->SetValue(Null());
+    EXPECT_TRUE(IsStoredProp(item, L"Value"));
+    EXPECT_TRUE(VarIsNull(values.GetStoredValue(L"absent")));
+}
+
+// Each value is saved by its kind (a key string makes it a hidden text) and
+// restored as that kind, below the form storage's path.
+TEST_F(FormStorageTest, StoredValuesSaveAndRestoreByTheirKind) {
+    TForm* form = Create<TForm>(nullptr, 0);
+    auto* fs = Create<TJvFormStorage>(form);
+    fs->SetAppStorage(Storage);
+    fs->SetAppStoragePath(L"F");
+    fs->SetStoredValue(L"Count", Variant(7));
+    fs->SetStoredValue(L"On", Variant(true));
+    fs->SetStoredValue(L"Text", Variant(L"hello"));
+    fs->SetStoredValue(L"Secret", Variant(L"AB"));
+    fs->GetStoredValues()->GetValue(L"Secret")->SetKeyString(L"k");
+    fs->GetStoredValues()->SaveValues();
+    EXPECT_EQ(RawDword(L"F", L"Count"), 7u);
+    EXPECT_EQ(RawText(L"F", L"Text"), L"hello");
+    EXPECT_EQ(RawText(L"F", L"Secret"), L"2a29");
+
+    fs->SetStoredValue(L"Count", Variant(0));
+    fs->SetStoredValue(L"On", Variant(false));
+    fs->SetStoredValue(L"Text", Variant(L""));
+    fs->SetStoredValue(L"Secret", Variant(L""));
+    fs->GetStoredValues()->RestoreValues();
+    EXPECT_EQ(VarType(fs->GetStoredValue(L"Count")), varInteger);
+    EXPECT_EQ(fs->GetStoredValue(L"Count").AsInteger(), 7);
+    EXPECT_EQ(VarType(fs->GetStoredValue(L"On")), varBoolean);
+    EXPECT_TRUE(fs->GetStoredValue(L"On").AsBoolean());
+    EXPECT_EQ(VarToStr(fs->GetStoredValue(L"Text")), L"hello");
+    EXPECT_EQ(VarToStr(fs->GetStoredValue(L"Secret")), L"AB");
+    EXPECT_EQ(VarToStr(fs->GetDefaultStoredValue(L"absent", Variant(L"def"))), L"def");
+    delete form;
+}

@@ -187,3 +187,35 @@ TEST_F(RegistryStorageTest, StoredValuesAreListedWithFolderAndValueFlags) {
     EXPECT_EQ(flag(L"A\\L"), 2);  // a list reported as one value
     EXPECT_EQ(flag(L"A\\L\\Item0"), -1);
 }
+
+// A minimized main form is left to the application, which is minimized as a
+// whole: the form's state becomes normal without restoring its window. An
+// MDI form keeps the stored state without its window being touched.
+TEST_F(RegistryStorageTest, StoredStateOfMainAndMdiFormsLeavesTheWindowAlone) {
+    TForm* const savedMain = Application->GetMainForm();
+    TForm* f = Create<TForm>(nullptr, 0);
+    f->SetBounds(40, 40, 300, 200);
+    f->SetWindowState(wsMaximized);
+    f->Show();
+    ASSERT_TRUE(IsZoomed(f->GetHandle()));
+    Application->SetMainForm(f);
+    Storage->WriteInteger(L"S\\ShowCmd", 2);
+    ReadWindowPlacement(f, Storage, L"S", {fpState});
+    Application->SetMainForm(savedMain);
+    EXPECT_EQ(f->GetWindowState(), wsNormal);
+    EXPECT_TRUE(IsZoomed(f->GetHandle())) << "the window is not restored";
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, Application->GetHandle(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(SC_MINIMIZE));
+    delete f;
+
+    TForm* mdi = Create<TForm>(nullptr, 0);
+    mdi->SetFormStyle(fsMDIForm);
+    mdi->SetBounds(40, 40, 300, 200);
+    mdi->Show();
+    Storage->WriteInteger(L"S\\ShowCmd", 3);
+    ReadWindowPlacement(mdi, Storage, L"S", {fpState});
+    EXPECT_EQ(mdi->GetWindowState(), wsMaximized);
+    EXPECT_FALSE(IsZoomed(mdi->GetHandle())) << "the window is not maximized";
+    delete mdi;
+}
