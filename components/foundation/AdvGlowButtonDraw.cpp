@@ -334,6 +334,17 @@ String ReplaceLineBreakMarks(const String& S, bool Blank) {
     return out;
 }
 
+// The text GDI+ is handed: a line feed breaks its line there, and the
+// carriage return of a line feed and carriage return pair (a line break
+// mark's) would be drawn as a missing character at the next line's start.
+String WithoutPairedReturns(const String& S) {
+    String out;
+    out.reserve(S.size());
+    for (size_t i = 0; i < S.size(); ++i)
+        if (!(S[i] == L'\r' && i > 0 && S[i - 1] == L'\n')) out += S[i];
+    return out;
+}
+
 bool IsLeftRightLayout(TButtonLayout L) {
     return L == blGlyphLeft || L == blGlyphRight || L == blGlyphLeftAdjusted || L == blGlyphRightAdjusted;
 }
@@ -626,6 +637,7 @@ std::optional<TSize> MeasureCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& 
     P.Caption = ReplaceLineBreakMarks(P.Caption, P.Forced);
     Canvas->GetFont()->Assign(F.Font);
     P.Smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
+    if (P.Smooth) P.Caption = WithoutPairedReturns(P.Caption);
     P.LayoutRect = F.SizeOnly ? GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096)
                               : GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                           static_cast<float>(P.K), static_cast<float>(P.N));
@@ -705,8 +717,19 @@ void PlaceGlyphAndText(TFacePlan& P, const TRect& R, const TGlowFace& F) {
     }
 }
 
+TGlowCaptionOriginProc captionOrigin = nullptr;
+
+// Tells the seam where DC's origin lies on the device.
+void TellCaptionOrigin(HDC DC) {
+    if (!captionOrigin) return;
+    POINT origin{0, 0};
+    LPtoDP(DC, &origin, 1);
+    captionOrigin(TPoint(origin.x, origin.y));
+}
+
 // The caption, then the notes below it, with GDI+.
-void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
+void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlowFace& F) {
+    TellCaptionOrigin(Canvas->GetHandle());
     TFaceFont font(G, F.Font);
     TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
     SetUpCaptionFormat(fmt, P, F, P.Notes.empty() ? P.LineAlign : StringAlignmentNear);
@@ -728,6 +751,7 @@ void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
 
 // The caption, then the notes below it, with GDI.
 void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
+    TellCaptionOrigin(Canvas->GetHandle());
     const TGPRectF& textRect = P.TextRect;
     RECT tr{Rnd(textRect.X), Rnd(textRect.Y), Rnd(textRect.X + textRect.Width), Rnd(textRect.Y + textRect.Height)};
     SetBkMode(Canvas->GetHandle(), TRANSPARENT);
@@ -848,9 +872,8 @@ void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
         DrawDropArrow(Canvas, TPoint(x, y), c, clWhite, F.ArrowDown);
 }
 
-}  // namespace
-
-TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
+// Paints or measures the face where Canvas's origin lies.
+TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
     TFacePlan plan = PlanFaceAreas(R, F);
     TGPGraphics g(Canvas->GetHandle());
     PaintFaceBackground(&g, R, F, plan.Radius);
@@ -866,7 +889,7 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
         }
         if (F.DrawCaption) {
             if (plan.Smooth)
-                DrawSmoothCaption(g, plan, F);
+                DrawSmoothCaption(g, Canvas, plan, F);
             else
                 DrawGdiCaption(Canvas, plan, F);
         }
@@ -877,6 +900,43 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
     if (F.DropDownButton) DrawDropDownPart(Canvas, plan, F);
     return glyphBox;
 }
+
+}  // namespace
+
+// GDI+ lays text out where it lies on the device, and Wine's does not place
+// it alike at every device position (a line's start just under a half pixel
+// rounds the other way once it lies further right). A face whose rectangle
+// does not start at the device's origin (a parent's PaintTo paints its
+// children straight into its own bitmap) is drawn, or measured, on a
+// surface of its own at origin 0, as a cached face is, and copied into
+// place: a face has the same pixels and the same size wherever it is
+// painted. What lies below is copied onto the surface first, so a face
+// that lets it show still shows it; only a memory context is read, never
+// the screen (a face painted elsewhere is painted where it lies).
+TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
+    HDC dc = Canvas->GetHandle();
+    POINT corner{R.Left, R.Top};
+    LPtoDP(dc, &corner, 1);
+    const int w = R.Width(), h = R.Height();
+    if ((corner.x == 0 && corner.y == 0) || (!F.SizeOnly && (w <= 0 || h <= 0 || GetObjectType(dc) != OBJ_MEMDC)))
+        return PaintFaceHere(Control, Canvas, R, F);
+    TMemoryDC surface(dc, F.SizeOnly ? 1 : w, F.SizeOnly ? 1 : h);
+    if (!surface.Handle()) return PaintFaceHere(Control, Canvas, R, F);
+    if (!F.SizeOnly) BitBlt(surface.Handle(), 0, 0, w, h, dc, R.Left, R.Top, SRCCOPY);
+    TCanvas canvas;
+    canvas.SetHandle(surface.Handle());
+    const TSize size = PaintFaceHere(Control, &canvas, TRect(0, 0, std::max(0, w), std::max(0, h)), F);
+    canvas.SetHandle(nullptr);
+    if (F.SizeOnly) return size;
+    GdiFlush();
+    BitBlt(dc, R.Left, R.Top, w, h, surface.Handle(), 0, 0, SRCCOPY);
+    // The canvas is left with the caption's font, as the painter leaves it.
+    if (!(F.Caption.empty() && F.WideCaption.empty()) && F.Font) Canvas->GetFont()->Assign(F.Font);
+    return size;
+}
+
+TGlowCaptionOriginProc GlowCaptionOrigin() { return captionOrigin; }
+void SetGlowCaptionOrigin(TGlowCaptionOriginProc Proc) { captionOrigin = Proc; }
 
 // ===========================================================================
 // The face cache
