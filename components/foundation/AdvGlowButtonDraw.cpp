@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -522,6 +523,91 @@ String ShowableText(const String& Text, long Width, long Height, long LineHeight
     return Text.substr(0, end);
 }
 
+size_t longCaption = SIZE_MAX;
+
+// Whether a wrapped text is long enough to be handed over only as far as it
+// shows.
+bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
+    if (Text.size() > longCaption) return true;
+    const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
+    const size_t lines = static_cast<size_t>(std::max<long>(0, Height)) / lineHeight + 2;
+    const size_t perLine = static_cast<size_t>(std::max<long>(0, Width)) + 2;
+    return Text.size() > lines * perLine;
+}
+
+// The lines of a text as GDI+ wraps it: where each starts, how wide each is.
+struct TWrappedLines {
+    std::vector<size_t> Starts;
+    float LineHeight = 0;
+};
+
+// Asks GDI+ a line at a time how many characters of the text from a line's
+// start fill that line: a line's wrapping depends only on the text from its
+// start, so each question needs only a window of the line's characters and
+// the word it stops in, and all the lines cost the text's length. Stops after
+// MaxLines lines.
+TWrappedLines SmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, size_t MaxLines) {
+    TWrappedLines lines;
+    TGPStringFormat one(Gdiplus::StringFormatFlagsLineLimit);
+    one.SetHotkeyPrefix(HotkeyPrefixShow);
+    TGPRectF box{};
+    G.MeasureString(L"A", 1, Font, GPRectFOf(0, 0, 4096, 4096), &one, box);
+    lines.LineHeight = box.Height > 0 ? box.Height : 1;
+    const TGPRectF rect = GPRectFOf(0, 0, Width, lines.LineHeight * 1.5f);
+    size_t start = 0, window = static_cast<size_t>(std::max(1.0f, Width)) + 2;
+    while (start < Text.size() && lines.Starts.size() < MaxLines) {
+        const size_t len = std::min(window, Text.size() - start);
+        int32_t fitted = 0, filled = 0;
+        G.MeasureString(Text.c_str() + start, static_cast<int32_t>(len), Font, rect, &one, box, &fitted, &filled);
+        if (static_cast<size_t>(fitted) >= len && start + len < Text.size()) {
+            window *= 2;  // the line may go on past the window
+            continue;
+        }
+        lines.Starts.push_back(start);
+        // What is fitted ends before the blanks the line broke at and its
+        // line break, which start no line.
+        start += static_cast<size_t>(std::max<int32_t>(1, fitted));
+        while (start < Text.size() && Text[start] == L' ') ++start;
+        if (start < Text.size() && Text[start] == L'\r') ++start;
+        if (start < Text.size() && Text[start] == L'\n') ++start;
+    }
+    return lines;
+}
+
+// Draws a long wrapped Text in Rect as GDI+ draws the whole of it, handing
+// over only the lines that show. GDI+ offsets the lines by the whole text's
+// height (centred or far) and draws, from the first line on, as many as
+// the rectangle's height holds and one more, unclipped: those lines, and one
+// past them for the trimming to see the text go on, are drawn at the whole
+// text's offset with its height found from the count of its lines.
+void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
+                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
+    const TWrappedLines lines = SmoothLines(G, Font, Text, Rect.Width, SIZE_MAX);
+    const float lh = lines.LineHeight;
+    const size_t count = lines.Starts.size();
+    if (count == 0) return;
+    float whole = 0;
+    for (size_t i = 0; i < count; ++i) whole += lh;
+    const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
+                         : LineAlign == StringAlignmentFar  ? Rect.Height - whole
+                                                            : 0;
+    size_t end = 0;
+    float height = 0;
+    while (end < count && height < Rect.Height) {
+        height += lh;
+        ++end;
+    }
+    // GDI+ may start the line at the rectangle's very bottom too; the line
+    // after the last it draws keeps that one from being the text's end (whose
+    // blanks it would keep).
+    end = std::min(count, end + 2);
+    const size_t to = end < count ? lines.Starts[end] : Text.size();
+    const String part = Text.substr(0, to);
+    TGPStringFormat fmt(&Fmt);
+    fmt.SetLineAlignment(StringAlignmentNear);
+    G.DrawString(part, -1, Font, GPRectFOf(Rect.X, Rect.Y + offset, Rect.Width, Rect.Height), &fmt, Brush);
+}
+
 // The same with the lines as high as the font selected into DC.
 String ShowableText(HDC DC, const String& Text, long Width, long Height) {
     TEXTMETRICW tm{};
@@ -738,8 +824,10 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
     TGPRectF& textRect = P.TextRect;
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
-    G.DrawString(F.WordWrap ? ShowableText(F.Font, P.Caption, textRect.Width, textRect.Height) : P.Caption, -1,
-                 font.GPFont, textRect, &fmt, &brush);
+    if (F.WordWrap && IsLongText(P.Caption, Rnd(textRect.Width), Rnd(textRect.Height), std::abs(F.Font->GetHeight())))
+        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush);
+    else
+        G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
     if (!P.Notes.empty() && F.NotesFont) {
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
@@ -936,6 +1024,8 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
 }
 
 TGlowCaptionOriginProc GlowCaptionOrigin() { return captionOrigin; }
+size_t GlowLongCaption() { return longCaption; }
+void SetGlowLongCaption(size_t Length) { longCaption = Length; }
 void SetGlowCaptionOrigin(TGlowCaptionOriginProc Proc) { captionOrigin = Proc; }
 
 // ===========================================================================

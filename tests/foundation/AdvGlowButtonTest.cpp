@@ -393,6 +393,52 @@ TEST_F(GlowTest, ALongWrappedCaptionPaintsWhatShowsOfIt) {
     }
 }
 
+// A caption handed over only as far as it shows is placed where the whole
+// caption would lie: centred or far-aligned lines are those the whole
+// caption shows, not those of a shorter text. The same caption is drawn
+// whole and cut (the bound lowered), in every vertical alignment, on both
+// text paths, fitting its face, just over it and far over it.
+TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
+    TLookCacheStandIn uncached(false);
+    const wchar_t* pieces[] = {L"a ", L"wordy ", L"longerword ", L"it ", L"xx\n", L"middle  "};
+    struct Case {
+        int h;
+        size_t length;
+        bool shows;  // whether the whole caption shows in every layout
+    };
+    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}};
+    for (const Case& c : cases) {
+        String words;
+        for (int i = 0; words.size() < c.length; ++i) words += pieces[(i * 7) % 6];
+        for (TAntiAlias aa : {aaNone, aaClearType}) {
+            for (TButtonLayout layout : {blGlyphLeft, blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTop,
+                                         blGlyphTopAdjusted, blGlyphBottom, blGlyphBottomAdjusted}) {
+                SCOPED_TRACE(testing::Message() << c.h << " " << c.length << " " << aa << " " << layout);
+                TAdvGlowButton* b = NewButton(10, 10, 120, c.h);
+                b->SetAntiAlias(aa);
+                b->SetLayout(layout);
+                b->SetCaption(words);
+                auto whole = RenderControl(b);
+                std::unique_ptr<MemoryBitmap> cut;
+                {
+                    TGlowLongCaptionStandIn shortBound(0);
+                    cut = RenderControl(b);
+                }
+                int differ = 0, dark = 0;
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < 120; ++x) {
+                        differ += cut->Pixel(x, y) != whole->Pixel(x, y);
+                        dark += GetRValue(whole->Pixel(x, y)) < 128;
+                    }
+                if (c.shows) EXPECT_GT(dark, 20);
+                EXPECT_EQ(differ, 0);
+                delete b;
+                made.pop_back();
+            }
+        }
+    }
+}
+
 TEST_F(GlowTest, DropDownPartAndSplitLook) {
     GlowSpeed = 0;
     TAdvGlowButton* b = NewButton(10, 10, 100, 40);
