@@ -535,43 +535,50 @@ bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
     return Text.size() > lines * perLine;
 }
 
-// The lines of a text as GDI+ wraps it: where each starts, how wide each is.
-struct TWrappedLines {
-    std::vector<size_t> Starts;
-    float LineHeight = 0;
-};
-
-// Asks GDI+ a line at a time how many characters of the text from a line's
-// start fill that line: a line's wrapping depends only on the text from its
-// start, so each question needs only a window of the line's characters and
-// the word it stops in, and all the lines cost the text's length. Stops after
-// MaxLines lines.
-TWrappedLines SmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, size_t MaxLines) {
-    TWrappedLines lines;
-    TGPStringFormat one(Gdiplus::StringFormatFlagsLineLimit);
-    one.SetHotkeyPrefix(HotkeyPrefixShow);
+// The height of a line of Font's text as GDI+ lays it out.
+float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
+    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
     TGPRectF box{};
-    G.MeasureString(L"A", 1, Font, GPRectFOf(0, 0, 4096, 4096), &one, box);
-    lines.LineHeight = box.Height > 0 ? box.Height : 1;
-    const TGPRectF rect = GPRectFOf(0, 0, Width, lines.LineHeight * 1.5f);
-    size_t start = 0, window = static_cast<size_t>(std::max(1.0f, Width)) + 2;
-    while (start < Text.size() && lines.Starts.size() < MaxLines) {
-        const size_t len = std::min(window, Text.size() - start);
+    G.MeasureString(L"A", 1, Font, GPRectFOf(0, 0, 4096, 4096), &fmt, box);
+    return box.Height > 0 ? box.Height : 1;
+}
+
+// Counts the lines GDI+ makes of Text from Start in Width, up to MaxLines of
+// them, and moves Start to the first line after them. A line's wrapping
+// depends only on the text from its start, so GDI+ is asked a few lines at a
+// time how much of a window of the text fills them: a window ending inside
+// those lines (all of it fitted, or fewer lines filled) is doubled. Every
+// window holds a few lines, so the whole count costs the text's length.
+size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, float LineHeight,
+                        size_t& Start, size_t MaxLines) {
+    constexpr size_t kChunk = 8;
+    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    size_t counted = 0;
+    size_t window = kChunk * 16;
+    while (Start < Text.size() && counted < MaxLines) {
+        const size_t want = std::min(kChunk, MaxLines - counted);
+        const size_t len = std::min(window, Text.size() - Start);
+        const TGPRectF rect = GPRectFOf(0, 0, Width, LineHeight * (static_cast<float>(want) + 0.5f));
         int32_t fitted = 0, filled = 0;
-        G.MeasureString(Text.c_str() + start, static_cast<int32_t>(len), Font, rect, &one, box, &fitted, &filled);
-        if (static_cast<size_t>(fitted) >= len && start + len < Text.size()) {
-            window *= 2;  // the line may go on past the window
+        TGPRectF box{};
+        G.MeasureString(Text.c_str() + Start, static_cast<int32_t>(len), Font, rect, &fmt, box, &fitted, &filled);
+        const bool toEnd = Start + len == Text.size();
+        if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
+            window *= 2;  // the lines may go on past the window
             continue;
         }
-        lines.Starts.push_back(start);
-        // What is fitted ends before the blanks the line broke at and its
-        // line break, which start no line.
-        start += static_cast<size_t>(std::max<int32_t>(1, fitted));
-        while (start < Text.size() && Text[start] == L' ') ++start;
-        if (start < Text.size() && Text[start] == L'\r') ++start;
-        if (start < Text.size() && Text[start] == L'\n') ++start;
+        counted += static_cast<size_t>(std::max<int32_t>(1, filled));
+        // What is fitted ends before the blanks the last line broke at and
+        // its line break, which start no line.
+        const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
+        Start += taken;
+        while (Start < Text.size() && Text[Start] == L' ') ++Start;
+        if (Start < Text.size() && Text[Start] == L'\r') ++Start;
+        if (Start < Text.size() && Text[Start] == L'\n') ++Start;
+        window = std::max(kChunk * 16, taken * 2);
     }
-    return lines;
+    return counted;
 }
 
 // Draws a long wrapped Text in Rect as GDI+ draws the whole of it, handing
@@ -582,26 +589,29 @@ TWrappedLines SmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Tex
 // text's offset with its height found from the count of its lines.
 void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
                       const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
-    const TWrappedLines lines = SmoothLines(G, Font, Text, Rect.Width, SIZE_MAX);
-    const float lh = lines.LineHeight;
-    const size_t count = lines.Starts.size();
+    const float lh = SmoothLineHeight(G, Font);
+    size_t end = 0;
+    float height = 0;
+    while (height < Rect.Height) {
+        height += lh;
+        ++end;
+    }
+    // GDI+ may start a line at the rectangle's very bottom too; the line
+    // after the last it draws keeps that one from being the text's end (whose
+    // blanks it would keep).
+    end += 2;
+    size_t to = 0;
+    size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, end);
     if (count == 0) return;
+    if (LineAlign != StringAlignmentNear) {
+        size_t rest = to;
+        count += CountSmoothLines(G, Font, Text, Rect.Width, lh, rest, SIZE_MAX);
+    }
     float whole = 0;
     for (size_t i = 0; i < count; ++i) whole += lh;
     const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
                          : LineAlign == StringAlignmentFar  ? Rect.Height - whole
                                                             : 0;
-    size_t end = 0;
-    float height = 0;
-    while (end < count && height < Rect.Height) {
-        height += lh;
-        ++end;
-    }
-    // GDI+ may start the line at the rectangle's very bottom too; the line
-    // after the last it draws keeps that one from being the text's end (whose
-    // blanks it would keep).
-    end = std::min(count, end + 2);
-    const size_t to = end < count ? lines.Starts[end] : Text.size();
     const String part = Text.substr(0, to);
     TGPStringFormat fmt(&Fmt);
     fmt.SetLineAlignment(StringAlignmentNear);
