@@ -523,10 +523,11 @@ String ShowableText(const String& Text, long Width, long Height, long LineHeight
     return Text.substr(0, end);
 }
 
-size_t longCaption = SIZE_MAX;
+size_t longCaption = 2048;
 
 // Whether a wrapped text is long enough to be handed over only as far as it
-// shows.
+// shows: longer than a face could show, or than a few hundred words (a large
+// face shows many, and GDI+ would wrap all of them for every line).
 bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
     if (Text.size() > longCaption) return true;
     const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
@@ -579,6 +580,53 @@ size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text,
         window = std::max(kChunk * 16, taken * 2);
     }
     return counted;
+}
+
+// Measures a long wrapped Text in Rect as GDI+ measures the whole of it
+// (the lines from the first on that the rectangle's height holds whole), a
+// few lines at a time: the box is as wide as the widest of them and
+// as high as they are together.
+TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
+                             const TGPStringFormat& Fmt) {
+    constexpr size_t kChunk = 8;
+    const float lh = SmoothLineHeight(G, Font);
+    size_t lines = 0;
+    for (float height = lh; height <= Rect.Height; height += lh) ++lines;
+    lines = std::max<size_t>(1, lines);
+    TGPStringFormat fmt(&Fmt);
+    fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetLineAlignment(StringAlignmentNear);
+    TGPRectF box = GPRectFOf(Rect.X, Rect.Y, 0, 0);
+    bool any = false;
+    size_t start = 0, window = kChunk * 16;
+    while (start < Text.size() && lines > 0) {
+        const size_t want = std::min(kChunk, lines);
+        const size_t len = std::min(window, Text.size() - start);
+        const TGPRectF rect = GPRectFOf(Rect.X, Rect.Y, Rect.Width, lh * (static_cast<float>(want) + 0.5f));
+        int32_t fitted = 0, filled = 0;
+        TGPRectF part{};
+        G.MeasureString(Text.c_str() + start, static_cast<int32_t>(len), Font, rect, &fmt, part, &fitted, &filled);
+        const bool toEnd = start + len == Text.size();
+        if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
+            window *= 2;
+            continue;
+        }
+        if (part.Width > 0) {
+            const float right = std::max(box.X + box.Width, part.X + part.Width);
+            box.X = any ? std::min(box.X, part.X) : part.X;
+            box.Width = right - box.X;
+            any = true;
+        }
+        box.Height += part.Height;
+        lines -= std::min(lines, static_cast<size_t>(std::max<int32_t>(1, filled)));
+        const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
+        start += taken;
+        while (start < Text.size() && Text[start] == L' ') ++start;
+        if (start < Text.size() && Text[start] == L'\r') ++start;
+        if (start < Text.size() && Text[start] == L'\n') ++start;
+        window = std::max(kChunk * 16, taken * 2);
+    }
+    return box;
 }
 
 // Draws a long wrapped Text in Rect as GDI+ draws the whole of it, handing
@@ -647,8 +695,12 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
     TGPRectF& lr = P.LayoutRect;
     TGPRectF tb{};
-    const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
-    G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+    if (F.WordWrap && IsLongText(P.Caption, Rnd(lr.Width), Rnd(lr.Height), std::abs(F.Font->GetHeight()))) {
+        tb = MeasureShowingLines(G, font.GPFont, P.Caption, lr, fmt);
+    } else {
+        const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
+        G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+    }
     // The box is where the aligned text lies in the layout rectangle; a
     // measurement that reports it at the rectangle's corner is moved there.
     if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {

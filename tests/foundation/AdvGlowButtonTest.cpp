@@ -439,6 +439,37 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
     }
 }
 
+// An auto-sized button measures a long caption a few lines at a time: it
+// takes the size the whole caption measures to, one line or many, over the
+// measuring height or under it.
+TEST_F(GlowTest, AnAutoSizedButtonMeasuresACutCaptionAsTheWholeOne) {
+    TLookCacheStandIn uncached(false);
+    String oneLine, manyLines, overHeight;
+    while (oneLine.size() < 300) oneLine += L"word ";
+    while (manyLines.size() < 3000) manyLines += L"a wordy longerword it xx middle\n";
+    while (overHeight.size() < 1600) overHeight += L"ab\n";
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphTopAdjusted, blGlyphBottomAdjusted}) {
+        for (const String& caption : {oneLine, manyLines, overHeight}) {
+            SCOPED_TRACE(testing::Message() << layout << " " << caption.size());
+            TSize sizes[2];
+            for (int cut = 0; cut < 2; ++cut) {
+                TGlowLongCaptionStandIn bound(cut ? 0 : SIZE_MAX);  // whole: no bound but the face's
+                TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+                b->SetLayout(layout);
+                b->SetAutoSize(true);
+                b->SetCaption(caption);
+                RenderControl(b);
+                sizes[cut] = TSize{b->GetWidth(), b->GetHeight()};
+                delete b;
+                made.pop_back();
+            }
+            EXPECT_GT(sizes[0].cx * sizes[0].cy, 1600);
+            EXPECT_EQ(sizes[1].cx, sizes[0].cx);
+            EXPECT_EQ(sizes[1].cy, sizes[0].cy);
+        }
+    }
+}
+
 TEST_F(GlowTest, DropDownPartAndSplitLook) {
     GlowSpeed = 0;
     TAdvGlowButton* b = NewButton(10, 10, 100, 40);
