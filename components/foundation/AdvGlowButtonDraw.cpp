@@ -551,7 +551,7 @@ float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
 // those lines (all of it fitted, or fewer lines filled) is doubled. Every
 // window holds a few lines, so the whole count costs the text's length.
 size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, float LineHeight,
-                        size_t& Start, size_t MaxLines) {
+                        size_t& Start, size_t MaxLines, std::vector<std::pair<size_t, size_t>>* Chunks = nullptr) {
     constexpr size_t kChunk = 8;
     TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetHotkeyPrefix(HotkeyPrefixShow);
@@ -569,6 +569,7 @@ size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text,
             window *= 2;  // the lines may go on past the window
             continue;
         }
+        if (Chunks) Chunks->emplace_back(Start, static_cast<size_t>(std::max<int32_t>(1, filled)));
         counted += static_cast<size_t>(std::max<int32_t>(1, filled));
         // What is fitted ends before the blanks the last line broke at and
         // its line break, which start no line.
@@ -630,26 +631,21 @@ TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& 
 }
 
 // Draws a long wrapped Text in Rect as GDI+ draws the whole of it, handing
-// over only the lines that show. GDI+ offsets the lines by the whole text's
-// height (centred or far) and draws, from the first line on, as many as
-// the rectangle's height holds and one more, unclipped: those lines, and one
-// past them for the trimming to see the text go on, are drawn at the whole
-// text's offset with its height found from the count of its lines.
+// over only the lines that show, a few at a time (GDI+ measures the rest of
+// what it is handed for every line). GDI+ offsets the lines by the whole
+// text's height (centred or far) and draws, from the first line on, those
+// that start within the rectangle's height, unclipped: those are drawn at
+// the whole text's offset, its height found from the count of its lines,
+// each few with the line after them, so none is taken for the text's end
+// (whose blanks GDI+ would keep).
 void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
                       const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
     const float lh = SmoothLineHeight(G, Font);
-    size_t end = 0;
-    float height = 0;
-    while (height < Rect.Height) {
-        height += lh;
-        ++end;
-    }
-    // GDI+ may start a line at the rectangle's very bottom too; the line
-    // after the last it draws keeps that one from being the text's end (whose
-    // blanks it would keep).
-    end += 2;
+    size_t drawn = 0;
+    for (float height = 0; height <= Rect.Height; height += lh) ++drawn;
     size_t to = 0;
-    size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, end);
+    std::vector<std::pair<size_t, size_t>> chunks;
+    size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, drawn, &chunks);
     if (count == 0) return;
     if (LineAlign != StringAlignmentNear) {
         size_t rest = to;
@@ -660,10 +656,29 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
     const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
                          : LineAlign == StringAlignmentFar  ? Rect.Height - whole
                                                             : 0;
-    const String part = Text.substr(0, to);
     TGPStringFormat fmt(&Fmt);
+    fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetLineAlignment(StringAlignmentNear);
-    G.DrawString(part, -1, Font, GPRectFOf(Rect.X, Rect.Y + offset, Rect.Width, Rect.Height), &fmt, Brush);
+    float top = Rect.Y + offset;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        // The chunk and the line after it (up to the next chunk's second line).
+        size_t end = Text.size();
+        if (i + 1 < chunks.size()) {
+            end = chunks[i + 1].first;
+            size_t next = end;
+            CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
+            end = next;
+        } else if (to < Text.size()) {
+            size_t next = to;
+            CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
+            end = next;
+        }
+        const size_t lines = chunks[i].second;
+        const float height = lh * (static_cast<float>(lines) + 0.5f);
+        G.DrawString(Text.substr(chunks[i].first, end - chunks[i].first), -1, Font,
+                     GPRectFOf(Rect.X, top, Rect.Width, height), &fmt, Brush);
+        for (size_t k = 0; k < lines; ++k) top += lh;
+    }
 }
 
 // The same with the lines as high as the font selected into DC.
