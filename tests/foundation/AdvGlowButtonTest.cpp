@@ -430,7 +430,9 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
                         differ += cut->Pixel(x, y) != whole->Pixel(x, y);
                         dark += GetRValue(whole->Pixel(x, y)) < 128;
                     }
-                if (c.shows) EXPECT_GT(dark, 20);
+                if (c.shows) {
+                    EXPECT_GT(dark, 20);
+                }
                 EXPECT_EQ(differ, 0);
                 delete b;
                 made.pop_back();
