@@ -469,11 +469,12 @@ TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
 
 // Stored files at their largest: each load once, its time printed. A
 // customizer file with a glow button captioned with 300,000 characters
-// (loaded and painted), the same caption set in code and painted, 10,000
-// stored entries applied and 20,000 refused, dock layouts with a line of
-// 1 MB and of 10 MB and with 1,000 rows, and the saves of a form's close into
-// files of 1 MB, 20 MB, the size bound and past it. A load or save past one
-// second counts as slow.
+// (loaded and painted), the same caption set in code and painted (on a
+// button of fixed size and on one that sizes itself to it), 10,000 stored
+// entries applied and 20,000 refused, dock layouts with a line of 1 MB and
+// of 10 MB and with 1,000 rows, and the saves of a form's close into files
+// of 1 MB, 20 MB, the size bound and past it. A load or save past one second
+// counts as slow.
 bool RunLargeStores(const String& Folder) {
     bool clean = true;
     auto timed = [&clean](const char* What, const std::function<void()>& Load) {
@@ -521,6 +522,18 @@ bool RunLargeStores(const String& Folder) {
         auto* b = Make<TAdvGlowButton>(form.get());
         b->SetParent(form.get());
         b->SetBounds(0, 0, 120, 40);
+        String words;
+        while (words.size() < 300000) words += L"word ";
+        b->SetCaption(words);
+        paint(b);
+    });
+    // The same caption on a button that sizes itself to it.
+    timed("auto-sized glow: 300,000-char cap.", [&] {
+        std::unique_ptr<TForm> form(Create<TForm>(nullptr, 0));
+        auto* b = Make<TAdvGlowButton>(form.get());
+        b->SetParent(form.get());
+        b->SetBounds(0, 0, 120, 40);
+        b->SetAutoSize(true);
         String words;
         while (words.size() < 300000) words += L"word ";
         b->SetCaption(words);

@@ -212,6 +212,22 @@ struct TGlowLook {
 // to find its parent's class name.
 TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face);
 
+// Told, for each caption drawn, where the origin of the context it is drawn
+// on lies on the device; null (the program's case) tells nobody. The test
+// seam of where a face's text is laid out.
+using TGlowCaptionOriginProc = void (*)(TPoint Origin);
+TGlowCaptionOriginProc GlowCaptionOrigin();
+void SetGlowCaptionOrigin(TGlowCaptionOriginProc Proc);
+// Sets the seam for its lifetime and puts the earlier one back.
+using TGlowCaptionOriginStandIn = TStandIn<TGlowCaptionOriginProc, GlowCaptionOrigin, SetGlowCaptionOrigin>;
+
+// The length above which a wrapped caption is handed to the system only as
+// far as it shows (a caption longer than its face could show always is);
+// the test seam that lets the same caption be drawn whole and cut.
+size_t GlowLongCaption();
+void SetGlowLongCaption(size_t Length);
+using TGlowLongCaptionStandIn = TStandIn<size_t, GlowLongCaption, SetGlowLongCaption>;
+
 // Faces drawn once per look and copied at each paint: a button shows its few
 // looks (plain, hot, down, checked, focused, disabled) again and again, and
 // the GDI+ fills, borders and text of a face cost far more than a copy. The

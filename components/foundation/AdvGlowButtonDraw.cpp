@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -331,6 +332,17 @@ String ReplaceLineBreakMarks(const String& S, bool Blank) {
     return out;
 }
 
+// The text GDI+ is handed: a line feed breaks its line there, and the
+// carriage return of a line feed and carriage return pair (a line break
+// mark's) would be drawn as a missing character at the next line's start.
+String WithoutPairedReturns(const String& S) {
+    String out;
+    out.reserve(S.size());
+    for (size_t i = 0; i < S.size(); ++i)
+        if (!(S[i] == L'\r' && i > 0 && S[i - 1] == L'\n')) out += S[i];
+    return out;
+}
+
 bool IsLeftRightLayout(TButtonLayout L) {
     return L == blGlyphLeft || L == blGlyphRight || L == blGlyphLeftAdjusted || L == blGlyphRightAdjusted;
 }
@@ -508,6 +520,164 @@ String ShowableText(const String& Text, long Width, long Height, long LineHeight
     return Text.substr(0, end);
 }
 
+size_t longCaption = 2048;
+
+// Whether a wrapped text is long enough to be handed over only as far as it
+// shows: longer than a face could show, or than a few hundred words (a large
+// face shows many, and GDI+ would wrap all of them for every line).
+bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
+    if (Text.size() > longCaption) return true;
+    const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
+    const size_t lines = static_cast<size_t>(std::max<long>(0, Height)) / lineHeight + 2;
+    const size_t perLine = static_cast<size_t>(std::max<long>(0, Width)) + 2;
+    return Text.size() > lines * perLine;
+}
+
+// The height of a line of Font's text as GDI+ lays it out.
+float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
+    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
+    TGPRectF box{};
+    G.MeasureString(L"A", 1, Font, GPRectFOf(0, 0, 4096, 4096), &fmt, box);
+    return box.Height > 0 ? box.Height : 1;
+}
+
+// Counts the lines GDI+ makes of Text from Start in Width, up to MaxLines of
+// them, and moves Start to the first line after them. A line's wrapping
+// depends only on the text from its start, so GDI+ is asked a few lines at a
+// time how much of a window of the text fills them: a window ending inside
+// those lines (all of it fitted, or fewer lines filled) is doubled. Every
+// window holds a few lines, so the whole count costs the text's length.
+size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, float LineHeight,
+                        size_t& Start, size_t MaxLines, std::vector<std::pair<size_t, size_t>>* Chunks = nullptr) {
+    constexpr size_t kChunk = 8;
+    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    size_t counted = 0;
+    size_t window = kChunk * 16;
+    while (Start < Text.size() && counted < MaxLines) {
+        const size_t want = std::min(kChunk, MaxLines - counted);
+        const size_t len = std::min(window, Text.size() - Start);
+        const TGPRectF rect = GPRectFOf(0, 0, Width, LineHeight * (static_cast<float>(want) + 0.5f));
+        int32_t fitted = 0, filled = 0;
+        TGPRectF box{};
+        G.MeasureString(Text.c_str() + Start, static_cast<int32_t>(len), Font, rect, &fmt, box, &fitted, &filled);
+        const bool toEnd = Start + len == Text.size();
+        if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
+            window *= 2;  // the lines may go on past the window
+            continue;
+        }
+        if (Chunks) Chunks->emplace_back(Start, static_cast<size_t>(std::max<int32_t>(1, filled)));
+        counted += static_cast<size_t>(std::max<int32_t>(1, filled));
+        // What is fitted ends before the blanks the last line broke at and
+        // its line break, which start no line.
+        const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
+        Start += taken;
+        while (Start < Text.size() && Text[Start] == L' ') ++Start;
+        if (Start < Text.size() && Text[Start] == L'\r') ++Start;
+        if (Start < Text.size() && Text[Start] == L'\n') ++Start;
+        window = std::max(kChunk * 16, taken * 2);
+    }
+    return counted;
+}
+
+// Measures a long wrapped Text in Rect as GDI+ measures the whole of it
+// (the lines from the first on that the rectangle's height holds whole), a
+// few lines at a time: the box is as wide as the widest of them and
+// as high as they are together.
+TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
+                             const TGPStringFormat& Fmt) {
+    constexpr size_t kChunk = 8;
+    const float lh = SmoothLineHeight(G, Font);
+    size_t lines = 0;
+    for (float height = lh; height <= Rect.Height; height += lh) ++lines;
+    lines = std::max<size_t>(1, lines);
+    TGPStringFormat fmt(&Fmt);
+    fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetLineAlignment(StringAlignmentNear);
+    TGPRectF box = GPRectFOf(Rect.X, Rect.Y, 0, 0);
+    bool any = false;
+    size_t start = 0, window = kChunk * 16;
+    while (start < Text.size() && lines > 0) {
+        const size_t want = std::min(kChunk, lines);
+        const size_t len = std::min(window, Text.size() - start);
+        const TGPRectF rect = GPRectFOf(Rect.X, Rect.Y, Rect.Width, lh * (static_cast<float>(want) + 0.5f));
+        int32_t fitted = 0, filled = 0;
+        TGPRectF part{};
+        G.MeasureString(Text.c_str() + start, static_cast<int32_t>(len), Font, rect, &fmt, part, &fitted, &filled);
+        const bool toEnd = start + len == Text.size();
+        if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
+            window *= 2;
+            continue;
+        }
+        if (part.Width > 0) {
+            const float right = std::max(box.X + box.Width, part.X + part.Width);
+            box.X = any ? std::min(box.X, part.X) : part.X;
+            box.Width = right - box.X;
+            any = true;
+        }
+        box.Height += part.Height;
+        lines -= std::min(lines, static_cast<size_t>(std::max<int32_t>(1, filled)));
+        const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
+        start += taken;
+        while (start < Text.size() && Text[start] == L' ') ++start;
+        if (start < Text.size() && Text[start] == L'\r') ++start;
+        if (start < Text.size() && Text[start] == L'\n') ++start;
+        window = std::max(kChunk * 16, taken * 2);
+    }
+    return box;
+}
+
+// Draws a long wrapped Text in Rect as GDI+ draws the whole of it, handing
+// over only the lines that show, a few at a time (GDI+ measures the rest of
+// what it is handed for every line). GDI+ offsets the lines by the whole
+// text's height (centred or far) and draws, from the first line on, those
+// that start within the rectangle's height, unclipped: those are drawn at
+// the whole text's offset, its height found from the count of its lines,
+// each few with the line after them, so none is taken for the text's end
+// (whose blanks GDI+ would keep).
+void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
+                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
+    const float lh = SmoothLineHeight(G, Font);
+    size_t drawn = 0;
+    for (float height = 0; height <= Rect.Height; height += lh) ++drawn;
+    size_t to = 0;
+    std::vector<std::pair<size_t, size_t>> chunks;
+    size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, drawn, &chunks);
+    if (count == 0) return;
+    if (LineAlign != StringAlignmentNear) {
+        size_t rest = to;
+        count += CountSmoothLines(G, Font, Text, Rect.Width, lh, rest, SIZE_MAX);
+    }
+    float whole = 0;
+    for (size_t i = 0; i < count; ++i) whole += lh;
+    const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
+                         : LineAlign == StringAlignmentFar  ? Rect.Height - whole
+                                                            : 0;
+    TGPStringFormat fmt(&Fmt);
+    fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetLineAlignment(StringAlignmentNear);
+    float top = Rect.Y + offset;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        // The chunk and the line after it (up to the next chunk's second line).
+        size_t end = Text.size();
+        if (i + 1 < chunks.size()) {
+            end = chunks[i + 1].first;
+            size_t next = end;
+            CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
+            end = next;
+        } else if (to < Text.size()) {
+            size_t next = to;
+            CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
+            end = next;
+        }
+        const size_t lines = chunks[i].second;
+        const float height = lh * (static_cast<float>(lines) + 0.5f);
+        G.DrawString(Text.substr(chunks[i].first, end - chunks[i].first), -1, Font,
+                     GPRectFOf(Rect.X, top, Rect.Width, height), &fmt, Brush);
+        for (size_t k = 0; k < lines; ++k) top += lh;
+    }
+}
+
 // The same with the lines as high as the font selected into DC.
 String ShowableText(HDC DC, const String& Text, long Width, long Height) {
     TEXTMETRICW tm{};
@@ -537,8 +707,12 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
     TGPRectF& lr = P.LayoutRect;
     TGPRectF tb{};
-    const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
-    G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+    if (F.WordWrap && IsLongText(P.Caption, Rnd(lr.Width), Rnd(lr.Height), std::abs(F.Font->GetHeight()))) {
+        tb = MeasureShowingLines(G, font.GPFont, P.Caption, lr, fmt);
+    } else {
+        const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
+        G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+    }
     // The box is where the aligned text lies in the layout rectangle; a
     // measurement that reports it at the rectangle's corner is moved there.
     if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {
@@ -623,6 +797,7 @@ std::optional<TSize> MeasureCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& 
     P.Caption = ReplaceLineBreakMarks(P.Caption, P.Forced);
     Canvas->GetFont()->Assign(F.Font);
     P.Smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
+    if (P.Smooth) P.Caption = WithoutPairedReturns(P.Caption);
     P.LayoutRect = F.SizeOnly ? GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096)
                               : GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                           static_cast<float>(P.K), static_cast<float>(P.N));
@@ -702,8 +877,19 @@ void PlaceGlyphAndText(TFacePlan& P, const TRect& R, const TGlowFace& F) {
     }
 }
 
+TGlowCaptionOriginProc captionOrigin = nullptr;
+
+// Tells the seam where DC's origin lies on the device.
+void TellCaptionOrigin(HDC DC) {
+    if (!captionOrigin) return;
+    POINT origin{0, 0};
+    LPtoDP(DC, &origin, 1);
+    captionOrigin(TPoint(origin.x, origin.y));
+}
+
 // The caption, then the notes below it, with GDI+.
-void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
+void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlowFace& F) {
+    TellCaptionOrigin(Canvas->GetHandle());
     TFaceFont font(G, F.Font);
     TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
     SetUpCaptionFormat(fmt, P, F, P.Notes.empty() ? P.LineAlign : StringAlignmentNear);
@@ -712,8 +898,10 @@ void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
     TGPRectF& textRect = P.TextRect;
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
-    G.DrawString(F.WordWrap ? ShowableText(F.Font, P.Caption, textRect.Width, textRect.Height) : P.Caption, -1,
-                 font.GPFont, textRect, &fmt, &brush);
+    if (F.WordWrap && IsLongText(P.Caption, Rnd(textRect.Width), Rnd(textRect.Height), std::abs(F.Font->GetHeight())))
+        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush);
+    else
+        G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
     if (!P.Notes.empty() && F.NotesFont) {
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
@@ -725,6 +913,7 @@ void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
 
 // The caption, then the notes below it, with GDI.
 void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
+    TellCaptionOrigin(Canvas->GetHandle());
     const TGPRectF& textRect = P.TextRect;
     RECT tr{Rnd(textRect.X), Rnd(textRect.Y), Rnd(textRect.X + textRect.Width), Rnd(textRect.Y + textRect.Height)};
     SetBkMode(Canvas->GetHandle(), TRANSPARENT);
@@ -845,9 +1034,8 @@ void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
         DrawDropArrow(Canvas, TPoint(x, y), c, clWhite, F.ArrowDown);
 }
 
-}  // namespace
-
-TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
+// Paints or measures the face where Canvas's origin lies.
+TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
     TFacePlan plan = PlanFaceAreas(R, F);
     TGPGraphics g(Canvas->GetHandle());
     PaintFaceBackground(&g, R, F, plan.Radius);
@@ -863,7 +1051,7 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
         }
         if (F.DrawCaption) {
             if (plan.Smooth)
-                DrawSmoothCaption(g, plan, F);
+                DrawSmoothCaption(g, Canvas, plan, F);
             else
                 DrawGdiCaption(Canvas, plan, F);
         }
@@ -874,6 +1062,45 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
     if (F.DropDownButton) DrawDropDownPart(Canvas, plan, F);
     return glyphBox;
 }
+
+}  // namespace
+
+// GDI+ lays text out where it lies on the device, and Wine's does not place
+// it alike at every device position (a line's start just under a half pixel
+// rounds the other way once it lies further right). A face whose rectangle
+// does not start at the device's origin (a parent's PaintTo paints its
+// children straight into its own bitmap) is drawn, or measured, on a
+// surface of its own at origin 0, as a cached face is, and copied into
+// place: a face has the same pixels and the same size wherever it is
+// painted. What lies below is copied onto the surface first, so a face
+// that lets it show still shows it; only a memory context is read, never
+// the screen (a face painted elsewhere is painted where it lies).
+TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
+    HDC dc = Canvas->GetHandle();
+    POINT corner{R.Left, R.Top};
+    LPtoDP(dc, &corner, 1);
+    const int w = R.Width(), h = R.Height();
+    if ((corner.x == 0 && corner.y == 0) || (!F.SizeOnly && (w <= 0 || h <= 0 || GetObjectType(dc) != OBJ_MEMDC)))
+        return PaintFaceHere(Control, Canvas, R, F);
+    TMemoryDC surface(dc, F.SizeOnly ? 1 : w, F.SizeOnly ? 1 : h);
+    if (!surface.Handle()) return PaintFaceHere(Control, Canvas, R, F);
+    if (!F.SizeOnly) BitBlt(surface.Handle(), 0, 0, w, h, dc, R.Left, R.Top, SRCCOPY);
+    TCanvas canvas;
+    canvas.SetHandle(surface.Handle());
+    const TSize size = PaintFaceHere(Control, &canvas, TRect(0, 0, std::max(0, w), std::max(0, h)), F);
+    canvas.SetHandle(nullptr);
+    if (F.SizeOnly) return size;
+    GdiFlush();
+    BitBlt(dc, R.Left, R.Top, w, h, surface.Handle(), 0, 0, SRCCOPY);
+    // The canvas is left with the caption's font, as the painter leaves it.
+    if (!(F.Caption.empty() && F.WideCaption.empty()) && F.Font) Canvas->GetFont()->Assign(F.Font);
+    return size;
+}
+
+TGlowCaptionOriginProc GlowCaptionOrigin() { return captionOrigin; }
+size_t GlowLongCaption() { return longCaption; }
+void SetGlowLongCaption(size_t Length) { longCaption = Length; }
+void SetGlowCaptionOrigin(TGlowCaptionOriginProc Proc) { captionOrigin = Proc; }
 
 // ===========================================================================
 // The face cache

@@ -393,6 +393,85 @@ TEST_F(GlowTest, ALongWrappedCaptionPaintsWhatShowsOfIt) {
     }
 }
 
+// A caption handed over only as far as it shows is placed where the whole
+// caption would lie: centred or far-aligned lines are those the whole
+// caption shows, not those of a shorter text. The same caption is drawn
+// whole and cut (the bound lowered), in every vertical alignment, on both
+// text paths, fitting its face, just over it and far over it.
+TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
+    TLookCacheStandIn uncached(false);
+    const wchar_t* pieces[] = {L"a ", L"wordy ", L"longerword ", L"it ", L"xx\n", L"middle  "};
+    struct Case {
+        int h;
+        size_t length;
+        bool shows;  // whether the whole caption shows in every layout
+    };
+    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}};
+    for (const Case& c : cases) {
+        String words;
+        for (int i = 0; words.size() < c.length; ++i) words += pieces[(i * 7) % 6];
+        for (TAntiAlias aa : {aaNone, aaClearType}) {
+            for (TButtonLayout layout : {blGlyphLeft, blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTop,
+                                         blGlyphTopAdjusted, blGlyphBottom, blGlyphBottomAdjusted}) {
+                SCOPED_TRACE(testing::Message() << c.h << " " << c.length << " " << aa << " " << layout);
+                TAdvGlowButton* b = NewButton(10, 10, 120, c.h);
+                b->SetAntiAlias(aa);
+                b->SetLayout(layout);
+                b->SetCaption(words);
+                auto whole = RenderControl(b);
+                std::unique_ptr<MemoryBitmap> cut;
+                {
+                    TGlowLongCaptionStandIn shortBound(0);
+                    cut = RenderControl(b);
+                }
+                int differ = 0, dark = 0;
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < 120; ++x) {
+                        differ += cut->Pixel(x, y) != whole->Pixel(x, y);
+                        dark += GetRValue(whole->Pixel(x, y)) < 128;
+                    }
+                if (c.shows) {
+                    EXPECT_GT(dark, 20);
+                }
+                EXPECT_EQ(differ, 0);
+                delete b;
+                made.pop_back();
+            }
+        }
+    }
+}
+
+// An auto-sized button measures a long caption a few lines at a time: it
+// takes the size the whole caption measures to, one line or many, over the
+// measuring height or under it.
+TEST_F(GlowTest, AnAutoSizedButtonMeasuresACutCaptionAsTheWholeOne) {
+    TLookCacheStandIn uncached(false);
+    String oneLine, manyLines, overHeight;
+    while (oneLine.size() < 300) oneLine += L"word ";
+    while (manyLines.size() < 3000) manyLines += L"a wordy longerword it xx middle\n";
+    while (overHeight.size() < 1600) overHeight += L"ab\n";
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphTopAdjusted, blGlyphBottomAdjusted}) {
+        for (const String& caption : {oneLine, manyLines, overHeight}) {
+            SCOPED_TRACE(testing::Message() << layout << " " << caption.size());
+            TSize sizes[2];
+            for (int cut = 0; cut < 2; ++cut) {
+                TGlowLongCaptionStandIn bound(cut ? 0 : SIZE_MAX);  // whole: no bound but the face's
+                TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+                b->SetLayout(layout);
+                b->SetAutoSize(true);
+                b->SetCaption(caption);
+                RenderControl(b);
+                sizes[cut] = TSize{b->GetWidth(), b->GetHeight()};
+                delete b;
+                made.pop_back();
+            }
+            EXPECT_GT(sizes[0].cx * sizes[0].cy, 1600);
+            EXPECT_EQ(sizes[1].cx, sizes[0].cx);
+            EXPECT_EQ(sizes[1].cy, sizes[0].cy);
+        }
+    }
+}
+
 TEST_F(GlowTest, DropDownPartAndSplitLook) {
     GlowSpeed = 0;
     TAdvGlowButton* b = NewButton(10, 10, 100, 40);
@@ -1003,6 +1082,15 @@ public:
     using TAdvGlowButton::TAdvGlowButton;
     int CachedLooks() const { return FFaceCache.Count(); }
     void ForgetLooks() { FFaceCache.Clear(); }
+    bool RedGlyph = false;  // a glyph bitmap, which the cache never keeps
+
+protected:
+    void DoGlyph(TBitmap* Glyph) override {
+        if (!RedGlyph) return;
+        Glyph->SetSize(8, 8);
+        Glyph->GetCanvas()->GetBrush()->SetColor(clRed);
+        Glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    }
 };
 
 // Control rendered through PaintTo with the face cache on or off.
@@ -1228,6 +1316,107 @@ TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
         if (GetCapture() == b->GetHandle()) SendMouse(b, WM_LBUTTONUP, 20, 10);
         b->Perform(CM_MOUSELEAVE, 0, 0);
         Main()->SetFocus();
+    }
+}
+
+namespace {
+
+std::vector<TPoint> captionOrigins;
+void RecordCaptionOrigin(TPoint Origin) { captionOrigins.push_back(Origin); }
+
+// The pixels of B's face (inset past its rounded corners) in Bitmap, where
+// the face lies at (X, Y).
+std::vector<TColor> FacePixels(const MemoryBitmap& Bitmap, TControl* B, int X, int Y) {
+    std::vector<TColor> out;
+    for (int y = 3; y < B->GetHeight() - 3; ++y)
+        for (int x = 3; x < B->GetWidth() - 3; ++x) out.push_back(Bitmap.Pixel(X + x, Y + y));
+    return out;
+}
+
+}  // namespace
+
+// Text is laid out where it lies on the device, and GDI+ does not lay it out
+// alike at every device position: a face's caption is drawn on a context
+// whose origin is the device's, inside its parent's PaintTo (which paints
+// the button in place) as alone, cached or not, on either text path, and
+// for a face the cache never keeps (a glyph bitmap, a handler drawing over
+// it).
+TEST_F(GlowTest, CaptionsAreDrawnAtTheDevicesOriginInsideTheParent) {
+    GlowSpeed = 0;
+    for (TAntiAlias aa : {aaClearType, aaNone}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << "antialias " << aa << ", kind " << kind);
+            auto* b = ButtonOnRamp<TCacheProbeButton>(150, 70, 110, 50);
+            b->SetAntiAlias(aa);
+            b->SetCaption(L"Long\\ncaption wraps here");
+            b->RedGlyph = kind == 1;
+            if (kind == 2) b->OnDrawButton = TGlowButtonDrawEvent(&overDrawer, &TOverDrawer::Draw);
+            for (bool cached : {false, true}) {
+                b->ForgetLooks();
+                captionOrigins.clear();
+                {
+                    TGlowCaptionOriginStandIn probe(RecordCaptionOrigin);
+                    RenderFaces(b->GetParent(), cached);
+                }
+                EXPECT_FALSE(captionOrigins.empty());
+                for (TPoint o : captionOrigins) EXPECT_TRUE(o.X == 0 && o.Y == 0) << o.X << "," << o.Y;
+            }
+        }
+    }
+}
+
+// A face has the same pixels wherever its parent lays it: with wrapped
+// captions, a line break mark, notes and a glyph bitmap (a face painted
+// straight every time), at every offset from 0 to 40 inside the parent.
+TEST_F(GlowTest, FacesHaveTheSamePixelsAtEveryOffsetInTheParent) {
+    GlowSpeed = 0;
+    struct Case {
+        const wchar_t* Caption;
+        TButtonLayout Layout;
+        bool Notes, Glyph;
+    };
+    const Case cases[] = {
+        {L"Long\\ncaption wraps here", blGlyphLeft, false, false},
+        {L"Long caption wraps here", blGlyphTop, false, true},
+        {L"Caption with notes", blGlyphLeftAdjusted, true, true},
+    };
+    for (const Case& c : cases) {
+        auto* b = ButtonOnRamp<TCacheProbeButton>(170, 110, 110, 50);
+        b->SetCaption(c.Caption);
+        b->SetLayout(c.Layout);
+        if (c.Notes) b->GetNotes()->Add(L"a note that wraps too");
+        b->RedGlyph = c.Glyph;
+        b->SetBounds(0, 0, 110, 50);
+        const std::vector<TColor> atZero = FacePixels(*RenderFaces(b->GetParent(), false), b, 0, 0);
+        for (int offset = 1; offset <= 40; ++offset) {
+            SCOPED_TRACE(testing::Message() << c.Caption << " at " << offset);
+            b->SetBounds(offset, (offset * 7) % 41 + offset / 2 % 2, 110, 50);
+            auto inParent = RenderFaces(b->GetParent(), false);
+            EXPECT_TRUE(FacePixels(*inParent, b, b->GetLeft(), b->GetTop()) == atZero);
+        }
+    }
+}
+
+// A line break mark breaks the caption where a line feed does, and GDI+
+// draws no missing character for the carriage return that follows it: the
+// face and its measure are those of the caption with a line feed there.
+TEST_F(GlowTest, ALineBreakMarkShowsNoReturnCharacter) {
+    GlowSpeed = 0;
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphTopAdjusted}) {
+        SCOPED_TRACE(layout);
+        TAdvGlowButton* b = NewButton(10, 10, 120, 50);
+        b->SetLayout(layout);
+        b->SetCaption(L"Long\\ncaption wraps here");
+        int markW = 0, markH = 0;
+        b->GetButtonSize(bsLarge, markW, markH);
+        auto marked = RenderFaces(b, false);
+        b->SetCaption(L"Long\ncaption wraps here");
+        int feedW = 0, feedH = 0;
+        b->GetButtonSize(bsLarge, feedW, feedH);
+        auto fed = RenderFaces(b, false);
+        EXPECT_EQ(DifferingPixels(*marked, *fed), 0);
+        EXPECT_EQ(markW, feedW);
+        EXPECT_EQ(markH, feedH);
     }
 }
 
