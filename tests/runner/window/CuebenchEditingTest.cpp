@@ -661,8 +661,9 @@ TEST_F(CuebenchEditing, TheCaptionKeepsTheBlankBeforeItsDash) {
     SaveControlPng(Frm->ToolBarPager, L"CuebenchCaption");
 }
 
-// A click while the key tips show reaches what it was aimed at.
-TEST_F(CuebenchEditing, TheFirstClickWhileKeyTipsShowIsNotLost) {
+// A click while the key tips show ends them and does nothing else: it
+// neither selects the line nor performs the button it lands on.
+TEST_F(CuebenchEditing, AClickWhileKeyTipsShowOnlyEndsThem) {
     Show();
     Open(L"Tips.qvcmds", ThreeActionScript(1, false));
     HWND form = Frm->GetHandle();
@@ -696,20 +697,20 @@ TEST_F(CuebenchEditing, TheFirstClickWhileKeyTipsShowIsNotLost) {
     TRect line = Frm->StepList->ItemRect(1);
     click(Frm->StepList, TPoint(30, (line.Top + line.Bottom) / 2));
     EXPECT_FALSE(Frm->ToolBarPager->GetTabShortCutHintShowing());
-    EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
-    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Again");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Levels");
     // On a button of the ribbon.
     showTips();
     auto* add = dynamic_cast<TAdvGlowButton*>(Frm->FindComponent(L"AddStepButton"));
     ASSERT_NE(add, nullptr);
     click(add, TPoint(add->GetWidth() / 2, add->GetHeight() / 2));
     EXPECT_FALSE(Frm->ToolBarPager->GetTabShortCutHintShowing());
-    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_EQ(Frm->StepDb.Count(), 2u);
     // The key tips of a page's groups hold the mouse too.
     showTips();
     Type('S');
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->ScriptTools->GetToolBarShortCutShowing(); }));
-    line = Frm->StepList->ItemRect(0);
+    line = Frm->StepList->ItemRect(1);
     click(Frm->StepList, TPoint(30, (line.Top + line.Bottom) / 2));
     EXPECT_FALSE(Frm->ScriptTools->GetToolBarShortCutShowing());
     EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
