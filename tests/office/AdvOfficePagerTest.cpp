@@ -10,6 +10,7 @@
 #include "OfficeClasses.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
+#include "TestSupport.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -169,18 +170,10 @@ TEST(PagerDrawing, APictureWithoutMemoryRaisesAndDrawsNothing) {
     images->Add(&strip, nullptr);
     {
         TPictureAllocStandIn failing(FailingAlloc);
-        auto raisedText = [](auto&& draw) -> String {
-            try {
-                draw();
-            } catch (const Exception& e) {
-                return e.Message;
-            }
-            return L"(nothing raised)";
-        };
         const String text = L"Could not allocate memory for image";
-        EXPECT_EQ(raisedText([&] { DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic); }), text);
-        EXPECT_EQ(raisedText([&] { DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic); }), text);
-        EXPECT_EQ(raisedText([&] { DrawImageListImage(&g, b.Canvas, TPoint(4, 4), images.get(), 0, true); }), text);
+        EXPECT_EQ(MessageOf<Exception>([&] { DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic); }), text);
+        EXPECT_EQ(MessageOf<Exception>([&] { DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic); }), text);
+        EXPECT_EQ(MessageOf<Exception>([&] { DrawImageListImage(&g, b.Canvas, TPoint(4, 4), images.get(), 0, true); }), text);
     }
     EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
     // With memory the picture is stretched in, its background keyed out:

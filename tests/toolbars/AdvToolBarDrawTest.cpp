@@ -5,6 +5,7 @@
 #include "AdvToolBarDraw.h"
 #include "Forms.h"
 #include "ImgList.h"
+#include "TestSupport.h"
 #include "WindowTest.h"
 
 #include <cstdlib>
@@ -402,17 +403,9 @@ TEST(ToolBarDrawPictures, ImageListAndGraphicKeyOutTheirCornerColour) {
     BitmapCanvas none(40, 40);
     {
         TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
-        auto raisedText = [](auto&& draw) -> String {
-            try {
-                draw();
-            } catch (const Exception& e) {
-                return e.Message;
-            }
-            return L"(nothing raised)";
-        };
-        EXPECT_EQ(raisedText([&] { DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false); }),
+        EXPECT_EQ(MessageOf<Exception>([&] { DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false); }),
                   L"Could not allocate memory for image");
-        EXPECT_EQ(raisedText([&] { DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true); }),
+        EXPECT_EQ(MessageOf<Exception>([&] { DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true); }),
                   L"Could not allocate memory for image");
     }
     EXPECT_EQ(none.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
