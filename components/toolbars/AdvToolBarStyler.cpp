@@ -131,11 +131,6 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
 
 void TCustomAdvToolBarStyler::Change(TToolBarChangeKind AKind) {
     if (!FControlList) return;
-    if (FNoticesHeld > 0) {
-        if (std::find(FHeldNotices.begin(), FHeldNotices.end(), AKind) == FHeldNotices.end())
-            FHeldNotices.push_back(AKind);
-        return;
-    }
     // The walk goes over a copy: a control that leaves the list while it is
     // told neither makes the walk skip another nor ends it.
     TDbgList snapshot;
@@ -151,19 +146,6 @@ void TCustomAdvToolBarStyler::Change(TToolBarChangeKind AKind) {
             client->StylerChanged(AKind);
         } catch (...) {
         }
-    }
-}
-
-void TCustomAdvToolBarStyler::ReleaseNotices() {
-    if (FNoticesHeld == 0 || --FNoticesHeld > 0) return;
-    std::vector<TToolBarChangeKind> kinds;
-    kinds.swap(FHeldNotices);
-    auto colours = std::find(kinds.begin(), kinds.end(), ckColors);
-    if (colours != kinds.end()) std::rotate(colours, colours + 1, kinds.end());
-    TFreeGuard guard(this);  // a control told may free the styler
-    for (TToolBarChangeKind kind : kinds) {
-        Change(kind);
-        if (guard.Freed()) return;
     }
 }
 

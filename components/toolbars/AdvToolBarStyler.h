@@ -702,12 +702,6 @@ public:
 
     // Tells every registered control the change kind.
     void Change(TToolBarChangeKind AKind);
-    // While a hold lasts, each kind is noted instead of told, and told once
-    // when the last hold ends (colours last, as a style ends): for a whole
-    // style applied to controls that cannot show the values in between,
-    // which would otherwise rebuild their looks once per value.
-    void HoldNotices() { ++FNoticesHeld; }
-    void ReleaseNotices();
 
 protected:
     // Stores a changed value and tells the registered controls of AKind.
@@ -794,8 +788,6 @@ private:
     TFont* FFont;
     bool FTransparent = false;
     TDbgList* FControlList;
-    int FNoticesHeld = 0;
-    std::vector<TToolBarChangeKind> FHeldNotices;
     bool FRoundEdges = true;
     TColor FRightHandleColor = static_cast<TColor>(0x009E9E9E);
     TColor FRightHandleColorHot = static_cast<TColor>(0x00D2BDB6);
