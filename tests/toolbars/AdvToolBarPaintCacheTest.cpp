@@ -96,18 +96,7 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
     // An option indicator picture as a pager makes one: a bitmap whose
     // bottom-left colour is left out.
     TGDIPPicture optionPicture;
-    {
-        TBitmap bmp;
-        bmp.SetSize(9, 9);
-        bmp.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-        bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
-        bmp.GetCanvas()->GetBrush()->SetColor(clNavy);
-        bmp.GetCanvas()->FillRect(TRect(2, 2, 7, 5));
-        TMemoryStream data;
-        bmp.SaveToStream(&data);
-        data.SetPosition(0);
-        optionPicture.LoadFromStream(&data);
-    }
+    LoadOptionPicture(optionPicture, TRect(2, 2, 7, 5));
     auto* dock = Create<TAdvDockPanel>(Form->Form);
     dock->SetParent(Form->Form);
     dock->SetAlign(daBottom);

@@ -157,19 +157,7 @@ TEST_F(ToolBarPaint, AHotGroupsCaptionTakesTheStylersHotColours) {
 
 TEST_F(ToolBarPaint, AnEnabledGroupWithoutAnOptionPictureShowsNone) {
     TGDIPPicture disabled;
-    {
-        TBitmap bmp;
-        bmp.SetSize(9, 9);
-        // Its bottom-left colour is left out, as a pager's picture's is.
-        bmp.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-        bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
-        bmp.GetCanvas()->GetBrush()->SetColor(clNavy);
-        bmp.GetCanvas()->FillRect(TRect(2, 2, 7, 7));
-        TMemoryStream data;
-        bmp.SaveToStream(&data);
-        data.SetPosition(0);
-        disabled.LoadFromStream(&data);
-    }
+    LoadOptionPicture(disabled, TRect(2, 2, 7, 7));
     TProbeBar* bar = NewBar(Form->Form);
     bar->SetParentOptionPicture(false);
     bar->SetShowOptionIndicator(true);

@@ -6,6 +6,9 @@
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarStyler.h"
 #include "Controls.h"
+#include "GDIPicture.h"
+#include "Graphics.h"
+#include "Streams.h"
 
 // A page of a ribbon as its groups see it: a flat colour, and the tones,
 // tab group, glass and ribbon paint context a pager would give it.
@@ -44,3 +47,18 @@ public:
     using TCustomAdvToolBarStyler::SetBevel;
     using TCustomAdvToolBarStyler::SetRoundEdges;
 };
+
+// Loads an option indicator picture as a pager makes one: a 9 x 9 bitmap
+// whose bottom-left colour (fuchsia) is left out, with a navy Mark on it.
+inline void LoadOptionPicture(TGDIPPicture& Picture, const TRect& Mark) {
+    TBitmap bmp;
+    bmp.SetSize(9, 9);
+    bmp.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
+    bmp.GetCanvas()->GetBrush()->SetColor(clNavy);
+    bmp.GetCanvas()->FillRect(Mark);
+    TMemoryStream data;
+    bmp.SaveToStream(&data);
+    data.SetPosition(0);
+    Picture.LoadFromStream(&data);
+}
