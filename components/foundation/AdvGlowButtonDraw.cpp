@@ -541,33 +541,35 @@ float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
     return box.Height > 0 ? box.Height : 1;
 }
 
-// Counts the lines GDI+ makes of Text from Start in Width, up to MaxLines of
-// them, and moves Start to the first line after them. A line's wrapping
-// depends only on the text from its start, so GDI+ is asked a few lines at a
-// time how much of a window of the text fills them: a window ending inside
-// those lines (all of it fitted, or fewer lines filled) is doubled. Every
-// window holds a few lines, so the whole count costs the text's length.
-size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, float LineHeight,
-                        size_t& Start, size_t MaxLines, std::vector<std::pair<size_t, size_t>>* Chunks = nullptr) {
+// Walks the lines GDI+ makes of Text from Start in a rectangle at (X, Y) of
+// Width with Fmt, up to MaxLines of them, a few at a time, handing Take each
+// few (where they start, how many they are, the box GDI+ measured), and moves
+// Start to the first line after them. A line's wrapping depends only on the
+// text from its start, so GDI+ is asked how much of a window of the text
+// fills a few lines: a window ending inside those lines (all of it fitted, or
+// fewer lines filled) is doubled. Every window holds a few lines, so the whole
+// walk costs the text's length. Returns the count of lines walked.
+template <class TakeLines>
+size_t WalkSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPStringFormat& Fmt, float X,
+                       float Y, float Width, float LineHeight, size_t& Start, size_t MaxLines, TakeLines Take) {
     constexpr size_t kChunk = 8;
-    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
-    fmt.SetHotkeyPrefix(HotkeyPrefixShow);
     size_t counted = 0;
     size_t window = kChunk * 16;
     while (Start < Text.size() && counted < MaxLines) {
         const size_t want = std::min(kChunk, MaxLines - counted);
         const size_t len = std::min(window, Text.size() - Start);
-        const TGPRectF rect = GPRectFOf(0, 0, Width, LineHeight * (static_cast<float>(want) + 0.5f));
+        const TGPRectF rect = GPRectFOf(X, Y, Width, LineHeight * (static_cast<float>(want) + 0.5f));
         int32_t fitted = 0, filled = 0;
         TGPRectF box{};
-        G.MeasureString(Text.c_str() + Start, static_cast<int32_t>(len), Font, rect, &fmt, box, &fitted, &filled);
+        G.MeasureString(Text.c_str() + Start, static_cast<int32_t>(len), Font, rect, &Fmt, box, &fitted, &filled);
         const bool toEnd = Start + len == Text.size();
         if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
             window *= 2;  // the lines may go on past the window
             continue;
         }
-        if (Chunks) Chunks->emplace_back(Start, static_cast<size_t>(std::max<int32_t>(1, filled)));
-        counted += static_cast<size_t>(std::max<int32_t>(1, filled));
+        const size_t lines = static_cast<size_t>(std::max<int32_t>(1, filled));
+        Take(Start, lines, box);
+        counted += lines;
         // What is fitted ends before the blanks the last line broke at and
         // its line break, which start no line.
         const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
@@ -580,13 +582,25 @@ size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text,
     return counted;
 }
 
+// Counts the lines GDI+ makes of Text from Start in Width, up to MaxLines of
+// them, and moves Start to the first line after them; Chunks, when given,
+// gets where each few lines start and how many they are.
+size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, float Width, float LineHeight,
+                        size_t& Start, size_t MaxLines, std::vector<std::pair<size_t, size_t>>* Chunks = nullptr) {
+    TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
+    fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    return WalkSmoothLines(G, Font, Text, fmt, 0, 0, Width, LineHeight, Start, MaxLines,
+                           [Chunks](size_t At, size_t Lines, const TGPRectF&) {
+                               if (Chunks) Chunks->emplace_back(At, Lines);
+                           });
+}
+
 // Measures a long wrapped Text in Rect as GDI+ measures the whole of it
 // (the lines from the first on that the rectangle's height holds whole), a
 // few lines at a time: the box is as wide as the widest of them and
 // as high as they are together.
 TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
                              const TGPStringFormat& Fmt) {
-    constexpr size_t kChunk = 8;
     const float lh = SmoothLineHeight(G, Font);
     size_t lines = 0;
     for (float height = lh; height <= Rect.Height; height += lh) ++lines;
@@ -596,34 +610,17 @@ TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& 
     fmt.SetLineAlignment(StringAlignmentNear);
     TGPRectF box = GPRectFOf(Rect.X, Rect.Y, 0, 0);
     bool any = false;
-    size_t start = 0, window = kChunk * 16;
-    while (start < Text.size() && lines > 0) {
-        const size_t want = std::min(kChunk, lines);
-        const size_t len = std::min(window, Text.size() - start);
-        const TGPRectF rect = GPRectFOf(Rect.X, Rect.Y, Rect.Width, lh * (static_cast<float>(want) + 0.5f));
-        int32_t fitted = 0, filled = 0;
-        TGPRectF part{};
-        G.MeasureString(Text.c_str() + start, static_cast<int32_t>(len), Font, rect, &fmt, part, &fitted, &filled);
-        const bool toEnd = start + len == Text.size();
-        if (!toEnd && (static_cast<size_t>(filled) < want || static_cast<size_t>(fitted) >= len)) {
-            window *= 2;
-            continue;
-        }
-        if (part.Width > 0) {
-            const float right = std::max(box.X + box.Width, part.X + part.Width);
-            box.X = any ? std::min(box.X, part.X) : part.X;
-            box.Width = right - box.X;
-            any = true;
-        }
-        box.Height += part.Height;
-        lines -= std::min(lines, static_cast<size_t>(std::max<int32_t>(1, filled)));
-        const size_t taken = static_cast<size_t>(std::max<int32_t>(1, fitted));
-        start += taken;
-        while (start < Text.size() && Text[start] == L' ') ++start;
-        if (start < Text.size() && Text[start] == L'\r') ++start;
-        if (start < Text.size() && Text[start] == L'\n') ++start;
-        window = std::max(kChunk * 16, taken * 2);
-    }
+    size_t start = 0;
+    WalkSmoothLines(G, Font, Text, fmt, Rect.X, Rect.Y, Rect.Width, lh, start, lines,
+                    [&box, &any](size_t, size_t, const TGPRectF& part) {
+                        if (part.Width > 0) {
+                            const float right = std::max(box.X + box.Width, part.X + part.Width);
+                            box.X = any ? std::min(box.X, part.X) : part.X;
+                            box.Width = right - box.X;
+                            any = true;
+                        }
+                        box.Height += part.Height;
+                    });
     return box;
 }
 
