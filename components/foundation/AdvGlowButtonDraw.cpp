@@ -522,16 +522,10 @@ String ShowableText(const String& Text, long Width, long Height, long LineHeight
 
 size_t longCaption = 2048;
 
-// Whether a wrapped text is long enough to be handed over only as far as it
-// shows: longer than a face could show, or than a few hundred words (a large
-// face shows many, and GDI+ would wrap all of them for every line).
-bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
-    if (Text.size() > longCaption) return true;
-    const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
-    const size_t lines = static_cast<size_t>(std::max<long>(0, Height)) / lineHeight + 2;
-    const size_t perLine = static_cast<size_t>(std::max<long>(0, Width)) + 2;
-    return Text.size() > lines * perLine;
-}
+// Whether a wrapped text is long enough to be walked a few lines at a time
+// rather than handed over whole: a few hundred words cost the system's word
+// break little, more cost it the square of their length.
+bool IsLongText(const String& Text) { return Text.size() > longCaption; }
 
 // The height of a line of Font's text as GDI+ lays it out.
 float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
@@ -675,11 +669,148 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
     }
 }
 
-// The same with the lines as high as the font selected into DC.
-String ShowableText(HDC DC, const String& Text, long Width, long Height) {
+// The height of DrawText's lines in the font selected into DC.
+int GdiLineHeight(HDC DC) {
     TEXTMETRICW tm{};
     GetTextMetricsW(DC, &tm);
-    return ShowableText(Text, Width, Height, tm.tmHeight);
+    return std::max<int>(1, tm.tmHeight);
+}
+
+// The lines DrawText makes of Length characters of Text in Width with Flags
+// (a calculating call lays out every line, however high), and the width of
+// the widest of them.
+size_t GdiLinesOf(HDC DC, const wchar_t* Text, size_t Length, int Width, UINT Flags, int LineHeight, int& Widest) {
+    Widest = 0;
+    if (Length == 0) return 0;
+    RECT r{0, 0, Width, LineHeight};
+    const int h = DrawTextW(DC, Text, static_cast<int>(Length), &r, Flags | DT_CALCRECT);
+    Widest = r.right - r.left;
+    return static_cast<size_t>(std::max(0, h)) / static_cast<size_t>(LineHeight);
+}
+
+constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+// Where DrawText's word break starts the line after the one that starts at
+// Start in Width; kNoLine where the line holds a prefix mark, whose removal
+// the system measures and this does not. A line takes the characters that
+// fit up to its line break (a carriage return, a line feed, or a pair of the
+// two); one that overflows breaks after the last blank before the first
+// character that does not fit, and the blank after a blank it breaks at
+// starts no line (centred and right-aligned lines leave a second blank to the
+// next line); a word wider than the line goes on to the blank after it.
+size_t NextGdiLine(HDC DC, const String& Text, size_t Start, int Width, UINT Flags) {
+    const size_t size = Text.size();
+    auto isBreak = [&Text](size_t I) { return Text[I] == L'\r' || Text[I] == L'\n'; };
+    auto afterBreak = [&](size_t End) {
+        if (End >= size) return size;
+        size_t next = End + 1;
+        if (next < size && isBreak(next) && Text[next] != Text[End]) ++next;
+        return next;
+    };
+    size_t window = 64;
+    for (;;) {
+        size_t end = Start;  // the line's break, or the window's end
+        const size_t limit = std::min(size, Start + window);
+        while (end < limit && !isBreak(end)) {
+            if (Text[end] == L'&') return kNoLine;
+            ++end;
+        }
+        const bool whole = end < limit || end == size;  // the window holds the line's break or the text's end
+        INT fit = 0;
+        SIZE extent{};
+        if (end > Start && !GetTextExtentExPointW(DC, Text.c_str() + Start, static_cast<int>(end - Start),
+                                                  std::max(0, Width), &fit, nullptr, &extent))
+            return kNoLine;
+        const size_t over = Start + static_cast<size_t>(std::max(0, fit));  // the first that does not fit
+        if (over >= end) {
+            if (whole) return afterBreak(end);
+            window *= 2;  // the line may go on past the window
+            continue;
+        }
+        if (Text[over] == L' ') {
+            if ((Flags & (DT_CENTER | DT_RIGHT)) && over > Start && Text[over - 1] == L' ') return over;
+            return over + 1;
+        }
+        size_t blank = over;
+        while (blank > Start && Text[--blank] != L' ') {
+        }
+        if (fit > 0 && (blank != Start || Text[blank] == L' ')) return blank + 1;
+        // A word wider than the line: it goes on to the blank after it.
+        size_t p = over;
+        while (p < size && !isBreak(p) && Text[p] != L' ') ++p;
+        if (p < size && Text[p] == L' ') return p + 1;
+        return p;
+    }
+}
+
+// Walks the lines DrawText's word break makes of Text from Start in Width
+// with Flags, up to MaxLines of them, a few at a time, handing Take each few
+// (where they start, how many they are, the width of the widest), and moves
+// Start to the first line after them. Each line is broken as the system
+// breaks it (NextGdiLine), and each few are laid out by DrawText itself:
+// their count must be the one found, and their widest width is DrawText's.
+// The walk costs the text's length, where DrawText handed the whole text
+// lays out every line from the rest of the text. Returns false where the
+// lines could not be found (the text is then handed over whole), with Start
+// and Count where the walk stopped.
+template <class TakeLines>
+bool WalkGdiLines(HDC DC, const String& Text, int Width, UINT Flags, int LineHeight, size_t& Start,
+                  size_t MaxLines, size_t& Count, TakeLines Take) {
+    constexpr size_t kChunk = 16;
+    Count = 0;
+    while (Start < Text.size() && Count < MaxLines) {
+        const size_t want = std::min(kChunk, MaxLines - Count);
+        size_t end = Start, lines = 0;
+        while (lines < want && end < Text.size()) {
+            const size_t next = NextGdiLine(DC, Text, end, Width, Flags);
+            if (next == kNoLine || next <= end) return false;
+            end = next;
+            ++lines;
+        }
+        int widest = 0;
+        if (GdiLinesOf(DC, Text.c_str() + Start, end - Start, Width, Flags, LineHeight, widest) != lines) return false;
+        Take(Start, lines, widest);
+        Count += lines;
+        Start = end;
+    }
+    return true;
+}
+
+// Measures a wrapped Text as DrawText's calculating call measures the whole
+// of it (every line): the width of the widest line and the height of all.
+TSize MeasureGdiLines(HDC DC, const String& Text, int Width, UINT Flags) {
+    const int lh = GdiLineHeight(DC);
+    int widest = 0;
+    size_t start = 0, lines = 0;
+    if (WalkGdiLines(DC, Text, Width, Flags, lh, start, SIZE_MAX, lines,
+                     [&widest](size_t, size_t, int W) { widest = std::max(widest, W); }))
+        return TSize{widest, static_cast<int>(lines) * lh};
+    RECT r{0, 0, Width, lh};
+    const int h = DrawTextW(DC, Text.c_str(), -1, &r, Flags | DT_CALCRECT);
+    return TSize{r.right - r.left, h};
+}
+
+// Draws a wrapped Text in Rect as DrawText draws the whole of it, handing
+// over the text from the first line in sight on: DrawText lays the lines
+// out from the rectangle's top, clips them to it and stops by itself after
+// the line that reaches its bottom, so the lines above the device's clip
+// box are all that is left out.
+void DrawGdiLines(HDC DC, const String& Text, const RECT& Rect, UINT Flags) {
+    RECT clip{};
+    const int region = GetClipBox(DC, &clip);
+    if (region == NULLREGION) return;
+    const int lh = GdiLineHeight(DC);
+    const int above = region == ERROR ? 0 : std::max(0, static_cast<int>(clip.top - Rect.top));
+    size_t start = 0, skipped = 0;
+    RECT r = Rect;
+    if (!WalkGdiLines(DC, Text, Rect.right - Rect.left, Flags, lh, start, static_cast<size_t>(above / lh), skipped,
+                      [](size_t, size_t, int) {})) {
+        DrawTextW(DC, Text.c_str(), -1, &r, Flags);
+        return;
+    }
+    if (start >= Text.size()) return;
+    r.top = Rect.top + static_cast<int>(skipped) * lh;
+    DrawTextW(DC, Text.c_str() + start, static_cast<int>(Text.size() - start), &r, Flags);
 }
 
 // The same with the lines as high as Font's characters (GDI+ draws them).
@@ -704,11 +835,10 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
     TGPRectF& lr = P.LayoutRect;
     TGPRectF tb{};
-    if (F.WordWrap && IsLongText(P.Caption, Rnd(lr.Width), Rnd(lr.Height), std::abs(F.Font->GetHeight()))) {
+    if (F.WordWrap && IsLongText(P.Caption)) {
         tb = MeasureShowingLines(G, font.GPFont, P.Caption, lr, fmt);
     } else {
-        const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
-        G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+        G.MeasureString(P.Caption.c_str(), static_cast<int32_t>(P.Caption.size()), font.GPFont, lr, &fmt, tb);
     }
     // The box is where the aligned text lies in the layout rectangle; a
     // measurement that reports it at the rectangle's corner is moved there.
@@ -728,7 +858,8 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     if (!P.Notes.empty() && F.NotesFont) {
         TFaceFont nfont(G, F.NotesFont);
         TGPRectF nb{};
-        const String notes = F.WordWrap ? ShowableText(F.NotesFont, P.Notes, lr.Width, lr.Height) : P.Notes;
+        const String notes =
+            F.WordWrap && IsLongText(P.Notes) ? ShowableText(F.NotesFont, P.Notes, lr.Width, lr.Height) : P.Notes;
         G.MeasureString(notes.c_str(), static_cast<int32_t>(notes.size()), nfont.GPFont, lr, &fmt, nb);
         P.NW = nb.Width;
         P.NH = nb.Height;
@@ -752,17 +883,20 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
     RECT cr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + 2),
             static_cast<LONG>(lr.Y + lr.Height)};
     UINT flags = DT_CALCRECT;
-    const String* caption = &P.Caption;
-    String showable;
     if (F.WordWrap) {
         flags |= DT_WORDBREAK;
         cr.right = static_cast<LONG>(lr.X + lr.Width);
-        showable = ShowableText(Canvas->GetHandle(), P.Caption, Rnd(lr.Width), Rnd(lr.Height));
-        caption = &showable;
     } else {
         flags |= DT_SINGLELINE;
     }
-    int hgt = DrawTextW(Canvas->GetHandle(), caption->c_str(), -1, &cr, flags);
+    int hgt = 0;
+    if (F.WordWrap && IsLongText(P.Caption)) {
+        const TSize size = MeasureGdiLines(Canvas->GetHandle(), P.Caption, cr.right - cr.left, DT_WORDBREAK);
+        cr.right = cr.left + size.cx;
+        hgt = size.cy;
+    } else {
+        hgt = DrawTextW(Canvas->GetHandle(), P.Caption.c_str(), -1, &cr, flags);
+    }
     P.TW = cr.right - cr.left;
     P.TH = hgt - 0;
     P.TextBottom = (Rnd(lr.Height) + hgt) / 2;
@@ -770,10 +904,15 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
         Canvas->GetFont()->Assign(F.NotesFont);
         RECT nr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + lr.Width),
                 static_cast<LONG>(lr.Y + lr.Height)};
-        const String notes = ShowableText(Canvas->GetHandle(), P.Notes, Rnd(lr.Width), Rnd(lr.Height));
-        int nh = DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
-        P.NW = nr.right - nr.left;
-        P.NH = nh;
+        if (IsLongText(P.Notes)) {
+            const TSize size = MeasureGdiLines(Canvas->GetHandle(), P.Notes, nr.right - nr.left, DT_WORDBREAK);
+            P.NW = size.cx;
+            P.NH = size.cy;
+        } else {
+            int nh = DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
+            P.NW = nr.right - nr.left;
+            P.NH = nh;
+        }
         Canvas->GetFont()->Assign(F.Font);
     }
     P.TBx = F.Layout == blGlyphLeft ? (P.K - P.TW - P.GW) / 2 : lr.X;
@@ -895,7 +1034,7 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
     TGPRectF& textRect = P.TextRect;
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
-    if (F.WordWrap && IsLongText(P.Caption, Rnd(textRect.Width), Rnd(textRect.Height), std::abs(F.Font->GetHeight())))
+    if (F.WordWrap && IsLongText(P.Caption))
         DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush);
     else
         G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
@@ -903,7 +1042,9 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
         TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
-        G.DrawString(F.WordWrap ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height) : P.Notes, -1,
+        G.DrawString(F.WordWrap && IsLongText(P.Notes) ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height)
+                                                     : P.Notes,
+                     -1,
                      nfont.GPFont, textRect, &fmt, &nbrush);
     }
 }
@@ -935,12 +1076,12 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
     if (!F.Enabled) Canvas->GetFont()->SetColor(RGB(128, 128, 128));
     SetTextColor(Canvas->GetHandle(), ColorToRGB(Canvas->GetFont()->GetColor()));
     HDC dc = Canvas->GetHandle();
-    const String caption =
-        F.WordWrap ? ShowableText(dc, P.Caption, tr.right - tr.left, tr.bottom - tr.top) : P.Caption;
+    const bool walk = F.WordWrap && IsLongText(P.Caption);
     if (F.WordWrap) {
         // Wrapped lines are placed by their measured height.
         RECT calc = tr;
-        int h = DrawTextW(dc, caption.c_str(), -1, &calc, flags | DT_CALCRECT);
+        const int h = walk ? MeasureGdiLines(dc, P.Caption, tr.right - tr.left, flags).cy
+                           : DrawTextW(dc, P.Caption.c_str(), -1, &calc, flags | DT_CALCRECT);
         switch (F.Layout) {
         case blGlyphTop: tr.top = P.GY + P.GH; break;
         case blGlyphTopAdjusted: break;
@@ -948,16 +1089,20 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
         default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
         }
     }
-    DrawTextW(dc, caption.c_str(), -1, &tr, flags);
+    if (walk)
+        DrawGdiLines(dc, P.Caption, tr, flags);
+    else
+        DrawTextW(dc, P.Caption.c_str(), -1, &tr, flags);
     if (!P.Notes.empty() && F.NotesFont) {
         tr.top += Rnd(P.TH);
         tr.bottom = tr.top + Rnd(P.NH);
         Canvas->GetFont()->Assign(F.NotesFont);
-        SetTextColor(Canvas->GetHandle(), ColorToRGB(F.NotesFont->GetColor()));
-        const String notes = (flags & DT_WORDBREAK)
-                                 ? ShowableText(Canvas->GetHandle(), P.Notes, tr.right - tr.left, tr.bottom - tr.top)
-                                 : P.Notes;
-        DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &tr, flags);
+        dc = Canvas->GetHandle();
+        SetTextColor(dc, ColorToRGB(F.NotesFont->GetColor()));
+        if ((flags & DT_WORDBREAK) && IsLongText(P.Notes))
+            DrawGdiLines(dc, P.Notes, tr, flags);
+        else
+            DrawTextW(dc, P.Notes.c_str(), -1, &tr, flags);
     }
 }
 

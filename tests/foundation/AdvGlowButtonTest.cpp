@@ -406,7 +406,7 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
         size_t length;
         bool shows;  // whether the whole caption shows in every layout
     };
-    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}};
+    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}, {40, 2400, false}};
     for (const Case& c : cases) {
         String words;
         for (int i = 0; words.size() < c.length; ++i) words += pieces[(i * 7) % 6];
@@ -418,8 +418,11 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
                 b->SetAntiAlias(aa);
                 b->SetLayout(layout);
                 b->SetCaption(words);
-                auto whole = RenderControl(b);
-                std::unique_ptr<MemoryBitmap> cut;
+                std::unique_ptr<MemoryBitmap> whole, cut;
+                {
+                    TGlowLongCaptionStandIn noBound(SIZE_MAX);
+                    whole = RenderControl(b);
+                }
                 {
                     TGlowLongCaptionStandIn shortBound(0);
                     cut = RenderControl(b);
@@ -438,6 +441,48 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
                 made.pop_back();
             }
         }
+    }
+}
+
+// The system's text drawing places the lines of a wrapped caption taller
+// than its face from the whole caption's height: a centred caption shows its
+// middle lines, a near-aligned one its first, a far-aligned one its last.
+// A caption of hundreds of lines shows exactly what a short caption of just
+// those lines shows (both taller than the face, their heights of one parity).
+TEST_F(GlowTest, ALongPlainCaptionShowsTheLinesItsPlacementPutsInView) {
+    TLookCacheStandIn uncached(false);
+    const wchar_t* pieces[] = {L"a", L"wordy", L"longer word", L"it", L"xx middle", L"m"};
+    auto linesOf = [&](int From, int To) {
+        String s;
+        for (int i = From; i < To; ++i) {
+            if (i > From) s += L"\n";
+            s += pieces[i % 6] + std::to_wstring(i);
+        }
+        return s;
+    };
+    const int n = 401, m = 9;
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTop,
+                                 blGlyphTopAdjusted, blGlyphBottom, blGlyphBottomAdjusted}) {
+        SCOPED_TRACE(testing::Message() << layout);
+        const bool nearFirst = layout == blGlyphTop || layout == blGlyphTopAdjusted;
+        const int first = nearFirst ? 0 : layout == blGlyphBottomAdjusted ? n - m : (n - m) / 2;
+        TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+        b->SetAntiAlias(aaNone);
+        b->SetLayout(layout);
+        b->SetCaption(linesOf(0, n));
+        auto whole = RenderControl(b);
+        b->SetCaption(linesOf(first, first + m));
+        auto inView = RenderControl(b);
+        int differ = 0, dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) {
+                differ += whole->Pixel(x, y) != inView->Pixel(x, y);
+                dark += GetRValue(inView->Pixel(x, y)) < 128;
+            }
+        EXPECT_GT(dark, 20);
+        EXPECT_EQ(differ, 0);
+        delete b;
+        made.pop_back();
     }
 }
 
