@@ -65,8 +65,14 @@ void FillBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t
 // ===========================================================================
 // Face halves, borders and arrows
 
-void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Second, TGDIPGradient Kind,
-                  bool Upper) {
+namespace {
+
+// FillGlowHalf with its brushes laid over R and only Area of R filled: what
+// is filled has the pixels of the whole fill (a brush's colour at a pixel
+// depends on the brush alone), and GDI+ computes every pixel it fills, seen
+// or not.
+void FillGlowHalfIn(TGPGraphics* Graphics, const TRect& R, const TRect& Area, TColor First, TColor Second,
+                    TGDIPGradient Kind, bool Upper) {
     if (Second == clNone)
         Second = First;
     else if (First == clNone)
@@ -74,9 +80,13 @@ void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Se
     if (First == clNone) return;  // neither end has a colour: nothing to draw
     int w = R.Width(), h = R.Height();
     if (w <= 0 || h <= 0) return;
+    const TRect fill(std::max(R.Left, Area.Left), std::max(R.Top, Area.Top), std::min(R.Right, Area.Right),
+                     std::min(R.Bottom, Area.Bottom));
+    if (fill.Width() <= 0 || fill.Height() <= 0) return;
+    const float fx = static_cast<float>(fill.Left), fy = static_cast<float>(fill.Top);
+    const float fw = static_cast<float>(fill.Width()), fh = static_cast<float>(fill.Height());
     TGPSolidBrush plain(OpaqueArgbFromColor(Upper ? First : Second));
-    Graphics->FillRectangle(&plain, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                            static_cast<float>(h));
+    Graphics->FillRectangle(&plain, fx, fy, fw, fh);
     if (Kind == ggRadial) {
         TGPGraphicsPath path;
         if (Upper)
@@ -91,16 +101,21 @@ void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Se
         ARGB surround = OpaqueArgbFromColor(Upper ? First : Second);
         int32_t count = 1;
         brush.SetSurroundColors(&surround, count);
-        Graphics->FillRectangle(&brush, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                                static_cast<float>(h));
+        Graphics->FillRectangle(&brush, fx, fy, fw, fh);
     } else {
         TGPLinearGradientBrush brush(GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                                static_cast<float>(w), static_cast<float>(h)),
                                      OpaqueArgbFromColor(First), OpaqueArgbFromColor(Second),
                                      static_cast<LinearGradientMode>(static_cast<int>(Kind)));
-        Graphics->FillRectangle(&brush, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                                static_cast<float>(h));
+        Graphics->FillRectangle(&brush, fx, fy, fw, fh);
     }
+}
+
+}  // namespace
+
+void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Second, TGDIPGradient Kind,
+                  bool Upper) {
+    FillGlowHalfIn(Graphics, R, R, First, Second, Kind, Upper);
 }
 
 namespace {
@@ -370,6 +385,7 @@ struct TFacePlan {
     int TextBottom = 0;
     TGPRectF LayoutRect{}, TextRect{};
     StringAlignment Align = StringAlignmentCenter, LineAlign = StringAlignmentCenter;
+    TRect Visible;          // what shows of the device (its clip box)
 };
 
 // The drop-down part at the right or the bottom, and the rest.
@@ -394,7 +410,7 @@ TFacePlan PlanFaceAreas(const TRect& R, const TGlowFace& F) {
 
 // The halves of a split drop-down button: the part the pointer is not over
 // is darker, and a transparent hover look leaves it out.
-void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F, const TRect& Visible) {
     int h = (R.Bottom - R.Top) / 2;
     TRect mainLower, mainUpper, arrowLower, arrowUpper;
     bool right = F.DropDownPosition == dpRight;
@@ -410,36 +426,36 @@ void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
         arrowUpper = TRect(R.Left, R.Bottom - 12, R.Right, R.Bottom);
     }
     if (F.HotPart == 2) {
-        FillGlowHalf(G, mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
-        FillGlowHalf(G, mainUpper, F.Color, F.ColorTo, F.Gradient, true);
+        FillGlowHalfIn(G, mainLower, Visible, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        FillGlowHalfIn(G, mainUpper, Visible, F.Color, F.ColorTo, F.Gradient, true);
         if (!F.TranspHover) {
-            FillGlowHalf(G, arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
+            FillGlowHalfIn(G, arrowUpper, Visible, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
                          true);
             if (right)
-                FillGlowHalf(G, arrowLower, AdjustBrightness(F.ColorMirrorTo, -10),
+                FillGlowHalfIn(G, arrowLower, Visible, AdjustBrightness(F.ColorMirrorTo, -10),
                              AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
         }
     } else {
         if (!F.TranspHover) {
-            FillGlowHalf(G, mainLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
+            FillGlowHalfIn(G, mainLower, Visible, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
                          F.GradientMirror, false);
-            FillGlowHalf(G, mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
+            FillGlowHalfIn(G, mainUpper, Visible, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
                          true);
         }
-        FillGlowHalf(G, arrowUpper, F.Color, F.ColorTo, ggRadial, true);
-        if (right) FillGlowHalf(G, arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        FillGlowHalfIn(G, arrowUpper, Visible, F.Color, F.ColorTo, ggRadial, true);
+        if (right) FillGlowHalfIn(G, arrowLower, Visible, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
     }
 }
 
-void FillFaceHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+void FillFaceHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F, const TRect& Visible) {
     if (F.DropDownButton && F.StateColours && F.DropDownSplit) {
-        FillSplitHalves(G, R, F);
+        FillSplitHalves(G, R, F, Visible);
         return;
     }
     int h = (R.Bottom - R.Top) / 2;
-    FillGlowHalf(G, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), F.ColorMirrorTo, F.ColorMirror,
-                 F.GradientMirror, false);
-    FillGlowHalf(G, TRect(R.Left, R.Top, R.Right, R.Bottom - h), F.Color, F.ColorTo, F.Gradient, true);
+    FillGlowHalfIn(G, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), Visible, F.ColorMirrorTo, F.ColorMirror,
+                   F.GradientMirror, false);
+    FillGlowHalfIn(G, TRect(R.Left, R.Top, R.Right, R.Bottom - h), Visible, F.Color, F.ColorTo, F.Gradient, true);
 }
 
 // The border of the face's place in a row (antialiased).
@@ -454,9 +470,9 @@ void DrawFaceBorder(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radi
 }
 
 // The halves, the border and the focus frame. Graphics is left antialiased.
-void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius) {
+void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius, const TRect& Visible) {
     const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
-    if (!F.SizeOnly && background) FillFaceHalves(G, R, F);
+    if (!F.SizeOnly && background) FillFaceHalves(G, R, F, Visible);
     G->SetSmoothingMode(SmoothingModeAntiAlias);
     if (!F.SizeOnly && background && F.BorderSingle && F.BorderColor != clNone) DrawFaceBorder(G, R, F, Radius);
     if (!F.SizeOnly && F.Focus) {
@@ -571,7 +587,7 @@ size_t WalkSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, 
         while (Start < Text.size() && Text[Start] == L' ') ++Start;
         if (Start < Text.size() && Text[Start] == L'\r') ++Start;
         if (Start < Text.size() && Text[Start] == L'\n') ++Start;
-        window = std::max(kChunk * 16, taken * 2);
+        window = std::max(kChunk * 16, taken + taken / 4 + 64);  // the next few lines are likely as long
     }
     return counted;
 }
@@ -627,7 +643,8 @@ TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& 
 // each few with the line after them, so none is taken for the text's end
 // (whose blanks GDI+ would keep).
 void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
-                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
+                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush,
+                      const TRect& Visible) {
     const float lh = SmoothLineHeight(G, Font);
     size_t drawn = 0;
     for (float height = 0; height <= Rect.Height; height += lh) ++drawn;
@@ -649,6 +666,15 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
     fmt.SetLineAlignment(StringAlignmentNear);
     float top = Rect.Y + offset;
     for (size_t i = 0; i < chunks.size(); ++i) {
+        const size_t lines = chunks[i].second;
+        const float height = lh * (static_cast<float>(lines) + 0.5f);
+        // Lines wholly out of sight (a line's glyphs stay within a line's
+        // height of its box) are not drawn: GDI+ draws every glyph it is
+        // handed, seen or not.
+        if (top + height + lh <= static_cast<float>(Visible.Top) || top - lh >= static_cast<float>(Visible.Bottom)) {
+            for (size_t k = 0; k < lines; ++k) top += lh;
+            continue;
+        }
         // The chunk and the line after it (up to the next chunk's second line).
         size_t end = Text.size();
         if (i + 1 < chunks.size()) {
@@ -661,8 +687,6 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
             CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
             end = next;
         }
-        const size_t lines = chunks[i].second;
-        const float height = lh * (static_cast<float>(lines) + 0.5f);
         G.DrawString(Text.substr(chunks[i].first, end - chunks[i].first), -1, Font,
                      GPRectFOf(Rect.X, top, Rect.Width, height), &fmt, Brush);
         for (size_t k = 0; k < lines; ++k) top += lh;
@@ -1035,7 +1059,7 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
     if (F.WordWrap && IsLongText(P.Caption))
-        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush);
+        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush, P.Visible);
     else
         G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
     if (!P.Notes.empty() && F.NotesFont) {
@@ -1179,8 +1203,13 @@ void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
 // Paints or measures the face where Canvas's origin lies.
 TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
     TFacePlan plan = PlanFaceAreas(R, F);
+    RECT clip{};
+    const int region = GetClipBox(Canvas->GetHandle(), &clip);
+    plan.Visible = region == NULLREGION ? TRect()
+                   : region == ERROR    ? R
+                                        : TRect(clip.left, clip.top, clip.right, clip.bottom);
     TGPGraphics g(Canvas->GetHandle());
-    PaintFaceBackground(&g, R, F, plan.Radius);
+    PaintFaceBackground(&g, R, F, plan.Radius, plan.Visible);
     const TSize glyphBox = PlanGlyphBox(plan, F);
     if (plan.HasCaption) {
         if (std::optional<TSize> measured = MeasureCaption(g, Canvas, plan, R, F)) return *measured;
@@ -1365,6 +1394,13 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
 
 bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
                         const TGlowFace& Face) {
+    // A face partly out of sight (a button larger than the picture it is
+    // painted into) is drawn straight and clipped: a kept look is drawn whole.
+    RECT clip{};
+    const int region = GetClipBox(Canvas->GetHandle(), &clip);
+    if (region == NULLREGION || (region != ERROR && (clip.left > R.Left || clip.top > R.Top || clip.right < R.Right ||
+                                                     clip.bottom < R.Bottom)))
+        return false;
     std::vector<uint32_t> key;
     bool seeThrough = false;
     if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key, seeThrough)) return false;

@@ -486,6 +486,60 @@ TEST_F(GlowTest, ALongPlainCaptionShowsTheLinesItsPlacementPutsInView) {
     }
 }
 
+// A face larger than the picture it is painted into is drawn only where it
+// shows, and has there the pixels of the whole face: the gradient halves of
+// every kind, a split drop-down part, a long centred caption's lines, in a
+// picture too small for it and under a clip rectangle in its middle.
+TEST_F(GlowTest, AFacePartlyOutOfSightHasTheWholeFacesPixelsWhereItShows) {
+    String words;
+    for (int i = 0; words.size() < 6000; ++i) words += (i % 3) ? L"wordy " : L"it ";
+    struct Case {
+        TGDIPGradient upper, lower;
+        bool split;
+        const String caption;
+        TButtonLayout layout;  // a long caption's lines show from the top
+    };
+    const Case cases[] = {{ggVertical, ggVertical, false, words, blGlyphTopAdjusted},
+                          {ggRadial, ggDiagonalForward, false, L"Short", blGlyphLeft},
+                          {ggDiagonalBackward, ggRadial, true, words, blGlyphTopAdjusted}};
+    for (const Case& c : cases) {
+        for (bool cached : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.upper << " " << c.lower << " " << c.split << " " << cached);
+            TLookCacheStandIn caches(cached);
+            TAdvGlowButton* b = NewButton(10, 10, 300, 200);
+            b->GetAppearance()->SetGradient(c.upper);
+            b->GetAppearance()->SetGradientMirror(c.lower);
+            b->GetAppearance()->SetColorMirror(RGBC(40, 90, 200));
+            b->GetAppearance()->SetColorMirrorTo(RGBC(250, 220, 120));
+            b->SetCaption(c.caption);
+            b->SetLayout(c.layout);
+            if (c.split) {
+                b->SetDropDownButton(true);
+                b->SetDropDownSplit(true);
+                b->Perform(CM_MOUSEENTER, 0, 0);
+                SendMouse(b, WM_MOUSEMOVE, 20, 20);
+            }
+            auto whole = RenderControl(b);
+            MemoryBitmap corner(170, 90);
+            b->PaintTo(corner.DC(), 0, 0);
+            MemoryBitmap middle(300, 200);
+            IntersectClipRect(middle.DC(), 90, 70, 230, 150);
+            b->PaintTo(middle.DC(), 0, 0);
+            GdiFlush();
+            int differ = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    if (x < 170 && y < 90) differ += corner.Pixel(x, y) != whole->Pixel(x, y);
+                    if (x >= 90 && x < 230 && y >= 70 && y < 150) differ += middle.Pixel(x, y) != whole->Pixel(x, y);
+                }
+            EXPECT_EQ(differ, 0);
+            if (c.split) b->Perform(CM_MOUSELEAVE, 0, 0);
+            delete b;
+            made.pop_back();
+        }
+    }
+}
+
 // An auto-sized button measures a long caption a few lines at a time: it
 // takes the size the whole caption measures to, one line or many, over the
 // measuring height or under it.
