@@ -543,6 +543,19 @@ size_t longCaption = 2048;
 // break little, more cost it the square of their length.
 bool IsLongText(const String& Text) { return Text.size() > longCaption; }
 
+// How many lines of LineHeight lie whole within Height: the largest k with
+// k * LineHeight <= Height. A float times a count is exact in a double, so
+// the count is the same in every build (a float sum kept in an x87 register
+// is not rounded as one kept in memory).
+size_t LinesWithin(float Height, float LineHeight) {
+    if (!(LineHeight > 0) || !(Height >= 0)) return 0;
+    const double height = Height, lh = LineHeight;
+    size_t k = static_cast<size_t>(std::min(height / lh, 1e9));
+    while (k > 0 && static_cast<double>(k) * lh > height) --k;
+    while (static_cast<double>(k + 1) * lh <= height) ++k;
+    return k;
+}
+
 // The height of a line of Font's text as GDI+ lays it out.
 float SmoothLineHeight(TGPGraphics& G, const TGPFont* Font) {
     TGPStringFormat fmt(Gdiplus::StringFormatFlagsLineLimit);
@@ -612,25 +625,25 @@ size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text,
 TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
                              const TGPStringFormat& Fmt) {
     const float lh = SmoothLineHeight(G, Font);
-    size_t lines = 0;
-    for (float height = lh; height <= Rect.Height; height += lh) ++lines;
-    lines = std::max<size_t>(1, lines);
+    const size_t lines = std::max<size_t>(1, LinesWithin(Rect.Height, lh));
     TGPStringFormat fmt(&Fmt);
     fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetLineAlignment(StringAlignmentNear);
     TGPRectF box = GPRectFOf(Rect.X, Rect.Y, 0, 0);
     bool any = false;
     size_t start = 0;
+    double height = 0;  // the lines' heights are multiples of a float: exact in a double
     WalkSmoothLines(G, Font, Text, fmt, Rect.X, Rect.Y, Rect.Width, lh, start, lines,
-                    [&box, &any](size_t, size_t, const TGPRectF& part) {
+                    [&box, &any, &height](size_t, size_t, const TGPRectF& part) {
                         if (part.Width > 0) {
                             const float right = std::max(box.X + box.Width, part.X + part.Width);
                             box.X = any ? std::min(box.X, part.X) : part.X;
                             box.Width = right - box.X;
                             any = true;
                         }
-                        box.Height += part.Height;
+                        height += part.Height;
                     });
+    box.Height = static_cast<float>(height);
     return box;
 }
 
@@ -646,8 +659,7 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
                       const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush,
                       const TRect& Visible) {
     const float lh = SmoothLineHeight(G, Font);
-    size_t drawn = 0;
-    for (float height = 0; height <= Rect.Height; height += lh) ++drawn;
+    const size_t drawn = Rect.Height >= 0 ? LinesWithin(Rect.Height, lh) + 1 : 0;
     size_t to = 0;
     std::vector<std::pair<size_t, size_t>> chunks;
     size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, drawn, &chunks);
@@ -656,25 +668,26 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
         size_t rest = to;
         count += CountSmoothLines(G, Font, Text, Rect.Width, lh, rest, SIZE_MAX);
     }
-    float whole = 0;
-    for (size_t i = 0; i < count; ++i) whole += lh;
-    const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
-                         : LineAlign == StringAlignmentFar  ? Rect.Height - whole
-                                                            : 0;
+    // Heights and positions as a count times the line height, exact in a
+    // double (as the count is), rounded to a float once where GDI+ takes them.
+    const double whole = static_cast<double>(count) * lh;
+    const double offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
+                          : LineAlign == StringAlignmentFar  ? Rect.Height - whole
+                                                             : 0;
     TGPStringFormat fmt(&Fmt);
     fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetLineAlignment(StringAlignmentNear);
-    float top = Rect.Y + offset;
+    size_t line = 0;  // the first line of the chunk
     for (size_t i = 0; i < chunks.size(); ++i) {
         const size_t lines = chunks[i].second;
+        const float top = static_cast<float>(Rect.Y + offset + static_cast<double>(line) * lh);
         const float height = lh * (static_cast<float>(lines) + 0.5f);
+        line += lines;
         // Lines wholly out of sight (a line's glyphs stay within a line's
         // height of its box) are not drawn: GDI+ draws every glyph it is
         // handed, seen or not.
-        if (top + height + lh <= static_cast<float>(Visible.Top) || top - lh >= static_cast<float>(Visible.Bottom)) {
-            for (size_t k = 0; k < lines; ++k) top += lh;
+        if (top + height + lh <= static_cast<float>(Visible.Top) || top - lh >= static_cast<float>(Visible.Bottom))
             continue;
-        }
         // The chunk and the line after it (up to the next chunk's second line).
         size_t end = Text.size();
         if (i + 1 < chunks.size()) {
@@ -689,7 +702,6 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
         }
         G.DrawString(Text.substr(chunks[i].first, end - chunks[i].first), -1, Font,
                      GPRectFOf(Rect.X, top, Rect.Width, height), &fmt, Brush);
-        for (size_t k = 0; k < lines; ++k) top += lh;
     }
 }
 
