@@ -934,7 +934,7 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
         hgt = DrawTextW(Canvas->GetHandle(), P.Caption.c_str(), -1, &cr, flags);
     }
     P.TW = cr.right - cr.left;
-    P.TH = hgt - 0;
+    P.TH = hgt - static_cast<int>(lr.Y);  // the returned height less the top
     P.TextBottom = (Rnd(lr.Height) + hgt) / 2;
     if (!P.Notes.empty() && F.NotesFont) {
         Canvas->GetFont()->Assign(F.NotesFont);
@@ -1122,7 +1122,7 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
         case blGlyphTop: tr.top = P.GY + P.GH; break;
         case blGlyphTopAdjusted: break;
         case blGlyphBottomAdjusted: tr.top = tr.bottom - h; break;
-        default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
+        default: tr.top = (tr.bottom - tr.top - h) / 2; break;
         }
     }
     if (walk)

@@ -444,6 +444,32 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
     }
 }
 
+// A wrapped caption drawn by the system's text drawing is centred by its
+// height from the drawing rectangle's bottom alone: (bottom - top - h) div 2.
+// The bottom layout's text rectangle starts 2 pixels down and ends at the
+// face's bottom, so its caption lies a pixel above the glyph-left one's.
+TEST_F(GlowTest, AWrappedPlainCaptionIsCentredByItsRectanglesHeight) {
+    TLookCacheStandIn uncached(false);
+    int firstDark[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        TAdvGlowButton* b = NewButton(10, 10, 120, 60);
+        b->SetAntiAlias(aaNone);
+        b->SetLayout(i == 0 ? blGlyphLeft : blGlyphBottom);
+        b->SetCaption(L"Ab");
+        auto bmp = RenderControl(b);
+        for (int y = 0; y < 60 && firstDark[i] < 0; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (GetRValue(bmp->Pixel(x, y)) < 100) {
+                    firstDark[i] = y;
+                    break;
+                }
+        delete b;
+        made.pop_back();
+    }
+    ASSERT_GT(firstDark[0], 10);
+    EXPECT_EQ(firstDark[1], firstDark[0] - 1);
+}
+
 // The system's text drawing places the lines of a wrapped caption taller
 // than its face from the whole caption's height: a centred caption shows its
 // middle lines, a near-aligned one its first, a far-aligned one its last.
