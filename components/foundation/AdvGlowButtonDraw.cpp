@@ -1406,13 +1406,20 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
 
 bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
                         const TGlowFace& Face) {
-    // A face partly out of sight (a button larger than the picture it is
-    // painted into) is drawn straight and clipped: a kept look is drawn whole.
+    // A face of more than a screenful of pixels, most of it out of sight (a
+    // button sized to a huge caption, painted into a picture of its former
+    // size), is drawn straight and clipped: a kept look is drawn whole, and
+    // GDI+ computes every pixel it fills. Smaller faces are kept as they are
+    // (a group shows part of a button often, and a copy costs little).
     RECT clip{};
     const int region = GetClipBox(Canvas->GetHandle(), &clip);
-    if (region == NULLREGION || (region != ERROR && (clip.left > R.Left || clip.top > R.Top || clip.right < R.Right ||
-                                                     clip.bottom < R.Bottom)))
-        return false;
+    if (region != ERROR) {
+        const int64_t area = static_cast<int64_t>(R.Width()) * R.Height();
+        const int64_t seenWidth = std::max<int64_t>(0, std::min<int64_t>(R.Right, clip.right) - std::max<int64_t>(R.Left, clip.left));
+        const int64_t seenHeight = std::max<int64_t>(0, std::min<int64_t>(R.Bottom, clip.bottom) - std::max<int64_t>(R.Top, clip.top));
+        const int64_t seen = region == NULLREGION ? 0 : seenWidth * seenHeight;
+        if (area > (int64_t{1} << 20) && area > 4 * seen) return false;
+    }
     std::vector<uint32_t> key;
     bool seeThrough = false;
     if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key, seeThrough)) return false;
