@@ -425,25 +425,26 @@ void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F, const T
         mainUpper = TRect(R.Left, R.Top, R.Right, R.Bottom - 12 - k);
         arrowUpper = TRect(R.Left, R.Bottom - 12, R.Right, R.Bottom);
     }
+    auto fill = [G, &Visible](const TRect& Half, TColor First, TColor Second, TGDIPGradient Kind, bool Upper) {
+        FillGlowHalfIn(G, Half, Visible, First, Second, Kind, Upper);
+    };
     if (F.HotPart == 2) {
-        FillGlowHalfIn(G, mainLower, Visible, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
-        FillGlowHalfIn(G, mainUpper, Visible, F.Color, F.ColorTo, F.Gradient, true);
+        fill(mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        fill(mainUpper, F.Color, F.ColorTo, F.Gradient, true);
         if (!F.TranspHover) {
-            FillGlowHalfIn(G, arrowUpper, Visible, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
-                         true);
+            fill(arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient, true);
             if (right)
-                FillGlowHalfIn(G, arrowLower, Visible, AdjustBrightness(F.ColorMirrorTo, -10),
-                             AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
+                fill(arrowLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
+                     F.GradientMirror, false);
         }
     } else {
         if (!F.TranspHover) {
-            FillGlowHalfIn(G, mainLower, Visible, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
-                         F.GradientMirror, false);
-            FillGlowHalfIn(G, mainUpper, Visible, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
-                         true);
+            fill(mainLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
+                 F.GradientMirror, false);
+            fill(mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient, true);
         }
-        FillGlowHalfIn(G, arrowUpper, Visible, F.Color, F.ColorTo, ggRadial, true);
-        if (right) FillGlowHalfIn(G, arrowLower, Visible, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        fill(arrowUpper, F.Color, F.ColorTo, ggRadial, true);
+        if (right) fill(arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
     }
 }
 
@@ -1078,10 +1079,10 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
         TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
-        G.DrawString(F.WordWrap && IsLongText(P.Notes) ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height)
-                                                     : P.Notes,
-                     -1,
-                     nfont.GPFont, textRect, &fmt, &nbrush);
+        const String notes = F.WordWrap && IsLongText(P.Notes)
+                                 ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height)
+                                 : P.Notes;
+        G.DrawString(notes, -1, nfont.GPFont, textRect, &fmt, &nbrush);
     }
 }
 
@@ -1415,9 +1416,9 @@ bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, c
     const int region = GetClipBox(Canvas->GetHandle(), &clip);
     if (region != ERROR) {
         const int64_t area = static_cast<int64_t>(R.Width()) * R.Height();
-        const int64_t seenWidth = std::max<int64_t>(0, std::min<int64_t>(R.Right, clip.right) - std::max<int64_t>(R.Left, clip.left));
-        const int64_t seenHeight = std::max<int64_t>(0, std::min<int64_t>(R.Bottom, clip.bottom) - std::max<int64_t>(R.Top, clip.top));
-        const int64_t seen = region == NULLREGION ? 0 : seenWidth * seenHeight;
+        const int64_t seenWidth = std::min<int64_t>(R.Right, clip.right) - std::max<int64_t>(R.Left, clip.left);
+        const int64_t seenHeight = std::min<int64_t>(R.Bottom, clip.bottom) - std::max<int64_t>(R.Top, clip.top);
+        const int64_t seen = region == NULLREGION || seenWidth <= 0 || seenHeight <= 0 ? 0 : seenWidth * seenHeight;
         if (area > (int64_t{1} << 20) && area > 4 * seen) return false;
     }
     std::vector<uint32_t> key;
