@@ -65,8 +65,14 @@ void FillBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t
 // ===========================================================================
 // Face halves, borders and arrows
 
-void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Second, TGDIPGradient Kind,
-                  bool Upper) {
+namespace {
+
+// FillGlowHalf with its brushes laid over R and only Area of R filled: what
+// is filled has the pixels of the whole fill (a brush's colour at a pixel
+// depends on the brush alone), and GDI+ computes every pixel it fills, seen
+// or not.
+void FillGlowHalfIn(TGPGraphics* Graphics, const TRect& R, const TRect& Area, TColor First, TColor Second,
+                    TGDIPGradient Kind, bool Upper) {
     if (Second == clNone)
         Second = First;
     else if (First == clNone)
@@ -74,9 +80,13 @@ void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Se
     if (First == clNone) return;  // neither end has a colour: nothing to draw
     int w = R.Width(), h = R.Height();
     if (w <= 0 || h <= 0) return;
+    const TRect fill(std::max(R.Left, Area.Left), std::max(R.Top, Area.Top), std::min(R.Right, Area.Right),
+                     std::min(R.Bottom, Area.Bottom));
+    if (fill.Width() <= 0 || fill.Height() <= 0) return;
+    const float fx = static_cast<float>(fill.Left), fy = static_cast<float>(fill.Top);
+    const float fw = static_cast<float>(fill.Width()), fh = static_cast<float>(fill.Height());
     TGPSolidBrush plain(OpaqueArgbFromColor(Upper ? First : Second));
-    Graphics->FillRectangle(&plain, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                            static_cast<float>(h));
+    Graphics->FillRectangle(&plain, fx, fy, fw, fh);
     if (Kind == ggRadial) {
         TGPGraphicsPath path;
         if (Upper)
@@ -91,16 +101,21 @@ void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Se
         ARGB surround = OpaqueArgbFromColor(Upper ? First : Second);
         int32_t count = 1;
         brush.SetSurroundColors(&surround, count);
-        Graphics->FillRectangle(&brush, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                                static_cast<float>(h));
+        Graphics->FillRectangle(&brush, fx, fy, fw, fh);
     } else {
         TGPLinearGradientBrush brush(GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                                static_cast<float>(w), static_cast<float>(h)),
                                      OpaqueArgbFromColor(First), OpaqueArgbFromColor(Second),
                                      static_cast<LinearGradientMode>(static_cast<int>(Kind)));
-        Graphics->FillRectangle(&brush, static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                                static_cast<float>(h));
+        Graphics->FillRectangle(&brush, fx, fy, fw, fh);
     }
+}
+
+}  // namespace
+
+void FillGlowHalf(TGPGraphics* Graphics, const TRect& R, TColor First, TColor Second, TGDIPGradient Kind,
+                  bool Upper) {
+    FillGlowHalfIn(Graphics, R, R, First, Second, Kind, Upper);
 }
 
 namespace {
@@ -370,6 +385,7 @@ struct TFacePlan {
     int TextBottom = 0;
     TGPRectF LayoutRect{}, TextRect{};
     StringAlignment Align = StringAlignmentCenter, LineAlign = StringAlignmentCenter;
+    TRect Visible;          // what shows of the device (its clip box)
 };
 
 // The drop-down part at the right or the bottom, and the rest.
@@ -394,7 +410,7 @@ TFacePlan PlanFaceAreas(const TRect& R, const TGlowFace& F) {
 
 // The halves of a split drop-down button: the part the pointer is not over
 // is darker, and a transparent hover look leaves it out.
-void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F, const TRect& Visible) {
     int h = (R.Bottom - R.Top) / 2;
     TRect mainLower, mainUpper, arrowLower, arrowUpper;
     bool right = F.DropDownPosition == dpRight;
@@ -409,37 +425,38 @@ void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
         mainUpper = TRect(R.Left, R.Top, R.Right, R.Bottom - 12 - k);
         arrowUpper = TRect(R.Left, R.Bottom - 12, R.Right, R.Bottom);
     }
+    auto fill = [G, &Visible](const TRect& Half, TColor First, TColor Second, TGDIPGradient Kind, bool Upper) {
+        FillGlowHalfIn(G, Half, Visible, First, Second, Kind, Upper);
+    };
     if (F.HotPart == 2) {
-        FillGlowHalf(G, mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
-        FillGlowHalf(G, mainUpper, F.Color, F.ColorTo, F.Gradient, true);
+        fill(mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        fill(mainUpper, F.Color, F.ColorTo, F.Gradient, true);
         if (!F.TranspHover) {
-            FillGlowHalf(G, arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
-                         true);
+            fill(arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient, true);
             if (right)
-                FillGlowHalf(G, arrowLower, AdjustBrightness(F.ColorMirrorTo, -10),
-                             AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
+                fill(arrowLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
+                     F.GradientMirror, false);
         }
     } else {
         if (!F.TranspHover) {
-            FillGlowHalf(G, mainLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
-                         F.GradientMirror, false);
-            FillGlowHalf(G, mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
-                         true);
+            fill(mainLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
+                 F.GradientMirror, false);
+            fill(mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient, true);
         }
-        FillGlowHalf(G, arrowUpper, F.Color, F.ColorTo, ggRadial, true);
-        if (right) FillGlowHalf(G, arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        fill(arrowUpper, F.Color, F.ColorTo, ggRadial, true);
+        if (right) fill(arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
     }
 }
 
-void FillFaceHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+void FillFaceHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F, const TRect& Visible) {
     if (F.DropDownButton && F.StateColours && F.DropDownSplit) {
-        FillSplitHalves(G, R, F);
+        FillSplitHalves(G, R, F, Visible);
         return;
     }
     int h = (R.Bottom - R.Top) / 2;
-    FillGlowHalf(G, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), F.ColorMirrorTo, F.ColorMirror,
-                 F.GradientMirror, false);
-    FillGlowHalf(G, TRect(R.Left, R.Top, R.Right, R.Bottom - h), F.Color, F.ColorTo, F.Gradient, true);
+    FillGlowHalfIn(G, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), Visible, F.ColorMirrorTo, F.ColorMirror,
+                   F.GradientMirror, false);
+    FillGlowHalfIn(G, TRect(R.Left, R.Top, R.Right, R.Bottom - h), Visible, F.Color, F.ColorTo, F.Gradient, true);
 }
 
 // The border of the face's place in a row (antialiased).
@@ -454,9 +471,9 @@ void DrawFaceBorder(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radi
 }
 
 // The halves, the border and the focus frame. Graphics is left antialiased.
-void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius) {
+void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius, const TRect& Visible) {
     const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
-    if (!F.SizeOnly && background) FillFaceHalves(G, R, F);
+    if (!F.SizeOnly && background) FillFaceHalves(G, R, F, Visible);
     G->SetSmoothingMode(SmoothingModeAntiAlias);
     if (!F.SizeOnly && background && F.BorderSingle && F.BorderColor != clNone) DrawFaceBorder(G, R, F, Radius);
     if (!F.SizeOnly && F.Focus) {
@@ -522,15 +539,22 @@ String ShowableText(const String& Text, long Width, long Height, long LineHeight
 
 size_t longCaption = 2048;
 
-// Whether a wrapped text is long enough to be handed over only as far as it
-// shows: longer than a face could show, or than a few hundred words (a large
-// face shows many, and GDI+ would wrap all of them for every line).
-bool IsLongText(const String& Text, long Width, long Height, long LineHeight) {
-    if (Text.size() > longCaption) return true;
-    const size_t lineHeight = static_cast<size_t>(std::max<long>(1, LineHeight));
-    const size_t lines = static_cast<size_t>(std::max<long>(0, Height)) / lineHeight + 2;
-    const size_t perLine = static_cast<size_t>(std::max<long>(0, Width)) + 2;
-    return Text.size() > lines * perLine;
+// Whether a wrapped text is long enough to be walked a few lines at a time
+// rather than handed over whole: a few hundred words cost the system's word
+// break little, more cost it the square of their length.
+bool IsLongText(const String& Text) { return Text.size() > longCaption; }
+
+// How many lines of LineHeight lie whole within Height: the largest k with
+// k * LineHeight <= Height. A float times a count is exact in a double, so
+// the count is the same in every build (a float sum kept in an x87 register
+// is not rounded as one kept in memory).
+size_t LinesWithin(float Height, float LineHeight) {
+    if (!(LineHeight > 0) || !(Height >= 0)) return 0;
+    const double height = Height, lh = LineHeight;
+    size_t k = static_cast<size_t>(std::min(height / lh, 1e9));
+    while (k > 0 && static_cast<double>(k) * lh > height) --k;
+    while (static_cast<double>(k + 1) * lh <= height) ++k;
+    return k;
 }
 
 // The height of a line of Font's text as GDI+ lays it out.
@@ -577,7 +601,7 @@ size_t WalkSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text, 
         while (Start < Text.size() && Text[Start] == L' ') ++Start;
         if (Start < Text.size() && Text[Start] == L'\r') ++Start;
         if (Start < Text.size() && Text[Start] == L'\n') ++Start;
-        window = std::max(kChunk * 16, taken * 2);
+        window = std::max(kChunk * 16, taken + taken / 4 + 64);  // the next few lines are likely as long
     }
     return counted;
 }
@@ -602,25 +626,25 @@ size_t CountSmoothLines(TGPGraphics& G, const TGPFont* Font, const String& Text,
 TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
                              const TGPStringFormat& Fmt) {
     const float lh = SmoothLineHeight(G, Font);
-    size_t lines = 0;
-    for (float height = lh; height <= Rect.Height; height += lh) ++lines;
-    lines = std::max<size_t>(1, lines);
+    const size_t lines = std::max<size_t>(1, LinesWithin(Rect.Height, lh));
     TGPStringFormat fmt(&Fmt);
     fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetLineAlignment(StringAlignmentNear);
     TGPRectF box = GPRectFOf(Rect.X, Rect.Y, 0, 0);
     bool any = false;
     size_t start = 0;
+    double height = 0;  // the lines' heights are multiples of a float: exact in a double
     WalkSmoothLines(G, Font, Text, fmt, Rect.X, Rect.Y, Rect.Width, lh, start, lines,
-                    [&box, &any](size_t, size_t, const TGPRectF& part) {
+                    [&box, &any, &height](size_t, size_t, const TGPRectF& part) {
                         if (part.Width > 0) {
                             const float right = std::max(box.X + box.Width, part.X + part.Width);
                             box.X = any ? std::min(box.X, part.X) : part.X;
                             box.Width = right - box.X;
                             any = true;
                         }
-                        box.Height += part.Height;
+                        height += part.Height;
                     });
+    box.Height = static_cast<float>(height);
     return box;
 }
 
@@ -633,10 +657,10 @@ TGPRectF MeasureShowingLines(TGPGraphics& G, const TGPFont* Font, const String& 
 // each few with the line after them, so none is taken for the text's end
 // (whose blanks GDI+ would keep).
 void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, const TGPRectF& Rect,
-                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush) {
+                      const TGPStringFormat& Fmt, StringAlignment LineAlign, const TGPBrush* Brush,
+                      const TRect& Visible) {
     const float lh = SmoothLineHeight(G, Font);
-    size_t drawn = 0;
-    for (float height = 0; height <= Rect.Height; height += lh) ++drawn;
+    const size_t drawn = Rect.Height >= 0 ? LinesWithin(Rect.Height, lh) + 1 : 0;
     size_t to = 0;
     std::vector<std::pair<size_t, size_t>> chunks;
     size_t count = CountSmoothLines(G, Font, Text, Rect.Width, lh, to, drawn, &chunks);
@@ -645,16 +669,26 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
         size_t rest = to;
         count += CountSmoothLines(G, Font, Text, Rect.Width, lh, rest, SIZE_MAX);
     }
-    float whole = 0;
-    for (size_t i = 0; i < count; ++i) whole += lh;
-    const float offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
-                         : LineAlign == StringAlignmentFar  ? Rect.Height - whole
-                                                            : 0;
+    // Heights and positions as a count times the line height, exact in a
+    // double (as the count is), rounded to a float once where GDI+ takes them.
+    const double whole = static_cast<double>(count) * lh;
+    const double offset = LineAlign == StringAlignmentCenter ? (Rect.Height - whole) / 2
+                          : LineAlign == StringAlignmentFar  ? Rect.Height - whole
+                                                             : 0;
     TGPStringFormat fmt(&Fmt);
     fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsLineLimit);
     fmt.SetLineAlignment(StringAlignmentNear);
-    float top = Rect.Y + offset;
+    size_t line = 0;  // the first line of the chunk
     for (size_t i = 0; i < chunks.size(); ++i) {
+        const size_t lines = chunks[i].second;
+        const float top = static_cast<float>(Rect.Y + offset + static_cast<double>(line) * lh);
+        const float height = lh * (static_cast<float>(lines) + 0.5f);
+        line += lines;
+        // Lines wholly out of sight (a line's glyphs stay within a line's
+        // height of its box) are not drawn: GDI+ draws every glyph it is
+        // handed, seen or not.
+        if (top + height + lh <= static_cast<float>(Visible.Top) || top - lh >= static_cast<float>(Visible.Bottom))
+            continue;
         // The chunk and the line after it (up to the next chunk's second line).
         size_t end = Text.size();
         if (i + 1 < chunks.size()) {
@@ -667,19 +701,153 @@ void DrawShowingLines(TGPGraphics& G, const TGPFont* Font, const String& Text, c
             CountSmoothLines(G, Font, Text, Rect.Width, lh, next, 1);
             end = next;
         }
-        const size_t lines = chunks[i].second;
-        const float height = lh * (static_cast<float>(lines) + 0.5f);
         G.DrawString(Text.substr(chunks[i].first, end - chunks[i].first), -1, Font,
                      GPRectFOf(Rect.X, top, Rect.Width, height), &fmt, Brush);
-        for (size_t k = 0; k < lines; ++k) top += lh;
     }
 }
 
-// The same with the lines as high as the font selected into DC.
-String ShowableText(HDC DC, const String& Text, long Width, long Height) {
+// The height of DrawText's lines in the font selected into DC.
+int GdiLineHeight(HDC DC) {
     TEXTMETRICW tm{};
     GetTextMetricsW(DC, &tm);
-    return ShowableText(Text, Width, Height, tm.tmHeight);
+    return std::max<int>(1, tm.tmHeight);
+}
+
+// The lines DrawText makes of Length characters of Text in Width with Flags
+// (a calculating call lays out every line, however high), and the width of
+// the widest of them.
+size_t GdiLinesOf(HDC DC, const wchar_t* Text, size_t Length, int Width, UINT Flags, int LineHeight, int& Widest) {
+    Widest = 0;
+    if (Length == 0) return 0;
+    RECT r{0, 0, Width, LineHeight};
+    const int h = DrawTextW(DC, Text, static_cast<int>(Length), &r, Flags | DT_CALCRECT);
+    Widest = r.right - r.left;
+    return static_cast<size_t>(std::max(0, h)) / static_cast<size_t>(LineHeight);
+}
+
+constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+// Where DrawText's word break starts the line after the one that starts at
+// Start in Width; kNoLine where the line holds a prefix mark, whose removal
+// the system measures and this does not. A line takes the characters that
+// fit up to its line break (a carriage return, a line feed, or a pair of the
+// two); one that overflows breaks after the last blank before the first
+// character that does not fit, and the blank after a blank it breaks at
+// starts no line (centred and right-aligned lines leave a second blank to the
+// next line); a word wider than the line goes on to the blank after it.
+size_t NextGdiLine(HDC DC, const String& Text, size_t Start, int Width, UINT Flags) {
+    const size_t size = Text.size();
+    auto isBreak = [&Text](size_t I) { return Text[I] == L'\r' || Text[I] == L'\n'; };
+    auto afterBreak = [&](size_t End) {
+        if (End >= size) return size;
+        size_t next = End + 1;
+        if (next < size && isBreak(next) && Text[next] != Text[End]) ++next;
+        return next;
+    };
+    size_t window = 64;
+    for (;;) {
+        size_t end = Start;  // the line's break, or the window's end
+        const size_t limit = std::min(size, Start + window);
+        while (end < limit && !isBreak(end)) {
+            if (Text[end] == L'&') return kNoLine;
+            ++end;
+        }
+        const bool whole = end < limit || end == size;  // the window holds the line's break or the text's end
+        INT fit = 0;
+        SIZE extent{};
+        if (end > Start && !GetTextExtentExPointW(DC, Text.c_str() + Start, static_cast<int>(end - Start),
+                                                  std::max(0, Width), &fit, nullptr, &extent))
+            return kNoLine;
+        const size_t over = Start + static_cast<size_t>(std::max(0, fit));  // the first that does not fit
+        if (over >= end) {
+            if (whole) return afterBreak(end);
+            window *= 2;  // the line may go on past the window
+            continue;
+        }
+        if (Text[over] == L' ') {
+            if ((Flags & (DT_CENTER | DT_RIGHT)) && over > Start && Text[over - 1] == L' ') return over;
+            return over + 1;
+        }
+        size_t blank = over;
+        while (blank > Start && Text[--blank] != L' ') {
+        }
+        if (fit > 0 && (blank != Start || Text[blank] == L' ')) return blank + 1;
+        // A word wider than the line: it goes on to the blank after it.
+        size_t p = over;
+        while (p < size && !isBreak(p) && Text[p] != L' ') ++p;
+        if (p < size && Text[p] == L' ') return p + 1;
+        return p;
+    }
+}
+
+// Walks the lines DrawText's word break makes of Text from Start in Width
+// with Flags, up to MaxLines of them, a few at a time, handing Take each few
+// (where they start, how many they are, the width of the widest), and moves
+// Start to the first line after them. Each line is broken as the system
+// breaks it (NextGdiLine), and each few are laid out by DrawText itself:
+// their count must be the one found, and their widest width is DrawText's.
+// The walk costs the text's length, where DrawText handed the whole text
+// lays out every line from the rest of the text. Returns false where the
+// lines could not be found (the text is then handed over whole), with Start
+// and Count where the walk stopped.
+template <class TakeLines>
+bool WalkGdiLines(HDC DC, const String& Text, int Width, UINT Flags, int LineHeight, size_t& Start,
+                  size_t MaxLines, size_t& Count, TakeLines Take) {
+    constexpr size_t kChunk = 16;
+    Count = 0;
+    while (Start < Text.size() && Count < MaxLines) {
+        const size_t want = std::min(kChunk, MaxLines - Count);
+        size_t end = Start, lines = 0;
+        while (lines < want && end < Text.size()) {
+            const size_t next = NextGdiLine(DC, Text, end, Width, Flags);
+            if (next == kNoLine || next <= end) return false;
+            end = next;
+            ++lines;
+        }
+        int widest = 0;
+        if (GdiLinesOf(DC, Text.c_str() + Start, end - Start, Width, Flags, LineHeight, widest) != lines) return false;
+        Take(Start, lines, widest);
+        Count += lines;
+        Start = end;
+    }
+    return true;
+}
+
+// Measures a wrapped Text as DrawText's calculating call measures the whole
+// of it (every line): the width of the widest line and the height of all.
+TSize MeasureGdiLines(HDC DC, const String& Text, int Width, UINT Flags) {
+    const int lh = GdiLineHeight(DC);
+    int widest = 0;
+    size_t start = 0, lines = 0;
+    if (WalkGdiLines(DC, Text, Width, Flags, lh, start, SIZE_MAX, lines,
+                     [&widest](size_t, size_t, int W) { widest = std::max(widest, W); }))
+        return TSize{widest, static_cast<int>(lines) * lh};
+    RECT r{0, 0, Width, lh};
+    const int h = DrawTextW(DC, Text.c_str(), -1, &r, Flags | DT_CALCRECT);
+    return TSize{r.right - r.left, h};
+}
+
+// Draws a wrapped Text in Rect as DrawText draws the whole of it, handing
+// over the text from the first line in sight on: DrawText lays the lines
+// out from the rectangle's top, clips them to it and stops by itself after
+// the line that reaches its bottom, so the lines above the device's clip
+// box are all that is left out.
+void DrawGdiLines(HDC DC, const String& Text, const RECT& Rect, UINT Flags) {
+    RECT clip{};
+    const int region = GetClipBox(DC, &clip);
+    if (region == NULLREGION) return;
+    const int lh = GdiLineHeight(DC);
+    const int above = region == ERROR ? 0 : std::max(0, static_cast<int>(clip.top - Rect.top));
+    size_t start = 0, skipped = 0;
+    RECT r = Rect;
+    if (!WalkGdiLines(DC, Text, Rect.right - Rect.left, Flags, lh, start, static_cast<size_t>(above / lh), skipped,
+                      [](size_t, size_t, int) {})) {
+        DrawTextW(DC, Text.c_str(), -1, &r, Flags);
+        return;
+    }
+    if (start >= Text.size()) return;
+    r.top = Rect.top + static_cast<int>(skipped) * lh;
+    DrawTextW(DC, Text.c_str() + start, static_cast<int>(Text.size() - start), &r, Flags);
 }
 
 // The same with the lines as high as Font's characters (GDI+ draws them).
@@ -704,11 +872,10 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
     TGPRectF& lr = P.LayoutRect;
     TGPRectF tb{};
-    if (F.WordWrap && IsLongText(P.Caption, Rnd(lr.Width), Rnd(lr.Height), std::abs(F.Font->GetHeight()))) {
+    if (F.WordWrap && IsLongText(P.Caption)) {
         tb = MeasureShowingLines(G, font.GPFont, P.Caption, lr, fmt);
     } else {
-        const String caption = F.WordWrap ? ShowableText(F.Font, P.Caption, lr.Width, lr.Height) : P.Caption;
-        G.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+        G.MeasureString(P.Caption.c_str(), static_cast<int32_t>(P.Caption.size()), font.GPFont, lr, &fmt, tb);
     }
     // The box is where the aligned text lies in the layout rectangle; a
     // measurement that reports it at the rectangle's corner is moved there.
@@ -728,7 +895,8 @@ std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TR
     if (!P.Notes.empty() && F.NotesFont) {
         TFaceFont nfont(G, F.NotesFont);
         TGPRectF nb{};
-        const String notes = F.WordWrap ? ShowableText(F.NotesFont, P.Notes, lr.Width, lr.Height) : P.Notes;
+        const String notes =
+            F.WordWrap && IsLongText(P.Notes) ? ShowableText(F.NotesFont, P.Notes, lr.Width, lr.Height) : P.Notes;
         G.MeasureString(notes.c_str(), static_cast<int32_t>(notes.size()), nfont.GPFont, lr, &fmt, nb);
         P.NW = nb.Width;
         P.NH = nb.Height;
@@ -752,28 +920,36 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
     RECT cr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + 2),
             static_cast<LONG>(lr.Y + lr.Height)};
     UINT flags = DT_CALCRECT;
-    const String* caption = &P.Caption;
-    String showable;
     if (F.WordWrap) {
         flags |= DT_WORDBREAK;
         cr.right = static_cast<LONG>(lr.X + lr.Width);
-        showable = ShowableText(Canvas->GetHandle(), P.Caption, Rnd(lr.Width), Rnd(lr.Height));
-        caption = &showable;
     } else {
         flags |= DT_SINGLELINE;
     }
-    int hgt = DrawTextW(Canvas->GetHandle(), caption->c_str(), -1, &cr, flags);
+    int hgt = 0;
+    if (F.WordWrap && IsLongText(P.Caption)) {
+        const TSize size = MeasureGdiLines(Canvas->GetHandle(), P.Caption, cr.right - cr.left, DT_WORDBREAK);
+        cr.right = cr.left + size.cx;
+        hgt = size.cy;
+    } else {
+        hgt = DrawTextW(Canvas->GetHandle(), P.Caption.c_str(), -1, &cr, flags);
+    }
     P.TW = cr.right - cr.left;
-    P.TH = hgt - 0;
+    P.TH = hgt - static_cast<int>(lr.Y);  // the returned height less the top
     P.TextBottom = (Rnd(lr.Height) + hgt) / 2;
     if (!P.Notes.empty() && F.NotesFont) {
         Canvas->GetFont()->Assign(F.NotesFont);
         RECT nr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + lr.Width),
                 static_cast<LONG>(lr.Y + lr.Height)};
-        const String notes = ShowableText(Canvas->GetHandle(), P.Notes, Rnd(lr.Width), Rnd(lr.Height));
-        int nh = DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
-        P.NW = nr.right - nr.left;
-        P.NH = nh;
+        if (IsLongText(P.Notes)) {
+            const TSize size = MeasureGdiLines(Canvas->GetHandle(), P.Notes, nr.right - nr.left, DT_WORDBREAK);
+            P.NW = size.cx;
+            P.NH = size.cy;
+        } else {
+            int nh = DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
+            P.NW = nr.right - nr.left;
+            P.NH = nh;
+        }
         Canvas->GetFont()->Assign(F.Font);
     }
     P.TBx = F.Layout == blGlyphLeft ? (P.K - P.TW - P.GW) / 2 : lr.X;
@@ -895,16 +1071,18 @@ void DrawSmoothCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TGlo
     TGPRectF& textRect = P.TextRect;
     if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
     textRect.X -= 1;
-    if (F.WordWrap && IsLongText(P.Caption, Rnd(textRect.Width), Rnd(textRect.Height), std::abs(F.Font->GetHeight())))
-        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush);
+    if (F.WordWrap && IsLongText(P.Caption))
+        DrawShowingLines(G, font.GPFont, P.Caption, textRect, fmt, fmt.GetLineAlignment(), &brush, P.Visible);
     else
         G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
     if (!P.Notes.empty() && F.NotesFont) {
         textRect.Y += static_cast<float>(Rnd(P.TH));
         TFaceFont nfont(G, F.NotesFont);
         TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
-        G.DrawString(F.WordWrap ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height) : P.Notes, -1,
-                     nfont.GPFont, textRect, &fmt, &nbrush);
+        const String notes = F.WordWrap && IsLongText(P.Notes)
+                                 ? ShowableText(F.NotesFont, P.Notes, textRect.Width, textRect.Height)
+                                 : P.Notes;
+        G.DrawString(notes, -1, nfont.GPFont, textRect, &fmt, &nbrush);
     }
 }
 
@@ -935,29 +1113,33 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
     if (!F.Enabled) Canvas->GetFont()->SetColor(RGB(128, 128, 128));
     SetTextColor(Canvas->GetHandle(), ColorToRGB(Canvas->GetFont()->GetColor()));
     HDC dc = Canvas->GetHandle();
-    const String caption =
-        F.WordWrap ? ShowableText(dc, P.Caption, tr.right - tr.left, tr.bottom - tr.top) : P.Caption;
+    const bool walk = F.WordWrap && IsLongText(P.Caption);
     if (F.WordWrap) {
         // Wrapped lines are placed by their measured height.
         RECT calc = tr;
-        int h = DrawTextW(dc, caption.c_str(), -1, &calc, flags | DT_CALCRECT);
+        const int h = walk ? MeasureGdiLines(dc, P.Caption, tr.right - tr.left, flags).cy
+                           : DrawTextW(dc, P.Caption.c_str(), -1, &calc, flags | DT_CALCRECT);
         switch (F.Layout) {
         case blGlyphTop: tr.top = P.GY + P.GH; break;
         case blGlyphTopAdjusted: break;
         case blGlyphBottomAdjusted: tr.top = tr.bottom - h; break;
-        default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
+        default: tr.top = (tr.bottom - tr.top - h) / 2; break;
         }
     }
-    DrawTextW(dc, caption.c_str(), -1, &tr, flags);
+    if (walk)
+        DrawGdiLines(dc, P.Caption, tr, flags);
+    else
+        DrawTextW(dc, P.Caption.c_str(), -1, &tr, flags);
     if (!P.Notes.empty() && F.NotesFont) {
         tr.top += Rnd(P.TH);
         tr.bottom = tr.top + Rnd(P.NH);
         Canvas->GetFont()->Assign(F.NotesFont);
-        SetTextColor(Canvas->GetHandle(), ColorToRGB(F.NotesFont->GetColor()));
-        const String notes = (flags & DT_WORDBREAK)
-                                 ? ShowableText(Canvas->GetHandle(), P.Notes, tr.right - tr.left, tr.bottom - tr.top)
-                                 : P.Notes;
-        DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &tr, flags);
+        dc = Canvas->GetHandle();
+        SetTextColor(dc, ColorToRGB(F.NotesFont->GetColor()));
+        if ((flags & DT_WORDBREAK) && IsLongText(P.Notes))
+            DrawGdiLines(dc, P.Notes, tr, flags);
+        else
+            DrawTextW(dc, P.Notes.c_str(), -1, &tr, flags);
     }
 }
 
@@ -1034,8 +1216,13 @@ void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
 // Paints or measures the face where Canvas's origin lies.
 TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
     TFacePlan plan = PlanFaceAreas(R, F);
+    RECT clip{};
+    const int region = GetClipBox(Canvas->GetHandle(), &clip);
+    plan.Visible = region == NULLREGION ? TRect()
+                   : region == ERROR    ? R
+                                        : TRect(clip.left, clip.top, clip.right, clip.bottom);
     TGPGraphics g(Canvas->GetHandle());
-    PaintFaceBackground(&g, R, F, plan.Radius);
+    PaintFaceBackground(&g, R, F, plan.Radius, plan.Visible);
     const TSize glyphBox = PlanGlyphBox(plan, F);
     if (plan.HasCaption) {
         if (std::optional<TSize> measured = MeasureCaption(g, Canvas, plan, R, F)) return *measured;
@@ -1220,6 +1407,20 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
 
 bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
                         const TGlowFace& Face) {
+    // A face of more than a screenful of pixels, most of it out of sight (a
+    // button sized to a huge caption, painted into a picture of its former
+    // size), is drawn straight and clipped: a kept look is drawn whole, and
+    // GDI+ computes every pixel it fills. Smaller faces are kept as they are
+    // (a group shows part of a button often, and a copy costs little).
+    RECT clip{};
+    const int region = GetClipBox(Canvas->GetHandle(), &clip);
+    if (region != ERROR) {
+        const int64_t area = static_cast<int64_t>(R.Width()) * R.Height();
+        const int64_t seenWidth = std::min<int64_t>(R.Right, clip.right) - std::max<int64_t>(R.Left, clip.left);
+        const int64_t seenHeight = std::min<int64_t>(R.Bottom, clip.bottom) - std::max<int64_t>(R.Top, clip.top);
+        const int64_t seen = region == NULLREGION || seenWidth <= 0 || seenHeight <= 0 ? 0 : seenWidth * seenHeight;
+        if (area > (int64_t{1} << 20) && area > 4 * seen) return false;
+    }
     std::vector<uint32_t> key;
     bool seeThrough = false;
     if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key, seeThrough)) return false;

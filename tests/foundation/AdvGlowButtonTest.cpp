@@ -367,14 +367,16 @@ TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
 
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
-// handed only what the face can show, so the face looks as it does with the
-// caption cut well past its last visible line, in every wrapped layout.
+// walked a few lines at a time, so a near-aligned face looks as it does with
+// the caption cut well past its last visible line (the system's text drawing
+// centres the whole caption's lines: their middle shows, not the cut one's).
 TEST_F(GlowTest, ALongWrappedCaptionPaintsWhatShowsOfIt) {
     String words;
     while (words.size() < 300000) words += L"word ";
     const String cut = words.substr(0, 2000);
     for (TAntiAlias aa : {aaNone, aaClearType}) {
         for (TButtonLayout layout : {blGlyphTopAdjusted, blGlyphLeftAdjusted}) {
+            if (aa == aaNone && layout == blGlyphLeftAdjusted) continue;
             SCOPED_TRACE(testing::Message() << aa << " " << layout);
             TAdvGlowButton* b = NewButton(10, 10, 120, 40);
             b->SetAntiAlias(aa);
@@ -406,7 +408,7 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
         size_t length;
         bool shows;  // whether the whole caption shows in every layout
     };
-    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}};
+    const Case cases[] = {{120, 60, true}, {120, 200, true}, {40, 560, false}, {40, 2400, false}};
     for (const Case& c : cases) {
         String words;
         for (int i = 0; words.size() < c.length; ++i) words += pieces[(i * 7) % 6];
@@ -418,8 +420,11 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
                 b->SetAntiAlias(aa);
                 b->SetLayout(layout);
                 b->SetCaption(words);
-                auto whole = RenderControl(b);
-                std::unique_ptr<MemoryBitmap> cut;
+                std::unique_ptr<MemoryBitmap> whole, cut;
+                {
+                    TGlowLongCaptionStandIn noBound(SIZE_MAX);
+                    whole = RenderControl(b);
+                }
                 {
                     TGlowLongCaptionStandIn shortBound(0);
                     cut = RenderControl(b);
@@ -437,6 +442,128 @@ TEST_F(GlowTest, ACutCaptionShowsTheLinesOfTheWholeOne) {
                 delete b;
                 made.pop_back();
             }
+        }
+    }
+}
+
+// A wrapped caption drawn by the system's text drawing is centred by its
+// height from the drawing rectangle's bottom alone: (bottom - top - h) div 2.
+// The bottom layout's text rectangle starts 2 pixels down and ends at the
+// face's bottom, so its caption lies a pixel above the glyph-left one's.
+TEST_F(GlowTest, AWrappedPlainCaptionIsCentredByItsRectanglesHeight) {
+    TLookCacheStandIn uncached(false);
+    int firstDark[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        TAdvGlowButton* b = NewButton(10, 10, 120, 60);
+        b->SetAntiAlias(aaNone);
+        b->SetLayout(i == 0 ? blGlyphLeft : blGlyphBottom);
+        b->SetCaption(L"Ab");
+        auto bmp = RenderControl(b);
+        for (int y = 0; y < 60 && firstDark[i] < 0; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (GetRValue(bmp->Pixel(x, y)) < 100) {
+                    firstDark[i] = y;
+                    break;
+                }
+        delete b;
+        made.pop_back();
+    }
+    ASSERT_GT(firstDark[0], 10);
+    EXPECT_EQ(firstDark[1], firstDark[0] - 1);
+}
+
+// The system's text drawing places the lines of a wrapped caption taller
+// than its face from the whole caption's height: a centred caption shows its
+// middle lines, a near-aligned one its first, a far-aligned one its last.
+// A caption of hundreds of lines shows exactly what a short caption of just
+// those lines shows (both taller than the face, their heights of one parity).
+TEST_F(GlowTest, ALongPlainCaptionShowsTheLinesItsPlacementPutsInView) {
+    TLookCacheStandIn uncached(false);
+    const wchar_t* pieces[] = {L"a", L"wordy", L"longer word", L"it", L"xx middle", L"m"};
+    auto linesOf = [&](int From, int To) {
+        String s;
+        for (int i = From; i < To; ++i) {
+            if (i > From) s += L"\n";
+            s += pieces[i % 6] + std::to_wstring(i);
+        }
+        return s;
+    };
+    const int n = 401, m = 9;
+    for (TButtonLayout layout : {blGlyphLeft, blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTop,
+                                 blGlyphTopAdjusted, blGlyphBottom, blGlyphBottomAdjusted}) {
+        SCOPED_TRACE(testing::Message() << layout);
+        const bool nearFirst = layout == blGlyphTop || layout == blGlyphTopAdjusted;
+        const int first = nearFirst ? 0 : layout == blGlyphBottomAdjusted ? n - m : (n - m) / 2;
+        TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+        b->SetAntiAlias(aaNone);
+        b->SetLayout(layout);
+        b->SetCaption(linesOf(0, n));
+        auto whole = RenderControl(b);
+        b->SetCaption(linesOf(first, first + m));
+        auto inView = RenderControl(b);
+        int differ = 0, dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) {
+                differ += whole->Pixel(x, y) != inView->Pixel(x, y);
+                dark += GetRValue(inView->Pixel(x, y)) < 128;
+            }
+        EXPECT_GT(dark, 20);
+        EXPECT_EQ(differ, 0);
+        delete b;
+        made.pop_back();
+    }
+}
+
+// A face larger than the picture it is painted into is drawn only where it
+// shows, and has there the pixels of the whole face: the gradient halves of
+// every kind, a split drop-down part, a long centred caption's lines, in a
+// picture too small for it and under a clip rectangle in its middle.
+TEST_F(GlowTest, AFacePartlyOutOfSightHasTheWholeFacesPixelsWhereItShows) {
+    String words;
+    for (int i = 0; words.size() < 6000; ++i) words += (i % 3) ? L"wordy " : L"it ";
+    struct Case {
+        TGDIPGradient upper, lower;
+        bool split;
+        const String caption;
+        TButtonLayout layout;  // a long caption's lines show from the top
+    };
+    const Case cases[] = {{ggVertical, ggVertical, false, words, blGlyphTopAdjusted},
+                          {ggRadial, ggDiagonalForward, false, L"Short", blGlyphLeft},
+                          {ggDiagonalBackward, ggRadial, true, words, blGlyphTopAdjusted}};
+    for (const Case& c : cases) {
+        for (bool cached : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.upper << " " << c.lower << " " << c.split << " " << cached);
+            TLookCacheStandIn caches(cached);
+            TAdvGlowButton* b = NewButton(10, 10, 300, 200);
+            b->GetAppearance()->SetGradient(c.upper);
+            b->GetAppearance()->SetGradientMirror(c.lower);
+            b->GetAppearance()->SetColorMirror(RGBC(40, 90, 200));
+            b->GetAppearance()->SetColorMirrorTo(RGBC(250, 220, 120));
+            b->SetCaption(c.caption);
+            b->SetLayout(c.layout);
+            if (c.split) {
+                b->SetDropDownButton(true);
+                b->SetDropDownSplit(true);
+                b->Perform(CM_MOUSEENTER, 0, 0);
+                SendMouse(b, WM_MOUSEMOVE, 20, 20);
+            }
+            auto whole = RenderControl(b);
+            MemoryBitmap corner(170, 90);
+            b->PaintTo(corner.DC(), 0, 0);
+            MemoryBitmap middle(300, 200);
+            IntersectClipRect(middle.DC(), 90, 70, 230, 150);
+            b->PaintTo(middle.DC(), 0, 0);
+            GdiFlush();
+            int differ = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    if (x < 170 && y < 90) differ += corner.Pixel(x, y) != whole->Pixel(x, y);
+                    if (x >= 90 && x < 230 && y >= 70 && y < 150) differ += middle.Pixel(x, y) != whole->Pixel(x, y);
+                }
+            EXPECT_EQ(differ, 0);
+            if (c.split) b->Perform(CM_MOUSELEAVE, 0, 0);
+            delete b;
+            made.pop_back();
         }
     }
 }
