@@ -84,7 +84,7 @@ TControl* TAdvCustomToolBar::GetHiddenControl(int Index) const {
 
 void TAdvCustomToolBar::ArrangeControls(bool Resize) {
     if (FDestroying || !FATBControls) return;
-    if (IsGroupHosted()) {
+    if (IsGroupHosted() && IsHorizontalBar()) {
         // Controls joining inside an update bracket are laid out once, when
         // it closes (EndUpdate).
         if (FUpdateCount > 0 || IsLoading(this)) return;
@@ -507,7 +507,11 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
 
 void TAdvCustomToolBar::Resize() {
     TCustomControl::Resize();
-    if (IsGroupHosted() && !FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
+    // In the designer a group follows its new size at once; at run time its
+    // own sizing and the height its page gives it lay it out.
+    if (IsOnRibbonPage() && Designing(this) && FAutoPositionControls && !FInternalControlPositioning &&
+        FPropertiesLoaded)
+        ArrangeControls();
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
