@@ -542,8 +542,14 @@ void TAdvPage::GetToolBarsByLeft(TList* List) {
     }
 }
 
+int32_t TAdvPage::PageGroupHeight() {
+    if (!FAutoPosition || ComponentState().Contains(csLoading)) return -1;
+    return std::max(0, FHeight - 6);
+}
+
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
+    const int h = PageGroupHeight();
     if (FPlacingHeld) {
         // Only the groups' moves wait for the end of the pass: their height
         // is given at once, since a group's buttons take their sizes from it
@@ -553,7 +559,6 @@ void TAdvPage::ArrangeToolBars() {
         TScopeExit done([this] { FUpdatingATBPosition = false; });
         for (TAdvToolBar* tb : FAdvToolBars) {
             if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
-            const int h = FHeight - 6;
             if (tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(tb->GetLeft(), 3, tb->GetWidth(), h);
         }
         return;
@@ -571,7 +576,6 @@ void TAdvPage::ArrangeToolBars() {
     const bool designing = ComponentState().Contains(csDesigning);
     for (TAdvToolBar* tb : FAdvToolBars) {
         if (!designing && (!tb->GetVisible() || tb->GetWidth() <= 0)) continue;
-        int h = FHeight - 6;
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
         if (TAdvGlowButton* btn = onClone ? CompactButtonOf(tb) : nullptr) {
             btn->SetBounds(btn->GetLeft(), btn->GetTop(), btn->GetWidth(), tb->GetHeight());

@@ -375,6 +375,7 @@ public:
     bool PageInFloatingRibbon() override;
     bool PageSetFloatingHideOnDeActivate(bool Value) override;
     void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
+    int32_t PageGroupHeight() override;
     // The clone shown in the floating ribbon (AdvMinimizedRibbon.cpp): the
     // groups move onto it while it exists.
     TAdvPage* CreateClone(TCustomForm* Window);

@@ -465,15 +465,13 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
 
 void TAdvCustomToolBar::SetAutoSize(bool Value) {
     if (FAutoSize == Value) return;
-    if (IsGroupHosted()) {
-        TCustomControl::SetAutoSize(Value);
-        return;
-    }
     // Docked or floating, the toolbar sizes itself, also as a form
     // description is read (its parent is set before its properties).
-    if (!Value && (DockSite() || FToolBarState == tsFloating)) return;
+    if (!Value && !IsGroupHosted() && (DockSite() || FToolBarState == tsFloating)) return;
     TCustomControl::SetAutoSize(Value);
-    if (!Value && !IsGroupHosted()) {
+    if (!Value) {
+        // The limits were those of its own sizing: a group folded into its
+        // compact button, or placed by hand, takes any width.
         TSizeConstraints* k = GetConstraints();
         k->SetMinWidth(0);
         k->SetMinHeight(0);
@@ -613,7 +611,6 @@ void TAdvCustomToolBar::ListControl(TControl* AControl) {
         FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
     }
     if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
-    FNaturalHeights[AControl] = AControl->GetHeight();
     // A list membership, linked until the control or the toolbar goes.
     AControl->FreeNotification(this);
 }
@@ -625,7 +622,6 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
         FRUControls->Remove(AControl);
         FLUHidedControls->Remove(AControl);
     }
-    FNaturalHeights.erase(AControl);
 }
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
@@ -674,72 +670,6 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
         if (!FDestroying && !ComponentState().Contains(csDestroying)) ArrangeControls();
     }
 }
-
-void TAdvCustomToolBar::ArrangePageControls() {
-    if (FDestroying || ComponentState().Contains(csLoading) || !FAutoPositionControls) {
-        if (!ComponentState().Contains(csLoading)) UpdatePageSize();
-        return;
-    }
-    FInternalControlPositioning = true;
-    if (ArrangeGroupControls(this)) {
-        FInternalControlPositioning = false;
-        UpdateSize();
-        return;
-    }
-    // Groups on a ribbon page and in a compact window were laid out in
-    // columns above; anything else takes one line of controls.
-    TRect area = GetControlsRect();
-    int x = area.Left + kControlMargin;
-    for (int i = 0; i < FATBControls->Count(); ++i) {
-        auto* c = static_cast<TControl*>(FATBControls->Get(i));
-        if (!c->GetVisible()) continue;
-        int h = c->GetHeight();
-        int y = area.Top + std::max(0, (area.Height() - h) / 2);
-        if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
-        x += c->GetWidth() + 1;
-    }
-    FInternalControlPositioning = false;
-    UpdatePageSize();
-}
-
-void TAdvCustomToolBar::UpdatePageSize() {
-    if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
-    // As long as its last column reaches, and the option indicator's room;
-    // a longer caption is cut short with an ellipsis, it does not widen the
-    // group.
-    int right = 0;
-    bool any = false;
-    for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) {
-            right = std::max(right, c->GetLeft() + c->GetWidth());
-            any = true;
-        }
-    int width = (any ? right : 15) + FPopupIndicatorWidth;
-    if (FHideOnEmpty && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) {
-        bool empty = true;
-        for (int i = 0; i < FATBControls->Count() && empty; ++i) empty = !GetToolBarControls(i)->GetVisible();
-        if (empty) width = 0;
-    }
-    if (width != FWidth) {
-        // Only the width changes, and the controls are laid out from the
-        // group's left edge: the resize lays them out again only when the
-        // caption's room moved with it.
-        const TRect area = GetControlsRect();
-        {
-            const bool positioning = FInternalControlPositioning;
-            FInternalControlPositioning = true;
-            TScopeExit restore([&] { FInternalControlPositioning = positioning; });
-            SetBounds(FLeft, FTop, width, FHeight);
-        }
-        const TRect now = GetControlsRect();
-        if (FPropertiesLoaded && IsGroupHosted() &&
-            (now.Left != area.Left || now.Top != area.Top || now.Bottom != area.Bottom))
-            ArrangeControls();
-        // A ribbon page lines its groups up again when one changes its width.
-        if (FParent) FParent->Realign();
-    }
-}
-
 
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
     TCustomControl::WndProc(Message);

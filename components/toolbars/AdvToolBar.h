@@ -453,13 +453,6 @@ protected:
 // The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
 UINT CompactWinHideMessage();
 
-// Lays out the controls of a group on a ribbon page (or of a clone in a
-// compact window): from left to right, with glow buttons smaller than large
-// stacked up to three in a column. False, touching nothing, for a toolbar
-// elsewhere (the size steps beside it, AdvToolBarCompact.cpp, share its
-// measures). The caller holds its own positioning flag and sizes afterwards.
-bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
-
 // C as a frame of controls, null when it is none.
 inline TWinControl* AsControlFrame(TObject* C) {
     return dynamic_cast<IAdvToolBarControlFrame*>(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
@@ -537,6 +530,9 @@ public:
     virtual bool PageSetFloatingHideOnDeActivate(bool Value) { return Value; }
     // The page's visible groups ordered by Left.
     virtual void PageToolBarsByLeft(TList* List) { (void)List; }
+    // The height the page gives every group it lines up (-1 when it leaves
+    // its groups' heights to them).
+    virtual int32_t PageGroupHeight() { return -1; }
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -1052,12 +1048,18 @@ protected:
     bool HidesButtons() const;
     // The reveal of the overflow: hidden controls come back while they fit.
     void RevealHiddenControls(int room);
-    // The ribbon-page layout of groups and compact clones.
+    // The ribbon-page layout of groups and compact clones: places the
+    // controls in columns, never sizes them.
     void ArrangePageControls();
-    void UpdatePageSize();
-    // Each control's height as it joined: a ribbon group fits its buttons
-    // into the band above its caption without losing that height.
-    std::map<TControl*, int32_t> FNaturalHeights;
+    // The needed length N, the full length L and the thickness T of the
+    // toolbar as its controls lie now.
+    void MeasureLengths(int32_t& N, int32_t& L, int32_t& T) const;
+    // A control's extent across the toolbar as the thickness counts it.
+    int32_t ThicknessOf(TControl* c) const;
+    // The group's constraints, length and height from its measures.
+    void UpdateGroupSize(int32_t N, int32_t L, int32_t T);
+    // Large glow buttons whose height the group's row gives take it again.
+    void FitLargeButtonsToRow();
     // The large size of each glow button that a size step made smaller.
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;

@@ -8,15 +8,6 @@
 
 namespace {
 
-// The toolbar keeps the height each control had when it joined; a size step
-// gives a button a new height, which the toolbar's layout must use from then
-// on. The member is reached through a pointer formed in a derived class.
-struct ToolBarAccess : TAdvCustomToolBar {
-    static std::map<TControl*, int32_t> TAdvCustomToolBar::*NaturalHeights() {
-        return &ToolBarAccess::FNaturalHeights;
-    }
-};
-
 bool IsGroupHost(TWinControl* Parent) {
     return Parent && (dynamic_cast<IAdvToolBarPage*>(Parent) || dynamic_cast<TCompactWindow*>(Parent));
 }
@@ -81,21 +72,18 @@ TSize SizeIn(TControl* C, TButtonSizeState S) {
 
 int WidthIn(TControl* C, TButtonSizeState S) { return SizeIn(C, S).cx; }
 
-// Gives each button of a step its new state and size, then lays the group
-// out again. A large button fills the band above the group's caption. The
-// sizes are those the step was chosen by.
+// Gives each button of a step its new state and the size its own auto-size
+// would give it: the size the step was chosen by, then the group's row rule
+// through the button's size hook. Then the group lays itself out again.
 void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, TButtonSizeState State) {
-    auto& natural = ToolBar->*ToolBarAccess::NaturalHeights();
     for (TControl* c : Run) {
         auto* b = Sizable(c);
         const TSize size = SizeIn(c, State);
         int w = size.cx, h = size.cy;
         // Sized right below: painting now would only measure it again.
         b->SetButtonSizeState(State, false);
-        if (State == bsLarge)
-            h = std::max(h, ToolBar->GetHeight() - (ToolBar->GetShowCaption() ? ToolBar->GetCaptionHeight() : 0) - 5);
+        if (b->FOnSetButtonSize) b->FOnSetButtonSize(b, w, h);
         c->SetBounds(c->GetLeft(), c->GetTop(), w, h);
-        natural[c] = h;
     }
     ToolBar->ArrangeControls();
 }
@@ -129,61 +117,6 @@ int Step(TAdvCustomToolBar* ToolBar, F f) {
 }
 
 }  // namespace
-
-// ===========================================================================
-// Group layout
-
-bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar) {
-    if (!ToolBar || !IsGroupHost(ToolBar->GetParent())) return false;
-    auto& natural = ToolBar->*ToolBarAccess::NaturalHeights();
-    const bool designing = ToolBar->ComponentState().Contains(csDesigning);
-    const TRect area = ToolBar->GetControlsRect();
-    // The band above (or below) the group's caption; a large button fills it.
-    const int band = std::max(1, ToolBar->GetHeight() - (ToolBar->GetShowCaption() ? ToolBar->GetCaptionHeight() : 0) - 5);
-    const int firstY = area.Top + 2;
-    int x = area.Left + 2;
-    int columnX = x, columnWidth = 0, columnY = firstY, inColumn = 0;
-    auto closeColumn = [&] {
-        if (inColumn > 0) x = columnX + columnWidth;
-        inColumn = 0;
-    };
-    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i) {
-        TControl* c = ToolBar->GetToolBarControls(i);
-        if (!c) continue;
-        if (!c->GetVisible() && !designing) {
-            // Parked out of sight below the group.
-            if (c->GetTop() != ToolBar->GetHeight() + 2) c->SetTop(ToolBar->GetHeight() + 2);
-            continue;
-        }
-        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
-        int h = c->GetHeight();
-        if (auto it = natural.find(c); it != natural.end()) h = it->second;
-        if (glow && glow->GetButtonSizeState() != bsLarge) {
-            if (inColumn == 3) closeColumn();
-            if (inColumn == 0) {
-                columnX = x;
-                columnWidth = 0;
-                columnY = firstY;
-            }
-            if (c->GetLeft() != columnX || c->GetTop() != columnY || c->GetHeight() != h)
-                c->SetBounds(columnX, columnY, c->GetWidth(), h);
-            columnY += h;
-            columnWidth = std::max(columnWidth, c->GetWidth());
-            ++inColumn;
-            continue;
-        }
-        closeColumn();
-        // An auto-sized large button fills the band (the size it asks for
-        // on a ribbon page); any other keeps its height within the band.
-        if (glow && glow->GetAutoSize())
-            h = band;
-        else
-            h = std::min(h, band);
-        if (c->GetLeft() != x || c->GetTop() != firstY || c->GetHeight() != h) c->SetBounds(x, firstY, c->GetWidth(), h);
-        x += c->GetWidth();
-    }
-    return true;
-}
 
 // ===========================================================================
 // Size steps
@@ -809,6 +742,22 @@ void TAdvCustomToolBar::GlowButtonSetSize(TObject* Sender, int& W, int& H) {
     if (!glow || glow->GetButtonSizeState() != bsLarge) return;
     TCompactWindow* w = CompactWindowOf(this);
     if (FAutoPositionControls || (w && w->FOldAutoPosition)) H = GetHeight() - FCaptionHeight - 5;
+}
+
+void TAdvCustomToolBar::FitLargeButtonsToRow() {
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
+    // Only the row rule of the size hook changes with the group's height: the
+    // measured part of each button's size stays as it is.
+    TFreeGuard guard(this);  // a button's resize handler may free the group
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(GetToolBarControls(i));
+        if (!glow || !glow->GetAutoSize() || glow->GetButtonSizeState() != bsLarge || !glow->FOnSetButtonSize) continue;
+        int w = glow->GetWidth(), h = glow->GetHeight();
+        glow->FOnSetButtonSize(glow, w, h);
+        if (w == glow->GetWidth() && h == glow->GetHeight()) continue;
+        glow->SetBounds(glow->GetLeft(), glow->GetTop(), w, h);
+        if (guard.Freed()) return;
+    }
 }
 
 void TAdvCustomToolBar::GlowButtonGetShortCutHintPos(TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {

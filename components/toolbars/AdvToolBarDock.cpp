@@ -608,6 +608,12 @@ bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
             }
             FAutoHiding = visible;
         } else if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent); page && !FDestroying && !ComponentState().Contains(csLoading)) {
+            // Hidden, the group measured no length; shown, it measures again
+            // before the page lines it up, which passes over a group of none.
+            if (visible) {
+                ArrangeControls();
+                if (guard.Freed()) return true;
+            }
             page->PageToolBarVisibleChanged(visible);
         }
         return true;

@@ -84,11 +84,13 @@ TControl* TAdvCustomToolBar::GetHiddenControl(int Index) const {
 
 void TAdvCustomToolBar::ArrangeControls(bool Resize) {
     if (FDestroying || !FATBControls) return;
-    if (IsGroupHosted()) {
+    if (IsGroupHosted() && IsHorizontalBar()) {
         // Controls joining inside an update bracket are laid out once, when
         // it closes (EndUpdate).
-        if (FUpdateCount > 0) return;
-        ArrangePageControls();
+        if (FUpdateCount > 0 || IsLoading(this)) return;
+        // A group placed by hand keeps its controls where they are.
+        if (FAutoPositionControls) ArrangePageControls();
+        if (Resize) UpdateSize();
         return;
     }
     if (IsLoading(this) || FUpdateCount > 0) return;
@@ -133,20 +135,146 @@ void TAdvCustomToolBar::ArrangeControls(bool Resize) {
     if (Resize) UpdateSize();
 }
 
+void TAdvCustomToolBar::ArrangePageControls() {
+    TFlagScope positioning(FInternalControlPositioning, true);
+    const bool designing = Designing(this);
+    // Left to right from the start offset; glow buttons smaller than large
+    // stack up to three in a column as wide as its widest.
+    const int firstY = FShowCaption && FCaptionPosition == AdvToolBar::cpTop ? FCaptionHeight + 2 : 2;
+    int x = StartOffset();
+    int columnX = x, columnWidth = 0, columnY = firstY, inColumn = 0;
+    auto closeColumn = [&] {
+        if (inColumn > 0) x = columnX + columnWidth;
+        inColumn = 0;
+    };
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = At(FATBControls, i);
+        if (!c->GetVisible() && !designing) {
+            ParkControl(c, true);
+            continue;
+        }
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
+        if (glow && glow->GetButtonSizeState() != bsLarge) {
+            if (inColumn == 3) closeColumn();
+            if (inColumn == 0) {
+                columnX = x;
+                columnWidth = 0;
+                columnY = firstY;
+            }
+            if (c->GetLeft() != columnX || c->GetTop() != columnY) c->SetBounds(columnX, columnY, c->GetWidth(), c->GetHeight());
+            columnY += c->GetHeight();
+            columnWidth = std::max(columnWidth, c->GetWidth());
+            ++inColumn;
+            continue;
+        }
+        closeColumn();
+        if (c->GetLeft() != x || c->GetTop() != firstY) c->SetBounds(x, firstY, c->GetWidth(), c->GetHeight());
+        x += c->GetWidth();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Sizing
 
+int32_t TAdvCustomToolBar::ThicknessOf(TControl* c) const {
+    if (!IsHorizontalBar()) return c->GetWidth();
+    // A large button whose height the group's row gives it counts with the
+    // height it measures: counting the height it took from the group would
+    // make the group a pixel shorter at each layout, and the button with it.
+    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
+    if (glow && glow->GetAutoSize() && glow->GetButtonSizeState() == bsLarge && glow->FOnSetButtonSize &&
+        glow->FOnSetButtonSize.Data() == this && FAutoPositionControls) {
+        int w = 0, h = 0;
+        glow->GetButtonSize(bsLarge, w, h);
+        return h;
+    }
+    return c->GetHeight();
+}
+
+void TAdvCustomToolBar::MeasureLengths(int32_t& N, int32_t& L, int32_t& T) const {
+    const bool design = Designing(this);
+    const bool horizontal = IsHorizontalBar();
+    // A horizontal group lays its controls out in columns.
+    const bool columns = IsGroupHosted() && horizontal;
+    const int handle = HandleCounted() ? FPopupIndicatorWidth : 0;
+    N = FMinLength;
+    if (FATBControls->Count() > 0) {
+        N = 15;
+        for (int i = FATBControls->Count() - 1; i >= 0; --i) {
+            TControl* c = At(FATBControls, i);
+            if (!ShownForLayout(c)) continue;
+            N = EndEdge(c);
+            if (columns) {
+                // The right edge of the last column: back from the end up to
+                // the first control that is no small glow button, or up to
+                // the third small one.
+                int right = 0, small = 0;
+                for (int k = i; k >= 0; --k) {
+                    TControl* d = At(FATBControls, k);
+                    if (!ShownForLayout(d)) continue;
+                    right = std::max(right, d->GetLeft() + d->GetWidth());
+                    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(d);
+                    if (!glow || glow->GetButtonSizeState() == bsLarge || ++small == 3) break;
+                }
+                if (right > 0) N = right;
+            }
+            break;
+        }
+        N += handle;
+    }
+    L = StartOffset() + handle;
+    T = 26;
+    bool anyVisible = false;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = At(FATBControls, i);
+        anyVisible = anyVisible || c->GetVisible();
+        if (!c->GetVisible() && !design) continue;
+        L += Extent(c);
+        if (!IsSeparator(c)) T = std::max(T, ThicknessOf(c) + 4);
+    }
+    L = columns ? N : std::max(L, N);
+    if (!GetVisible() && !design) L = N = 0;
+    if (columns && FHideOnEmpty && dynamic_cast<IAdvToolBarPage*>(FParent) && !anyVisible && !design) L = N = 0;
+}
+
+void TAdvCustomToolBar::UpdateGroupSize(int32_t N, int32_t L, int32_t T) {
+    const TRect area = GetControlsRect();
+    const int oldWidth = FWidth;
+    {
+        // The sizes are the group's own doing, not changes to lay out again.
+        TFlagScope positioning(FInternalControlPositioning, true);
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+        k->SetMinWidth(std::min(FMinLength, N));
+        k->SetMaxWidth(L);
+        if (FWidth < N || (FWidth > N && FWidth > L)) SetBounds(FLeft, FTop, N, FHeight);
+        if (FShowCaption) T += FCaptionHeight;
+        if (auto* w = dynamic_cast<TCompactWindow*>(FParent); w && w->FSourceToolBar && !Designing(this)) {
+            T = w->FSourceToolBar->GetHeight();
+        } else if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) {
+            // A page that lines its groups up gives each of them its height;
+            // a group taking another would only be given the page's again.
+            if (const int given = page->PageGroupHeight(); given >= 0) T = given;
+        }
+        if (FHeight != T) SetBounds(FLeft, FTop, FWidth, T);
+    }
+    // The caption's room moved: the controls move with it.
+    const TRect now = GetControlsRect();
+    if (FPropertiesLoaded && FAutoPositionControls &&
+        (now.Left != area.Left || now.Top != area.Top || now.Bottom != area.Bottom))
+        ArrangePageControls();
+    // A ribbon page lines its groups up again when one changes its width.
+    if (FWidth != oldWidth && FParent) FParent->Realign();
+}
+
 void TAdvCustomToolBar::UpdateSize() {
     if (FDestroying || !FATBControls) return;
-    if (IsGroupHosted()) {
-        UpdatePageSize();
-        return;
-    }
     if (IsLoading(this)) return;
-    TFlagScope positioning(FInternalControlPositioning, true);
     TSizeConstraints* k = GetConstraints();
     bool design = Designing(this);
     if (FToolBarState == tsFloating) {
+        TFlagScope positioning(FInternalControlPositioning, true);
         k->SetMinWidth(0);
         k->SetMaxWidth(0);
         k->SetMinHeight(0);
@@ -169,28 +297,15 @@ void TAdvCustomToolBar::UpdateSize() {
         return;
     }
     bool horizontal = IsHorizontalBar();
-    int handle = HandleCounted() ? FPopupIndicatorWidth : 0;
-    int N = FMinLength;
-    if (FATBControls->Count() > 0) {
-        N = 15;
-        for (int i = FATBControls->Count() - 1; i >= 0; --i)
-            if (TControl* c = At(FATBControls, i); ShownForLayout(c)) {
-                N = EndEdge(c);
-                break;
-            }
-        N += handle;
-    }
-    int L = StartOffset() + handle, T = 26;
-    for (int i = 0; i < FATBControls->Count(); ++i) {
-        TControl* c = At(FATBControls, i);
-        if (!c->GetVisible() && !design) continue;
-        L += Extent(c);
-        if (!IsSeparator(c)) T = std::max(T, (horizontal ? c->GetHeight() : c->GetWidth()) + 4);
-    }
-    L = std::max(L, N);
-    if (!GetVisible() && !design) L = N = 0;
+    int N = 0, L = 0, T = 0;
+    MeasureLengths(N, L, T);
     FMaxLength = L;
     if (FFullSize || !FAutoSize) return;
+    if (IsGroupHosted() && horizontal) {
+        UpdateGroupSize(N, L, T);
+        return;
+    }
+    TFlagScope positioning(FInternalControlPositioning, true);
     TFlagScope bounds(FAllowBoundChange, !FDoCheckBoundChange);
     int minLength = std::min(FMinLength, N);
     if (horizontal) {
@@ -372,10 +487,13 @@ void TAdvCustomToolBar::SetFloatingRows(int32_t Value) {
 void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     TFreeGuard guard(this);  // the resize handlers may free the toolbar
     if (!FATBControls || IsGroupHosted()) {
-        bool heightChanged = AHeight != FHeight;
+        const int oldHeight = FHeight;
         TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
         if (guard.Freed()) return;
-        if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
+        if (FHeight == oldHeight || FDestroying) return;
+        if (FATBControls) FitLargeButtonsToRow();
+        if (guard.Freed()) return;
+        if (FPropertiesLoaded && !FInternalControlPositioning) ArrangeControls();
         return;
     }
     if (FToolBarState == tsDocked && !FAllowBoundChange)
@@ -389,7 +507,11 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
 
 void TAdvCustomToolBar::Resize() {
     TCustomControl::Resize();
-    if (IsGroupHosted() && !FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
+    // In the designer a group follows its new size at once; at run time its
+    // own sizing and the height its page gives it lay it out.
+    if (IsOnRibbonPage() && Designing(this) && FAutoPositionControls && !FInternalControlPositioning &&
+        FPropertiesLoaded)
+        ArrangeControls();
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
@@ -423,7 +545,6 @@ void TAdvCustomToolBar::BuildControlList() {
             ++pos;
         }
         FATBControls->Insert(pos, c);
-        FNaturalHeights[c] = c->GetHeight();
         // A list membership, linked until the control or the toolbar goes.
         c->FreeNotification(this);
         if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(this);
@@ -484,7 +605,6 @@ void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
         MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());
     else
         FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
-    FNaturalHeights[AControl] = AControl->GetHeight();
     // A list membership, linked until the control or the toolbar goes.
     AControl->FreeNotification(this);
     if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);

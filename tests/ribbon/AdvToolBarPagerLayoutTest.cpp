@@ -119,12 +119,13 @@ TEST(RibbonLayout, ButtonsJoiningInsideTheUpdateBracketAreLaidOutWhenItCloses) {
     bracketed.AddGroup(L"Left", 3, 0, true);
     int widthBefore = 0, firstLeft = -1;
     bracketed.AddGroup(L"Right", 2, 3, true, [&](TAdvToolBar* group) {
-        // Nothing is laid out yet: the group keeps the width it was made
-        // with, and its buttons stand where they were put.
+        // Nothing is laid out yet: the group keeps the width it took as
+        // it began sizing itself, empty (its minimum length), and its
+        // buttons stand where they were put.
         widthBefore = group->GetWidth();
         firstLeft = bracketed.Buttons(group)[0]->GetLeft();
     });
-    EXPECT_EQ(widthBefore, 120);
+    EXPECT_EQ(widthBefore, 60);
     EXPECT_EQ(firstLeft, 0);
     EXPECT_EQ(places(bracketed), places(plain));
 }

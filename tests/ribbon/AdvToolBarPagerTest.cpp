@@ -208,10 +208,12 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_EQ(steps->GetLeft(), run->GetLeft() + run->GetWidth() + 3);
     EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
     EXPECT_EQ(run->GetToolBarIndex(), 0);
-    // A button taller than the group's band is kept above the caption.
+    // The page gives its groups their height; the group places a button
+    // taller than its band and leaves its size alone.
     auto* button = Find<TAdvToolBarButton>(L"RunButton");
     EXPECT_EQ(run->GetHeight(), script->GetHeight() - 6);
-    EXPECT_LE(button->GetTop() + button->GetHeight(), run->GetHeight() - run->GetCaptionHeight());
+    EXPECT_EQ(button->GetTop(), 2);
+    EXPECT_EQ(button->GetHeight(), 90);
     EXPECT_GE(run->GetWidth(), button->GetLeft() + button->GetWidth());
     EXPECT_EQ(steps->GetToolBarIndex(), 1);
     // Moving a group through its index rearranges the page.

@@ -1112,6 +1112,9 @@ public:
     void PageToolBarsByLeft(TList* List) override {
         for (TAdvToolBar* g : Groups) List->Add(g);
     }
+    // The page lines its groups up this high, as a ribbon's page does.
+    int32_t PageGroupHeight() override { return GroupHeight; }
+    int GroupHeight = 90;
     // The page's list of groups, moved as the ribbon's page moves it: an
     // index outside the list is ignored.
     int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override {
@@ -1154,7 +1157,7 @@ struct GroupFixture : LayoutFixture {
     int SavedGlowSpeed = 0;
     TAdvToolBar* Group(const wchar_t* Name) {
         TAdvToolBar* g = MakeBar(Page, Name);
-        g->SetBounds(3 + 160 * static_cast<int>(Page->Groups.size()), 3, 150, 90);
+        g->SetBounds(3 + 160 * static_cast<int>(Page->Groups.size()), 3, 150, Page->GroupHeight);
         Page->Groups.push_back(g);
         return g;
     }
@@ -1269,6 +1272,161 @@ TEST_F(GroupFixture, AGroupFoldedByProgramStaysFoldedUntilUnfoldedByProgram) {
     EXPECT_FALSE(group->IsCompact());
     EXPECT_TRUE(CanAutoCompact(group));
     EXPECT_EQ(CompactWindowOf(group), nullptr);
+}
+
+// A group whose page leaves its height to it sizes itself to its controls:
+// as long as its last column plus the pop-up indicator where the handle
+// counts, that long at most and at least the minimum length or that length,
+// and as thick as its tallest control plus 4 (26 at least) and its caption.
+TEST_F(LayoutFixture, RibbonGroupSizesItselfToItsControlsWhereThePageLeavesItsHeight) {
+    struct Case {
+        bool caption, popup, handle;
+        int controlHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {true, true, true, 22, 2 + 30 + 14, 26 + 16},
+        {false, true, false, 40, 2 + 30 + 4, 44},
+        {true, false, true, 40, 2 + 30, 44 + 16},
+        {false, false, false, 10, 2 + 30, 26},
+    };
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 150);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        TAdvToolBar* group = MakeBar(page, (String(L"Group") + IntToStr(n++)).c_str());
+        group->SetShowRightHandle(c.handle);
+        group->SetShowPopupIndicator(c.popup);
+        group->SetShowCaption(c.caption);
+        auto* p = Create<TPanel>(Form->Form);
+        p->SetBounds(0, 2, 30, c.controlHeight);
+        p->SetParent(group);
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetWidth(), c.width);
+        EXPECT_EQ(group->GetHeight(), c.height);
+        EXPECT_EQ(group->GetMaxLength(), c.width);
+        EXPECT_EQ(group->GetConstraints()->GetMinWidth(), std::min(group->GetMinLength(), c.width));
+        EXPECT_EQ(group->GetConstraints()->GetMaxWidth(), c.width);
+        EXPECT_EQ(group->GetConstraints()->GetMaxHeight(), 0);
+        delete group;
+    }
+}
+
+// A large auto-sized glow button takes its height from the group's row, so
+// it counts for the group's thickness with the height it measures: laid out
+// again and again, group and button keep their sizes.
+TEST_F(LayoutFixture, RibbonGroupAndItsLargeButtonKeepTheirHeightsLayoutAfterLayout) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 150);
+    TAdvToolBar* group = MakeBar(page, L"Group");
+    group->SetShowCaption(true);
+    auto* b = Create<TAdvGlowButton>(Form->Form);
+    b->SetCaption(L"Run");
+    b->SetAutoSize(true);
+    b->SetMarginVert(15);  // it measures taller than the thinnest group
+    b->SetBounds(0, 2, 60, 50);
+    b->SetParent(group);
+    ASSERT_EQ(b->GetButtonSizeState(), bsLarge);
+    // The button sizes itself as it first paints.
+    PumpPending();
+    int w = 0, h = 0;
+    b->GetButtonSize(bsLarge, w, h);
+    ASSERT_GT(h + 4, 26);
+    const int height = h + 4 + group->GetCaptionHeight();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "layout " << i);
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetHeight(), height);
+        EXPECT_EQ(b->GetHeight(), height - group->GetCaptionHeight() - 5);
+    }
+}
+
+// The group places its controls and leaves their sizes alone: a small glow
+// button keeps a height it took after joining (the column stacks by it) and
+// a control taller than the band above the caption keeps its height.
+TEST_F(GroupFixture, RibbonGroupPlacesItsControlsWithoutSizingThem) {
+    TAdvToolBar* group = Group(L"Edit");
+    group->SetShowCaption(true);
+    group->SetCaptionPosition(AdvToolBar::cpBottom);
+    auto small = [&](int Left) {
+        auto* b = Create<TAdvGlowButton>(Form->Form);
+        b->SetButtonSizeState(bsLabel);
+        b->SetBounds(Left, 2, 40, 22);
+        b->SetParent(group);
+        return b;
+    };
+    TAdvGlowButton* first = small(0);
+    TAdvGlowButton* second = small(50);
+    auto* tall = Create<TPanel>(Form->Form);
+    tall->SetBounds(100, 2, 30, 100);
+    tall->SetParent(group);
+    first->SetHeight(30);
+    group->ArrangeControls();
+    EXPECT_EQ(first->GetBoundsRect(), TRect(2, 2, 42, 32));
+    EXPECT_EQ(second->GetBoundsRect(), TRect(2, 32, 42, 54));
+    EXPECT_EQ(tall->GetBoundsRect(), TRect(42, 2, 72, 102));
+    // The page's height holds for the group, whatever its controls ask.
+    EXPECT_EQ(group->GetHeight(), Page->GroupHeight);
+}
+
+// A page that lines its groups up gives each its height: the group keeps it,
+// and its large auto-sized glow buttons take the row's height from it, the
+// group's height less its caption height less 5, with or without a caption.
+TEST_F(GroupFixture, LargeButtonsFollowTheHeightThePageGivesTheirGroup) {
+    for (bool caption : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "caption " << caption);
+        TAdvToolBar* group = Group(L"Run");
+        group->SetShowCaption(caption);
+        auto* b = Create<TAdvGlowButton>(Form->Form);
+        b->SetCaption(L"Run");
+        b->SetAutoSize(true);
+        b->SetBounds(0, 2, 60, 50);
+        b->SetParent(group);
+        Page->GroupHeight = 80;
+        group->SetBounds(group->GetLeft(), group->GetTop(), group->GetWidth(), 80);
+        group->ArrangeControls();
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetHeight(), 80);
+        EXPECT_EQ(b->GetHeight(), 80 - group->GetCaptionHeight() - 5);
+        Page->GroupHeight = 90;
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
+// A hidden group measures no length; shown again, it measures its controls
+// again rather than keep a length the page would pass over.
+TEST_F(GroupFixture, AGroupShownAgainTakesItsLengthBack) {
+    TAdvToolBar* group = Group(L"Run");
+    Glow(group, 10);
+    group->ArrangeControls();
+    const int width = group->GetWidth();
+    ASSERT_GT(width, 0);
+    group->SetVisible(false);
+    group->ArrangeControls();
+    EXPECT_EQ(group->GetWidth(), 0);
+    group->SetVisible(true);
+    EXPECT_EQ(group->GetWidth(), width);
+}
+
+// A folded group's clone sizing itself in the compact window takes the
+// height of the group it stands for.
+TEST_F(GroupFixture, ACompactGroupsCloneTakesItsGroupsHeight) {
+    TAdvToolBar* group = Group(L"Clipboard");
+    Glow(group, 10);
+    group->SetCompact(true);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_NE(w, nullptr);
+    TAdvCustomToolBar* clone = w->GetAdvToolBar();
+    ASSERT_NE(clone, nullptr);
+    group->SetBounds(group->GetLeft(), group->GetTop(), group->GetWidth(), 70);
+    clone->SetAutoSize(true);
+    clone->ArrangeControls();
+    EXPECT_EQ(clone->GetHeight(), 70);
+    group->SetCompact(false);
 }
 
 TEST_F(GroupFixture, HideOnEmptyGroupTakesNoLengthWithoutVisibleControls) {
