@@ -227,9 +227,22 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         if (events.empty()) continue;
         // Which drivers reach which events: every event counted at once, on
         // a control of its own for each driver.
-        std::map<int, std::vector<TDriver>> reached;  // event index -> drivers
-        for (int d = 0; d < drCount; ++d) {
-            TDriver driver = static_cast<TDriver>(d);
+        std::map<int, std::vector<int>> reached;  // event index -> drivers
+        const int driverCount = drCount + static_cast<int>(entry.Extra.size());
+        auto drive = [&](int Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
+            if (Driver < drCount) {
+                Drive(static_cast<TDriver>(Driver), Form, Control, Until);
+                return;
+            }
+            TFreeGuard control(Control), form(Form);
+            entry.Extra[Driver - drCount].Run(
+                Form, Control, [&] { return control.Freed() || form.Freed(); }, Until);
+            PumpPending();
+        };
+        auto driverName = [&](int Driver) -> std::string {
+            return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
+        };
+        for (int driver = 0; driver < driverCount; ++driver) {
             TForm* form = NewForm();
             TControl* control = make(form);
             if (!control) {
@@ -243,7 +256,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 counters.push_back(std::make_unique<TSweepHandler>());
                 Bind(control, p, *counters.back());
             }
-            Drive(driver, form, control, [] { return false; });
+            drive(driver, form, control, [] { return false; });
             for (size_t i = 0; i < events.size(); ++i)
                 if (counters[i]->Calls) reached[static_cast<int>(i)].push_back(driver);
             TFreeGuard alive(control);
@@ -260,9 +273,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 result.Unreached.push_back(eventName);
                 continue;
             }
-            for (TDriver driver : reached[static_cast<int>(i)]) {
+            for (int driver : reached[static_cast<int>(i)]) {
                 for (TVictim victim : {vSender, vHolder}) {
-                    const std::string label = eventName + "/" + DriverName(driver) + "/" +
+                    const std::string label = eventName + "/" + driverName(driver) + "/" +
                                               (victim == vSender ? "Sender" : "holder");
                     if (std::any_of(Pending.begin(), Pending.end(),
                                     [&](const std::string& p) { return label.compare(0, p.size(), p) == 0; })) {
@@ -286,7 +299,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         handler.Holder = control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : form;
                         handler.Form = form;
                         Bind(control, events[i], handler);
-                        Drive(driver, form, control, [&] { return handler.Calls > 0; });
+                        drive(driver, form, control, [&] { return handler.Calls > 0; });
                         PumpPending();
                         // The form goes on: the pointer passes over where
                         // the control was, and it paints.

@@ -42,15 +42,28 @@ enum TDriver {
 };
 const char* DriverName(TDriver Driver);
 
+// A driver of one library's own (docking, a page change, a styler change):
+// Run acts on the control made for the row and stops once Gone() answers
+// true (the control or the form was freed). Until, for drivers that wait,
+// says whether what was waited for has happened.
+struct TExtraDriver {
+    std::string Name;
+    std::function<void(TForm* Form, TControl* Control, const std::function<bool()>& Gone,
+                       const std::function<bool()>& Until)>
+        Run;
+};
+
 // What a row's handler frees.
 enum TVictim { vSender, vHolder };
 
 // A class to sweep. Make places a new control of it on Form, named FreeMe
 // (and whatever holds it), ready to be driven; empty: the class's factory,
 // placed on the form at (10, 10, 160, 60).
+// Extra: drivers tried after the shared ones, named in the row's label.
 struct TSweepClass {
     TClass Class;
     std::function<TControl*(TForm* Form)> Make;
+    std::vector<TExtraDriver> Extra = {};
 };
 
 // The events the drivers did not reach, as "Class.Event", and how many rows
