@@ -962,10 +962,13 @@ void TAdvDockPanel::Loaded() {
 
 void TAdvDockPanel::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_SIZE:
+    case WM_SIZE: {
+        // OnResize may free the panel.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (FRows) FRows->UpdateRowRects();
+        if (!guard.Freed() && FRows) FRows->UpdateRowRects();
         return;
+    }
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;

@@ -84,7 +84,11 @@ String TAdvCustomToolBar::GetVersion() const { return VersionNumberText(static_c
 int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
 
 void TAdvCustomToolBar::Loaded() {
+    // Aligning and laying out run the size handlers, which may free the
+    // toolbar; so does a stored floating position undocking it.
+    TFreeGuard guard(this);
     TCustomControl::Loaded();
+    if (guard.Freed()) return;
     // The grip's cursor gives way to the toolbar's own as read.
     FOldCursor = GetCursor();
     FPropertiesLoaded = true;
@@ -100,10 +104,13 @@ void TAdvCustomToolBar::Loaded() {
     // the tones and the toolbar's hooks now.
     for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
+    if (guard.Freed()) return;
     if (dynamic_cast<IAdvToolBarPage*>(FParent)) {
         // The pager's styler may have been set after the group was read.
         SetParentStyler(FParentStyler);
+        if (guard.Freed()) return;
         if (!ComponentState().Contains(csDesigning)) UpdateButtonRows();
+        if (guard.Freed()) return;
     }
     // A designer's copy of an internal styler, the toolbar's own or its last
     // dock panel's, is no styler to keep a reference to.
@@ -111,8 +118,6 @@ void TAdvCustomToolBar::Loaded() {
         (FToolBarStyler == FInternalToolBarStyler ||
          IsLastDockInternalStyler(FToolBarStyler)))
         SetToolBarStyler(nullptr);
-    // A stored floating position undocks the toolbar: OnUnDocked may free it.
-    TFreeGuard guard(this);
     LoadPosition();
     if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) {
@@ -122,7 +127,9 @@ void TAdvCustomToolBar::Loaded() {
     // The menu may have changed after the buttons were made from it.
     if (FMenu) {
         AdjustButtonSizes(true);
+        if (guard.Freed()) return;
         UpdateMenu();
+        if (guard.Freed()) return;
     }
     // The form's hook waited for the form to be complete.
     if (FAutoMDIButtons) {

@@ -388,12 +388,18 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
 }
 
 void TAdvCustomToolBar::Resize() {
+    // OnResize may free the toolbar.
+    TFreeGuard guard(this);
     TCustomControl::Resize();
+    if (guard.Freed()) return;
     if (IsGroupHosted() && !FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    // The children's and the toolbar's own size handlers may free it.
+    TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
+    if (guard.Freed()) return;
     if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) ControlMoved(AControl);
     // A group that hides when empty measures again when a control shows or hides.
     if (AControl && !FInternalControlPositioning && FHideOnEmpty && IsOnRibbonPage() && !FDestroying &&
