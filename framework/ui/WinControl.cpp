@@ -186,11 +186,15 @@ void TWinControl::CreateWnd() {
         params.WindowClass.lpszClassName = params.WinClassName.c_str();
         RegisterWindowClass(params.WindowClass);
     }
+    // The new window's first size reaches the resize handlers, which may
+    // free this control.
+    TFreeGuard guard(this);
     {
         TWindowCreation creation(this);
         SetLastError(0);
         CreateWindowHandle(params);
     }
+    if (guard.Freed()) return;
     if (!FHandle) {
         // Said plainly, with the control it was for: reading a form without
         // a display would otherwise end in a stray system error text.
@@ -205,6 +209,7 @@ void TWinControl::CreateWnd() {
     // A new window is painted whole when it first shows: the font needs no
     // redraw of its own (a round trip to the window server each).
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
+    if (guard.Freed()) return;
     if (FAutoSize) AdjustSize();
 }
 
@@ -317,11 +322,17 @@ void TWinControl::RecreateWnd() {
 void TWinControl::CMRecreateWnd(TMessage&) {
     bool wasFocused = Focused();
     ControlState.Include(csRecreating);
+    // The new window's sizing runs resize handlers, which may free this.
+    TFreeGuard guard(this);
     {
-        TScopeExit cleanup([&] { ControlState.Exclude(csRecreating); });
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) ControlState.Exclude(csRecreating);
+        });
         DestroyHandle();
+        if (guard.Freed()) return;
         UpdateControlState();
     }
+    if (guard.Freed()) return;
     if (wasFocused && FHandle) ::SetFocus(FHandle);
 }
 

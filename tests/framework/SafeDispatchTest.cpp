@@ -454,7 +454,9 @@ struct TResizeFreer : TObject {
     TComponent* Target = nullptr;
     bool Armed = false;
     int Calls = 0;
-    void CanResize(TObject*, int&, int&, bool&) {
+    void CanResize(TObject*, int&, int&, bool&) { Free(); }
+    void Resize(TObject*) { Free(); }
+    void Free() {
         if (!Armed) return;
         Armed = false;
         ++Calls;
@@ -468,8 +470,8 @@ struct TResizeFreer : TObject {
 // holds it, and the framework reads neither afterwards.
 TEST(SafeSizing, AResizeHandlerFreesWhatTheFrameworkIsSizingOrAligning) {
     testsupport::TFaultingHeapScope faulting;
-    enum TWay { wShown, wAutoSized, wChildJoins };
-    for (TWay way : {wShown, wAutoSized, wChildJoins}) {
+    enum TWay { wShown, wAutoSized, wChildJoins, wRecreated };
+    for (TWay way : {wShown, wAutoSized, wChildJoins, wRecreated}) {
         SCOPED_TRACE(way);
         auto* form = Create<TForm>(nullptr, 0);
         form->SetBounds(620, 80, 300, 200);
@@ -509,6 +511,14 @@ TEST(SafeSizing, AResizeHandlerFreesWhatTheFrameworkIsSizingOrAligning) {
             edit->SetParent(form);
             break;
         }
+        case wRecreated:
+            // The new window's first size reaches OnResize.
+            panel->OnCanResize = TCanResizeEvent();
+            panel->OnResize = MakeEvent(&freer, &TResizeFreer::Resize);
+            freer.Target = panel;
+            freer.Armed = true;
+            panel->RecreateWnd();
+            break;
         }
         PumpPending();
         EXPECT_EQ(1, freer.Calls);
