@@ -29,11 +29,13 @@ int32_t Grow(TAdvCustomToolBar* T) { return std::max(0, T->GetGrowRoom()); }
 int32_t Shrink(TAdvCustomToolBar* T) { return std::max(0, T->GetShrinkRoom()); }
 
 // Bounds the rows set go straight to the toolbar, not back to the panel.
+// The toolbar's resize handlers may free it.
 void SetBoundsAllowed(TAdvCustomToolBar* T, int32_t L, int32_t Tp, int32_t W, int32_t Ht) {
     bool old = T->GetAllowBoundChange();
     T->SetAllowBoundChange(true);
+    TFreeGuard guard(T);
     T->SetBounds(L, Tp, W, Ht);
-    T->SetAllowBoundChange(old);
+    if (!guard.Freed()) T->SetAllowBoundChange(old);
 }
 
 void SetAlong(TAdvCustomToolBar* T, bool H, int32_t P, int32_t L) {
@@ -641,10 +643,12 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
     APos = A;
     int32_t thick = Horizontal ? ToolBar->GetHeight() : ToolBar->GetWidth();
     if (ALen != thick) {
+        TFreeGuard panel(FOwner);
         if (Horizontal)
             SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ToolBar->GetWidth(), ALen);
         else
             SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ALen, ToolBar->GetHeight());
+        if (panel.Freed()) return;
         UpdateRowRects();
     }
 }
@@ -790,11 +794,19 @@ void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     } else {
         FCurrentToolBarStyler = FInternalToolBarStyler;
     }
+    // The toolbars measure again with the new look: their controls' resize
+    // handlers may free a toolbar or this panel.
+    TFreeGuard alive(this);
     if (!FDestroying && !ComponentState().Contains(csLoading))
-        for (TAdvCustomToolBar* t : FToolBars) {
+        for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(FToolBars)) {
+            if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
+            TFreeGuard bar(t);
             t->SetParentStyler(t->GetParentStyler());
+            if (alive.Freed()) return;
+            if (bar.Freed()) continue;
             t->ResolveStyler();
-            t->Invalidate();
+            if (alive.Freed()) return;
+            if (!bar.Freed()) t->Invalidate();
         }
     SetPopupMenu(FPopupMenu);
     Invalidate();
@@ -892,12 +904,17 @@ void TAdvDockPanel::SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft,
                                      int32_t& AHeight) {
     if (ComponentState().Contains(csLoading) || !ToolBar->GetVisible()) return;
     if (FRows->IsToolBarAlreadyAdded(ToolBar) < 0) return;
+    // Moving the toolbar across its rows sizes it: its handlers may free it
+    // or this panel.
+    TFreeGuard guard(this), bar(ToolBar);
     if (IsHorizontal(FDockAlign)) {
         FRows->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
+        if (guard.Freed() || bar.Freed()) return;
         int r = ToolBar->GetRow();
         if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
     } else {
         FRows->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
+        if (guard.Freed() || bar.Freed()) return;
         int r = ToolBar->GetRow();
         if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
     }
@@ -934,7 +951,11 @@ void TAdvDockPanel::ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
 }
 
 void TAdvDockPanel::Loaded() {
+    // Aligning, rows taking the toolbars and the panel's new size run resize
+    // handlers, which may free the panel or a toolbar.
+    TFreeGuard alive(this);
     TCustomControl::Loaded();
+    if (alive.Freed()) return;
     bool h = IsHorizontal(FDockAlign);
     std::vector<TAdvCustomToolBar*> order = FToolBars;
     std::stable_sort(order.begin(), order.end(), [h](TAdvCustomToolBar* a, TAdvCustomToolBar* b) {
@@ -949,23 +970,33 @@ void TAdvDockPanel::Loaded() {
                 FHiddenToolBars.push_back(t);
             continue;
         }
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
         int32_t l = t->GetLeft(), tp = t->GetTop();
+        TFreeGuard bar(t);
         FRows->Add()->AddToolBar(t);
+        if (alive.Freed()) return;
+        if (bar.Freed()) continue;
         // Through the row correction: a position inside an earlier row moves
         // the toolbar into that row.
         t->SetLeft(l);
-        t->SetTop(tp);
+        if (alive.Freed()) return;
+        if (!bar.Freed()) t->SetTop(tp);
+        if (alive.Freed()) return;
     }
     if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
+    if (alive.Freed()) return;
     FPropertiesLoaded = true;
 }
 
 void TAdvDockPanel::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_SIZE:
+    case WM_SIZE: {
+        // OnResize may free the panel.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (FRows) FRows->UpdateRowRects();
+        if (!guard.Freed() && FRows) FRows->UpdateRowRects();
         return;
+    }
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;

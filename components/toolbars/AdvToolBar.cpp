@@ -1,5 +1,7 @@
 #include "AdvToolBar.h"
 
+#include "AdvDockPanel.h"
+
 #include "ActnList.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -84,7 +86,11 @@ String TAdvCustomToolBar::GetVersion() const { return VersionNumberText(static_c
 int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
 
 void TAdvCustomToolBar::Loaded() {
+    // Aligning and laying out run the size handlers, which may free the
+    // toolbar; so does a stored floating position undocking it.
+    TFreeGuard guard(this);
     TCustomControl::Loaded();
+    if (guard.Freed()) return;
     // The grip's cursor gives way to the toolbar's own as read.
     FOldCursor = GetCursor();
     FPropertiesLoaded = true;
@@ -100,10 +106,13 @@ void TAdvCustomToolBar::Loaded() {
     // the tones and the toolbar's hooks now.
     for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
+    if (guard.Freed()) return;
     if (dynamic_cast<IAdvToolBarPage*>(FParent)) {
         // The pager's styler may have been set after the group was read.
         SetParentStyler(FParentStyler);
+        if (guard.Freed()) return;
         if (!ComponentState().Contains(csDesigning)) UpdateButtonRows();
+        if (guard.Freed()) return;
     }
     // A designer's copy of an internal styler, the toolbar's own or its last
     // dock panel's, is no styler to keep a reference to.
@@ -111,8 +120,6 @@ void TAdvCustomToolBar::Loaded() {
         (FToolBarStyler == FInternalToolBarStyler ||
          IsLastDockInternalStyler(FToolBarStyler)))
         SetToolBarStyler(nullptr);
-    // A stored floating position undocks the toolbar: OnUnDocked may free it.
-    TFreeGuard guard(this);
     LoadPosition();
     if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) {
@@ -122,7 +129,9 @@ void TAdvCustomToolBar::Loaded() {
     // The menu may have changed after the buttons were made from it.
     if (FMenu) {
         AdjustButtonSizes(true);
+        if (guard.Freed()) return;
         UpdateMenu();
+        if (guard.Freed()) return;
     }
     // The form's hook waited for the form to be complete.
     if (FAutoMDIButtons) {
@@ -170,8 +179,11 @@ void TAdvCustomToolBar::ResolveStyler() {
     FCurrentToolBarStyler = current;
     Invalidate();
     if (!ComponentState().Contains(csLoading)) {
-        // Captions measure with the new styler's fonts.
+        // Captions measure with the new styler's fonts; the buttons' resize
+        // handlers may free the toolbar.
+        TFreeGuard alive(this);
         if (FParent) AdjustButtonSizes(false);
+        if (alive.Freed()) return;
         ApplyStylerToControls();
     }
 }
@@ -184,8 +196,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     // ParentStyler stays as it is: a parent's styler still takes over
     // while it is on.
     if (Value) Value->AddControl(this);
+    TFreeGuard alive(this);
     ResolveStyler();
-    Invalidate();
+    if (!alive.Freed()) Invalidate();
 }
 
 void TAdvCustomToolBar::SetParentStyler(bool Value) {
@@ -336,6 +349,9 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     ClearWatched(FFloatTimer, AComponent);
+    FDockList.erase(std::remove_if(FDockList.begin(), FDockList.end(),
+                                   [AComponent](const TDockCandidate& c) { return static_cast<TComponent*>(c.Panel) == AComponent; }),
+                    FDockList.end());
     bool stylerGone = false;
     if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
         // Dropped before anything asks it to let go of the toolbar.
@@ -527,9 +543,15 @@ void TAdvCustomToolBar::AdjustControlSizes() {
 }
 
 void TAdvCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
+    // A button's resize handler may free it, or the toolbar.
+    TFreeGuard alive(this);
     for (int i = 0; i < FATBControls->Count(); ++i) {
         auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
-        if (b && (!MenuButtonsOnly || dynamic_cast<TAdvToolBarMenuButton*>(b))) static_cast<TControl*>(b)->AdjustSize();
+        if (!b || (MenuButtonsOnly && !dynamic_cast<TAdvToolBarMenuButton*>(b))) continue;
+        TFreeGuard button(b);
+        static_cast<TControl*>(b)->AdjustSize();
+        if (alive.Freed()) return;
+        if (button.Freed() && FATBControls->IndexOf(b) < 0) --i;
     }
 }
 
@@ -915,10 +937,14 @@ T_PUBLISHED(TAdvCustomToolBar) {
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
+    // The new window and the menu buttons size the toolbar: its resize
+    // handlers may free it.
+    TFreeGuard guard(this);
     // A menu bar takes no dropped controls and answers the keyboard menu.
     if (ControlStyle.Contains(csAcceptsControls)) {
         ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
         if (HandleAllocated()) RecreateWnd();
+        if (guard.Freed()) return;
     }
     const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
@@ -938,13 +964,18 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     for (int i = 0; i < items->GetCount(); ++i) {
         auto* b = Create<TAdvToolBarMenuButton>(this);
         b->SetParent(this);
+        if (guard.Freed()) return;
         b->SetShowCaption(true);
         b->SetMenuItem(items->GetItem(i));
         b->FToolBarCreated = true;
         b->SetAutoSize(true);
+        if (guard.Freed()) return;
         made.push_back(b);
     }
-    for (int i = 0; i < static_cast<int>(made.size()); ++i) made[i]->SetMenuItem(items->GetItem(i));
+    for (int i = 0; i < static_cast<int>(made.size()); ++i) {
+        made[i]->SetMenuItem(items->GetItem(i));
+        if (guard.Freed()) return;
+    }
     ArrangeControls();
 }
 

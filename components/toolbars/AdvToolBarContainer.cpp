@@ -122,8 +122,10 @@ void TAdvToolBarContainer::AdjustClientRect(TRect& Rect) {
 }
 
 void TAdvToolBarContainer::AlignControls(TControl* AControl, TRect& Rect) {
+    // A child's resize handler may free the container.
+    TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
-    ClampControls();
+    if (!guard.Freed()) ClampControls();
 }
 
 void TAdvToolBarContainer::ClampControls() {
@@ -159,10 +161,13 @@ void TAdvToolBarContainer::WndProc(TMessage& Message) {
         Message.Result = 1;
         TCustomControl::WndProc(Message);
         return;
-    case CM_MOUSEENTER:
+    case CM_MOUSEENTER: {
+        // OnMouseEnter may free the container.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        Invalidate();
+        if (!guard.Freed()) Invalidate();
         return;
+    }
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);
         CMControlChange(Message);

@@ -38,7 +38,11 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     // capture of a running drag survives.
     TWinControl* oldParent = FParent;
     const TRect oldBounds(FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+    // Every move and size below runs the toolbar's resize handlers, which
+    // may free it; the docking events may too.
+    TFreeGuard alive(this);
     TCustomControl::SetParent(AParent);
+    if (alive.Freed()) return;
     TToolBarState oldState = FToolBarState;
     bool docked = false;
     auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
@@ -53,11 +57,14 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
                 bool old = FAllowBoundChange;
                 FAllowBoundChange = true;
                 SetBounds(FLeft, FTop, FWidth, FSizeAtDock);
+                if (alive.Freed()) return;
                 FAllowBoundChange = old;
             }
         }
         FToolBarState = tsDocked;
-        if (panel->DockToolBar(this) < 0) {
+        const int row = panel->DockToolBar(this);
+        if (alive.Freed()) return;
+        if (row < 0) {
             // Refused after all: the toolbar goes back where it was. (The
             // height-locked refusal is caught above, before anything moved.)
             FToolBarState = oldState;
@@ -66,16 +73,20 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
                 return;
             }
             TCustomControl::SetParent(oldParent);
+            if (alive.Freed()) return;
             bool old = FAllowBoundChange;
             FAllowBoundChange = true;
             SetBounds(oldBounds.Left, oldBounds.Top, oldBounds.Width(), oldBounds.Height());
+            if (alive.Freed()) return;
             FAllowBoundChange = old;
             if (oldState == tsFloating) StartFloatTimer();
             return;
         }
         SetWatched(this, FLastDock, panel);
         SetParentStyler(FParentStyler);
+        if (alive.Freed()) return;
         ResolveStyler();
+        if (alive.Freed()) return;
         if (FFloatingWindow) FFloatingWindow->Hide();
         docked = true;
     } else if (dynamic_cast<TFloatingWindow*>(AParent)) {
@@ -83,9 +94,11 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
         FCurrentDock = nullptr;
         if (!Horizontal(FPosition)) SetPosition(daTop);
+        if (alive.Freed()) return;
         bool old = FAllowBoundChange;
         FAllowBoundChange = true;
         SetBounds(FLeft, FTop, FWidth, FHeight + FCaptionHeight);
+        if (alive.Freed()) return;
         FAllowBoundChange = old;
     } else if (!panel) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
@@ -98,7 +111,9 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         }
         // Any other docking site that takes the toolbar docks it as well.
         auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent);
-        if (site && site->DocksToolBar(this)) {
+        const bool sited = site && site->DocksToolBar(this);
+        if (alive.Freed()) return;
+        if (sited) {
             FToolBarState = tsDocked;
             docked = true;
         } else {
@@ -113,16 +128,17 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     }
     if (!FDestroying) {
         ResolveStyler();
+        if (alive.Freed()) return;
         ArrangeControls();
+        if (alive.Freed()) return;
     }
     if (!loading && !FDestroying) {
-        TFreeGuard guard(this);
         if (docked) {
             if (OnDocked) OnDocked(this, FCurrentDock);
         } else if (OnUnDocked) {
             OnUnDocked(this);
         }
-        if (guard.Freed()) return;
+        if (alive.Freed()) return;
     }
     if (designing && panel) SetToolBarStyler(panel->GetCurrentToolBarStyler());
     if (IsGroupHosted()) {
@@ -217,6 +233,9 @@ void TAdvCustomToolBar::BuildDockList() {
         if (std::any_of(FDockList.begin(), FDockList.end(), [p](const TDockCandidate& c) { return c.Panel == p; }))
             continue;
         if (!CanDockTo(p)) continue;
+        // A handler run during the drag may free a candidate: it leaves the
+        // list as it goes.
+        p->FreeNotification(this);
         FDockList.push_back({p, TRect()});
     }
     UpdateDockListRects();
@@ -309,6 +328,9 @@ void InvalidateEndCorners(HWND Handle, int Width, int Height, int Size, bool Hor
 
 void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
     if (!FDraging) return;
+    // Each move sizes the toolbar (or its window): its resize handlers may
+    // free it, and its panel with it.
+    TFreeGuard alive(this);
     bool left = false;
     if (FToolBarState == tsFloating && FFloatingWindow) {
         TPoint s = ClientToScreen(TPoint(X - FOldMouseX, Y - FOldMouseY));
@@ -317,6 +339,7 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
         FFloatingWindow->SetBounds(FFloatingWindow->GetLeft() + s.X - origin.X,
                                    FFloatingWindow->GetTop() + s.Y - origin.Y, FFloatingWindow->GetWidth(),
                                    FFloatingWindow->GetHeight());
+        if (alive.Freed()) return;
     } else if (FToolBarState == tsDocked && FCurrentDock) {
         TAdvDockPanel* panel = FCurrentDock;
         int oldRow = FRow;
@@ -324,10 +347,12 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
         if (Horizontal(FPosition)) {
             int32_t requested = FLeft + X - FOldMouseX;
             SetLeft(requested);
+            if (alive.Freed()) return;
             if (Y > FHeight)
                 SetTop(FTop + Y - FHeight);
             else if (Y < 0)
                 SetTop(FTop + Y);
+            if (alive.Freed()) return;
             if (FCurrentDock == panel && FRow == oldRow) {
                 int32_t py = oldTop + Y;
                 if (py < -kUndockDistance || py > panel->GetHeight() + kUndockDistance) left = true;
@@ -339,10 +364,12 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
         } else {
             int32_t requested = FTop + Y - FOldMouseY;
             SetTop(requested);
+            if (alive.Freed()) return;
             if (X > FWidth)
                 SetLeft(FLeft + X - FWidth);
             else if (X < 0)
                 SetLeft(FLeft + X);
+            if (alive.Freed()) return;
             if (FCurrentDock == panel && FRow == oldRow) {
                 int32_t px = oldLeft + X;
                 if (px < -kUndockDistance || px > panel->GetWidth() + kUndockDistance) left = true;
@@ -360,9 +387,8 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
             if (!Inside(c.Rect, TPoint(p.x, p.y)) || c.Panel == FParent) continue;
             TFloatingWindow* w = FFloatingWindow;
             // OnDocked may free the toolbar, and its floating window with it.
-            TFreeGuard guard(this);
             SetParent(c.Panel);
-            if (guard.Freed()) return;
+            if (alive.Freed()) return;
             FOldMouseX = 1;
             if (w && FParent == c.Panel) {
                 FFloatingWindow = nullptr;
@@ -373,12 +399,11 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
         }
         if (FToolBarState == tsDocked) {
             bool allow = true;
-            TFreeGuard guard(this);
             if (OnCanFloat) OnCanFloat(this, allow);
-            if (guard.Freed()) return;
+            if (alive.Freed()) return;
             if (allow) {
                 MakeFloating(0, 0, false);
-                if (guard.Freed()) return;  // by OnUnDocked
+                if (alive.Freed()) return;  // by OnUnDocked
                 UpdateDockListRects();
             }
         }
@@ -421,12 +446,17 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     SetParent(w);
     if (guard.Freed()) return;
     w->SetAdvCustomToolBar(this);
+    // The window's sizes reach the toolbar's resize handlers.
     w->SetWindowSize();
+    if (guard.Freed()) return;
     w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
+    if (guard.Freed()) return;
     SetWatched(this, FParentForm, GetParentForm(FLastDock));
     if (FParentForm && FParentForm->GetVisible()) {
         ShowWindow(w->GetHandle(), SW_SHOWNOACTIVATE);
+        if (guard.Freed()) return;
         w->SetVisible(true);
+        if (guard.Freed()) return;
     } else {
         FAutoHiding = true;
     }

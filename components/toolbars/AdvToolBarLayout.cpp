@@ -95,24 +95,40 @@ void TAdvCustomToolBar::ArrangeControls(bool Resize) {
     }
     if (IsLoading(this) || FUpdateCount > 0) return;
     if (FToolBarState == tsFixed && !FAutoPositionControls && !DockSite()) return;
+    // A control's resize handler may free it, or the toolbar: the walk stops
+    // at once, and a control gone leaves the list.
+    TFreeGuard alive(this);
     {
-        TFlagScope positioning(FInternalControlPositioning, true);
+        const bool oldPositioning = FInternalControlPositioning;
+        FInternalControlPositioning = true;
+        TScopeExit positioning([&] {
+            if (!alive.Freed()) FInternalControlPositioning = oldPositioning;
+        });
         bool horizontal = IsHorizontalBar();
         if (FToolBarState == tsFloating) {
             bool rows = FFloatingRows > 1;
             if (rows && Resize) UpdateSize();
+            if (alive.Freed()) return;
             int x = 2, y = FCaptionHeight + 2;
             for (int i = 0; i < FATBControls->Count(); ++i) {
                 TControl* c = At(FATBControls, i);
                 if (!c->GetVisible() && !Designing(this)) {
                     ParkControl(c, true);
+                    if (alive.Freed()) return;
                     continue;
                 }
                 if (rows && x > 2 && FWidth - x - 2 < c->GetWidth()) {
                     x = 2;
                     y += FSizeAtDock;
                 }
+                TFreeGuard control(c);
                 if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+                if (alive.Freed()) return;
+                if (control.Freed()) {
+                    if (FATBControls->IndexOf(c) >= 0) break;
+                    --i;
+                    continue;
+                }
                 x += c->GetWidth();
             }
             if (rows) return;
@@ -124,10 +140,18 @@ void TAdvCustomToolBar::ArrangeControls(bool Resize) {
                 TControl* c = At(FATBControls, i);
                 if (!ShownForLayout(c)) {
                     ParkControl(c, horizontal);
+                    if (alive.Freed()) return;
                     continue;
                 }
                 int x = horizontal ? run : across, y = horizontal ? across : run;
+                TFreeGuard control(c);
                 if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+                if (alive.Freed()) return;
+                if (control.Freed()) {
+                    if (FATBControls->IndexOf(c) >= 0) break;
+                    --i;
+                    continue;
+                }
                 run += horizontal ? c->GetWidth() : c->GetHeight();
             }
         }
@@ -497,7 +521,10 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
         return;
     }
     if (FToolBarState == tsDocked && !FAllowBoundChange)
-        if (IAdvToolBarDockSite* site = DockSite()) site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+        if (IAdvToolBarDockSite* site = DockSite()) {
+            site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+            if (guard.Freed()) return;
+        }
     int oldLength = IsHorizontalBar() ? FWidth : FHeight;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (guard.Freed()) return;
@@ -506,7 +533,10 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
 }
 
 void TAdvCustomToolBar::Resize() {
+    // OnResize may free the toolbar.
+    TFreeGuard guard(this);
     TCustomControl::Resize();
+    if (guard.Freed()) return;
     // In the designer a group follows its new size at once; at run time its
     // own sizing and the height its page gives it lay it out.
     if (IsOnRibbonPage() && Designing(this) && FAutoPositionControls && !FInternalControlPositioning &&
@@ -515,8 +545,14 @@ void TAdvCustomToolBar::Resize() {
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    // The children's and the toolbar's own size handlers may free it.
+    TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
-    if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) ControlMoved(AControl);
+    if (guard.Freed()) return;
+    if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) {
+        ControlMoved(AControl);
+        if (guard.Freed()) return;
+    }
     // A group that hides when empty measures again when a control shows or hides.
     if (AControl && !FInternalControlPositioning && FHideOnEmpty && IsOnRibbonPage() && !FDestroying &&
         !IsLoading(this))
@@ -626,10 +662,18 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
     if (index < 0) return;
     bool quiet = IsLoading(this) || Designing(this);
     if (quiet) MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());
+    // The controls' and the toolbar's resize handlers may free it.
+    TFreeGuard alive(this);
     {
-        TFlagScope check(FDoCheckBoundChange, !quiet && DockedInSite());
+        const bool oldCheck = FDoCheckBoundChange;
+        FDoCheckBoundChange = !quiet && DockedInSite();
+        TScopeExit check([&] {
+            if (!alive.Freed()) FDoCheckBoundChange = oldCheck;
+        });
         ArrangeControls(true);
+        if (alive.Freed()) return;
         UpdateHiddenControls();
+        if (alive.Freed()) return;
     }
     if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) DockSite()->ArrangeToolBarRow(this);
     if (!Designing(this) && FAutoOptionMenu && FOptionWindow && FOptionWindow->GetVisible()) PrepareOptionWindow();

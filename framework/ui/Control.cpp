@@ -233,10 +233,17 @@ void TControl::SetParent(TWinControl* AParent) {
     bool moving = FParent && AParent;
     FReparenting = moving;
     {
-        TScopeExit cleanup([&] { FReparenting = false; });
+        // Joining the new parent shows and aligns this control there, and
+        // resize handlers may free it.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FReparenting = false;
+        });
         if (FParent) FParent->RemoveControl(this);
+        if (guard.Freed()) return;
         if (AParent) {
             AParent->InsertControl(this);
+            if (guard.Freed()) return;
             UpdateAnchorRules();
         }
     }

@@ -31,8 +31,14 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 void TCustomEdit::CreateWnd() {
     FCreating = true;
     {
-        TScopeExit cleanup([&] { FCreating = false; });
+        // Sizing the new window realigns the parent, whose children's resize
+        // handlers may free this control.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FCreating = false;
+        });
         TWinControl::CreateWnd();
+        if (guard.Freed()) return;
     }
     SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
     SendMessageW(FHandle, EM_SETMODIFY, FModified ? TRUE : FALSE, 0);

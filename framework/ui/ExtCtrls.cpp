@@ -159,10 +159,13 @@ void TCustomPanel::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (FBorderStyle == bsSingle) RecreateWnd();
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        // OnResize may free the panel.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (FFullRepaint) Invalidate();
+        if (!guard.Freed() && FFullRepaint) Invalidate();
         return;
+    }
     }
     TCustomControl::WndProc(Message);
 }

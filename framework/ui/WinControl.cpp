@@ -186,11 +186,15 @@ void TWinControl::CreateWnd() {
         params.WindowClass.lpszClassName = params.WinClassName.c_str();
         RegisterWindowClass(params.WindowClass);
     }
+    // The new window's first size reaches the resize handlers, which may
+    // free this control.
+    TFreeGuard guard(this);
     {
         TWindowCreation creation(this);
         SetLastError(0);
         CreateWindowHandle(params);
     }
+    if (guard.Freed()) return;
     if (!FHandle) {
         // Said plainly, with the control it was for: reading a form without
         // a display would otherwise end in a stray system error text.
@@ -205,6 +209,7 @@ void TWinControl::CreateWnd() {
     // A new window is painted whole when it first shows: the font needs no
     // redraw of its own (a round trip to the window server each).
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
+    if (guard.Freed()) return;
     if (FAutoSize) AdjustSize();
 }
 
@@ -229,7 +234,11 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 
 void TWinControl::CreateHandle() {
     if (FHandle) return;
+    // An auto-sized window realigns its parent as it is made: the resize
+    // handlers there may free this control.
+    TFreeGuard guard(this);
     CreateWnd();
+    if (guard.Freed()) return;
     if (FParent && FParent->FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
         // A new window goes below its siblings. It is in its place when the
         // window right above it is the one it belongs below (the parent
@@ -313,11 +322,17 @@ void TWinControl::RecreateWnd() {
 void TWinControl::CMRecreateWnd(TMessage&) {
     bool wasFocused = Focused();
     ControlState.Include(csRecreating);
+    // The new window's sizing runs resize handlers, which may free this.
+    TFreeGuard guard(this);
     {
-        TScopeExit cleanup([&] { ControlState.Exclude(csRecreating); });
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) ControlState.Exclude(csRecreating);
+        });
         DestroyHandle();
+        if (guard.Freed()) return;
         UpdateControlState();
     }
+    if (guard.Freed()) return;
     if (wasFocused && FHandle) ::SetFocus(FHandle);
 }
 
@@ -378,25 +393,27 @@ void TWinControl::UpdateShowing() {
 // hiding goes the other way.
 void TWinControl::UpdateShowingTo(bool ParentShows) {
     bool show = ParentShows && FVisible && !ControlState.Contains(csReadingState);
+    TFreeGuard guard(this);
     if (show) {
         if (!FHandle) {
             FCreateShown = true;
-            TScopeExit shown([&] { FCreateShown = false; });
+            TScopeExit shown([&] {
+                if (!guard.Freed()) FCreateShown = false;
+            });
             CreateHandle();
+            if (guard.Freed()) return;
         }
         // From the topmost down: each new window then goes to its place
         // below its siblings without being moved there.
         // A child's show or hide handler may free this control or a
         // sibling: only children still here go on.
         std::vector<TWinControl*> children(FWinControls);
-        TFreeGuard guard(this);
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (std::find(FWinControls.begin(), FWinControls.end(), *it) == FWinControls.end()) continue;
             (*it)->UpdateShowingTo(true);
             if (guard.Freed()) return;
         }
     }
-    TFreeGuard guard(this);
     if (FHandle && FShowing != show) {
         FShowing = show;
         TScopeExit failed([&] {
@@ -662,7 +679,11 @@ TPoint TWinControl::GetClientOrigin() {
 void TWinControl::AdjustSize() {
     if (ComponentState().Contains(csLoading)) return;
     if (FHandle) {
+        // The size's handlers (OnCanResize, OnConstrainedResize, OnResize) may
+        // free the control.
+        TFreeGuard guard(this);
         SetWindowPos(FHandle, nullptr, 0, 0, FWidth, FHeight, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+        if (guard.Freed()) return;
         RequestAlign();
     } else {
         TControl::AdjustSize();
@@ -833,7 +854,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     }
     // The children's resize handlers may free them, or this control: a
     // child gone is passed over, and nothing more is laid out once this is.
-    TFreeGuard self(this);
+    TFreeGuard self(this), asking(AControl);
     auto isChild = [this](TControl* c) {
         return std::find(FControls.begin(), FControls.end(), c) != FControls.end() ||
                std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end();
@@ -946,14 +967,17 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             }
         };
         auto doAlign = [&](TAlign a) {
+            // The control asking may have been freed by its own resize handler
+            // while an earlier kind was laid out.
+            TControl* asker = asking.Freed() ? nullptr : AControl;
             std::vector<TControl*> list;
-            if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
-                list.push_back(AControl);
+            if (asker && asker->FParent == this && asker->FAlign == a && (a == alNone || asker->FVisible))
+                list.push_back(asker);
             // Candidates in creation order, so that equal positions keep it.
             std::vector<TControl*> candidates;
             for (int i = 0; i < GetControlCount(); ++i) {
                 TControl* c = GetControl(i);
-                if (c == AControl || c->FAlign != a) continue;
+                if (c == asker || c->FAlign != a) continue;
                 if (a != alNone && !c->FVisible) continue;
                 candidates.push_back(c);
             }
@@ -1036,6 +1060,9 @@ void TWinControl::InsertControl(TControl* AControl) {
                          SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
+    // Showing and aligning the new child run resize handlers, which may free
+    // it or this control.
+    TFreeGuard guard(this);
     if (!AControl->ControlState.Contains(csReadingState)) {
         AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
         AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
@@ -1043,12 +1070,16 @@ void TWinControl::InsertControl(TControl* AControl) {
         AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
         if (w) {
             w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+            TFreeGuard child(w);
             w->UpdateControlState();
+            if (guard.Freed() || child.Freed()) return;
         } else if (FHandle) {
             AControl->Invalidate();
         }
         if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
+        TFreeGuard child(AControl);
         AlignControl(AControl);
+        if (guard.Freed() || child.Freed()) return;
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }

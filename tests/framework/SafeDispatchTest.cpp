@@ -446,3 +446,91 @@ TEST_F(SafeDispatch, AFormFreedFromItsControlsOnEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resize handler that frees its Target the first time it runs once armed.
+struct TResizeFreer : TObject {
+    TComponent* Target = nullptr;
+    bool Armed = false;
+    int Calls = 0;
+    void CanResize(TObject*, int&, int&, bool&) { Free(); }
+    void Resize(TObject*) { Free(); }
+    void Free() {
+        if (!Armed) return;
+        Armed = false;
+        ++Calls;
+        delete Target;
+    }
+};
+
+// The framework sizes and aligns controls by itself (a control shown, an
+// auto-sized control measuring itself, a new child joining its parent); a
+// resize handler run on the way frees the control asking, or the form that
+// holds it, and the framework reads neither afterwards.
+TEST(SafeSizing, AResizeHandlerFreesWhatTheFrameworkIsSizingOrAligning) {
+    testsupport::TFaultingHeapScope faulting;
+    enum TWay { wShown, wAutoSized, wChildJoins, wRecreated };
+    for (TWay way : {wShown, wAutoSized, wChildJoins, wRecreated}) {
+        SCOPED_TRACE(way);
+        auto* form = Create<TForm>(nullptr, 0);
+        form->SetBounds(620, 80, 300, 200);
+        auto* panel = Create<TPanel>(form);
+        panel->SetBounds(0, 0, 300, 40);
+        panel->SetAlign(alTop);
+        panel->SetParent(form);
+        auto* inner = Create<TPanel>(panel);
+        inner->SetBounds(4, 4, 40, 20);
+        inner->SetParent(panel);
+        form->Show();
+        PumpPending();
+        TResizeFreer freer;
+        panel->OnCanResize = MakeEvent(&freer, &TResizeFreer::CanResize);
+        TFreeGuard formAlive(form);
+        switch (way) {
+        case wShown:
+            // The panel asks its form to align it, and goes in its own check.
+            panel->SetVisible(false);
+            freer.Target = panel;
+            freer.Armed = true;
+            panel->SetVisible(true);
+            break;
+        case wAutoSized:
+            panel->SetAlign(alNone);
+            freer.Target = panel;
+            freer.Armed = true;
+            panel->SetAutoSize(true);
+            break;
+        case wChildJoins: {
+            // An auto-sized edit made on the form realigns it: the panel's
+            // handler frees the form, and the edit with it.
+            freer.Target = form;
+            freer.Armed = true;
+            auto* edit = Create<TEdit>(form);
+            edit->SetBounds(10, 100, 80, 24);
+            edit->SetParent(form);
+            break;
+        }
+        case wRecreated:
+            // The new window's first size reaches OnResize.
+            panel->OnCanResize = TCanResizeEvent();
+            panel->OnResize = MakeEvent(&freer, &TResizeFreer::Resize);
+            freer.Target = panel;
+            freer.Armed = true;
+            panel->RecreateWnd();
+            break;
+        }
+        PumpPending();
+        EXPECT_EQ(1, freer.Calls);
+        EXPECT_EQ(way == wChildJoins, formAlive.Freed());
+        if (!formAlive.Freed()) {
+            EXPECT_EQ(0, form->GetControlCount());
+            MemoryBitmap bitmap(300, 200);
+            form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
+            delete form;
+        }
+        PumpPending();
+    }
+}
+
+}  // namespace

@@ -128,7 +128,7 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         auto* other = Create<TEdit>(Form);
         other->SetBounds(4, Form->GetClientHeight() - 24, 60, 20);
         other->SetParent(Form);
-        other->SetFocus();
+        if (!gone()) other->SetFocus();
         break;
     }
     case drPointer:

@@ -1,16 +1,321 @@
-// The toolbars library's share of the event sweep.
-#include "ToolbarClasses.h"
+// The toolbars library's share of the event sweep: a toolbar lives on a dock
+// panel, its buttons, separators and containers on a toolbar; the drivers
+// dock, drag, float and close the toolbar, store and load its position,
+// change its styler and walk its menu bar by the keys.
+#include "AdvDockPanel.h"
+#include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarStyler.h"
+#include "Menus.h"
 #include "SweepLibrary.h"
+#include "TestSupport.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
 
 namespace testsupport::sweep {
+
+namespace {
+
+// A dock panel along the form's top.
+TAdvDockPanel* MakeDock(TForm* Form, const wchar_t* Name) {
+    auto* p = Create<TAdvDockPanel>(Form);
+    p->SetName(Name);
+    p->SetAlign(daTop);
+    p->SetParent(Form);
+    return p;
+}
+
+// A toolbar docked in Dock, with a button and a separator to lay out.
+TAdvToolBar* MakeBar(TForm* Form, TAdvDockPanel* Dock, const wchar_t* Name) {
+    auto* t = Create<TAdvToolBar>(Form);
+    t->SetName(Name);
+    t->SetBounds(0, 0, 160, 26);
+    t->SetParent(Dock);
+    auto* b = Create<TAdvToolBarButton>(Form);
+    b->SetCaption(L"Go");
+    b->SetBounds(10, 2, 40, 22);
+    b->SetParent(t);
+    auto* s = Create<TAdvToolBarSeparator>(Form);
+    s->SetBounds(50, 2, 10, 22);
+    s->SetParent(t);
+    return t;
+}
+
+// A control of the row's class on a docked toolbar.
+TControl* OnABar(TForm* Form, TClass Class) {
+    TAdvToolBar* bar = MakeBar(Form, MakeDock(Form, L"Dock"), L"Bar");
+    return PlaceFreeMe(Form, Class, bar, TRect(70, 2, 110, 24));
+}
+
+// The toolbar a driver acts on: the row's own, the one holding the row's
+// control, or the first in the row's dock panel.
+TAdvCustomToolBar* BarOf(TControl* Control) {
+    if (auto* t = dynamic_cast<TAdvCustomToolBar*>(Control)) return t;
+    if (auto* t = dynamic_cast<TAdvCustomToolBar*>(Control->GetParent())) return t;
+    if (auto* p = dynamic_cast<TAdvDockPanel*>(Control))
+        for (int i = 0; i < p->GetControlCount(); ++i)
+            if (auto* t = dynamic_cast<TAdvCustomToolBar*>(p->GetControl(i))) return t;
+    return nullptr;
+}
+
+TAdvDockPanel* DockOf(TAdvCustomToolBar* Bar) {
+    if (auto* p = dynamic_cast<TAdvDockPanel*>(Bar->GetParent())) return p;
+    return Bar->GetLastDock();
+}
+
+// The drag runs its own message loop inside the press; a thread timer that
+// loop dispatches walks the pointer through the steps and lets go.
+struct TWalk {
+    TWinControl* Bar = nullptr;
+    std::function<bool()> Gone;
+    std::vector<TPoint> Steps;  // screen points
+    size_t Next = 0;
+};
+TWalk* gWalk = nullptr;
+
+void CALLBACK WalkStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (!gWalk || gWalk->Gone()) return;
+    TWalk& w = *gWalk;
+    HWND wnd = w.Bar->GetHandle();
+    if (w.Next < w.Steps.size()) {
+        TPoint p = w.Steps[w.Next++];
+        SetCursorPos(p.X, p.Y);
+        PostMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(w.Bar->ScreenToClient(p)));
+    } else {
+        POINT c;
+        GetCursorPos(&c);
+        PostMessageW(wnd, WM_LBUTTONUP, 0, PointToLParam(w.Bar->ScreenToClient(TPoint(c.x, c.y))));
+    }
+}
+
+// Presses the bar at Grab (a client point) and walks the pointer to Steps.
+void Drag(TAdvCustomToolBar* Bar, TPoint Grab, std::vector<TPoint> Steps, const std::function<bool()>& Gone) {
+    TWalk walk{Bar, Gone, std::move(Steps)};
+    gWalk = &walk;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, WalkStep);
+    SendMouse(Bar, WM_LBUTTONDOWN, Grab.X, Grab.Y, MK_LBUTTON);
+    KillTimer(nullptr, timer);
+    gWalk = nullptr;
+}
+
+// The store of the sweep's positions, in a folder of its own.
+String StoreFile() {
+    static TempDir dir;
+    return dir.File(L"positions.ini");
+}
+
+void UseStore(TPersistence* Store, const wchar_t* Section) {
+    Store->SetLocation(plIniFile);
+    Store->SetKey(StoreFile());
+    if (Section) Store->SetSection(Section);
+    Store->SetEnabled(true);
+}
+
+// Each driver acts as long as both the row's control and the bar it works
+// on live.
+struct TBarScope {
+    TAdvCustomToolBar* Bar;
+    TFreeGuard Alive;
+    const std::function<bool()>& RowGone;
+    TAdvDockPanel* Dock;
+    TFreeGuard DockAlive;
+    explicit TBarScope(TAdvCustomToolBar* B, const std::function<bool()>& Gone)
+        : Bar(B), Alive(B), RowGone(Gone), Dock(DockOf(B)), DockAlive(Dock) {}
+    bool Gone() const { return Alive.Freed() || RowGone(); }
+    // The panel the bar docks in, while it lives (a handler may free it).
+    TAdvDockPanel* LiveDock() const { return DockAlive.Freed() ? nullptr : Dock; }
+};
+
+std::vector<TExtraDriver> Drivers() {
+    return {
+        // Floated and docked again through the calls a program makes: to a
+        // point, the closing of its window, and the window's own close.
+        {"float and dock",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             bar->SetToolBarFloating(Form->ClientToScreen(TPoint(200, 160)));
+             PumpPending();
+             if (s.Gone()) return;
+             bar->SetToolBarFloating(Form->ClientToScreen(TPoint(220, 180)));
+             PumpPending();
+             if (s.Gone() || !s.LiveDock()) return;
+             bar->Dock(s.LiveDock());
+             PumpPending();
+             if (s.Gone()) return;
+             bar->MakeFloating(0, 0, false);
+             PumpPending();
+             if (s.Gone()) return;
+             bar->SetAutoDockOnClose(true);
+             bar->CloseFloating();
+             PumpPending();
+         }},
+        {"floating window closes",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             bar->SetToolBarFloating(Form->ClientToScreen(TPoint(200, 160)));
+             PumpPending();
+             if (s.Gone()) return;
+             // Its close button: hidden, OnClose.
+             bar->SetAutoDockOnClose(false);
+             bar->CloseFloating();
+             PumpPending();
+             if (s.Gone()) return;
+             bar->SetVisible(true);
+             PumpPending();
+             if (s.Gone()) return;
+             if (TFloatingWindow* w = bar->GetFloatingWindow()) SendMessageW(w->GetHandle(), WM_CLOSE, 0, 0);
+             PumpPending();
+         }},
+        // The user drags the bar by its grip off the panel, and by its
+        // caption back in.
+        {"drag out and back",
+         [](TForm*, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             TAdvDockPanel* dock = dynamic_cast<TAdvDockPanel*>(bar->GetParent());
+             if (!dock) return;
+             TFreeGuard dockAlive(dock);
+             TPoint above = dock->ClientToScreen(TPoint(60, dock->GetHeight() + 80));
+             // The walk goes on while the bar lives, so the drag always ends.
+             Drag(bar, TPoint(3, 10), {above, TPoint(above.X + 10, above.Y + 10)}, [&] { return s.Alive.Freed(); });
+             PumpPending();
+             if (s.Gone() || dockAlive.Freed() || !bar->GetFloatingWindow()) return;
+             TPoint into = dock->ClientToScreen(TPoint(dock->GetWidth() / 2, dock->GetHeight() / 2));
+             TPoint grab(20, bar->GetCaptionHeight() / 2);
+             TPoint from = bar->ClientToScreen(grab);
+             Drag(bar, grab, {TPoint(from.X, from.Y - 10), into}, [&] { return s.Alive.Freed(); });
+             PumpPending();
+         }},
+        // The bar's own store and its panel's layout: saved while it
+        // floats, loaded while it is docked (it floats again), and read
+        // from a description (Loaded loads it).
+        {"stored position",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             TAdvDockPanel* dock = s.LiveDock();
+             if (!dock) return;
+             UseStore(bar->GetPersistence(), nullptr);
+             UseStore(dock->GetPersistence(), L"Dock");
+             dock->SaveToolBarsPosition();
+             if (s.Gone() || !s.LiveDock()) return;
+             if (s.Gone()) return;
+             bar->SetToolBarFloating(Form->ClientToScreen(TPoint(200, 160)));
+             PumpPending();
+             if (s.Gone()) return;
+             bar->SavePosition();
+             if (s.Gone()) return;
+             if (!s.LiveDock()) return;
+             bar->Dock(s.LiveDock());
+             PumpPending();
+             if (s.Gone()) return;
+             bar->LoadPosition();
+             PumpPending();
+             if (s.Gone()) return;
+             if (!s.LiveDock()) return;
+             bar->Dock(s.LiveDock());
+             PumpPending();
+             if (s.Gone()) return;
+             bar->Loading();
+             bar->Loaded();
+             PumpPending();
+             if (s.Gone()) return;
+             if (!s.LiveDock()) return;
+             bar->Dock(s.LiveDock());
+             PumpPending();
+             if (s.Gone()) return;
+             if (s.LiveDock()) s.LiveDock()->LoadToolBarsPosition();
+             PumpPending();
+         }},
+        // A styler assigned to the bar and its panel, its look changed,
+        // and taken away again.
+        {"styler change",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             auto* styler = Create<TCustomAdvToolBarStyler>(Form);
+             bar->SetToolBarStyler(styler);
+             PumpPending();
+             if (s.Gone()) return;
+             if (TAdvDockPanel* dock = s.LiveDock()) {
+                 dock->SetToolBarStyler(styler);
+                 PumpPending();
+                 if (s.Gone()) return;
+             }
+             styler->SetBorderColor(clRed);
+             styler->GetColor()->SetColor(clYellow);
+             styler->GetFont()->SetSize(14);
+             PumpPending();
+             if (s.Gone()) return;
+             bar->SetToolBarStyler(nullptr);
+             PumpPending();
+             if (!s.Gone()) delete styler;
+         }},
+        // The menu bar's keyboard mode: the keys wait in the queue before
+        // the mode's loop starts, Esc last, so the loop always ends.
+        {"menu bar keys",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             TAdvCustomToolBar* bar = BarOf(Control);
+             if (!bar) return;
+             TBarScope s(bar, Gone);
+             auto* menu = Create<TMainMenu>(Form);
+             for (const wchar_t* caption : {L"&File", L"&Edit"}) {
+                 auto* item = Create<TMenuItem>(Form);
+                 item->SetCaption(caption);
+                 menu->GetItems()->Add(item);
+             }
+             bar->SetMenu(menu);
+             PumpPending();
+             if (s.Gone()) return;
+             HWND wnd = bar->GetHandle();
+             for (uint16_t key : {uint16_t(VK_RIGHT), uint16_t(VK_LEFT), uint16_t(VK_ESCAPE)}) {
+                 PostMessageW(wnd, WM_KEYDOWN, key, 1);
+                 PostMessageW(wnd, WM_KEYUP, key, 0xC0000001);
+             }
+             bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+             PumpPending();
+         }},
+    };
+}
+
+}  // namespace
 
 const TSweepLibrary& ToolbarsSweep() {
     static const TSweepLibrary library{
         "toolbars",
         &RegisterToolbarClasses,
-        {},  // makers
-        {},  // drivers
-        {},  // pending
+        {
+            {"TAdvToolBar",
+             [](TForm* Form) -> TControl* {
+                 TAdvToolBar* bar = MakeBar(Form, MakeDock(Form, L"Dock"), L"FreeMe");
+                 return bar;
+             }},
+            {"TAdvDockPanel",
+             [](TForm* Form) -> TControl* {
+                 TAdvDockPanel* dock = MakeDock(Form, L"FreeMe");
+                 MakeBar(Form, dock, L"Bar");
+                 return dock;
+             }},
+            {"TAdvToolBarButton", [](TForm* Form) { return OnABar(Form, TAdvToolBarButton::StaticClass()); }},
+            {"TAdvToolBarSeparator", [](TForm* Form) { return OnABar(Form, TAdvToolBarSeparator::StaticClass()); }},
+            {"TAdvToolBarContainer", [](TForm* Form) { return OnABar(Form, TAdvToolBarContainer::StaticClass()); }},
+        },
+        Drivers(),
+        {
+            // The dock panel's rows size the panel to hold them (a row
+            // added, moved or laid out) and walk on afterwards: a handler of
+            // the panel's own size that frees it is not guarded there yet.
+            "TAdvDockPanel.OnCanResize/",
+            "TAdvDockPanel.OnConstrainedResize/",
+            "TAdvDockPanel.OnResize/",
+        },
     };
     return library;
 }
