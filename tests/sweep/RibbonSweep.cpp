@@ -284,6 +284,13 @@ const TSweepLibrary& RibbonSweep() {
         },
         Drivers(),
         {
+            // The framework's alignment reads the control that asked once its
+            // resize handler freed it (mended with the framework's resize
+            // paths elsewhere; drop these once that is in).
+            "TAdvToolBarPager.OnCanResize/show and hide/",
+            "TAdvQuickAccessToolBar.OnCanResize/loaded/",
+            // Not mended yet: the page's resize while the ribbon minimizes.
+            "TAdvPage.OnResize/minimize and restore/",
             // The toolbar styler's ApplyStyleFamily goes on to a pager that
             // its style flags' resize freed (StyleFamilyApplied).
             "TAdvToolBarPager.OnCanResize/styler change/",
