@@ -193,9 +193,11 @@ void TAdvToolBarPager::Collaps() {
             FExpandedHeight -= row;
             h += row;
         }
-        SetHeight(h);
-        FExpanded = false;
+        // The resize handlers may free the pager.
         TFreeGuard guard(this);
+        SetHeight(h);
+        if (guard.Freed()) return;
+        FExpanded = false;
         if (OnCollaps) OnCollaps(this);
         if (guard.Freed()) return;
     }
@@ -214,8 +216,11 @@ void TAdvToolBarPager::Expand() {
         if (GetShowQATBelow()) h += FCaption->GetHeight() - 2;
         FExpanded = true;
         SetHeight(h);
+        if (guard.Freed()) return;
         if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
+        if (guard.Freed()) return;
         AlignAllPages();
+        if (guard.Freed()) return;
         if (OnExpand) OnExpand(this);
         if (guard.Freed()) return;
     }
@@ -252,7 +257,11 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     TRect pr = GetPageRect();
     TPoint p = ClientToScreen(TPoint(pr.Left - 2, GetTabRowRect().Bottom));
     w->SetBounds(p.X, p.Y, 1, 1);
+    // Shown, the window takes the focus: the pager's OnEnter may free it
+    // (and the window with it).
+    TFreeGuard guard(this);
     w->Show();
+    if (guard.Freed()) return;
     w->SetBounds(p.X, p.Y, width, height);
     UpdateExpandCollapsePicture();
 }
@@ -283,10 +292,13 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
     if (!w) return;
     FMinimizedRibbonWindow = nullptr;
-    // A pager being destroyed hears nothing more from the window.
+    // A pager being destroyed hears nothing more from the window, nor hides
+    // it first: the window goes with it, and may be freed from inside its
+    // own showing (a focus handler of the pager's that frees the pager),
+    // where a hide is refused.
     if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
-    if (w->GetVisible()) w->Hide();
+    if (w->GetVisible() && !FDestroying) w->Hide();
     for (TAdvPage* page : FAdvPages)
         if (page->GetSelfClone()) page->FreeClone();
     w->SetAdvPage(nullptr);

@@ -209,12 +209,17 @@ void TAdvCustomQuickAccessToolBar::UpdateSize() {
     IAdvQuickAccessToolBarPager* pager = GetPager();
     if (FInternalUpdatingSize || !pager) return;
     TRect p = pager->GetQATRect();
+    // The resize handlers may free the toolbar (or the pager with it).
+    TFreeGuard guard(this);
     FInternalUpdatingSize = true;
-    TScopeExit done([this] { FInternalUpdatingSize = false; });
+    TScopeExit done([this, &guard] {
+        if (!guard.Freed()) FInternalUpdatingSize = false;
+    });
     if (FFullSize) {
         SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
     } else if (pager->QATCaptionVisible()) {
         SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
+        if (guard.Freed()) return;
         // The title beside the toolbar moves with it: only the caption layer
         // paints again.
         if (!Designing(this))
@@ -306,7 +311,9 @@ void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
 void TAdvCustomQuickAccessToolBar::UpdateLayout() {
     if (ComponentState().Contains(csDestroying)) return;
     BuildControlList();
+    TFreeGuard guard(this);
     UpdateSize();
+    if (guard.Freed()) return;
     UpdateControlPositions(false);
     UpdateOverflow();
 }
@@ -824,7 +831,9 @@ void TAdvCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
 void TAdvCustomQuickAccessToolBar::SetFullSize(bool Value) {
     if (FFullSize == Value) return;
     FFullSize = Value;
+    TFreeGuard guard(this);
     UpdateLayout();
+    if (guard.Freed()) return;
     UpdateControlPositions(false);
     UpdateAppIcon();
 }
@@ -838,8 +847,9 @@ void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);
     }
+    TFreeGuard guard(this);
     TCustomControl::SetParent(AParent);
-    if (AParent && !IsLoading(this)) UpdateLayout();
+    if (!guard.Freed() && AParent && !IsLoading(this)) UpdateLayout();
 }
 
 void TAdvCustomQuickAccessToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -847,24 +857,32 @@ void TAdvCustomQuickAccessToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (guard.Freed()) return;
     UpdateSize();
+    if (guard.Freed()) return;
     UpdateOverflow();
 }
 
 void TAdvCustomQuickAccessToolBar::Loaded() {
+    // Laying out resizes the toolbar: its resize handlers may free it.
+    TFreeGuard guard(this);
     TCustomControl::Loaded();
+    if (guard.Freed()) return;
     UpdateAppIcon();
     UpdateLayout();
+    if (guard.Freed()) return;
     ApplyStyler();
 }
 
 void TAdvCustomQuickAccessToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
-    if (!FInternalUpdatingControlPos) UpdateLayout();
+    if (!guard.Freed() && !FInternalUpdatingControlPos) UpdateLayout();
 }
 
 void TAdvCustomQuickAccessToolBar::RequestAlign() {
+    // Aligning resizes the toolbar: its resize handlers may free it.
+    TFreeGuard guard(this);
     TCustomControl::RequestAlign();
-    if (!GetParent()) return;
+    if (guard.Freed() || !GetParent()) return;
     if (FVisibleChanged) {
         FVisibleChanged = false;
         if (FUpdateCount <= 0 && GetPager() && !Designing(this))

@@ -1337,16 +1337,23 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     TFreeGuard guard(this);
     if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
     if (guard.Freed() || !allow) return;
+    // Hiding and showing the pages resizes and aligns them, and moves the
+    // focus: the pages' handlers may free the pager.
     if (TAdvPage* old = GetActivePage()) old->HideCompactWindows();
+    if (guard.Freed()) return;
     if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
+    if (guard.Freed()) return;
     // A collapsed ribbon's floating window shows the old page's clone: the
     // old page takes its toolbars back and the window goes.
     if (!FExpanded && FMinimizedRibbonWindow) ReleaseFloatingRibbon();
+    if (guard.Freed() || Index >= GetAdvPageCount()) return;
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
     TRect r = GetPageRect();
     page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    if (guard.Freed()) return;
     page->SetVisible(true);
+    if (guard.Freed()) return;
     page->BringToFront();
     // The description's ActivePage selects its page silently: the window's
     // handlers would run on a half-read window (its other components not
@@ -1538,10 +1545,12 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
         PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 0, 0);
         PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 1, 1);
     }
-    // Width one larger and back: everything lays itself out again.
+    // Width one larger and back: everything lays itself out again. The
+    // resize handlers may free the pager.
     int width = FWidth;
+    TFreeGuard guard(this);
     SetWidth(width + 1);
-    SetWidth(width);
+    if (!guard.Freed()) SetWidth(width);
 }
 
 bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
@@ -2064,19 +2073,26 @@ void TAdvToolBarPager::AlignAllPages() {
     // Only the pages that show are aligned now: a width change fits the
     // groups of the page in view, not of every page. A hidden page aligns
     // when it is shown (its CM_VISIBLECHANGED).
-    for (TAdvPage* page : FAdvPages) {
+    // A page's resize handlers may free it, another page or the pager.
+    TFreeGuard guard(this);
+    for (TAdvPage* page : std::vector<TAdvPage*>(FAdvPages)) {
+        if (IndexOfPage(page) < 0) continue;
         if (page->GetVisible())
             AlignPage(page);
         else
             page->FAlignPending = true;
+        if (guard.Freed()) return;
     }
 }
 
 void TAdvToolBarPager::AlignPage(TAdvPage* Page) {
     Page->FAlignPending = false;
     TRect r = GetPageRect();
+    TFreeGuard page(Page);
     Page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    if (page.Freed()) return;
     Page->UpdateAllToolBars();
+    if (page.Freed()) return;
     Page->ResetToolBarScroll();
 }
 
@@ -2132,7 +2148,11 @@ void RestackFrontButtons(TWinControl* Pager, const std::vector<TWinControl*>& Bu
 }  // namespace
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
+    // The resize handlers (the pager's, its pages' and its buttons') may free
+    // the pager.
+    TFreeGuard guard(this);
     TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
     // The face and what lies on it (buttons over the tab row take its look
     // where they now are); each page repaints what its own resize changes.
     Invalidate();
@@ -2150,10 +2170,13 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
             UpdateHelpButton();
             UpdateExpandCollapseButton();
         }
+        if (guard.Freed()) return;
         RestackFrontButtons(this, front);
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
+    if (guard.Freed()) return;
     AlignAllPages();
+    if (guard.Freed()) return;
     TabLayout();
     ResetTabScroll();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();

@@ -212,9 +212,17 @@ static TAdvPage* KeyTipPage(TAdvToolBarPager* Pager) {
 }
 
 void TAdvToolBarPager::ShowTabShortCutHints() {
+    // Taking the pointer and placing the tips' windows move the focus: the
+    // pager's focus handlers may free it.
+    TFreeGuard guard(this);
     if (!FTabShortCutHintShowing && HandleAllocated()) SetCapture(GetHandle());
-    for (TAdvPage* page : FAdvPages) page->ShowShortCutHint();
+    if (guard.Freed()) return;
+    for (TAdvPage* page : std::vector<TAdvPage*>(FAdvPages)) {
+        if (IndexOfPage(page) >= 0) page->ShowShortCutHint();
+        if (guard.Freed()) return;
+    }
     if (FQuickAccessToolBar) FQuickAccessToolBar->ShowShortCutHints();
+    if (guard.Freed()) return;
     FTabShortCutHintShowing = true;
     FTabShortCutChars.clear();
     if (TControl* app = GetShapeButton()) app->Perform(CM_HINTSHOW, 1, 1);
@@ -362,8 +370,13 @@ void TAdvToolBarPager::RibbonKeysDestroying() {
 static void ShowKeyTipsNow(TAdvToolBarPager* Pager) {
     TCustomForm* form = GetParentForm(Pager);
     if (!form || !form->HandleAllocated() || GetActiveWindow() != form->GetHandle()) return;
+    // The focus moves to the pager: its OnEnter (or the old control's OnExit)
+    // may free it.
+    TFreeGuard guard(Pager);
     if (Pager->HandleAllocated() && GetFocus() != Pager->GetHandle()) ::SetFocus(Pager->GetHandle());
+    if (guard.Freed()) return;
     Pager->ShowTabShortCutHints();
+    if (guard.Freed()) return;
     if (TAdvPage* page = Pager->GetActivePage(); page && page->GetToolBarShortCutShowing())
         page->HideToolBarShortCutHints();
 }

@@ -505,8 +505,10 @@ void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
 // Showing ------------------------------------------------------------------------------
 
 void TCustomForm::Show() {
+    // Showing runs OnShow and the focus handlers, which may free the form.
+    TFreeGuard guard(this);
     SetVisible(true);
-    BringToFront();
+    if (!guard.Freed()) BringToFront();
 }
 
 void TCustomForm::ApplyPosition() {
@@ -539,7 +541,12 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::CMShowingChangedForm(TMessage&) {
-    if (FormState.Contains(fsShowing)) throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
+    if (FormState.Contains(fsShowing)) {
+        // A form freed from inside its own showing (a handler of a control
+        // it focuses) goes without the hide: its window goes with it.
+        if (ComponentState().Contains(csDestroying)) return;
+        throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
+    }
     FormState.Include(fsShowing);
     {
         // OnShow and OnHide may free the form.
@@ -563,7 +570,10 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
                              SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             } else {
                 static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+                // Shown, the form is activated and focuses a control,
+                // whose OnEnter may free the form.
                 ShowWindow(FHandle, cmds[FWindowState]);
+                if (guard.Freed()) return;
                 if (FormState.Contains(fsCreatedMDIChild)) {
                     // A child made hidden is unknown to the window menu and
                     // not active: shown, it becomes both.

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AdvGlowButton.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
+#include "AdvToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
@@ -505,6 +507,121 @@ TEST(FreeFromEvents, PagerFreedByItsFormsResizeHandler) {
         SetWindowPos(shown.Form->GetHandle(), nullptr, 0, 0, 480, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpPending();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frees the form it is given from whichever page-change event calls it
+// first.
+struct TFormFreer : TObject {
+    TForm* Form = nullptr;
+    int Calls = 0;
+    void Free() {
+        if (++Calls > 1 || !Form) return;
+        TForm* form = Form;
+        Form = nullptr;
+        delete form;
+    }
+    void Notify(TObject*) { Free(); }
+    void Changing(TObject*, int, int, bool&) { Free(); }
+};
+
+// The pager's page-change handlers may free the whole form that holds it
+// (a plain form or a toolbar form) while its active page is taken out or
+// deleted: the page, its pager and the form go, and nothing of them is
+// touched after. The pages are the form's, as the form reader makes them, or
+// the pager's, as AddAdvPage makes them.
+TEST(FreeFromEvents, FormFreedByAPageChangeWhileItsActivePageLeaves) {
+    RegisterRibbonClasses();
+    for (bool toolBarForm : {false, true})
+        for (bool formOwnsPages : {false, true})
+            for (int event = 0; event < 3; ++event)
+                for (bool deleted : {false, true}) {
+                    std::string label = std::string(toolBarForm ? "toolbar form" : "form") +
+                                        (formOwnsPages ? ", its pages" : ", the pager's pages") +
+                                        (event == 0 ? ", OnChanging" : event == 1 ? ", OnChange" : ", OnTabChanged") +
+                                        (deleted ? ", page deleted" : ", page removed");
+                    SCOPED_TRACE(label);
+                    TFaultingHeapScope faulting(label.c_str());
+                    TForm* form = toolBarForm ? CreateNew<TAdvToolBarForm>(nullptr) : CreateNew<TForm>(nullptr);
+                    form->SetBounds(460, 220, 600, 400);
+                    form->Show();
+                    auto* pager = Create<TAdvToolBarPager>(form);
+                    pager->SetParent(form);
+                    pager->SetBounds(10, 10, 420, 150);
+                    pager->Loading();
+                    for (const wchar_t* caption : {L"Home", L"View", L"Tools"}) {
+                        auto* page = Create<TAdvPage>(formOwnsPages ? static_cast<TComponent*>(form) : pager);
+                        page->SetCaption(caption);
+                        page->SetAdvToolBarPager(pager);
+                    }
+                    pager->SetActivePageIndex(0);
+                    pager->Loaded();
+                    PumpPending();
+                    TFormFreer freer;
+                    freer.Form = form;
+                    if (event == 0) pager->OnChanging = TTabChangingEvent(&freer, &TFormFreer::Changing);
+                    if (event == 1) pager->OnChange = TNotifyEvent(&freer, &TFormFreer::Notify);
+                    if (event == 2) pager->OnTabChanged = TNotifyEvent(&freer, &TFormFreer::Notify);
+                    TFreeGuard formAlive(form);
+                    TAdvPage* active = pager->GetAdvPages(0);
+                    if (deleted)
+                        delete active;
+                    else
+                        pager->RemoveAdvPage(active);
+                    PumpPending();
+                    EXPECT_EQ(1, freer.Calls);
+                    EXPECT_TRUE(formAlive.Freed());
+                    if (!formAlive.Freed()) delete form;
+                    PumpPending();
+                }
+}
+
+}  // namespace
+
+namespace {
+
+// Frees the pager it is given from its OnEnter.
+struct TPagerEnterFreer : TObject {
+    TAdvToolBarPager* Pager = nullptr;
+    int Calls = 0;
+    void Enter(TObject*) {
+        if (++Calls > 1 || !Pager) return;
+        TAdvToolBarPager* pager = Pager;
+        Pager = nullptr;
+        delete pager;
+    }
+};
+
+// A minimized ribbon's page opens in its floating window, which takes the
+// focus as it shows: the pager's OnEnter that frees the pager frees the
+// window from inside its own showing. Neither is touched after, and no
+// refused hide reaches the application.
+TEST(FreeFromEvents, PagerFreedFromItsOnEnterWhileItsFloatingRibbonShows) {
+    RegisterRibbonClasses();
+    ShownForm shown(460, 220, 600, 400);
+    shown.Raise();
+    TFaultingHeapScope faulting("floating ribbon shown");
+    TFreeingHandler unused;
+    auto* pager = MakePager(shown.Form, unused);
+    auto* group = Create<TAdvToolBar>(shown.Form);
+    group->SetBounds(3, 3, 140, 80);
+    group->SetParent(pager->GetAdvPages(0));
+    pager->Collaps();
+    PumpPending();
+    TPagerEnterFreer freer;
+    freer.Pager = pager;
+    pager->OnEnter = TNotifyEvent(&freer, &TPagerEnterFreer::Enter);
+    TFreeGuard alive(pager);
+    pager->ShowFloatingRibbon();
+    PumpPending();
+    EXPECT_GE(freer.Calls, 1);
+    EXPECT_TRUE(alive.Freed());
+    if (!alive.Freed()) delete pager;
+    SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
+    PumpPending();
 }
 
 }  // namespace

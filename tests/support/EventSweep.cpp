@@ -208,7 +208,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             if (entry.Make) return entry.Make(Form);
             return PlaceFreeMe(Form, entry.Class, nullptr, TRect(10, 10, 170, 70));
         };
-        if (entry.Class->InheritsFrom(TCustomForm::StaticClass())) {
+        // A form is swept where its library makes one (its maker): made
+        // alone, it would have nothing to drive.
+        if (!entry.Make && entry.Class->InheritsFrom(TCustomForm::StaticClass())) {
             result.Skipped.push_back(className + ": a window of its own, made and driven by the control it serves");
             continue;
         }

@@ -1,16 +1,309 @@
-// The ribbon library's share of the event sweep.
+// The ribbon library's share of the event sweep: a page, a quick access
+// toolbar and a ribbon form are made with the pager that holds them, and
+// the library's drivers change pages (by a click, by the program, by the
+// keys), delete the active page, minimize and restore the ribbon and open a
+// minimized ribbon's page, press the quick access toolbar's customize button
+// and the application button with its menu, and change the styler.
+#include "AdvGlowButton.h"
+#include "AdvQuickAccessToolBar.h"
+#include "AdvScrollButtons.h"
+#include "AdvToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
+#include "Menus.h"
 #include "RibbonClasses.h"
 #include "SweepLibrary.h"
+#include "WindowTest.h"
 
 namespace testsupport::sweep {
+
+namespace {
+
+// A pager as the form reader leaves it, on Parent (the form when null) and
+// owned by it, with three pages of its owner's (the first active, each with its tab's key tip)
+// and a group of two buttons on each of the first two.
+TAdvToolBarPager* MakeRibbon(TForm* Form, TForm* Parent, const String& Name) {
+    if (Parent) Form = Parent;
+    auto* pager = Create<TAdvToolBarPager>(Form);
+    pager->SetName(Name);
+    pager->SetBounds(10, 10, 460, 150);
+    pager->SetParent(Form);
+    pager->Loading();
+    const wchar_t* const captions[] = {L"Home", L"View", L"Tools"};
+    const wchar_t* const tips[] = {L"H", L"V", L"T"};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = Create<TAdvPage>(Form);
+        page->SetName(String(L"Page") + std::to_wstring(i));
+        page->SetCaption(captions[i]);
+        page->SetShortCutHint(tips[i]);
+        page->SetAdvToolBarPager(pager);
+        if (i == 2) continue;
+        auto* group = Create<TAdvToolBar>(Form);
+        group->SetName(String(L"Group") + std::to_wstring(i));
+        group->SetCaption(L"Group");
+        group->SetBounds(3, 3, 140, 80);
+        group->SetParent(page);
+        for (int b = 0; b < 2; ++b) {
+            auto* button = Create<TAdvGlowButton>(Form);
+            button->SetName(String(L"Button") + std::to_wstring(i) + std::to_wstring(b));
+            button->SetCaption(L"Button");
+            button->SetShortCutHint(String(L"B") + std::to_wstring(b + 1));
+            button->SetBounds(2 + 62 * b, 2, 60, 30);
+            button->SetParent(group);
+        }
+    }
+    pager->SetActivePageIndex(0);
+    pager->Loaded();
+    // A styler of the form's for the styler driver, not linked yet (made
+    // here: its theme window, placed on the form, realigns the form).
+    Create<TAdvToolBarOfficeStyler>(Form)->SetName(L"Styler");
+    return pager;
+}
+
+// The pager a row's control is, sits on, or holds.
+TAdvToolBarPager* PagerOf(TControl* Control) {
+    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(Control)) return pager;
+    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(Control->GetParent())) return pager;
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(Control))
+        for (int i = 0; i < form->GetControlCount(); ++i)
+            if (auto* pager = dynamic_cast<TAdvToolBarPager*>(form->GetControl(i))) return pager;
+    return nullptr;
+}
+
+void ClickTab(TAdvToolBarPager* Pager, int Index, bool Double = false) {
+    TRect r = Pager->GetTabRect(Index);
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    TFreeGuard guard(Pager);
+    SendMouse(Pager, WM_MOUSEMOVE, x, y);
+    if (!guard.Freed()) SendMouse(Pager, Double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    if (!guard.Freed()) SendMouse(Pager, WM_LBUTTONUP, x, y);
+}
+
+// Keys through the system's input queue, to the foreground form.
+void SendKey(WORD VK, bool Up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK;
+    in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+
+// Ends a menu the system tracks: armed before a press that may open one, so
+// that no row waits inside the menu's own loop.
+void CALLBACK EndTrackedMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    EndMenu();
+}
+struct TMenuEnder {
+    UINT_PTR Id = SetTimer(nullptr, 0, 50, EndTrackedMenu);
+    ~TMenuEnder() { KillTimer(nullptr, Id); }
+};
+
+using TGone = std::function<bool()>;
+
+std::vector<TExtraDriver> Drivers() {
+    return {
+        {"tab click",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             ClickTab(pager, 1);
+             PumpPending();
+             if (!Gone()) ClickTab(pager, 0);
+             PumpPending();
+             if (!Gone()) ClickTab(pager, 0, true);  // the active tab's double click minimizes
+             PumpPending();
+             if (!Gone()) ClickTab(pager, 0, true);
+         }},
+        {"page change by program",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             pager->SetActivePageIndex(1);
+             if (!Gone()) pager->SelectNextPage(true);
+             if (!Gone()) pager->SelectNextPage(false);
+             if (!Gone()) pager->SetActivePage(pager->GetAdvPages(0));
+         }},
+        // The next page takes over, and its change handlers run (a row's
+        // own page is not the one deleted: it is the row's control).
+        {"active page deleted",
+         [](TForm*, TControl* Control, const TGone&, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (pager && pager->GetActivePage() != Control) delete pager->GetActivePage();
+         }},
+        {"active page removed",
+         [](TForm*, TControl* Control, const TGone&, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (pager && pager->GetActivePage() != Control) pager->RemoveAdvPage(pager->GetActivePage());
+         }},
+        {"minimize and restore",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             pager->SetShowExpandCollapsButton(true);
+             PumpPending();
+             if (Gone()) return;
+             // By its button, then by the program; the minimized ribbon's page
+             // opens in its floating window and closes again.
+             TAdvGlowButton* button = pager->GetExpandCollapsButton();
+             if (button) {
+                 SendMouse(button, WM_LBUTTONDOWN, button->GetWidth() / 2, button->GetHeight() / 2, MK_LBUTTON);
+                 if (!Gone()) SendMouse(button, WM_LBUTTONUP, button->GetWidth() / 2, button->GetHeight() / 2);
+                 PumpPending();
+             }
+             if (Gone()) return;
+             pager->Collaps();
+             PumpPending();
+             if (!Gone()) ClickTab(pager, 1);
+             PumpPending();
+             if (!Gone()) PumpAppUntil([&] { return Gone() || pager->IsFloatingRibbonShowing(); }, 300);
+             if (!Gone()) pager->HideFloatingRibbon();
+             PumpPending();
+             if (!Gone()) pager->ShowFloatingRibbon();
+             PumpPending();
+             if (!Gone()) pager->Expand();
+         }},
+        {"customize button",
+         [](TForm* Form, TControl* Control, const TGone& Gone, const TGone&) {
+             auto* bar = dynamic_cast<TAdvQuickAccessToolBar*>(Control);
+             if (!bar) return;
+             // Its own menu, ended as soon as it is tracked.
+             auto* menu = Create<TPopupMenu>(Form);
+             auto* item = Create<TMenuItem>(menu);
+             item->SetCaption(L"More");
+             menu->GetItems()->Add(item);
+             bar->SetDropDownPopupMenu(menu);
+             TAdvVistaButton* button = bar->GetCustomizeButton();
+             if (!button || !button->GetVisible()) return;
+             TWinControl* parent = button->GetParent();
+             if (!parent) return;
+             // A graphic button: its parent takes the pointer at its place.
+             const int x = button->GetLeft() + button->GetWidth() / 2, y = button->GetTop() + button->GetHeight() / 2;
+             TMenuEnder ender;
+             SendMouse(parent, WM_MOUSEMOVE, x, y);
+             if (!Gone()) SendMouse(parent, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+             if (!Gone()) SendMouse(parent, WM_LBUTTONUP, x, y);
+             PumpPending();
+         }},
+        {"application button menu",
+         [](TForm* Form, TControl* Control, const TGone& Gone, const TGone&) {
+             auto* button = dynamic_cast<TAdvGlowMenuButton*>(Control);
+             if (!button) return;
+             auto* menu = Create<TPopupMenu>(Form);
+             auto* item = Create<TMenuItem>(menu);
+             item->SetCaption(L"Open");
+             menu->GetItems()->Add(item);
+             button->SetDropDownMenu(menu);
+             TMenuEnder ender;
+             const int y = button->GetHeight() / 2;
+             for (int x : {4, button->GetWidth() - 3}) {
+                 if (Gone()) break;
+                 SendMouse(button, WM_MOUSEMOVE, x, y);
+                 if (!Gone()) SendMouse(button, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+                 if (!Gone()) SendMouse(button, WM_LBUTTONUP, x, y);
+                 PumpPending();
+             }
+         }},
+        {"key tips",
+         [](TForm* Form, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             SetForegroundWindow(Form->GetHandle());
+             PumpPending();
+             // Alt tapped shows the tabs' tips; a tab's letter selects its
+             // page, then Escape twice ends the tips.
+             for (WORD key : {WORD(VK_MENU), WORD('V'), WORD(VK_ESCAPE), WORD(VK_ESCAPE)}) {
+                 if (Gone()) break;
+                 SendKey(key, false);
+                 SendKey(key, true);
+                 PumpAppUntil([&] { return Gone(); }, 60);
+             }
+             // Held, Alt shows the tips after its pause.
+             if (Gone()) return;
+             SendKey(VK_MENU, false);
+             PumpAppUntil([&] { return Gone() || pager->GetTabShortCutHintShowing(); }, 1500);
+             SendKey(VK_MENU, true);
+             PumpPending();
+             if (!Gone()) pager->HideTabShortCutHints(true);
+         }},
+        {"styler change",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             auto* styler = dynamic_cast<TAdvToolBarOfficeStyler*>(pager->Owner()->FindComponent(L"Styler"));
+             if (!styler) return;
+             pager->SetToolBarStyler(styler);
+             PumpPending();
+             if (!Gone()) styler->SetStyle(bsOffice2007Obsidian);
+             PumpPending();
+             if (!Gone()) styler->SetStyle(bsOffice2007Luna);
+             PumpPending();
+             if (!Gone()) pager->SetToolBarStyler(nullptr);
+         }},
+    };
+}
+
+}  // namespace
 
 const TSweepLibrary& RibbonSweep() {
     static const TSweepLibrary library{
         "ribbon",
         &RegisterRibbonClasses,
-        {},  // makers
-        {},  // drivers
-        {},  // pending
+        {
+            {"TAdvToolBarPager", [](TForm* Form) -> TControl* { return MakeRibbon(Form, nullptr, L"FreeMe"); }},
+            // The active page, its pager the holder.
+            {"TAdvPage",
+             [](TForm* Form) -> TControl* {
+                 TAdvToolBarPager* pager = MakeRibbon(Form, nullptr, L"Host");
+                 TAdvPage* page = pager->GetAdvPages(0);
+                 page->SetName(L"FreeMe");
+                 return page;
+             }},
+            // A quick access toolbar lives only on a pager.
+            {"TAdvQuickAccessToolBar",
+             [](TForm* Form) -> TControl* {
+                 TAdvToolBarPager* pager = MakeRibbon(Form, nullptr, L"Host");
+                 auto* bar = Create<TAdvQuickAccessToolBar>(Form);
+                 bar->SetName(L"FreeMe");
+                 bar->SetParent(pager);
+                 bar->SetBounds(4, 2, 200, 26);
+                 return bar;
+             }},
+            // A ribbon form holding a pager, the row's form its owner (and
+            // the holder a row frees).
+            {"TAdvToolBarForm",
+             [](TForm* Form) -> TControl* {
+                 auto* form = CreateNew<TAdvToolBarForm>(Form);
+                 form->SetName(L"FreeMe");
+                 form->SetBounds(480, 240, 560, 360);
+                 MakeRibbon(Form, form, L"Ribbon");
+                 form->Show();
+                 return form;
+             }},
+        },
+        Drivers(),
+        {
+            // The framework's alignment reads the control that asked once its
+            // resize handler freed it (mended with the framework's resize
+            // paths elsewhere; drop these once that is in).
+            "TAdvToolBarPager.OnCanResize/show and hide/",
+            "TAdvQuickAccessToolBar.OnCanResize/loaded/",
+            "TAdvQuickAccessToolBar.OnCanResize/show and hide/",
+            // A new edit's window realigns the form, where the resize handler
+            // frees the form (the framework's making of a child's window).
+            "TAdvToolBarPager.OnCanResize/focus in and out/holder",
+            // Not mended yet: the page's resize while the ribbon minimizes.
+            "TAdvPage.OnResize/minimize and restore/",
+            // The toolbar styler's ApplyStyleFamily goes on to a pager that
+            // its style flags' resize freed (StyleFamilyApplied).
+            "TAdvToolBarPager.OnCanResize/styler change/",
+            "TAdvToolBarPager.OnConstrainedResize/styler change/",
+            "TAdvToolBarPager.OnResize/styler change/",
+            "TAdvPage.OnCanResize/styler change/",
+            "TAdvPage.OnConstrainedResize/styler change/",
+            "TAdvPage.OnResize/styler change/",
+        },
     };
     return library;
 }
