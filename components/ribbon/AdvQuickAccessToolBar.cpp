@@ -697,7 +697,13 @@ void TAdvCustomQuickAccessToolBar::ApplyStyler() {
 
 void TAdvCustomQuickAccessToolBar::StylerChanged(TToolBarChangeKind Kind) {
     if (Kind == ckStyler || Kind == ckPager || Kind == ckCaption || Kind == ckQAT) Invalidate();
-    if (Kind == ckStyler || Kind == ckColors || Kind == ckGlow) ApplyStyler();
+    if (Kind == ckStyler || Kind == ckColors || Kind == ckGlow) {
+        // The restyled buttons resize the toolbar: its resize handlers may
+        // free it.
+        TFreeGuard guard(this);
+        ApplyStyler();
+        if (guard.Freed()) return;
+    }
     UpdateAppIcon();
 }
 
@@ -958,8 +964,12 @@ void TAdvCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
 void TAdvCustomQuickAccessToolBar::CMVisibleChanged(TMessage&) {
     if (GetVisible()) {
         FVisibleChanged = true;
+        // The update's layout resizes the toolbar: its resize handlers may
+        // free it.
+        TFreeGuard guard(this);
         BeginUpdate();
         EndUpdate();
+        if (guard.Freed()) return;
     }
     // Below the ribbon the pager grows and shrinks with the toolbar's row.
     if (IAdvQuickAccessToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize && !IsLoading(this)) {

@@ -1443,14 +1443,18 @@ void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
     if (FDestroying) return;
     // The groups that take the pager's styler hear of its changes through
     // the pager.
+    // A restyled control's resize handlers may free it, or this pager.
+    TFreeGuard guard(this);
     for (TAdvPage* page : FAdvPages) {
         for (TAdvToolBar* tb : page->FAdvToolBars)
             if (tb->GetCurrentToolBarStyler() == FCurrentToolBarStyler) tb->StylerChanged(Kind);
         page->Invalidate();
     }
-    if (FQuickAccessToolBar) {
-        FQuickAccessToolBar->StylerChanged(Kind);
-        FQuickAccessToolBar->Invalidate();
+    if (TAdvQuickAccessToolBar* qat = FQuickAccessToolBar) {
+        TFreeGuard toolbar(qat);
+        qat->StylerChanged(Kind);
+        if (guard.Freed()) return;
+        if (!toolbar.Freed()) qat->Invalidate();
     }
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
@@ -2115,12 +2119,12 @@ void TAdvToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {
 
 void TAdvToolBarPager::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
-    if (auto* qat = dynamic_cast<TAdvQuickAccessToolBar*>(control)) {
-        if (Message.LParam)
-            FQuickAccessToolBar = qat;
-        else if (FQuickAccessToolBar == qat)
-            FQuickAccessToolBar = nullptr;
-    }
+    // A control leaving while it is destroyed is no longer of its own class:
+    // the toolbar that leaves is known by its address.
+    if (!Message.LParam && control && static_cast<TControl*>(FQuickAccessToolBar) == control)
+        FQuickAccessToolBar = nullptr;
+    else if (auto* qat = dynamic_cast<TAdvQuickAccessToolBar*>(control); qat && Message.LParam)
+        FQuickAccessToolBar = qat;
     // On glass the controls laid on the pager take the tab background's
     // colour (the application button keeps its own).
     if (control && Message.LParam && FIsAeroVista && !IsShapeButton(control))

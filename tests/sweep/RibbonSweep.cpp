@@ -284,15 +284,6 @@ const TSweepLibrary& RibbonSweep() {
         },
         Drivers(),
         {
-            // The framework's alignment reads the control that asked once its
-            // resize handler freed it (mended with the framework's resize
-            // paths elsewhere; drop these once that is in).
-            "TAdvToolBarPager.OnCanResize/show and hide/",
-            "TAdvQuickAccessToolBar.OnCanResize/loaded/",
-            "TAdvQuickAccessToolBar.OnCanResize/show and hide/",
-            // A new edit's window realigns the form, where the resize handler
-            // frees the form (the framework's making of a child's window).
-            "TAdvToolBarPager.OnCanResize/focus in and out/holder",
             // Not mended yet: the page's resize while the ribbon minimizes.
             "TAdvPage.OnResize/minimize and restore/",
             // The toolbar styler's ApplyStyleFamily goes on to a pager that
