@@ -264,8 +264,10 @@ void TCustomForm::DestroyWindowHandle() {
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    // A child's resize handler may free the form.
+    TFreeGuard guard(this);
     TScrollingWinControl::AlignControls(AControl, Rect);
-    if (FClientHandle)
+    if (!guard.Freed() && FClientHandle)
         SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
                      SWP_NOACTIVATE);
 }

@@ -834,6 +834,9 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     // The children's resize handlers may free them, or this control: a
     // child gone is passed over, and nothing more is laid out once this is.
     TFreeGuard self(this);
+    // The control asking may be one that a handler frees: then it is asked
+    // for by nobody.
+    TFreeGuard asking(AControl);
     auto isChild = [this](TControl* c) {
         return std::find(FControls.begin(), FControls.end(), c) != FControls.end() ||
                std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end();
@@ -947,6 +950,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         };
         auto doAlign = [&](TAlign a) {
             std::vector<TControl*> list;
+            if (asking.Freed()) AControl = nullptr;
             if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
                 list.push_back(AControl);
             // Candidates in creation order, so that equal positions keep it.
