@@ -454,8 +454,11 @@ void TAdvCustomGlowButton::CreateWnd() {
 }
 
 void TAdvCustomGlowButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers, and OnClick of a down set, may free the button
     TCustomControl::Loaded();
+    if (guard.Freed()) return;
     if (FHasInitialDown && FInitialDown != FDownChecked) SetDown(FInitialDown);
+    if (guard.Freed()) return;
     FIsVista = HasGetLocaleInfoEx();
     if (FAutoSize) DoAutoSize();
 }

@@ -75,7 +75,9 @@ void TDBAdvGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
 }
 
 void TDBAdvGlowButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the button
     TAdvCustomGlowButton::Loaded();
+    if (guard.Freed()) return;
     if (FImageIndex <= 0) UpdateDBImage();
     UpdateEnabledState();
 }

@@ -265,7 +265,11 @@ void TControl::ReadState(TReader* Reader) {
 
 void TControl::Loaded() {
     TComponent::Loaded();
+    // The action's handlers, and everything Loaded runs after this, may
+    // free the control.
+    TFreeGuard guard(this);
     if (TBasicAction* a = GetAction()) ActionChange(a, true);
+    if (guard.Freed()) return;
     UpdateAnchorRules();
 }
 

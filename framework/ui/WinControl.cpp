@@ -662,7 +662,10 @@ TPoint TWinControl::GetClientOrigin() {
 void TWinControl::AdjustSize() {
     if (ComponentState().Contains(csLoading)) return;
     if (FHandle) {
+        // The size is asked of the resize handlers, which may free this.
+        TFreeGuard guard(this);
         SetWindowPos(FHandle, nullptr, 0, 0, FWidth, FHeight, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+        if (guard.Freed()) return;
         RequestAlign();
     } else {
         TControl::AdjustSize();
@@ -2011,7 +2014,9 @@ void TWinControl::ReadState(TReader* Reader) {
 }
 
 void TWinControl::Loaded() {
+    TFreeGuard guard(this);
     TControl::Loaded();
+    if (guard.Freed()) return;
     if (FHandle) UpdateBounds();
     Realign();
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -25,6 +26,15 @@ const char* DriverName(TDriver Driver) {
 namespace {
 
 std::string Narrow(const String& Text) { return std::string(Text.begin(), Text.end()); }
+
+// With SWEEP_TRACE set, each step is told as it starts: a row that hangs
+// (a modal loop nobody ends) is named by the last line.
+void Trace(const std::string& What, const std::string& Label) {
+    static const bool on = std::getenv("SWEEP_TRACE") != nullptr;
+    if (!on) return;
+    std::fprintf(stderr, "%s %s\n", What.c_str(), Label.c_str());
+    std::fflush(stderr);
+}
 
 // The handler of one event of a row: counts its calls and, when it frees,
 // frees its victim on the first.
@@ -185,8 +195,27 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
     PumpPending();
 }
 
-struct TClassEvents {
-    std::vector<PPropInfo> Events;
+// A menu the system opens of its own (an edit's context menu on a right
+// click) runs a modal loop: it is closed as soon as it waits for input, so
+// no row waits on it.
+class TSystemMenuCloser {
+public:
+    TSystemMenuCloser() : FHook(SetWindowsHookExW(WH_CALLWNDPROC, &Proc, nullptr, GetCurrentThreadId())) {}
+    ~TSystemMenuCloser() {
+        if (FHook) UnhookWindowsHookEx(FHook);
+    }
+    TSystemMenuCloser(const TSystemMenuCloser&) = delete;
+    TSystemMenuCloser& operator=(const TSystemMenuCloser&) = delete;
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM W, LPARAM L) {
+        if (Code == HC_ACTION) {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(L);
+            if (m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU) EndMenu();
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    HHOOK FHook;
 };
 
 }  // namespace
@@ -202,6 +231,7 @@ TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRec
 
 TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<std::string>& Pending) {
     TSweepResult result;
+    TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
         auto make = [&](TForm* Form) -> TControl* {
@@ -243,6 +273,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
         };
         for (int driver = 0; driver < driverCount; ++driver) {
+            Trace("reach " + className, driverName(driver));
             TForm* form = NewForm();
             TControl* control = make(form);
             if (!control) {
@@ -283,6 +314,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         continue;
                     }
                     SCOPED_TRACE(label);
+                    Trace("row", label);
                     ++result.Rows;
                     // The form too is made on the faulting heap: a touch of
                     // it once freed stops there.
