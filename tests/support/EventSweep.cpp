@@ -36,6 +36,57 @@ void Trace(const std::string& What, const std::string& Label) {
     std::fflush(stderr);
 }
 
+// Where a handler is first called from: the harness's step running then,
+// and the program's own return addresses from the handler out to the first
+// frame of the system's (a message's dispatch) or to the harness. Two
+// drivers that reach an event by the same step and calls (a double click's
+// first press is the pointer's press; a paint the loop delivers after any
+// driver) run the same code after a free, so the event gets one row for
+// them. A call made straight from a driver walks out into the driver's own
+// call site, so it is never shared. The walk needs the unwind tables of the
+// 64-bit build; elsewhere every driver keeps its rows.
+struct TCallPath {
+    std::string Step;
+    std::vector<void*> Frames;
+    bool operator==(const TCallPath& Other) const { return Step == Other.Step && Frames == Other.Frames; }
+};
+std::string gStep;  // the harness's step running now
+
+// Names the harness's step for the calls made while it lives.
+class TStep {
+public:
+    explicit TStep(std::string Name) : FSaved(std::move(gStep)) { gStep = std::move(Name); }
+    ~TStep() { gStep = std::move(FSaved); }
+    TStep(const TStep&) = delete;
+    TStep& operator=(const TStep&) = delete;
+
+private:
+    std::string FSaved;
+};
+
+bool InProgram(void* Address) {
+    static const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+    static const DWORD size = [] {
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew)->OptionalHeader.SizeOfImage;
+    }();
+    const auto* a = static_cast<const BYTE*>(Address);
+    return a >= base && a < base + size;
+}
+
+__attribute__((noinline)) TCallPath CallPath() {
+#ifdef _WIN64
+    constexpr int kMaxFrames = 256;
+    void* frames[kMaxFrames];
+    const int n = RtlCaptureStackBackTrace(1, kMaxFrames, frames, nullptr);
+    TCallPath path{gStep, {}};
+    for (int i = 0; i < n && InProgram(frames[i]); ++i) path.Frames.push_back(frames[i]);
+    return path;
+#else
+    return {};
+#endif
+}
+
 // The handler of one event of a row: counts its calls and, when it frees,
 // frees its victim on the first.
 struct TSweepHandler : TObject {
@@ -45,9 +96,11 @@ struct TSweepHandler : TObject {
     TComponent* Holder = nullptr;
     TComponent* Form = nullptr;
     int Calls = 0;
+    TCallPath FirstCall;  // while counting: where the first call came from
 
     void Fire(TObject* Sender) {
-        if (++Calls > 1 || !Frees) return;
+        if (++Calls == 1 && !Frees) FirstCall = CallPath();
+        if (Calls > 1 || !Frees) return;
         TComponent* victim = Holder;
         if (Victim == vSender) {
             // The Sender is freed when it is the control or what holds it;
@@ -101,12 +154,20 @@ TForm* NewForm() {
 // A mouse message at (X, Y) of the control: a graphic control's goes to its
 // parent at that place.
 void Mouse(TControl* Control, UINT Msg, int X, int Y, WPARAM Keys = 0) {
+    TStep step("mouse " + std::to_string(Msg));
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         SendMouse(w, Msg, X, Y, Keys);
         return;
     }
     if (TWinControl* parent = Control->GetParent())
         SendMouse(parent, Msg, Control->GetLeft() + X, Control->GetTop() + Y, Keys);
+}
+
+// The application's loop handles what is pending: the same step whichever
+// driver waits on it.
+void Pump() {
+    TStep step("pump");
+    PumpPending();
 }
 
 bool Focusable(TControl* Control) {
@@ -118,6 +179,9 @@ bool Focusable(TControl* Control) {
 // Until: for the timers, whether what was waited for has happened.
 void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
     TFreeGuard control(Control), form(Form);
+    // The driver's own calls are named by the driver: only the steps named
+    // below are ones two drivers share.
+    TStep driver(DriverName(Driver));
     auto gone = [&] { return control.Freed() || form.Freed(); };
     const int cx = std::max(1, Control->GetWidth() / 2), cy = std::max(1, Control->GetHeight() / 2);
     switch (Driver) {
@@ -127,13 +191,16 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     case drShowHide:
         Control->SetVisible(false);
-        PumpPending();
+        Pump();
         if (!gone()) Control->SetVisible(true);
         break;
     case drFocus: {
         if (!Focusable(Control)) break;
-        static_cast<TWinControl*>(Control)->SetFocus();
-        PumpPending();
+        {
+            TStep step("focus");
+            static_cast<TWinControl*>(Control)->SetFocus();
+        }
+        Pump();
         if (gone()) break;
         auto* other = Create<TEdit>(Form);
         other->SetBounds(4, Form->GetClientHeight() - 24, 60, 20);
@@ -146,7 +213,10 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         if (!gone()) Mouse(Control, WM_MOUSEMOVE, cx, cy);
         if (!gone()) Mouse(Control, WM_LBUTTONDOWN, cx, cy, MK_LBUTTON);
         if (!gone()) Mouse(Control, WM_LBUTTONUP, cx, cy);
-        if (!gone()) SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
+        if (!gone()) {
+            TStep step("pointer leaves");
+            SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
+        }
         if (!gone())
             if (auto* w = dynamic_cast<TWinControl*>(Control); w && w->HandleAllocated())
                 SendMessageW(w->GetHandle(), WM_MOUSELEAVE, 0, 0);
@@ -165,15 +235,18 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     case drKeys:
         if (!Focusable(Control)) break;
-        static_cast<TWinControl*>(Control)->SetFocus();
-        PumpPending();
+        {
+            TStep step("focus");
+            static_cast<TWinControl*>(Control)->SetFocus();
+        }
+        Pump();
         for (uint16_t key : {uint16_t(VK_RIGHT), uint16_t(VK_SPACE), uint16_t(VK_RETURN), uint16_t('A'),
                              uint16_t(VK_ESCAPE)}) {
             if (gone()) break;
             PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
             if (key == 'A') PostMessageW(GetFocus(), WM_CHAR, L'a', 1);
             PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
-            PumpPending();
+            Pump();
         }
         break;
     case drPaint: {
@@ -187,12 +260,14 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         Control->SetBounds(Control->GetLeft(), Control->GetTop(), Control->GetWidth() + 40,
                            Control->GetHeight() + 20);
         break;
-    case drTimers:
+    case drTimers: {
+        TStep step("pump");
         PumpAppUntil([&] { return gone() || Until(); }, 600);
         break;
+    }
     default: break;
     }
-    PumpPending();
+    Pump();
 }
 
 // A menu the system opens of its own (an edit's context menu on a right
@@ -258,6 +333,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // Which drivers reach which events: every event counted at once, on
         // a control of its own for each driver.
         std::map<int, std::vector<int>> reached;  // event index -> drivers
+        std::map<std::pair<int, int>, TCallPath> paths;  // (event, driver) -> first call's path
         const int driverCount = drCount + static_cast<int>(entry.Extra.size());
         auto drive = [&](int Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
             if (Driver < drCount) {
@@ -265,9 +341,10 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 return;
             }
             TFreeGuard control(Control), form(Form);
+            TStep step(entry.Extra[Driver - drCount].Name);
             entry.Extra[Driver - drCount].Run(
                 Form, Control, [&] { return control.Freed() || form.Freed(); }, Until);
-            PumpPending();
+            Pump();
         };
         auto driverName = [&](int Driver) -> std::string {
             return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
@@ -288,8 +365,20 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 Bind(control, p, *counters.back());
             }
             drive(driver, form, control, [] { return false; });
-            for (size_t i = 0; i < events.size(); ++i)
-                if (counters[i]->Calls) reached[static_cast<int>(i)].push_back(driver);
+            for (size_t i = 0; i < events.size(); ++i) {
+                if (!counters[i]->Calls) continue;
+                const int event = static_cast<int>(i);
+                // A driver that reaches the event the way an earlier one
+                // did adds no row.
+                const TCallPath& path = counters[i]->FirstCall;
+                if (!path.Frames.empty() && std::any_of(reached[event].begin(), reached[event].end(),
+                                                 [&](int d) { return paths[{event, d}] == path; })) {
+                    ++result.Shared;
+                    continue;
+                }
+                reached[event].push_back(driver);
+                paths[{event, driver}] = path;
+            }
             TFreeGuard alive(control);
             // The counters go before the control does: its destruction may
             // still raise events.
@@ -360,7 +449,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
 }
 
 void Report(const TSweepResult& Result) {
-    std::printf("event sweep: %d rows\n", Result.Rows);
+    std::printf("event sweep: %d rows (%d events reached as an earlier driver reached them)\n", Result.Rows,
+                Result.Shared);
     for (const std::string& e : Result.Unreached) std::printf("  no driver reaches %s\n", e.c_str());
     for (const std::string& e : Result.Skipped) std::printf("  not swept: %s\n", e.c_str());
     for (const std::string& e : Result.Pending) std::printf("  pending (not mended yet): %s\n", e.c_str());

@@ -73,6 +73,9 @@ struct TSweepResult {
     std::vector<std::string> Skipped;  // events the sweep does not bind, with why
     std::vector<std::string> Pending;  // rows left out as not mended yet
     int Rows = 0;
+    // Events a driver reached by the very calls an earlier driver reached
+    // them by: no rows of their own (the same code runs after the free).
+    int Shared = 0;
 };
 
 // Pending: rows left out of the run, each a path the sweep found that is
