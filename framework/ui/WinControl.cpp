@@ -1935,7 +1935,12 @@ void TWinControl::WMMouseLeave(TMessage& Message) {
     if (Shared().FTrackedWindow == FHandle) Shared().FTrackedWindow = nullptr;
     // The mouse left this window: unless it went to a graphic child's
     // capture, the control it is in now is whatever lies under it.
-    if (GetCapture() != FHandle) UpdateMouseControl();
+    if (GetCapture() != FHandle) {
+        // The control left gets its mouse-leave: its handler may free this.
+        TFreeGuard guard(this);
+        UpdateMouseControl();
+        if (guard.Freed()) return;
+    }
     DefaultHandler(Message);
 }
 
@@ -1961,7 +1966,9 @@ void TWinControl::DoRemoveDockClient(TControl*) {}
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
     bool allow = true;
+    TFreeGuard self(this), client(Client);  // OnUnDock may free the site or the client
     if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+    if (self.Freed() || client.Freed()) return false;
     if (allow) allow = Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(Client)) == 0;
     return allow;
 }
@@ -1971,7 +1978,10 @@ void TWinControl::CMDockClient(TMessage& Message) {
     Message.Result = 0;
     TDragDockObject* source = m.DockSource();
     if (!source || !source->GetControl()) return;
+    // Placing the client runs its handlers, which may free it or this site.
+    TFreeGuard self(this), client(source->GetControl());
     DoAddDockClient(source->GetControl(), source->DockRect);
+    if (self.Freed() || client.Freed()) return;
     TPoint p = m.MousePos();
     DockDrop(source, p.X, p.Y);
 }

@@ -1,5 +1,6 @@
 #include "EventSweep.h"
 
+#include "ExtCtrls.h"
 #include "FaultingHeap.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -19,7 +20,7 @@ namespace testsupport::sweep {
 const char* DriverName(TDriver Driver) {
     static const char* const names[drCount] = {"loaded", "show and hide", "focus in and out", "pointer",
                                                "double click", "right pointer", "keys", "paint", "resize",
-                                               "timers"};
+                                               "timers", "wheel", "drag", "dock", "dock site", "list"};
     return Driver >= 0 && Driver < drCount ? names[Driver] : "?";
 }
 
@@ -175,6 +176,32 @@ bool Focusable(TControl* Control) {
     return w && w->CanFocus();
 }
 
+// A mouse message to the window that holds the capture (a drag's), at a
+// screen point.
+void CaptureMouse(UINT Msg, const TPoint& Screen, WPARAM Keys = 0) {
+    HWND capture = GetCapture();
+    if (!capture) return;
+    TStep step("capture " + std::to_string(Msg));
+    SetCursorPos(Screen.X, Screen.Y);
+    POINT p{Screen.X, Screen.Y};
+    ScreenToClient(capture, &p);
+    SendMessageW(capture, Msg, Keys, MAKELPARAM(p.x, p.y));
+}
+
+// A drag with the pointer: pressed at the middle of From, moved in steps
+// past the drag threshold to To (a screen point), released there.
+void DragWithPointer(TControl* From, const TPoint& To, const std::function<bool()>& Gone) {
+    const int cx = std::max(1, From->GetWidth() / 2), cy = std::max(1, From->GetHeight() / 2);
+    Mouse(From, WM_MOUSEMOVE, cx, cy);
+    if (!Gone()) Mouse(From, WM_LBUTTONDOWN, cx, cy, MK_LBUTTON);
+    if (Gone()) return;
+    const TPoint start = From->ClientToScreen(TPoint(cx, cy));
+    for (int i = 1; i <= 3 && !Gone(); ++i)
+        CaptureMouse(WM_MOUSEMOVE, TPoint(start.X + (To.X - start.X) * i / 3, start.Y + (To.Y - start.Y) * i / 3),
+                     MK_LBUTTON);
+    if (!Gone()) CaptureMouse(WM_LBUTTONUP, To);
+}
+
 // Drives the control by Driver; stops once the control or the form is gone.
 // Until: for the timers, whether what was waited for has happened.
 void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
@@ -263,6 +290,94 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
     case drTimers: {
         TStep step("pump");
         PumpAppUntil([&] { return gone() || Until(); }, 600);
+        break;
+    }
+    case drWheel: {
+        // The wheel goes to the focused window, a graphic control's to its
+        // parent's.
+        auto* w = dynamic_cast<TWinControl*>(Control);
+        if (!w || !Focusable(w)) break;
+        {
+            TStep step("focus");
+            w->SetFocus();
+        }
+        Pump();
+        const TPoint at = w->ClientToScreen(TPoint(cx, cy));
+        SetCursorPos(at.X, at.Y);
+        for (int delta : {WHEEL_DELTA, -WHEEL_DELTA}) {
+            if (gone()) break;
+            TStep step("wheel " + std::to_string(delta));
+            SendMessageW(w->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                         MAKELPARAM(at.X, at.Y));
+        }
+        break;
+    }
+    case drDrag: {
+        if (!Control->GetParent()) break;
+        Control->SetDragMode(dmAutomatic);
+        DragWithPointer(Control, Control->ClientToScreen(TPoint(cx + 12, cy + 6)), gone);
+        break;
+    }
+    case drDock: {
+        if (!Control->GetParent()) break;
+        Form->SetDockSite(true);
+        Control->SetDragKind(dkDock);
+        Control->SetDragMode(dmAutomatic);
+        DragWithPointer(Control, Form->ClientToScreen(TPoint(Form->GetClientWidth() - 30, Form->GetClientHeight() - 30)),
+                        gone);
+        break;
+    }
+    case drDockSite: {
+        auto* site = dynamic_cast<TWinControl*>(Control);
+        if (!site) break;
+        site->SetDockSite(true);
+        auto* client = Create<TPanel>(Form);
+        client->SetBounds(Form->GetClientWidth() - 90, Form->GetClientHeight() - 60, 80, 40);
+        client->SetParent(Form);
+        client->SetDragKind(dkDock);
+        client->SetDragMode(dmAutomatic);
+        Pump();
+        if (gone()) break;
+        TFreeGuard clientAlive(client);
+        DragWithPointer(client, site->ClientToScreen(TPoint(cx, cy)), gone);
+        Pump();
+        // Taken out again: docked back on the form.
+        if (gone() || clientAlive.Freed()) break;
+        Form->SetDockSite(true);
+        TStep step("undock");
+        client->ManualDock(Form);
+        break;
+    }
+    case drList: {
+        auto* combo = dynamic_cast<TCustomComboBox*>(Control);
+        if (!combo || !Focusable(combo)) break;
+        if (combo->GetItems()->GetCount() < 2) {
+            combo->GetItems()->Add(L"one");
+            combo->GetItems()->Add(L"two");
+        }
+        {
+            TStep step("focus");
+            combo->SetFocus();
+        }
+        Pump();
+        if (gone()) break;
+        {
+            TStep step("drop down");
+            combo->SetDroppedDown(true);
+        }
+        Pump();
+        // A line chosen in the open list, and the list closed with it.
+        for (uint16_t key : {uint16_t(VK_DOWN), uint16_t(VK_RETURN)}) {
+            if (gone()) break;
+            TStep step("list key " + std::to_string(key));
+            SendMessageW(combo->GetHandle(), WM_KEYDOWN, key, 1);
+            if (!gone()) SendMessageW(combo->GetHandle(), WM_KEYUP, key, 0xC0000001);
+            if (!gone()) Pump();
+        }
+        if (!gone() && combo->GetDroppedDown()) {
+            TStep step("close up");
+            combo->SetDroppedDown(false);
+        }
         break;
     }
     default: break;
