@@ -539,10 +539,12 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         PumpPending();
                         // The form goes on: the pointer passes over where
                         // the control was, and it paints.
+                        // (The pointer's move is a leave for the control,
+                        // whose handler may free the form only now.)
+                        if (!formAlive.Freed()) SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONUP, 40, 40);
                         if (!formAlive.Freed()) {
-                            SendMouse(form, WM_MOUSEMOVE, 40, 40);
-                            SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-                            SendMouse(form, WM_LBUTTONUP, 40, 40);
                             MemoryBitmap bitmap(form->GetClientWidth(), form->GetClientHeight());
                             form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
                         }
