@@ -113,7 +113,12 @@ struct TSweepHandler : TObject {
     }
 };
 
-// The events a row can bind: procedures whose first parameter is the Sender.
+// The events a row can bind: procedures whose first parameter is the Sender
+// or another object handed by value (a list's owner-draw event hands its
+// Control): the handler reads that one as an object and frees it, or the
+// control when it is a part of it. A function would need an answer of its
+// result type, which a handler bound without code for each type cannot
+// give soundly: none is published today, and one would be reported here.
 bool Bindable(PPropInfo Prop, std::string& Why) {
     const TTypeData& d = Prop->PropType->Data;
     if (!d.Signature) {
@@ -121,14 +126,22 @@ bool Bindable(PPropInfo Prop, std::string& Why) {
         return false;
     }
     if (d.MethodKind != mkProcedure || !d.ResultType.empty()) {
-        Why = "a function: its handler answers";
+        Why = "a function: its handler answers a " + Narrow(d.ResultType);
         return false;
     }
-    if (d.Params.empty() || !SameText(d.Params[0].ParamName, L"Sender")) {
-        Why = "its first parameter is not the Sender";
+    if (d.Params.empty()) {
+        Why = "no parameters";
         return false;
     }
-    return true;
+    const TParamRecord& first = d.Params[0];
+    if (first.Flags.Contains(pfVar) || first.Flags.Contains(pfOut)) {
+        Why = "its first parameter is passed by reference";
+        return false;
+    }
+    if (SameText(first.ParamName, L"Sender")) return true;
+    if (!first.TypeName.empty() && (SameText(first.TypeName, L"TObject") || GetClass(first.TypeName))) return true;
+    Why = "its first parameter (" + Narrow(first.ParamName) + ") is not an object";
+    return false;
 }
 
 void Bind(TObject* Instance, PPropInfo Prop, TSweepHandler& Handler) {
