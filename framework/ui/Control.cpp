@@ -233,11 +233,17 @@ void TControl::SetParent(TWinControl* AParent) {
     bool moving = FParent && AParent;
     FReparenting = moving;
     {
-        TScopeExit cleanup([&] { FReparenting = false; });
+        // The new parent's resize handlers (it may size itself to its
+        // children) may free it, and this control with it.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FReparenting = false;
+        });
         if (FParent) FParent->RemoveControl(this);
+        if (guard.Freed()) return;
         if (AParent) {
             AParent->InsertControl(this);
-            UpdateAnchorRules();
+            if (!guard.Freed()) UpdateAnchorRules();
         }
     }
 }

@@ -1044,18 +1044,26 @@ void TWinControl::InsertControl(TControl* AControl) {
         }
     }
     if (!AControl->ControlState.Contains(csReadingState)) {
+        // The child takes this control's looks and place: its handlers (a
+        // resize) may free it, or this control.
+        TFreeGuard self(this), child(AControl);
+        auto gone = [&] { return self.Freed() || child.Freed(); };
         AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (gone()) return;
         if (w) {
             w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+            if (gone()) return;
             w->UpdateControlState();
         } else if (FHandle) {
             AControl->Invalidate();
         }
+        if (gone()) return;
         if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
         AlignControl(AControl);
+        if (gone()) return;
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }

@@ -315,6 +315,7 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
             w->SetFocus();
         }
         Pump();
+        if (gone()) break;
         const TPoint at = w->ClientToScreen(TPoint(cx, cy));
         SetCursorPos(at.X, at.Y);
         for (int delta : {WHEEL_DELTA, -WHEEL_DELTA}) {
