@@ -1965,7 +1965,10 @@ void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
 }
 
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    // Taking the client runs this site's resize handlers: they may free it.
+    TFreeGuard self(this), client(Client);
     Client->SetParent(this);
+    if (self.Freed() || client.Freed()) return;
     TPoint tl = ScreenToClient(ARect.TopLeft());
     Client->SetBounds(tl.X, tl.Y, ARect.Width(), ARect.Height());
 }
