@@ -200,7 +200,9 @@ void TAdvCustomCombo::SelectItem(const String& AString) {
 }
 
 void TAdvCustomCombo::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the combo
     TCustomComboBox::Loaded();
+    if (guard.Freed()) return;
     if (FDropWidth > 0) SetDropWidth(FDropWidth);
     FOldColor = FLoadedColor;
     if (!FFlatParentColor || FFlat) TControl::SetColor(FLoadedColor);

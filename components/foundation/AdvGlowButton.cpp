@@ -347,7 +347,7 @@ void TAdvCustomGlowButton::SetWideCaption(const String& Value) {
     FWideCaption = Value;
     if (FAutoSize) {
         FDoAutoSize = true;
-        RepaintNow();
+        if (!RepaintNow()) return;
         FDoAutoSize = false;
     } else {
         Invalidate();
@@ -415,14 +415,16 @@ void TAdvCustomGlowButton::DoAutoSize() {
     FDoAutoSize = true;
     Invalidate();
     if (FParent && HandleAllocated() && !ComponentState().Contains(csDesigning) &&
-        !ComponentState().Contains(csLoading))
-        RepaintNow();
+        !ComponentState().Contains(csLoading) && !RepaintNow())
+        return;
     FDoAutoSize = false;
 }
 
-void TAdvCustomGlowButton::RepaintNow() {
+bool TAdvCustomGlowButton::RepaintNow() {
+    TFreeGuard guard(this);  // OnDrawButton may free the button
     Invalidate();
     if (HandleAllocated()) UpdateWindow(FHandle);
+    return !guard.Freed();
 }
 
 void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -454,8 +456,11 @@ void TAdvCustomGlowButton::CreateWnd() {
 }
 
 void TAdvCustomGlowButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers, and OnClick of a down set, may free the button
     TCustomControl::Loaded();
+    if (guard.Freed()) return;
     if (FHasInitialDown && FInitialDown != FDownChecked) SetDown(FInitialDown);
+    if (guard.Freed()) return;
     FIsVista = HasGetLocaleInfoEx();
     if (FAutoSize) DoAutoSize();
 }
@@ -1458,7 +1463,10 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         if (FPress.Press(FDownChecked, FStyle == bsCheck)) {
             FState = absDown;
             // A check button shows its press at once.
-            FStyle == bsCheck ? RepaintNow() : Invalidate();
+            if (FStyle == bsCheck)
+                RepaintNow();
+            else
+                Invalidate();
         }
         return;
     }
@@ -1469,7 +1477,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         FDown = !FDropDownSplit;
         FDroppedDown = true;
         FMouseEnter = false;
-        RepaintNow();
+        if (!RepaintNow()) return;
         // The release of this press goes to the menu: it clicks nothing here.
         FGotButtonClick = false;
         ControlState.Exclude(csClicked);
@@ -1483,7 +1491,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         GetCursorPos(&p);
         TPoint c = ScreenToClient(TPoint(p.x, p.y));
         if (!(c.X >= 0 && c.X < FWidth && c.Y >= 0 && c.Y < FHeight)) FMouseEnter = FMouseInControl = FHot = FInButton = false;
-        RepaintNow();
+        if (!RepaintNow()) return;
     }
     Invalidate();
 }
@@ -1537,10 +1545,10 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
             }
             if (end == peToggle) {
                 SetDown(!FDownChecked);
-                if (FDownChecked) RepaintNow();
+                if (FDownChecked && !RepaintNow()) return;
             } else {
                 if (end == peExclusive) FState = absExclusive;
-                RepaintNow();
+                if (!RepaintNow()) return;
             }
         } else {
             FState = absUp;
@@ -1560,7 +1568,7 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
             if (FStyle == bsCheck && !inside && FDownChecked) SetDown(false);
             if (FStyle == bsCheck) {
                 FMouseInControl = true;
-                RepaintNow();
+                if (!RepaintNow()) return;
             }
             if (inside && FState != absDown && FState != absExclusive) Invalidate();
         }
@@ -1570,7 +1578,7 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
     }
     if (FGotButtonClick) ControlState.Include(csClicked);
     FGotButtonClick = false;
-    if (FStyle == bsCheck || FGroupIndex > 0) RepaintNow();
+    if ((FStyle == bsCheck || FGroupIndex > 0) && !RepaintNow()) return;
     Invalidate();
     // Last: the click may free the button.
     if (!frameworkRan) TCustomControl::WndProc(Message);
@@ -1618,7 +1626,7 @@ void TAdvCustomGlowButton::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (Key == VK_RETURN || Key == VK_SPACE) {
         FDown = true;
         FState = absDown;
-        RepaintNow();
+        if (!RepaintNow()) return;
     }
     if (Key == VK_F4) DoDropDown();
     if (guard.Freed()) return;
@@ -1771,7 +1779,7 @@ void TAdvCustomGlowButton::InvokeClick() {
     if (FStyle == bsCheck) {
         SetDown(!FDownChecked);
         FState = absDown;
-        RepaintNow();
+        if (!RepaintNow()) return;
     }
     Click();
 }
@@ -1790,7 +1798,7 @@ void TAdvCustomGlowButton::DoDropDown() {
         PopupAt();
         if (guard.Freed()) return;
         FState = absUp;
-        RepaintNow();
+        if (!RepaintNow()) return;
     }
     Invalidate();
 }
@@ -1865,7 +1873,7 @@ void TAdvCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     SetDown(a->GetChecked());
     if (FAutoSize && FParent && HandleAllocated()) {
         FDoAutoSize = true;
-        RepaintNow();
+        if (!RepaintNow()) return;
         FDoAutoSize = false;
     }
 }

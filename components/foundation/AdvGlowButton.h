@@ -537,7 +537,8 @@ protected:
     void UpdateTracking();
     void StartFadeTimer();
     void FadeTimerTick(TObject* Sender);
-    void RepaintNow();
+    // False when the button's paint handlers freed it.
+    bool RepaintNow();
     void BroadcastGroup();
     TPopupMenu* FDropDownMenu = nullptr;
 

@@ -243,7 +243,9 @@ void TAdvCustomGroupBox::CreateWnd() {
 }
 
 void TAdvCustomGroupBox::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the group box
     TCustomGroupBox::Loaded();
+    if (guard.Freed()) return;
     if (!ComponentState().Contains(csDesigning) && FCheckBox->GetVisible() && FCheckBox->GetAction() != caNone)
         ApplyCheckAction();
 }

@@ -34,8 +34,9 @@ String TCustomAdvOfficeCheckBox::GetVersion() {
 }
 
 void TCustomAdvOfficeCheckBox::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the control
     TCustomControl::Loaded();
-    FOldCursor = GetCursor();
+    if (!guard.Freed()) FOldCursor = GetCursor();
 }
 
 void TCustomAdvOfficeCheckBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

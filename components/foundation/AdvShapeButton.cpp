@@ -463,8 +463,9 @@ String TAdvCustomShapeButton::GetVersion() {
 }
 
 void TAdvCustomShapeButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the button
     TCustomControl::Loaded();
-    if (FHasInitialDown && FInitialDown != FDown) SetDown(FInitialDown);
+    if (!guard.Freed() && FHasInitialDown && FInitialDown != FDown) SetDown(FInitialDown);
 }
 
 void TAdvCustomShapeButton::Notification(TComponent* AComponent, TOperation Operation) {

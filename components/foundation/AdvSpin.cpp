@@ -281,7 +281,9 @@ void TAdvSpinButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int3
 }
 
 void TAdvSpinButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the spin button
     TWinControl::Loaded();
+    if (guard.Freed()) return;
     int w = AdjustSize(GetWidth(), GetHeight());
     if (w != GetWidth()) SetWidth(w);
 }
@@ -948,6 +950,7 @@ void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
         SetColor(FFocusColor);
         // The arrows and the label are laid out again around the new look.
         if (IsWinXPOrLater()) ResizeControl();
+        if (guard.Freed()) return;
     }
     if (FFocusFontColor != clNone) {
         FFontColor = GetFont()->GetColor();
@@ -960,7 +963,11 @@ void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
 }
 
 void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
+    // OnExit, the value written back and the new size run the user's
+    // handlers, which may free the edit.
+    TFreeGuard guard(this);
     TCustomMaskEdit::WndProc(Message);
+    if (guard.Freed()) return;
     if (FFocusColor != clNone && FNormalColor != clNone) SetColor(FNormalColor);
     if (FFocusLabel) {
         FLabel.SetBold(false);
@@ -987,12 +994,13 @@ void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
             if (FMinDateValue != FMaxDateValue) SetTimeValue(FMinDateValue);
             break;
         }
+        if (guard.Freed()) return;
     }
     if (IsWinXPOrLater())
         ResizeControl();
     else
         Invalidate();
-    RedrawBorder();
+    if (!guard.Freed()) RedrawBorder();
 }
 
 void TAdvSpinEdit::CMEnter(TMessage& Message) {
@@ -1046,9 +1054,10 @@ int TAdvSpinEdit::MinHeight() {
 }
 
 void TAdvSpinEdit::ResizeControl() {
+    TFreeGuard guard(this);  // the resize handlers may free the edit
     int w = GetWidth();
     SetWidth(w + 1);
-    SetWidth(w);
+    if (!guard.Freed()) SetWidth(w);
 }
 
 void TAdvSpinEdit::WMSize(TMessage& Message) {
@@ -1310,7 +1319,11 @@ void TAdvSpinEdit::Init() {
 }
 
 void TAdvSpinEdit::Loaded() {
+    // Loading, and the sizing and text changes below, run the user's
+    // handlers, which may free the edit.
+    TFreeGuard guard(this);
     TCustomMaskEdit::Loaded();
+    if (guard.Freed()) return;
     const TColor entryColor = GetColor();
     FBlockChange = true;
     Init();
@@ -1318,16 +1331,20 @@ void TAdvSpinEdit::Loaded() {
     if (FSpinType == sptTime) SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
     if (FSpinType == sptHex) SetText(L"0x" + IntToHex(static_cast<uint32_t>(FHexValue), 1));
     SetSpinType(FSpinType);
+    if (guard.Freed()) return;
     // The flat look; a plain edit keeps the border style it was read with
     // (the flat setter's way back would force a single border on it).
     if (FFlat) SetBorderStyle(bsNone);
     SetEditRect();
     Invalidate();
+    if (guard.Freed()) return;
     SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+    if (guard.Freed()) return;
     String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
     if (!GetCtl3D()) ResizeControl();
+    if (guard.Freed()) return;
     FBlockChange = false;
     FNormalColor = entryColor;
     if (!GetEnabled() && FDisabledColor != clNone) SetColor(FDisabledColor);

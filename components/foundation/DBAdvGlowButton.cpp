@@ -75,7 +75,9 @@ void TDBAdvGlowButton::SetDBButtonType(TDBGlowButtonType Value) {
 }
 
 void TDBAdvGlowButton::Loaded() {
+    TFreeGuard guard(this);  // loading's handlers may free the button
     TAdvCustomGlowButton::Loaded();
+    if (guard.Freed()) return;
     if (FImageIndex <= 0) UpdateDBImage();
     UpdateEnabledState();
 }
@@ -122,7 +124,10 @@ bool TDBAdvGlowButton::AskConfirmation() {
 void TDBAdvGlowButton::DoDBAction() {
     if (!AskConfirmation()) return;
     bool doAction = FDBButtonType != dbCustom;
+    // OnBeforeAction may free the button: then there is nothing to act for.
+    TFreeGuard guard(this);
     DoBeforeAction(doAction);
+    if (guard.Freed()) return;
     TDataSource* source = FDataLink->GetDataSource();
     if (doAction && source && source->GetState() != dsInactive && source->GetDataSet()) {
         TDataSet* ds = source->GetDataSet();
@@ -223,6 +228,14 @@ void TDBAdvGlowButton::UpdateDBImage() {
     Invalidate();
 }
 
+namespace {
+// The action events share their delegate type with others (a Sender and a
+// Boolean by reference): each is described under its own name.
+PTypeInfo BoolEventInfo(const wchar_t* Name, const wchar_t* Params) {
+    return MakeEventTypeInfo(Name, Params, String(), typeid(TBeforeActionEvent));
+}
+}  // namespace
+
 T_PUBLISHED(TDBAdvGlowButton) {
     P.Unit(L"AdvGlowButton");
     P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
@@ -234,9 +247,12 @@ T_PUBLISHED(TDBAdvGlowButton) {
     P.Prop(L"DataSource", &C::GetDataSource, &C::SetDataSource);
     P.Prop(L"DBButtonType", &C::GetDBButtonType, &C::SetDBButtonType).Default(dbCustom);
     P.Prop(L"DisableControl", &C::GetDisableControl, &C::SetDisableControl);
-    P.Prop(L"OnBeforeAction", &C::OnBeforeAction);
-    P.Prop(L"OnAfterAction", &C::OnAfterAction);
+    static const PTypeInfo beforeAction = BoolEventInfo(L"TBeforeActionEvent", L"Sender: TObject; var DoAction: Boolean");
+    static const PTypeInfo afterAction = BoolEventInfo(L"TAfterActionEvent", L"Sender: TObject; var ShowException: Boolean");
+    static const PTypeInfo getEnabled = BoolEventInfo(L"TGetEnabledEvent", L"Sender: TObject; var Enabled: Boolean");
+    P.Prop(L"OnBeforeAction", &C::OnBeforeAction).Type(beforeAction);
+    P.Prop(L"OnAfterAction", &C::OnAfterAction).Type(afterAction);
     P.Prop(L"OnGetConfirm", &C::OnGetConfirm);
-    P.Prop(L"OnGetEnabled", &C::OnGetEnabled);
+    P.Prop(L"OnGetEnabled", &C::OnGetEnabled).Type(getEnabled);
     P.Prop(L"OnEnabledChanged", &C::OnEnabledChanged);
 }

@@ -246,7 +246,11 @@ void TCustomComboBox::AdjustDropDown() {
     GetWindowRect(FHandle, &wr);
     FDroppingDown = true;
     {
-        TScopeExit cleanup([&] { FDroppingDown = false; });
+        // The new height runs the resize handlers, which may free the box.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FDroppingDown = false;
+        });
         SetWindowPos(FHandle, nullptr, 0, 0, wr.right - wr.left, rowHeight * count + (wr.bottom - wr.top) + 2,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
@@ -274,10 +278,12 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
     switch (HIWORD(Message.WParam)) {
     case CBN_DBLCLK: DblClick(); break;
     case CBN_EDITCHANGE: Change(); break;
-    case CBN_DROPDOWN:
+    case CBN_DROPDOWN: {
+        TFreeGuard guard(this);  // OnDropDown may free the combo box
         DropDown();
-        AdjustDropDown();
+        if (!guard.Freed()) AdjustDropDown();
         break;
+    }
     case CBN_SELCHANGE: {
         int32_t i = GetItemIndex();
         if (i >= 0) SetText(FItems->Get(i));

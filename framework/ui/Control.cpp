@@ -272,7 +272,11 @@ void TControl::ReadState(TReader* Reader) {
 
 void TControl::Loaded() {
     TComponent::Loaded();
+    // The action's handlers, and everything Loaded runs after this, may
+    // free the control.
+    TFreeGuard guard(this);
     if (TBasicAction* a = GetAction()) ActionChange(a, true);
+    if (guard.Freed()) return;
     UpdateAnchorRules();
 }
 
@@ -820,7 +824,10 @@ void TControl::DblClick() {
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos) {
     bool handled = false;
+    // A wheel handler may free the control: then the wheel is handled.
+    TFreeGuard guard(this);
     if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (guard.Freed()) return true;
     if (!handled && WheelDelta != 0)
         handled = WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
     return handled;
@@ -841,7 +848,8 @@ bool TControl::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 void TControl::CMMouseWheel(TMessage& Message) {
     TWMMouseWheel m(Message);
     Message.Result = 0;
-    if (DoMouseWheel(KeysToShiftState(m.Keys()), m.WheelDelta(), m.Pos()))
+    TFreeGuard guard(this);
+    if (DoMouseWheel(KeysToShiftState(m.Keys()), m.WheelDelta(), m.Pos()) || guard.Freed())
         Message.Result = 1;
     else if (FParent)
         Message.Result = FParent->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
@@ -1018,7 +1026,11 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
         return ManualFloat(r);
     }
     if (FHostDockSite == NewDockSite && FParent) return true;
+    // The old site's OnUnDock, the new site's OnDockDrop and the resize
+    // handlers on the way may free this control or the new site.
+    TFreeGuard self(this), site(NewDockSite);
     if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
+    if (self.Freed() || site.Freed()) return false;
     TDragDockObject obj(this);
     obj.DropAlign = ControlSide;
     obj.DropOnControl = DropControl;
@@ -1028,19 +1040,23 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
     SetHostDockSite(NewDockSite);
     TPoint drop = NewDockSite->ScreenToClient(origin);
     NewDockSite->Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(&obj), PointToLParam(drop));
-    DoEndDock(NewDockSite, drop.X, drop.Y);
-    return true;
+    if (self.Freed()) return false;
+    DoEndDock(site.Freed() ? nullptr : NewDockSite, drop.X, drop.Y);
+    return !self.Freed();
 }
 
 bool TControl::ManualFloat(const TRect& ScreenPos) {
+    TFreeGuard self(this);  // OnUnDock and the resize handlers may free this control
     if (FHostDockSite) {
-        if (!FHostDockSite->DoUnDock(nullptr, this)) return false;
+        if (!FHostDockSite->DoUnDock(nullptr, this) || self.Freed()) return false;
         SetHostDockSite(nullptr);
     }
     SetParent(nullptr);
+    if (self.Freed()) return false;
     SetBounds(ScreenPos.Left, ScreenPos.Top, ScreenPos.Width(), ScreenPos.Height());
+    if (self.Freed()) return false;
     DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
-    return true;
+    return !self.Freed();
 }
 
 // Published properties ------------------------------------------------------------------

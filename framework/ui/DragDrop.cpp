@@ -64,14 +64,18 @@ void DragManager::Init(TControl* AControl, bool Immediate, int AThreshold) {
         if (OwnsObject) delete Object;
         Object = nullptr;
     });
+    // OnStartDock or OnStartDrag may free the control: then no drag starts.
+    TFreeGuard alive(AControl);
     if (AControl->GetDragKind() == dkDock) {
         AControl->DoStartDock(Object);
+        if (alive.Freed()) return;
         if (!Object) {
             Object = new TDragDockObject(AControl);
             OwnsObject = true;
         }
     } else {
         AControl->DoStartDrag(Object);
+        if (alive.Freed()) return;
         if (!Object) {
             Object = new TDragControlObject(AControl);
             OwnsObject = true;
@@ -167,6 +171,8 @@ void DragManager::Done(bool Drop) {
     if (GetCapture() == captureWnd) ReleaseCapture();
     bool accepted = false;
     TControl* target = obj->DragTarget;
+    // The drop's handlers may free the target.
+    TFreeGuard targetAlive(target);
     TPoint targetPos = target ? obj->DragTargetPos : obj->DragPos;
     TScopeExit freeObject([&] {
         if (owns) delete obj;
@@ -181,7 +187,8 @@ void DragManager::Done(bool Drop) {
         if (accepted && target) {
             if (Docking()) {
                 auto* site = dynamic_cast<TWinControl*>(target);
-                if (site) control->ManualDock(site, nullptr, alNone);
+                // Not when the drag-over handlers freed the dragged control.
+                if (site && Control == control) control->ManualDock(site, nullptr, alNone);
             } else {
                 Message(dmDragDrop, obj->DragPos);
             }
@@ -189,7 +196,7 @@ void DragManager::Done(bool Drop) {
     }
     Active = false;
     if (SaveCursor) ::SetCursor(SaveCursor);
-    obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
+    obj->Finished(accepted && !targetAlive.Freed() ? target : nullptr, targetPos.X, targetPos.Y, accepted);
 }
 
 void DragManager::ControlDestroyed(TControl* AControl) {
@@ -199,6 +206,12 @@ void DragManager::ControlDestroyed(TControl* AControl) {
     }
     // The dragged control goes: end the drag without telling it.
     if (auto* b = dynamic_cast<TBaseDragControlObject*>(Object)) b->SetControl(nullptr);
+    // While the drop is told (Done), Done ends the drag and frees the
+    // object itself.
+    if (Object && Object->Cancelling) {
+        Control = nullptr;
+        return;
+    }
     HWND captureWnd = CaptureWnd;
     CaptureWnd = nullptr;
     TDragObject* obj = Object;

@@ -218,7 +218,10 @@ void TSplitter::SetBeveled(bool Value) {
 void TSplitter::SetMinSize(int32_t Value) { FMinSize = std::max<int32_t>(Value, 1); }
 
 void TSplitter::RequestAlign() {
+    // Aligning resizes the splitter: its resize handlers may free it.
+    TFreeGuard guard(this);
     TGraphicControl::RequestAlign();
+    if (guard.Freed()) return;
     if (GetCursor() != crVSplit && GetCursor() != crHSplit) return;
     SetCursor(GetAlign() == alTop || GetAlign() == alBottom ? crVSplit : crHSplit);
 }

@@ -469,13 +469,17 @@ void TCustomForm::SetFormVisible(bool Value) {
 }
 
 void TCustomForm::Loaded() {
+    // Loading ends with the children's handlers, which may free the form.
+    TFreeGuard guard(this);
     TScrollingWinControl::Loaded();
+    if (guard.Freed()) return;
     const int32_t clientWidth = FClientWidth, clientHeight = FClientHeight;
     FClientWidth = FClientHeight = 0;
     if (FHandle || (FMenu && !FParent)) {
         // A menu bar's height depends on how its items wrap: the window
         // tells.
         if (clientWidth > 0) TControl::SetClientWidth(clientWidth);
+        if (guard.Freed()) return;
         if (clientHeight > 0) TControl::SetClientHeight(clientHeight);
     } else if (clientWidth > 0 || clientHeight > 0) {
         // The window is not made for this: its frame follows from its
@@ -486,9 +490,11 @@ void TCustomForm::Loaded() {
         SetBounds(FLeft, FTop, clientWidth > 0 ? FWidth - client.Right + clientWidth : FWidth,
                   clientHeight > 0 ? FHeight - client.Bottom + clientHeight : FHeight);
     }
+    if (guard.Freed()) return;
     if (TWinControl* c = FActiveControl) {
         FActiveControl = nullptr;
         if (c->CanFocus()) SetActiveControl(c);
+        if (guard.Freed()) return;
     }
     if (!FormState.Contains(fsCreating) && FormState.Contains(fsVisible)) SetVisible(true);
 }

@@ -60,8 +60,9 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TCustomLabel::Loaded() {
+    TFreeGuard guard(this);
     TGraphicControl::Loaded();
-    AdjustBounds();
+    if (!guard.Freed()) AdjustBounds();
 }
 
 UINT TCustomLabel::TextFlags() const {

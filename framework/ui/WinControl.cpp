@@ -1060,26 +1060,27 @@ void TWinControl::InsertControl(TControl* AControl) {
                          SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
-    // Showing and aligning the new child run resize handlers, which may free
-    // it or this control.
-    TFreeGuard guard(this);
     if (!AControl->ControlState.Contains(csReadingState)) {
+        // The child takes this control's looks and place: its handlers (a
+        // resize) may free it, or this control.
+        TFreeGuard self(this), child(AControl);
+        auto gone = [&] { return self.Freed() || child.Freed(); };
         AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
-        AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        if (!gone()) AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (gone()) return;
         if (w) {
             w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
-            TFreeGuard child(w);
+            if (gone()) return;
             w->UpdateControlState();
-            if (guard.Freed() || child.Freed()) return;
         } else if (FHandle) {
             AControl->Invalidate();
         }
+        if (gone()) return;
         if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
-        TFreeGuard child(AControl);
         AlignControl(AControl);
-        if (guard.Freed() || child.Freed()) return;
+        if (gone()) return;
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }
@@ -1959,7 +1960,12 @@ void TWinControl::WMMouseLeave(TMessage& Message) {
     if (Shared().FTrackedWindow == FHandle) Shared().FTrackedWindow = nullptr;
     // The mouse left this window: unless it went to a graphic child's
     // capture, the control it is in now is whatever lies under it.
-    if (GetCapture() != FHandle) UpdateMouseControl();
+    if (GetCapture() != FHandle) {
+        // The control left gets its mouse-leave: its handler may free this.
+        TFreeGuard guard(this);
+        UpdateMouseControl();
+        if (guard.Freed()) return;
+    }
     DefaultHandler(Message);
 }
 
@@ -1976,7 +1982,10 @@ void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
 }
 
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    // Taking the client runs this site's resize handlers: they may free it.
+    TFreeGuard self(this), client(Client);
     Client->SetParent(this);
+    if (self.Freed() || client.Freed()) return;
     TPoint tl = ScreenToClient(ARect.TopLeft());
     Client->SetBounds(tl.X, tl.Y, ARect.Width(), ARect.Height());
 }
@@ -1985,7 +1994,9 @@ void TWinControl::DoRemoveDockClient(TControl*) {}
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
     bool allow = true;
+    TFreeGuard self(this), client(Client);  // OnUnDock may free the site or the client
     if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+    if (self.Freed() || client.Freed()) return false;
     if (allow) allow = Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(Client)) == 0;
     return allow;
 }
@@ -1995,7 +2006,10 @@ void TWinControl::CMDockClient(TMessage& Message) {
     Message.Result = 0;
     TDragDockObject* source = m.DockSource();
     if (!source || !source->GetControl()) return;
+    // Placing the client runs its handlers, which may free it or this site.
+    TFreeGuard self(this), client(source->GetControl());
     DoAddDockClient(source->GetControl(), source->DockRect);
+    if (self.Freed() || client.Freed()) return;
     TPoint p = m.MousePos();
     DockDrop(source, p.X, p.Y);
 }
@@ -2038,7 +2052,9 @@ void TWinControl::ReadState(TReader* Reader) {
 }
 
 void TWinControl::Loaded() {
+    TFreeGuard guard(this);
     TControl::Loaded();
+    if (guard.Freed()) return;
     if (FHandle) UpdateBounds();
     Realign();
 }

@@ -1,5 +1,6 @@
 #include "EventSweep.h"
 
+#include "ExtCtrls.h"
 #include "FaultingHeap.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -18,13 +20,73 @@ namespace testsupport::sweep {
 const char* DriverName(TDriver Driver) {
     static const char* const names[drCount] = {"loaded", "show and hide", "focus in and out", "pointer",
                                                "double click", "right pointer", "keys", "paint", "resize",
-                                               "timers"};
+                                               "timers", "wheel", "drag", "dock", "dock site", "list"};
     return Driver >= 0 && Driver < drCount ? names[Driver] : "?";
 }
 
 namespace {
 
 std::string Narrow(const String& Text) { return std::string(Text.begin(), Text.end()); }
+
+// With SWEEP_TRACE set, each step is told as it starts: a row that hangs
+// (a modal loop nobody ends) is named by the last line.
+void Trace(const std::string& What, const std::string& Label) {
+    static const bool on = std::getenv("SWEEP_TRACE") != nullptr;
+    if (!on) return;
+    std::fprintf(stderr, "%s %s\n", What.c_str(), Label.c_str());
+    std::fflush(stderr);
+}
+
+// Where a handler is first called from: the harness's step running then,
+// and the program's own return addresses from the handler out to the first
+// frame of the system's (a message's dispatch) or to the harness. Two
+// drivers that reach an event by the same step and calls (a double click's
+// first press is the pointer's press; a paint the loop delivers after any
+// driver) run the same code after a free, so the event gets one row for
+// them. A call made straight from a driver walks out into the driver's own
+// call site, so it is never shared. The walk needs the unwind tables of the
+// 64-bit build; elsewhere every driver keeps its rows.
+struct TCallPath {
+    std::string Step;
+    std::vector<void*> Frames;
+    bool operator==(const TCallPath& Other) const { return Step == Other.Step && Frames == Other.Frames; }
+};
+std::string gStep;  // the harness's step running now
+
+// Names the harness's step for the calls made while it lives.
+class TStep {
+public:
+    explicit TStep(std::string Name) : FSaved(std::move(gStep)) { gStep = std::move(Name); }
+    ~TStep() { gStep = std::move(FSaved); }
+    TStep(const TStep&) = delete;
+    TStep& operator=(const TStep&) = delete;
+
+private:
+    std::string FSaved;
+};
+
+bool InProgram(void* Address) {
+    static const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+    static const DWORD size = [] {
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        return reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew)->OptionalHeader.SizeOfImage;
+    }();
+    const auto* a = static_cast<const BYTE*>(Address);
+    return a >= base && a < base + size;
+}
+
+__attribute__((noinline)) TCallPath CallPath() {
+#ifdef _WIN64
+    constexpr int kMaxFrames = 256;
+    void* frames[kMaxFrames];
+    const int n = RtlCaptureStackBackTrace(1, kMaxFrames, frames, nullptr);
+    TCallPath path{gStep, {}};
+    for (int i = 0; i < n && InProgram(frames[i]); ++i) path.Frames.push_back(frames[i]);
+    return path;
+#else
+    return {};
+#endif
+}
 
 // The handler of one event of a row: counts its calls and, when it frees,
 // frees its victim on the first.
@@ -35,9 +97,11 @@ struct TSweepHandler : TObject {
     TComponent* Holder = nullptr;
     TComponent* Form = nullptr;
     int Calls = 0;
+    TCallPath FirstCall;  // while counting: where the first call came from
 
     void Fire(TObject* Sender) {
-        if (++Calls > 1 || !Frees) return;
+        if (++Calls == 1 && !Frees) FirstCall = CallPath();
+        if (Calls > 1 || !Frees) return;
         TComponent* victim = Holder;
         if (Victim == vSender) {
             // The Sender is freed when it is the control or what holds it;
@@ -49,7 +113,12 @@ struct TSweepHandler : TObject {
     }
 };
 
-// The events a row can bind: procedures whose first parameter is the Sender.
+// The events a row can bind: procedures whose first parameter is the Sender
+// or another object handed by value (a list's owner-draw event hands its
+// Control): the handler reads that one as an object and frees it, or the
+// control when it is a part of it. A function would need an answer of its
+// result type, which a handler bound without code for each type cannot
+// give soundly: none is published today, and one would be reported here.
 bool Bindable(PPropInfo Prop, std::string& Why) {
     const TTypeData& d = Prop->PropType->Data;
     if (!d.Signature) {
@@ -57,14 +126,22 @@ bool Bindable(PPropInfo Prop, std::string& Why) {
         return false;
     }
     if (d.MethodKind != mkProcedure || !d.ResultType.empty()) {
-        Why = "a function: its handler answers";
+        Why = "a function: its handler answers a " + Narrow(d.ResultType);
         return false;
     }
-    if (d.Params.empty() || !SameText(d.Params[0].ParamName, L"Sender")) {
-        Why = "its first parameter is not the Sender";
+    if (d.Params.empty()) {
+        Why = "no parameters";
         return false;
     }
-    return true;
+    const TParamRecord& first = d.Params[0];
+    if (first.Flags.Contains(pfVar) || first.Flags.Contains(pfOut)) {
+        Why = "its first parameter is passed by reference";
+        return false;
+    }
+    if (SameText(first.ParamName, L"Sender")) return true;
+    if (!first.TypeName.empty() && (SameText(first.TypeName, L"TObject") || GetClass(first.TypeName))) return true;
+    Why = "its first parameter (" + Narrow(first.ParamName) + ") is not an object";
+    return false;
 }
 
 void Bind(TObject* Instance, PPropInfo Prop, TSweepHandler& Handler) {
@@ -91,6 +168,7 @@ TForm* NewForm() {
 // A mouse message at (X, Y) of the control: a graphic control's goes to its
 // parent at that place.
 void Mouse(TControl* Control, UINT Msg, int X, int Y, WPARAM Keys = 0) {
+    TStep step("mouse " + std::to_string(Msg));
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         SendMouse(w, Msg, X, Y, Keys);
         return;
@@ -99,15 +177,51 @@ void Mouse(TControl* Control, UINT Msg, int X, int Y, WPARAM Keys = 0) {
         SendMouse(parent, Msg, Control->GetLeft() + X, Control->GetTop() + Y, Keys);
 }
 
+// The application's loop handles what is pending: the same step whichever
+// driver waits on it.
+void Pump() {
+    TStep step("pump");
+    PumpPending();
+}
+
 bool Focusable(TControl* Control) {
     auto* w = dynamic_cast<TWinControl*>(Control);
     return w && w->CanFocus();
+}
+
+// A mouse message to the window that holds the capture (a drag's), at a
+// screen point.
+void CaptureMouse(UINT Msg, const TPoint& Screen, WPARAM Keys = 0) {
+    HWND capture = GetCapture();
+    if (!capture) return;
+    TStep step("capture " + std::to_string(Msg));
+    SetCursorPos(Screen.X, Screen.Y);
+    POINT p{Screen.X, Screen.Y};
+    ScreenToClient(capture, &p);
+    SendMessageW(capture, Msg, Keys, MAKELPARAM(p.x, p.y));
+}
+
+// A drag with the pointer: pressed at the middle of From, moved in steps
+// past the drag threshold to To (a screen point), released there.
+void DragWithPointer(TControl* From, const TPoint& To, const std::function<bool()>& Gone) {
+    const int cx = std::max(1, From->GetWidth() / 2), cy = std::max(1, From->GetHeight() / 2);
+    Mouse(From, WM_MOUSEMOVE, cx, cy);
+    if (!Gone()) Mouse(From, WM_LBUTTONDOWN, cx, cy, MK_LBUTTON);
+    if (Gone()) return;
+    const TPoint start = From->ClientToScreen(TPoint(cx, cy));
+    for (int i = 1; i <= 3 && !Gone(); ++i)
+        CaptureMouse(WM_MOUSEMOVE, TPoint(start.X + (To.X - start.X) * i / 3, start.Y + (To.Y - start.Y) * i / 3),
+                     MK_LBUTTON);
+    if (!Gone()) CaptureMouse(WM_LBUTTONUP, To);
 }
 
 // Drives the control by Driver; stops once the control or the form is gone.
 // Until: for the timers, whether what was waited for has happened.
 void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
     TFreeGuard control(Control), form(Form);
+    // The driver's own calls are named by the driver: only the steps named
+    // below are ones two drivers share.
+    TStep driver(DriverName(Driver));
     auto gone = [&] { return control.Freed() || form.Freed(); };
     const int cx = std::max(1, Control->GetWidth() / 2), cy = std::max(1, Control->GetHeight() / 2);
     switch (Driver) {
@@ -117,13 +231,16 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     case drShowHide:
         Control->SetVisible(false);
-        PumpPending();
+        Pump();
         if (!gone()) Control->SetVisible(true);
         break;
     case drFocus: {
         if (!Focusable(Control)) break;
-        static_cast<TWinControl*>(Control)->SetFocus();
-        PumpPending();
+        {
+            TStep step("focus");
+            static_cast<TWinControl*>(Control)->SetFocus();
+        }
+        Pump();
         if (gone()) break;
         auto* other = Create<TEdit>(Form);
         other->SetBounds(4, Form->GetClientHeight() - 24, 60, 20);
@@ -136,7 +253,10 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         if (!gone()) Mouse(Control, WM_MOUSEMOVE, cx, cy);
         if (!gone()) Mouse(Control, WM_LBUTTONDOWN, cx, cy, MK_LBUTTON);
         if (!gone()) Mouse(Control, WM_LBUTTONUP, cx, cy);
-        if (!gone()) SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
+        if (!gone()) {
+            TStep step("pointer leaves");
+            SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
+        }
         if (!gone())
             if (auto* w = dynamic_cast<TWinControl*>(Control); w && w->HandleAllocated())
                 SendMessageW(w->GetHandle(), WM_MOUSELEAVE, 0, 0);
@@ -155,15 +275,18 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     case drKeys:
         if (!Focusable(Control)) break;
-        static_cast<TWinControl*>(Control)->SetFocus();
-        PumpPending();
+        {
+            TStep step("focus");
+            static_cast<TWinControl*>(Control)->SetFocus();
+        }
+        Pump();
         for (uint16_t key : {uint16_t(VK_RIGHT), uint16_t(VK_SPACE), uint16_t(VK_RETURN), uint16_t('A'),
                              uint16_t(VK_ESCAPE)}) {
             if (gone()) break;
             PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
             if (key == 'A') PostMessageW(GetFocus(), WM_CHAR, L'a', 1);
             PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
-            PumpPending();
+            Pump();
         }
         break;
     case drPaint: {
@@ -177,16 +300,126 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         Control->SetBounds(Control->GetLeft(), Control->GetTop(), Control->GetWidth() + 40,
                            Control->GetHeight() + 20);
         break;
-    case drTimers:
+    case drTimers: {
+        TStep step("pump");
         PumpAppUntil([&] { return gone() || Until(); }, 600);
         break;
+    }
+    case drWheel: {
+        // The wheel goes to the focused window, a graphic control's to its
+        // parent's.
+        auto* w = dynamic_cast<TWinControl*>(Control);
+        if (!w || !Focusable(w)) break;
+        {
+            TStep step("focus");
+            w->SetFocus();
+        }
+        Pump();
+        if (gone()) break;
+        const TPoint at = w->ClientToScreen(TPoint(cx, cy));
+        SetCursorPos(at.X, at.Y);
+        for (int delta : {WHEEL_DELTA, -WHEEL_DELTA}) {
+            if (gone()) break;
+            TStep step("wheel " + std::to_string(delta));
+            SendMessageW(w->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                         MAKELPARAM(at.X, at.Y));
+        }
+        break;
+    }
+    case drDrag: {
+        if (!Control->GetParent()) break;
+        Control->SetDragMode(dmAutomatic);
+        DragWithPointer(Control, Control->ClientToScreen(TPoint(cx + 12, cy + 6)), gone);
+        break;
+    }
+    case drDock: {
+        if (!Control->GetParent()) break;
+        Form->SetDockSite(true);
+        Control->SetDragKind(dkDock);
+        Control->SetDragMode(dmAutomatic);
+        DragWithPointer(Control, Form->ClientToScreen(TPoint(Form->GetClientWidth() - 30, Form->GetClientHeight() - 30)),
+                        gone);
+        break;
+    }
+    case drDockSite: {
+        auto* site = dynamic_cast<TWinControl*>(Control);
+        if (!site) break;
+        site->SetDockSite(true);
+        auto* client = Create<TPanel>(Form);
+        client->SetBounds(Form->GetClientWidth() - 90, Form->GetClientHeight() - 60, 80, 40);
+        client->SetParent(Form);
+        client->SetDragKind(dkDock);
+        client->SetDragMode(dmAutomatic);
+        Pump();
+        if (gone()) break;
+        TFreeGuard clientAlive(client);
+        DragWithPointer(client, site->ClientToScreen(TPoint(cx, cy)), gone);
+        Pump();
+        // Taken out again: docked back on the form.
+        if (gone() || clientAlive.Freed()) break;
+        Form->SetDockSite(true);
+        TStep step("undock");
+        client->ManualDock(Form);
+        break;
+    }
+    case drList: {
+        auto* combo = dynamic_cast<TCustomComboBox*>(Control);
+        if (!combo || !Focusable(combo)) break;
+        if (combo->GetItems()->GetCount() < 2) {
+            combo->GetItems()->Add(L"one");
+            combo->GetItems()->Add(L"two");
+        }
+        {
+            TStep step("focus");
+            combo->SetFocus();
+        }
+        Pump();
+        if (gone()) break;
+        {
+            TStep step("drop down");
+            combo->SetDroppedDown(true);
+        }
+        Pump();
+        // A line chosen in the open list, and the list closed with it.
+        for (uint16_t key : {uint16_t(VK_DOWN), uint16_t(VK_RETURN)}) {
+            if (gone()) break;
+            TStep step("list key " + std::to_string(key));
+            SendMessageW(combo->GetHandle(), WM_KEYDOWN, key, 1);
+            if (!gone()) SendMessageW(combo->GetHandle(), WM_KEYUP, key, 0xC0000001);
+            if (!gone()) Pump();
+        }
+        if (!gone() && combo->GetDroppedDown()) {
+            TStep step("close up");
+            combo->SetDroppedDown(false);
+        }
+        break;
+    }
     default: break;
     }
-    PumpPending();
+    Pump();
 }
 
-struct TClassEvents {
-    std::vector<PPropInfo> Events;
+// A menu the system opens of its own (an edit's context menu on a right
+// click) runs a modal loop: it is closed as soon as it waits for input, so
+// no row waits on it.
+class TSystemMenuCloser {
+public:
+    TSystemMenuCloser() : FHook(SetWindowsHookExW(WH_CALLWNDPROC, &Proc, nullptr, GetCurrentThreadId())) {}
+    ~TSystemMenuCloser() {
+        if (FHook) UnhookWindowsHookEx(FHook);
+    }
+    TSystemMenuCloser(const TSystemMenuCloser&) = delete;
+    TSystemMenuCloser& operator=(const TSystemMenuCloser&) = delete;
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM W, LPARAM L) {
+        if (Code == HC_ACTION) {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(L);
+            if (m->message == WM_ENTERIDLE && m->wParam == MSGF_MENU) EndMenu();
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    HHOOK FHook;
 };
 
 }  // namespace
@@ -202,6 +435,7 @@ TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRec
 
 TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<std::string>& Pending) {
     TSweepResult result;
+    TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
         auto make = [&](TForm* Form) -> TControl* {
@@ -230,6 +464,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // Which drivers reach which events: every event counted at once, on
         // a control of its own for each driver.
         std::map<int, std::vector<int>> reached;  // event index -> drivers
+        std::map<std::pair<int, int>, TCallPath> paths;  // (event, driver) -> first call's path
         const int driverCount = drCount + static_cast<int>(entry.Extra.size());
         auto drive = [&](int Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
             if (Driver < drCount) {
@@ -237,14 +472,16 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 return;
             }
             TFreeGuard control(Control), form(Form);
+            TStep step(entry.Extra[Driver - drCount].Name);
             entry.Extra[Driver - drCount].Run(
                 Form, Control, [&] { return control.Freed() || form.Freed(); }, Until);
-            PumpPending();
+            Pump();
         };
         auto driverName = [&](int Driver) -> std::string {
             return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
         };
         for (int driver = 0; driver < driverCount; ++driver) {
+            Trace("reach " + className, driverName(driver));
             TForm* form = NewForm();
             TControl* control = make(form);
             if (!control) {
@@ -259,8 +496,20 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 Bind(control, p, *counters.back());
             }
             drive(driver, form, control, [] { return false; });
-            for (size_t i = 0; i < events.size(); ++i)
-                if (counters[i]->Calls) reached[static_cast<int>(i)].push_back(driver);
+            for (size_t i = 0; i < events.size(); ++i) {
+                if (!counters[i]->Calls) continue;
+                const int event = static_cast<int>(i);
+                // A driver that reaches the event the way an earlier one
+                // did adds no row.
+                const TCallPath& path = counters[i]->FirstCall;
+                if (!path.Frames.empty() && std::any_of(reached[event].begin(), reached[event].end(),
+                                                 [&](int d) { return paths[{event, d}] == path; })) {
+                    ++result.Shared;
+                    continue;
+                }
+                reached[event].push_back(driver);
+                paths[{event, driver}] = path;
+            }
             TFreeGuard alive(control);
             // The counters go before the control does: its destruction may
             // still raise events.
@@ -285,6 +534,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         continue;
                     }
                     SCOPED_TRACE(label);
+                    Trace("row", label);
                     ++result.Rows;
                     // The form too is made on the faulting heap: a touch of
                     // it once freed stops there.
@@ -305,10 +555,12 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         PumpPending();
                         // The form goes on: the pointer passes over where
                         // the control was, and it paints.
+                        // (The pointer's move is a leave for the control,
+                        // whose handler may free the form only now.)
+                        if (!formAlive.Freed()) SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONUP, 40, 40);
                         if (!formAlive.Freed()) {
-                            SendMouse(form, WM_MOUSEMOVE, 40, 40);
-                            SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-                            SendMouse(form, WM_LBUTTONUP, 40, 40);
                             MemoryBitmap bitmap(form->GetClientWidth(), form->GetClientHeight());
                             form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
                         }
@@ -330,7 +582,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
 }
 
 void Report(const TSweepResult& Result) {
-    std::printf("event sweep: %d rows\n", Result.Rows);
+    std::printf("event sweep: %d rows (%d events reached as an earlier driver reached them)\n", Result.Rows,
+                Result.Shared);
     for (const std::string& e : Result.Unreached) std::printf("  no driver reaches %s\n", e.c_str());
     for (const std::string& e : Result.Skipped) std::printf("  not swept: %s\n", e.c_str());
     for (const std::string& e : Result.Pending) std::printf("  pending (not mended yet): %s\n", e.c_str());

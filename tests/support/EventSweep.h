@@ -38,6 +38,11 @@ enum TDriver {
     drPaint,        // a paint of the control
     drResize,       // new bounds
     drTimers,       // the application's loop runs a while (fades, delays)
+    drWheel,        // the wheel turned up, then down, over the focused control
+    drDrag,         // dragged with automatic drag mode and dropped on itself
+    drDock,         // dragged as a dock client onto the form as dock site
+    drDockSite,     // a dock site: a panel docked into it, then taken out
+    drList,         // a combo box's list: dropped down, a line chosen, closed up
     drCount
 };
 const char* DriverName(TDriver Driver);
@@ -73,6 +78,9 @@ struct TSweepResult {
     std::vector<std::string> Skipped;  // events the sweep does not bind, with why
     std::vector<std::string> Pending;  // rows left out as not mended yet
     int Rows = 0;
+    // Events a driver reached by the very calls an earlier driver reached
+    // them by: no rows of their own (the same code runs after the free).
+    int Shared = 0;
 };
 
 // Pending: rows left out of the run, each a path the sweep found that is

@@ -53,6 +53,36 @@ size_t PageOf(const void* P) {
     return (reinterpret_cast<uintptr_t>(P) - reinterpret_cast<uintptr_t>(G.Base)) / G.PageSize;
 }
 
+// The program's own return addresses above a fault, for addr2line: where
+// the freed object was reached from. The unwind tables are the 64-bit
+// build's; the walk stops at the first frame outside the program.
+void PrintCallers(const CONTEXT* Context) {
+#ifdef _WIN64
+    if (!Context) return;
+    const auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const uintptr_t end = base + nt->OptionalHeader.SizeOfImage;
+    CONTEXT c = *Context;
+    std::fprintf(stderr, "called from:");
+    for (int i = 0; i < 24; ++i) {
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION f = RtlLookupFunctionEntry(c.Rip, &imageBase, nullptr);
+        if (!f) break;
+        void* handlerData = nullptr;
+        DWORD64 frame = 0;
+        RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, c.Rip, f, &c, &handlerData, &frame, nullptr);
+        if (c.Rip < base || c.Rip >= end) break;
+        std::fprintf(stderr, " %p", reinterpret_cast<void*>(c.Rip));
+    }
+    std::fprintf(stderr, "\n");
+#else
+    (void)Context;
+#endif
+}
+
+const CONTEXT* GFaultContext = nullptr;
+
 [[noreturn]] void Stop(const char* What, uintptr_t Address, const void* Code) {
     const char* test = "(no test running)";
     const char* suite = "";
@@ -66,6 +96,7 @@ size_t PageOf(const void* P) {
                  "The object that a handler freed was used after the free.\n",
                  What, reinterpret_cast<void*>(Address), Code, static_cast<void*>(GetModuleHandleW(nullptr)), suite,
                  test, GLabel ? ", row " : "", GLabel ? GLabel : "");
+    PrintCallers(GFaultContext);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
     for (;;) {
@@ -82,6 +113,7 @@ LONG WINAPI OnAccessViolation(EXCEPTION_POINTERS* Pointers) {
     const char* what = state != kFreed                 ? "Access to a page that was never handed out"
                        : r->ExceptionInformation[0] == 1 ? "Write to a freed block"
                                                         : "Read of a freed block";
+    GFaultContext = Pointers->ContextRecord;
     Stop(what, address, r->ExceptionAddress);
 }
 

@@ -27,6 +27,11 @@ struct TSweepLibrary {
     std::vector<std::string> Pending;
 };
 
+// A driver for any control that publishes DropDownButton and DropDownMenu
+// (the glow button and the buttons made from it): the drop-down arrow
+// pressed, then F4 (FoundationSweep.cpp).
+TExtraDriver DropDownArrowDriver();
+
 // Each library's share, defined in its own file.
 const TSweepLibrary& FoundationSweep();
 const TSweepLibrary& ToolbarsSweep();
