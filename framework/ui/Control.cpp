@@ -233,11 +233,16 @@ void TControl::SetParent(TWinControl* AParent) {
     bool moving = FParent && AParent;
     FReparenting = moving;
     {
-        TScopeExit cleanup([&] { FReparenting = false; });
+        // Aligning the new parent's children runs their sizing handlers,
+        // which may free the new parent and this control with it.
+        TFreeGuard self(this);
+        TScopeExit cleanup([&] {
+            if (!self.Freed()) FReparenting = false;
+        });
         if (FParent) FParent->RemoveControl(this);
         if (AParent) {
             AParent->InsertControl(this);
-            UpdateAnchorRules();
+            if (!self.Freed()) UpdateAnchorRules();
         }
     }
 }

@@ -833,7 +833,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     }
     // The children's resize handlers may free them, or this control: a
     // child gone is passed over, and nothing more is laid out once this is.
-    TFreeGuard self(this);
+    TFreeGuard self(this), shown(AControl);
     auto isChild = [this](TControl* c) {
         return std::find(FControls.begin(), FControls.end(), c) != FControls.end() ||
                std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end();
@@ -947,7 +947,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         };
         auto doAlign = [&](TAlign a) {
             std::vector<TControl*> list;
-            if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
+            // The control being aligned may have been freed by an earlier
+            // pass's handlers.
+            if (AControl && !shown.Freed() && AControl->FParent == this && AControl->FAlign == a &&
+                (a == alNone || AControl->FVisible))
                 list.push_back(AControl);
             // Candidates in creation order, so that equal positions keep it.
             std::vector<TControl*> candidates;
@@ -1048,7 +1051,10 @@ void TWinControl::InsertControl(TControl* AControl) {
             AControl->Invalidate();
         }
         if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
+        // The children's sizing handlers may free this control.
+        TFreeGuard self(this);
         AlignControl(AControl);
+        if (self.Freed()) return;
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }
