@@ -227,7 +227,10 @@ void TCustomAdvPanel::DoAutoSize() {
 
 void TCustomAdvPanel::Resize() {
     if (!FOptimizePaint && HandleAllocated()) Repaint();
+    // OnResize may free the panel.
+    TFreeGuard guard(this);
     TCustomPanel::Resize();
+    if (guard.Freed()) return;
     DoAutoSize();
 }
 
