@@ -159,10 +159,12 @@ void TCustomPanel::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (FBorderStyle == bsSingle) RecreateWnd();
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        TFreeGuard guard(this);  // OnResize may free the panel
         TCustomControl::WndProc(Message);
-        if (FFullRepaint) Invalidate();
+        if (!guard.Freed() && FFullRepaint) Invalidate();
         return;
+    }
     }
     TCustomControl::WndProc(Message);
 }

@@ -264,7 +264,9 @@ void TCustomForm::DestroyWindowHandle() {
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    TFreeGuard guard(this);  // the children's sizing handlers may free the form
     TScrollingWinControl::AlignControls(AControl, Rect);
+    if (guard.Freed()) return;
     if (FClientHandle)
         SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
                      SWP_NOACTIVATE);
