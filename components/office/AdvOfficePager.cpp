@@ -1391,7 +1391,9 @@ void TAdvOfficePager::TabSettingsChanged(TObject*) {
 }
 
 void TAdvOfficePager::AlignControls(TControl* AControl, TRect& Rect) {
+    TFreeGuard guard(this);  // the children's sizing handlers may free the pager
     TCustomControl::AlignControls(AControl, Rect);
+    if (guard.Freed()) return;
     UpdatePageBounds();
 }
 
