@@ -180,9 +180,27 @@ void OnPager(TControl* Control, const std::function<bool()>& Gone,
 
 std::vector<TExtraDriver> Drivers() {
     std::vector<TExtraDriver> d;
-    d.push_back({"tab click", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
-                                 const std::function<bool()>&) {
-                     OnPager(Control, Gone, [](TAdvOfficePager* p, const std::function<bool()>& gone) {
+    // Each driver adds rows for every event it reaches: the pointer's ways
+    // over the tabs are one driver, so the pager's shard stays short.
+    d.push_back({"tabs by pointer", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
+                                       const std::function<bool()>&) {
+                     OnPager(Control, Gone, [Form](TAdvOfficePager* p, const std::function<bool()>& gone) {
+                         // Hover over each tab, then off the tabs and away.
+                         for (int index = 0; index < 3; ++index) {
+                             if (gone() || index >= p->GetAdvPageCount()) return;
+                             TPoint t = Middle(p->GetTabRect(index));
+                             SendMouse(p, WM_MOUSEMOVE, t.X, t.Y);
+                             PumpPending();
+                         }
+                         if (gone()) return;
+                         TPoint inside = Middle(p->GetPageRect());
+                         SendMouse(p, WM_MOUSEMOVE, inside.X, inside.Y);
+                         if (gone()) return;
+                         SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
+                         if (gone()) return;
+                         p->Perform(CM_MOUSELEAVE, 0, 0);
+                         // Clicks that change the page, the focus on the
+                         // page left.
                          FocusActivePage(p);
                          if (gone()) return;
                          for (int index : {(p->GetActivePageIndex() + 1) % 3, 1, 0}) {
@@ -191,11 +209,7 @@ std::vector<TExtraDriver> Drivers() {
                              Click(p, t.X, t.Y, gone);
                              PumpPending();
                          }
-                     });
-                 }});
-    d.push_back({"tab double and right click",
-                 [](TForm*, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
-                     OnPager(Control, Gone, [](TAdvOfficePager* p, const std::function<bool()>& gone) {
+                         if (gone()) return;
                          TPoint t = Middle(p->GetTabRect(p->GetActivePageIndex()));
                          DoubleClick(p, t.X, t.Y, gone);
                          if (gone()) return;
@@ -265,24 +279,6 @@ std::vector<TExtraDriver> Drivers() {
                          p->OpenAllClosedPages();
                      });
                  }});
-    d.push_back({"tab hover", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
-                                 const std::function<bool()>&) {
-                     OnPager(Control, Gone, [Form](TAdvOfficePager* p, const std::function<bool()>& gone) {
-                         for (int index = 0; index < 3; ++index) {
-                             if (gone() || index >= p->GetAdvPageCount()) return;
-                             TPoint t = Middle(p->GetTabRect(index));
-                             SendMouse(p, WM_MOUSEMOVE, t.X, t.Y);
-                             PumpPending();
-                         }
-                         if (gone()) return;
-                         TPoint inside = Middle(p->GetPageRect());
-                         SendMouse(p, WM_MOUSEMOVE, inside.X, inside.Y);
-                         if (gone()) return;
-                         SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
-                         if (gone()) return;
-                         p->Perform(CM_MOUSELEAVE, 0, 0);
-                     });
-                 }});
     d.push_back({"pager buttons", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
                                      const std::function<bool()>&) {
                      OnPager(Control, Gone, [](TAdvOfficePager* p, const std::function<bool()>& gone) {
@@ -324,7 +320,7 @@ std::vector<TExtraDriver> Drivers() {
                          p->ClearAdvPages();
                      });
                  }});
-    d.push_back({"stored layout", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+    d.push_back({"stored layout and undock", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
                                      const std::function<bool()>&) {
                      OnPager(Control, Gone, [](TAdvOfficePager* p, const std::function<bool()>& gone) {
                          p->SetAllowTabUndock(true);
@@ -337,16 +333,11 @@ std::vector<TExtraDriver> Drivers() {
                          PumpPending();
                          if (gone()) return;
                          p->SetSettings(saved);
-                     });
-                 }});
-    d.push_back({"undock", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
-                              const std::function<bool()>&) {
-                     OnPager(Control, Gone, [](TAdvOfficePager* p, const std::function<bool()>& gone) {
-                         p->SetAllowTabUndock(true);
+                         PumpPending();
+                         if (gone()) return;
                          FocusActivePage(p);
                          if (gone()) return;
                          p->UndockPageAt(p->GetActivePage(), 200, 150);
-                         PumpPending();
                      });
                  }});
     d.push_back({"status panels", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
