@@ -456,7 +456,7 @@ std::vector<TExtraDriver> Drivers() {
                      group->RemovePanel(0);
                      PumpPending();
                  }});
-    d.push_back({"styler change", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
+    d.push_back({"styler change", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
                                      const std::function<bool()>&) {
                      // A styler of the control's kind, assigned, restyled,
                      // then freed while the control uses it. It is made
