@@ -899,8 +899,11 @@ void TAdvCustomGlowButton::PaintParentBackground(HDC DC) {
     int save = SaveDC(DC);
     IntersectClipRect(DC, 0, 0, FWidth, FHeight);
     MoveWindowOrg(DC, -FLeft, -FTop);
-    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-    FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    // The parent's paint handlers may free it, and this button with it.
+    TWinControl* parent = FParent;
+    TFreeGuard parentAlive(parent);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    if (!parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
 }
 
@@ -1119,8 +1122,9 @@ void PaintParentCorners(TWinControl* Parent, HDC DC, int Left, int Top, int W, i
     OffsetRgn(rgn, vorg.x - org.x, vorg.y - org.y);
     ExtSelectClipRgn(DC, rgn, RGN_AND);
     MoveWindowOrg(DC, -Left, -Top);
+    TFreeGuard parent(Parent);  // its paint handlers may free it
     Parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-    Parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    if (!parent.Freed()) Parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
     DeleteObject(rgn);
 }
@@ -1262,8 +1266,16 @@ void TAdvCustomGlowButton::Paint() {
     TParentCorners corners;
     if (parentBelow) corners.Keep(dc, FWidth, FHeight);
 
-    // The parent's background under a transparent face.
-    if (FTransparent && (FAppearance->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
+    // The parent's background under a transparent face. The parent's paint
+    // runs its own draw handlers, which may free it and this button with it.
+    TFreeGuard alive(this);
+    if (FTransparent && (FAppearance->GetTranspHover() || !FMouseInControl || FStaticButton)) {
+        PaintParentBackground(dc);
+        if (alive.Freed()) {
+            painting.Release();
+            return;
+        }
+    }
 
     NormaliseState();
     TGlowLook look = StateLook();
@@ -1303,6 +1315,7 @@ void TAdvCustomGlowButton::Paint() {
             corners.Restore(dc, left, right);
         else
             PaintParentCorners(FParent, dc, FLeft, FTop, FWidth, FHeight, left, right);
+        if (alive.Freed()) painting.Release();
     }
 }
 

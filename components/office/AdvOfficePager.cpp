@@ -711,7 +711,9 @@ void TAdvOfficePager::Init() { FPropertiesLoaded = true; }
 void TAdvOfficePager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
+    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateButtons();
     UpdateTabScroller();
 }
@@ -779,13 +781,20 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
             AssignTabAppearance(Page, GetPagerTabAppearance());
         }
     }
+    // Taking the page in aligns the pages, whose sizing handlers may free
+    // this pager (and the page with it) or the page.
+    TFreeGuard guard(this), pageGuard(Page);
     if (Page->GetParent() != this) {
         Page->FUpdatingParent = true;
-        TScopeExit reset([&] { Page->FUpdatingParent = false; });
+        TScopeExit reset([&] {
+            if (!pageGuard.Freed()) Page->FUpdatingParent = false;
+        });
         Page->SetParent(this);
     }
+    if (guard.Freed() || pageGuard.Freed()) return -1;
     Page->LinkPager(Page->FAdvOfficePager, this);
     SetPageBounds(Page);
+    if (guard.Freed() || pageGuard.Freed()) return -1;
     if (!FClonedOfPager) {
         // Docked in a pager of its own, the page floats no more: the pager it
         // floated from lets it go, and the page forgets that pager, which
@@ -801,6 +810,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         floating->Release();
     }
     if (Page != GetActivePage()) Page->SetVisible(false);
+    if (guard.Freed()) return -1;
     InvalidateTab(-1);
     if (TAdvOfficePage* a = GetActivePage()) {
         a->BringToFront();
@@ -1066,7 +1076,9 @@ void TAdvOfficePager::ChangeActivePage(int Index) {
         if (form && old && focusWasInPage) form->SetActiveControl(page->CanFocus() ? static_cast<TWinControl*>(page) : this);
         if (guard.Freed() || pageGuard.Freed()) return;
         SetPageBounds(page);
+        if (guard.Freed() || pageGuard.Freed()) return;
         page->SetVisible(true);
+        if (guard.Freed() || pageGuard.Freed()) return;
         page->BringToFront();
         if (!designing && form && focusWasInPage) page->SelectFirstControl();
         if (guard.Freed() || pageGuard.Freed()) return;
@@ -1231,7 +1243,9 @@ void TAdvOfficePager::SetColorTones(const TColorTones& ATones) {
     g->SetColorDisabledTo(0xC0C0C0);
     g->SetColorMirrorDisabled(0xC0C0C0);
     g->SetColorMirrorDisabledTo(0xC0C0C0);
+    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateButtons();
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
@@ -1249,7 +1263,13 @@ void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation)
         ClearWatched(FDragingPage, AComponent);
         ClearWatched(FUndockPage, AComponent);
         ClearWatched(FFloatingWindow, AComponent);
-        if (auto* page = dynamic_cast<TAdvOfficePage*>(AComponent)) RemoveAdvPage(page);
+        if (auto* page = dynamic_cast<TAdvOfficePage*>(AComponent)) {
+            // Taking out the active page selects the next one: its change
+            // and focus handlers may free this pager.
+            TFreeGuard guard(this);
+            RemoveAdvPage(page);
+            if (guard.Freed()) return;
+        }
     }
     TCustomControl::Notification(AComponent, Operation);
 }
@@ -1261,7 +1281,9 @@ void TAdvOfficePager::SetTabPosition(TTabPosition Value) {
     if (FTabPosition == Value) return;
     FTabPosition = Value;
     InvalidateTabCaches();
+    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateTabScroller();
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
@@ -1271,7 +1293,9 @@ void TAdvOfficePager::SetTabPosition(TTabPosition Value) {
 void TAdvOfficePager::SetPageMargin(int32_t Value) {
     if (FPageMargin == Value) return;
     FPageMargin = Value;
+    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateTabScroller();
     Invalidate();
 }
@@ -1357,7 +1381,9 @@ void TAdvOfficePager::SetFixedTabs(int32_t Value) {
 
 void TAdvOfficePager::TabSettingsChanged(TObject*) {
     InvalidateTabCaches();
+    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateButtons();
     UpdateTabScroller();
     Invalidate();
@@ -1365,7 +1391,9 @@ void TAdvOfficePager::TabSettingsChanged(TObject*) {
 }
 
 void TAdvOfficePager::AlignControls(TControl* AControl, TRect& Rect) {
+    TFreeGuard guard(this);  // the children's sizing handlers may free the pager
     TCustomControl::AlignControls(AControl, Rect);
+    if (guard.Freed()) return;
     UpdatePageBounds();
 }
 
@@ -1576,8 +1604,12 @@ void TAdvOfficePager::WMKeyDown(TMessage& Message) {
 }
 
 void TAdvOfficePager::WMSize(TMessage& Message) {
+    // The inherited sizing runs OnResize, which may free the pager.
+    TFreeGuard guard(this);
     TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
     UpdatePageBounds();
+    if (guard.Freed()) return;
     UpdateTabScroller();
     if (FButtonSettings->GetClosedListButton()) UpdateClosedListButton();
     InvalidateTabCaches();

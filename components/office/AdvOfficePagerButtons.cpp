@@ -655,7 +655,9 @@ void TAdvOfficePager::PageListItemClick(TObject* Sender) {
 void TAdvOfficePager::InsertNewPage() {
     TFreeGuard guard(this);
     String caption = L"AdvOfficePage" + IntToStr(GetAdvPageCount());
-    SetActivePageIndex(AddAdvPage(caption));
+    const int index = AddAdvPage(caption);
+    if (guard.Freed()) return;
+    SetActivePageIndex(index);
     if (guard.Freed()) return;
     if (OnInsertPage) OnInsertPage(this, GetActivePage());
 }

@@ -364,7 +364,12 @@ void TAdvOfficePager::ScrollLast() {
 
 void TAdvOfficePager::UpdatePageBounds() {
     if (FDestroying) return;
-    for (int i = 0; i < GetAdvPageCount(); ++i) SetPageBounds(PageAt(i));
+    // A page's sizing handlers may free the pager.
+    TFreeGuard guard(this);
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        SetPageBounds(PageAt(i));
+        if (guard.Freed()) return;
+    }
 }
 
 void TAdvOfficePager::SetPageBounds(TAdvOfficePage* Page) {

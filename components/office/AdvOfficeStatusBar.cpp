@@ -1035,7 +1035,9 @@ void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
 }
 
 void TAdvOfficeStatusBar::WMSize(TMessage& Message) {
+    TFreeGuard guard(this);  // OnResize may free the bar
     if (!ComponentState().Contains(csLoading)) TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
     Invalidate();
     if (HandleAllocated()) UpdateWindow(GetHandle());
 }

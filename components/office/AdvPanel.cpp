@@ -401,12 +401,16 @@ void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
 }
 
 void TCustomAdvPanel::SetHeight(int32_t Value) {
+    TFreeGuard guard(this);  // the sizing handlers may free the panel
     TCustomPanel::SetHeight(Value);
+    if (guard.Freed()) return;
     if (!FCollaps && !FIsCollapsing && FCaption->GetPosition() == cpTop) FFullHeight = Value;
 }
 
 void TCustomAdvPanel::SetWidth(int32_t Value) {
+    TFreeGuard guard(this);  // the sizing handlers may free the panel
     TCustomPanel::SetWidth(Value);
+    if (guard.Freed()) return;
     if (FCaption->GetPosition() != cpTop && !FCollaps && !FIsCollapsing) FFullHeight = Value;
 }
 
@@ -659,7 +663,9 @@ void TCustomAdvPanel::Assign(TPersistent* Source) {
 
 void TCustomAdvPanel::Loaded() {
     TCustomPanel::Loaded();
+    TFreeGuard guard(this);  // the stored place and size run the panel's handlers
     if (FPosition->GetSave()) LoadPosition();
+    if (guard.Freed()) return;
     // Where the panel lies on the screen matters only once it can be dragged
     // (a move reads it afresh); asking now would make the windows of the
     // whole form being read, long before it shows.

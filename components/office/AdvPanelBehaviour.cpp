@@ -30,15 +30,21 @@ void TCustomAdvPanel::SetCollaps(bool Value) {
             const TCaptionPosition pos = FCaption->GetPosition();
             const int sbh = FStatusBar->GetVisible() ? FStatusBar->GetHeight() : 0;
             const int ch = FCaption->GetHeight();
+            // Each size step runs the panel's sizing handlers, and the
+            // messages processed between steps any handler: either may free
+            // the panel.
             auto animateStep = [&] {
+                if (guard.Freed()) return;
                 if (Application) Application->ProcessMessages();
+                if (guard.Freed()) return;
                 Synchronize();
-                if (FCollapsDelay > 0) Sleep(static_cast<DWORD>(FCollapsDelay));
+                if (!guard.Freed() && FCollapsDelay > 0) Sleep(static_cast<DWORD>(FCollapsDelay));
             };
             if (Value) {
                 FOldLeft = GetLeft();
                 if (pos == cpTop) FFullHeight = GetHeight(); else FFullHeight = GetWidth();
                 if (FAutoHideChildren) ShowChildren(false);
+                if (guard.Freed()) return;
                 FOldColor = GetColor();
                 if (FCollapsSteps > 0) {
                     if (FCollapsColor != clNone) SetColor(FCollapsColor);
@@ -64,8 +70,9 @@ void TCustomAdvPanel::SetCollaps(bool Value) {
                     TCustomPanel::SetHeight(ch + sbh - 2 + extra);
                 } else {
                     TCustomPanel::SetWidth(ch + sbh + extra);
-                    if (pos == cpRight) TCustomPanel::SetLeft(FFullHeight + FOldLeft - GetWidth());
+                    if (!guard.Freed() && pos == cpRight) TCustomPanel::SetLeft(FFullHeight + FOldLeft - GetWidth());
                 }
+                if (guard.Freed()) return;
             } else {
                 if (pos == cpRight) FOldLeft = GetLeft() - (FFullHeight - GetWidth());
                 if (FCollapsSteps > 0) {
@@ -86,11 +93,14 @@ void TCustomAdvPanel::SetCollaps(bool Value) {
                     TCustomPanel::SetHeight(FFullHeight);
                 } else {
                     TCustomPanel::SetWidth(FFullHeight);
-                    if (pos == cpRight) TCustomPanel::SetLeft(FOldLeft);
+                    if (!guard.Freed() && pos == cpRight) TCustomPanel::SetLeft(FOldLeft);
                 }
+                if (guard.Freed()) return;
                 if (FAutoHideChildren) ShowChildren(true);
+                if (guard.Freed()) return;
             }
             Synchronize();
+            if (guard.Freed()) return;
         }
         FIsCollapsing = false;
     }
@@ -227,7 +237,10 @@ void TCustomAdvPanel::DoAutoSize() {
 
 void TCustomAdvPanel::Resize() {
     if (!FOptimizePaint && HandleAllocated()) Repaint();
+    // OnResize may free the panel.
+    TFreeGuard guard(this);
     TCustomPanel::Resize();
+    if (guard.Freed()) return;
     DoAutoSize();
 }
 
@@ -659,11 +672,14 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
     case WM_MOVING: WMMoving(Message); return;
     case WM_SIZING: WMSizing(Message); return;
     case WM_EXITSIZEMOVE: WMExitSizeMove(Message); return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        TFreeGuard guard(this);  // OnResize may free the panel
         TCustomPanel::WndProc(Message);
+        if (guard.Freed()) return;
         if (FShadedHeader && FShadedHeader->GetWidth() != GetWidth()) ShadeHeader();
         Invalidate();
         return;
+    }
     case WM_ERASEBKGND:
         if (FOptimizePaint) {
             Message.Result = 1;
@@ -744,11 +760,19 @@ void TCustomAdvPanel::LoadPosition() {
         int v = store->ReadInteger(s, Name, Default);
         return v < Low || v > High ? Default : v;
     };
+    // Each move, size and collapse runs the panel's handlers, which may free
+    // it.
+    TFreeGuard guard(this);
     SetTop(read(L"Top", GetTop(), -maxY, maxY));
+    if (guard.Freed()) return;
     SetLeft(read(L"Left", GetLeft(), -maxX, maxX));
+    if (guard.Freed()) return;
     SetHeight(read(L"Height", GetHeight(), 0, maxY));
+    if (guard.Freed()) return;
     SetWidth(read(L"Width", GetWidth(), 0, maxX));
+    if (guard.Freed()) return;
     SetCollaps(store->ReadInteger(s, L"Collaps", 0) == 1);
+    if (guard.Freed()) return;
     // The full extent is a height with the caption at the top, a width with
     // the caption at a side.
     const int maxFull = FCaption->GetPosition() == cpTop ? maxY : maxX;

@@ -385,13 +385,16 @@ void TAdvPanelGroup::StateChange() {
 }
 
 void TAdvPanelGroup::AlignControls(TControl* AControl, TRect& Rect) {
+    TFreeGuard guard(this);  // the panels' sizing handlers may free the group
     TAdvPanel::AlignControls(AControl, Rect);
+    if (guard.Freed()) return;
     UpdateScrollBar();
 }
 
 void TAdvPanelGroup::WndProc(TMessage& Message) {
+    TFreeGuard guard(this);  // the group's handlers may free it
     TAdvPanel::WndProc(Message);
-    if (Message.Msg == WM_SIZE) UpdateScrollBar();
+    if (!guard.Freed() && Message.Msg == WM_SIZE) UpdateScrollBar();
 }
 
 void TAdvPanelGroup::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -405,11 +408,17 @@ void TAdvPanelGroup::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int3
 }
 
 void TAdvPanelGroup::Loaded() {
+    // Each step runs the group's handlers, which may free it.
+    TFreeGuard guard(this);
     TAdvPanel::Loaded();
+    if (guard.Freed()) return;
     SetWidth(GetWidth() + 1);
+    if (guard.Freed()) return;
     SetWidth(GetWidth() - 1);
+    if (guard.Freed()) return;
     UpdateScrollBar();
     Arrange();
+    if (guard.Freed()) return;
     InitPanels();
 }
 

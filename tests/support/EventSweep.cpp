@@ -495,6 +495,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 counters.push_back(std::make_unique<TSweepHandler>());
                 Bind(control, p, *counters.back());
             }
+            // A driver may free the control itself (a pager clearing its
+            // pages frees the page swept).
+            TFreeGuard alive(control);
             drive(driver, form, control, [] { return false; });
             for (size_t i = 0; i < events.size(); ++i) {
                 if (!counters[i]->Calls) continue;
@@ -510,7 +513,6 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 reached[event].push_back(driver);
                 paths[{event, driver}] = path;
             }
-            TFreeGuard alive(control);
             // The counters go before the control does: its destruction may
             // still raise events.
             if (!alive.Freed())
