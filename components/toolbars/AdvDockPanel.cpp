@@ -1071,13 +1071,47 @@ void TAdvDockPanel::SaveToolBarsPosition() {
 }
 
 namespace {
-// A store names at most one row per toolbar; anything larger is damage. Nor
-// more toolbars than the section has lines: each stored one wrote several, so
-// a damaged count ends with the entries there are.
-int LimitStoredCount(TCustomIniFile* Ini, const String& Section, int Count) {
+// No panel holds more toolbars, nor a layout more rows, than these: a section
+// that stores more is refused whole, as a file too large is, rather than cut
+// at the bound.
+constexpr int kMaxStoredToolBars = 10000;
+constexpr int kMaxStoredRows = 1000;
+
+[[noreturn]] void RefuseStoredCount(TCustomIniFile* Ini, const String& Section, int Bound, const wchar_t* What) {
+    throw EIniFileException(L"Section " + Section + L" of " + Ini->GetFileName() + L" stores more than " +
+                            IntToStr(Bound) + L" " + What);
+}
+
+// The n of a "Name<n>" key as the save writes it, or -1 for any other key.
+int NameKeyIndex(const String& Ident) {
+    static const String prefix = L"NAME";
+    if (Ident.size() <= prefix.size() || Ident.size() > prefix.size() + 9) return -1;
+    String upper = AnsiUpperCase(Ident);
+    if (upper.compare(0, prefix.size(), prefix) != 0 || upper[prefix.size()] == L'0') return -1;
+    int index = 0;
+    for (size_t i = prefix.size(); i < upper.size(); ++i) {
+        if (upper[i] < L'0' || upper[i] > L'9') return -1;
+        index = index * 10 + (upper[i] - L'0');
+    }
+    return index;
+}
+
+// The stored entries, in order: the n from 1 to the stored count whose
+// "Name<n>" the section holds. Each stored toolbar wrote its name line, so a
+// damaged count costs no more than the section's lines.
+std::vector<int> StoredEntries(TCustomIniFile* Ini, const String& Section, int Count) {
     TStringList keys;
     Ini->ReadSection(Section, &keys);
-    return std::min({Count, keys.Count(), 10000});
+    std::vector<int> entries;
+    for (int k = 0; k < keys.Count(); ++k) {
+        int n = NameKeyIndex(keys[k]);
+        if (n >= 1 && n <= Count) entries.push_back(n);
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    if (entries.size() > static_cast<size_t>(kMaxStoredToolBars))
+        RefuseStoredCount(Ini, Section, kMaxStoredToolBars, L"toolbars");
+    return entries;
 }
 
 // A stored place or size beyond this reach is damage (windows measure in 16
@@ -1112,19 +1146,23 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     // functions read it: a long line costs one pass, not one per key.
     std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenLocation());
     const String& sec = FPersistence->GetSection();
-    std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
+    // A section past a bound is refused before anything changes, the
+    // toolbars' own settings included.
     int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
+    std::vector<int> entries;
+    if (count > 0) {
+        entries = StoredEntries(ini.get(), sec, count);
+        if (ini->ReadInteger(sec, L"RowCount", 0) > kMaxStoredRows) RefuseStoredCount(ini.get(), sec, kMaxStoredRows, L"rows");
+    }
+    std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
     if (count <= 0) return;
-    count = LimitStoredCount(ini.get(), sec, count);
-    int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
-    // Rows are cheap, but not without end: a damaged count builds no more
-    // than a panel could ever show. Rows left empty go again below.
-    rowCount = std::clamp(rowCount, 0, 1000);
-    FStoredThicknessFits = StoredThicknessFits(ini.get(), count, rowCount, names);
+    // Rows left empty go again below.
+    int rowCount = std::max(ini->ReadInteger(sec, L"RowCount", FRows->Count()), 0);
+    FStoredThicknessFits = StoredThicknessFits(ini.get(), entries, rowCount, names);
     TScopeExit fits([this] { FStoredThicknessFits = true; });
     StartStoredRows(rowCount);
     std::vector<TAdvCustomToolBar*> outOfRange;
-    for (int n = 1; n <= count; ++n) {
+    for (int n : entries) {
         String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
         TAdvCustomToolBar* t = TakeNamed(names, name);
         if (!t) t = TakeFromOtherPanel(name);
@@ -1140,7 +1178,7 @@ void TAdvDockPanel::LoadToolBarsPosition() {
 // toolbars outside the stored rows and for the visible toolbars the store
 // does not name. Each size alone may be sound while they add up past any
 // screen: then the stored thicknesses read as the toolbars' own.
-bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
+bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, const std::vector<int>& Entries, int RowCount,
                                         const std::vector<TAdvCustomToolBar*>& Own) {
     TCustomForm* form = GetParentForm(this);
     if (!form) return true;
@@ -1149,7 +1187,7 @@ bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowC
     const String& sec = FPersistence->GetSection();
     std::vector<int64_t> rows(static_cast<size_t>(RowCount), 0);
     std::vector<TAdvCustomToolBar*> seen;
-    for (int n = 1; n <= Count; ++n) {
+    for (int n : Entries) {
         String name = Ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
         TAdvCustomToolBar* t = nullptr;
         for (TAdvCustomToolBar* c : Own)

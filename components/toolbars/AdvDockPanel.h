@@ -223,7 +223,7 @@ private:
     void StartStoredRows(int RowCount);
     TAdvCustomToolBar* TakeFromOtherPanel(const String& Name);
     TAdvCustomToolBar* FindInOtherPanel(const String& Name);
-    bool StoredThicknessFits(TCustomIniFile* Ini, int Count, int RowCount,
+    bool StoredThicknessFits(TCustomIniFile* Ini, const std::vector<int>& Entries, int RowCount,
                              const std::vector<TAdvCustomToolBar*>& Own);
     void PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, TAdvCustomToolBar* ToolBar,
                             std::vector<TAdvCustomToolBar*>& OutOfRange);

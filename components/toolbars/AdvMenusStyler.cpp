@@ -769,7 +769,7 @@ T_PUBLISHED(TBackground) {
     P.Unit(L"AdvMenus");
     ADV_INDEXED(L"Color", 0, GetColor, SetColor).Default(0x00FFFAFD);
     ADV_INDEXED(L"ColorTo", 1, GetColor, SetColor).Default(clNone);
-    ADV_BAR_DIRECTION();
+    ADV_BAR_DIRECTION().Default(AdvMenus::gdVertical);
     P.Prop(L"Image", &C::GetImage, &C::SetImage);
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(bpCenter);
     P.Prop(L"OffsetX", &C::GetOffsetX, &C::SetOffsetX).Default(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "Lists.h"
@@ -131,125 +132,282 @@ namespace {
 
 bool IniBlank(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
 
+// The scan's window on the file: four times the longest line a reading
+// takes, so a header line and the walks back over it stay within a refill or
+// two.
+constexpr size_t kWindowBytes = size_t(4) << 20;
+
+// A read of the file that failed while it was scanned.
+struct TScanFailure {};
+
+HANDLE OpenForReading(const String& FileName) {
+    return CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool ReadAt(HANDLE File, uint64_t Offset, char* Data, size_t Size) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(Offset);
+    if (!SetFilePointerEx(File, at, nullptr, FILE_BEGIN)) return false;
+    while (Size > 0) {
+        DWORD got = 0;
+        DWORD piece = static_cast<DWORD>(std::min<size_t>(Size, size_t(1) << 24));
+        if (!ReadFile(File, Data, piece, &got, nullptr) || got == 0) return false;
+        Data += got;
+        Size -= got;
+    }
+    return true;
+}
+
+// Line feeds in text of the file's encoding.
+size_t CountBreaks(const std::string& Text, size_t UnitBytes) {
+    size_t n = 0;
+    for (size_t i = 0; i + UnitBytes <= Text.size(); i += UnitBytes)
+        if (Text[i] == '\n' && (UnitBytes == 1 || Text[i + 1] == '\0')) ++n;
+    return n;
+}
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
-    HANDLE h = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-            FReadable = false;
-            FReadError = L"Unable to read " + FileName;
-        }
-    } else {
-        TScopeExit close([h] { CloseHandle(h); });
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(h, &size) || static_cast<uint64_t>(size.QuadPart) > MaxFileSize) {
-            FReadable = false;
-            FReadError = L"Ini file too large: " + FileName;
-        } else {
-            // Read in pieces into room reserved for the whole: a large file's
-            // memory is touched once, by the copy, not cleared first.
-            FBytes.reserve(static_cast<size_t>(size.QuadPart));
-            std::vector<char> piece(1 << 16);
-            for (;;) {
-                DWORD got = 0;
-                if (!ReadFile(h, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
-                    FReadable = false;
-                    FReadError = L"Unable to read " + FileName;
-                    break;
-                }
-                if (got == 0) break;
-                FBytes.append(piece.data(), got);
-            }
-        }
-    }
-    if (!FReadable) FBytes.clear();
-    if (FBytes.size() >= 2 && static_cast<uint8_t>(FBytes[0]) == 0xFF && static_cast<uint8_t>(FBytes[1]) == 0xFE) {
-        FEncoding = enUtf16;
-        FMarkBytes = 2;
-        // A last odd byte is no character.
-        if (FBytes.size() % 2) FBytes.pop_back();
-    } else if (FBytes.size() >= 3 && FBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        FEncoding = enUtf8;
-        FMarkBytes = 3;
-    }
+    FSections.push_back(TSection{});
+    Probe();
+}
+
+void TMemIniFile::EnsureScanned() {
+    if (FScanned) return;
     Scan();
+    std::vector<TPendingWrite> pending = std::move(FPending);
+    FPending.clear();
+    // Only a write that changes a value counts as a change.
+    FModified = false;
+    for (const TPendingWrite& w : pending) WriteString(w.Section, w.Ident, w.Value);
 }
 
 TMemIniFile::~TMemIniFile() = default;
 
-size_t TMemIniFile::NextBreak(size_t From, size_t End) const {
-    const char* bytes = FBytes.data() + FMarkBytes;
-    if (FEncoding != enUtf16) {
-        const void* nl = From < End ? memchr(bytes + From, '\n', End - From) : nullptr;
-        return nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes) : End;
+TMemIniFile::TSnapshot TMemIniFile::TakeSnapshot() const {
+    TSnapshot s;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(GetFileName().c_str(), GetFileExInfoStandard, &data)) return s;
+    s.Exists = true;
+    s.Size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    s.WriteTime = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return s;
+}
+
+void TMemIniFile::FillWindow(size_t From) {
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    FWindowStart = From;
+    FWindowUnits = std::min(kWindowBytes / unitBytes, FUnits - From);
+    FWindow.resize(FWindowUnits * unitBytes);
+    if (FWindowUnits && !ReadAt(FScanHandle, FMarkBytes + uint64_t(From) * unitBytes, FWindow.data(), FWindow.size()))
+        throw TScanFailure{};
+}
+
+size_t TMemIniFile::NextBreak(size_t From, size_t End) {
+    while (From < End) {
+        if (From - FWindowStart >= FWindowUnits) FillWindow(From);
+        const size_t stop = std::min(End, FWindowStart + FWindowUnits);
+        const char* w = FWindow.data();
+        if (FEncoding != enUtf16) {
+            const void* nl = memchr(w + (From - FWindowStart), '\n', stop - From);
+            if (nl) return FWindowStart + static_cast<size_t>(static_cast<const char*>(nl) - w);
+        } else {
+            for (size_t i = From; i < stop; ++i) {
+                size_t o = 2 * (i - FWindowStart);
+                if (w[o] == '\n' && w[o + 1] == '\0') return i;
+            }
+        }
+        From = stop;
     }
-    for (size_t i = From; i < End; ++i)
-        if (bytes[2 * i] == '\n' && bytes[2 * i + 1] == '\0') return i;
     return End;
 }
 
-wchar_t TMemIniFile::UnitAt(size_t I) const {
-    const char* bytes = FBytes.data() + FMarkBytes;
+wchar_t TMemIniFile::UnitAt(size_t I) {
+    if (I - FWindowStart >= FWindowUnits) {
+        // Walks go back over a line as well as forward: keep a part behind.
+        const size_t behind = kWindowBytes / 4 / (FEncoding == enUtf16 ? 2 : 1);
+        FillWindow(I > behind ? I - behind : 0);
+    }
+    const char* w = FWindow.data();
+    const size_t o = I - FWindowStart;
     if (FEncoding == enUtf16)
-        return static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 * I]) | (static_cast<uint8_t>(bytes[2 * I + 1]) << 8));
-    return static_cast<wchar_t>(static_cast<uint8_t>(bytes[I]));
+        return static_cast<wchar_t>(static_cast<uint8_t>(w[2 * o]) | (static_cast<uint8_t>(w[2 * o + 1]) << 8));
+    return static_cast<wchar_t>(static_cast<uint8_t>(w[o]));
 }
 
 void TMemIniFile::CheckRead() const {
     if (!FReadable) throw EIniFileException(FReadError);
 }
 
-size_t TMemIniFile::Units() const {
-    size_t n = FBytes.size() - FMarkBytes;
-    return FEncoding == enUtf16 ? n / 2 : n;
+bool TMemIniFile::ReadUnits(HANDLE File, size_t Begin, size_t End, std::string& Bytes) const {
+    if (End <= Begin) return true;
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    const size_t at = Bytes.size();
+    Bytes.resize(at + (End - Begin) * unitBytes);
+    return ReadAt(File, FMarkBytes + uint64_t(Begin) * unitBytes, Bytes.data() + at, (End - Begin) * unitBytes);
+}
+
+void TMemIniFile::Probe() {
+    FReadable = true;
+    FReadError.clear();
+    FEncoding = enAnsi;
+    FMarkBytes = 0;
+    FUnits = 0;
+    // Taken first: a write after it shows as a change.
+    FSnapshot = TakeSnapshot();
+    HANDLE h = OpenForReading(GetFileName());
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            FReadable = false;
+            FReadError = L"Unable to read " + GetFileName();
+        }
+        return;
+    }
+    TScopeExit close([h] { CloseHandle(h); });
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size) || static_cast<uint64_t>(size.QuadPart) > MaxFileSize) {
+        FReadable = false;
+        FReadError = L"Ini file too large: " + GetFileName();
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(size.QuadPart);
+    unsigned char mark[3] = {};
+    if (!ReadAt(h, 0, reinterpret_cast<char*>(mark), std::min<size_t>(bytes, 3))) {
+        FReadable = false;
+        FReadError = L"Unable to read " + GetFileName();
+        return;
+    }
+    if (bytes >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
+        FEncoding = enUtf16;
+        FMarkBytes = 2;
+    } else if (bytes >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
+        FEncoding = enUtf8;
+        FMarkBytes = 3;
+    }
+    // A last odd byte of UTF-16 is no character.
+    FUnits = FEncoding == enUtf16 ? (bytes - FMarkBytes) / 2 : bytes - FMarkBytes;
 }
 
 // The file split into sections at their header lines ("[" first, the last
-// "]" closing the name); only header names are decoded.
+// "]" closing the name); only header names are decoded, and nothing of the
+// file stays held but where its sections lie.
 void TMemIniFile::Scan() {
+    FScanned = true;
     FSections.clear();
     FSectionIndex.clear();
     FSections.push_back(TSection{});  // the lines before the first header
-    const size_t n = Units();
-    auto unit = [this](size_t i) { return UnitAt(i); };
-    for (size_t at = 0; at < n;) {
-        size_t next = NextBreak(at, n);
-        next = next < n ? next + 1 : n;
-        size_t a = at, b = next;
-        TrimIniRange(unit, a, b, IniBlank);
-        size_t nameBegin = 0, nameEnd = 0;
-        if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
-            FSections.back().End = at;
-            TSection s;
-            String name = Decode(nameBegin, nameEnd);
-            size_t na = 0, nb = name.size();
-            TrimIniRange([&name](size_t i) { return name[i]; }, na, nb, IniBlank);
-            s.Name = name.substr(na, nb - na);
-            s.Begin = at;
-            s.BodyBegin = next;
-            FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
-            FSections.push_back(std::move(s));
+    Probe();
+    if (!FReadable || FUnits == 0) return;
+    HANDLE h = OpenForReading(GetFileName());
+    if (h == INVALID_HANDLE_VALUE) {
+        // Gone since it was probed: empty, as a missing file reads.
+        DWORD error = GetLastError();
+        FUnits = 0;
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            FReadable = false;
+            FReadError = L"Unable to read " + GetFileName();
         }
-        at = next;
+        return;
     }
-    FSections.back().End = n;
+    FScanHandle = h;
+    FWindowStart = FWindowUnits = 0;
+    TScopeExit close([this] {
+        CloseHandle(FScanHandle);
+        FScanHandle = nullptr;
+        FWindowStart = FWindowUnits = 0;
+        std::string().swap(FWindow);
+    });
+    try {
+        const size_t n = FUnits;
+        auto unit = [this](size_t i) { return UnitAt(i); };
+        size_t lines = 0;
+        for (size_t at = 0; at < n;) {
+            const size_t brk = NextBreak(at, n);
+            const size_t next = brk < n ? brk + 1 : n;
+            size_t a = at, b = next;
+            TrimIniRange(unit, a, b, IniBlank);
+            size_t nameBegin = 0, nameEnd = 0;
+            if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
+                FSections.back().End = at;
+                TSection s;
+                std::string raw;
+                if (!ReadUnits(h, nameBegin, nameEnd, raw)) throw TScanFailure{};
+                String name = DecodeBytes(raw.data(), nameEnd - nameBegin);
+                size_t na = 0, nb = name.size();
+                TrimIniRange([&name](size_t i) { return name[i]; }, na, nb, IniBlank);
+                s.Name = name.substr(na, nb - na);
+                s.Begin = at;
+                s.BodyBegin = next;
+                s.FirstLine = lines;
+                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
+                FSections.push_back(std::move(s));
+            }
+            if (brk < n) ++lines;
+            at = next;
+        }
+        FSections.back().End = n;
+        for (size_t i = 0; i < FSections.size(); ++i) {
+            TSection& s = FSections[i];
+            s.Lines = (i + 1 < FSections.size() ? FSections[i + 1].FirstLine : lines) - s.FirstLine;
+            // Every section but the last ends where a header line begins.
+            s.EndsWithBreak = i + 1 < FSections.size() || s.End == s.Begin || UnitAt(s.End - 1) == L'\n';
+        }
+    } catch (const TScanFailure&) {
+        FSections.assign(1, TSection{});
+        FSectionIndex.clear();
+        FUnits = 0;
+        FReadable = false;
+        FReadError = L"Unable to read " + GetFileName();
+    }
 }
 
-String TMemIniFile::Decode(size_t Begin, size_t End) const {
-    if (End <= Begin) return String();
-    const char* bytes = FBytes.data() + FMarkBytes;
+void TMemIniFile::EnsureCurrent() {
+    if (TakeSnapshot() == FSnapshot) return;
+    std::vector<TSection> held = std::move(FSections);
+    Scan();
+    for (size_t i = 0; i < held.size(); ++i) {
+        TSection& h = held[i];
+        if (!h.Parsed) continue;
+        size_t at = 0;
+        if (i > 0) {
+            auto it = FSectionIndex.find(AnsiUpperCase(h.Name));
+            if (it != FSectionIndex.end()) {
+                at = it->second;
+            } else if (h.Changed) {
+                // A section this file added, or one gone from the file that
+                // it changed: new at the end.
+                TSection s;
+                s.Name = h.Name;
+                s.Begin = s.End = s.BodyBegin = FUnits;
+                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
+                FSections.push_back(std::move(s));
+                at = FSections.size() - 1;
+            } else {
+                continue;
+            }
+        }
+        TSection& s = FSections[at];
+        s.Keys = std::move(h.Keys);
+        s.Index = std::move(h.Index);
+        s.Parsed = true;
+        s.Changed = h.Changed;
+    }
+}
+
+String TMemIniFile::DecodeBytes(const char* Bytes, size_t Units) const {
+    if (Units == 0) return String();
     if (FEncoding == enUtf16) {
-        String text(End - Begin, L'\0');
-        memcpy(text.data(), bytes + 2 * Begin, text.size() * sizeof(wchar_t));
+        String text(Units, L'\0');
+        memcpy(text.data(), Bytes, Units * sizeof(wchar_t));
         return text;
     }
     // One pass: no code page makes more characters than bytes.
-    const int n = static_cast<int>(End - Begin);
-    String text(static_cast<size_t>(n), L'\0');
-    int got = MultiByteToWideChar(FEncoding == enUtf8 ? CP_UTF8 : CP_ACP, 0, bytes + Begin, n, text.data(), n);
+    const int n = static_cast<int>(Units);
+    String text(Units, L'\0');
+    int got = MultiByteToWideChar(FEncoding == enUtf8 ? CP_UTF8 : CP_ACP, 0, Bytes, n, text.data(), n);
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
 }
@@ -277,24 +435,43 @@ void TMemIniFile::LineTooLong(size_t Line) const {
                             L" is longer than " + IntToStr(static_cast<int32_t>(MaxLineLength)) + L" characters");
 }
 
-// A section's keys, decoded the first time it is asked for.
+// A section's keys, read and decoded the first time it is asked for.
 void TMemIniFile::Parse(TSection& Section) {
     if (Section.Parsed) return;
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    std::string bytes;
+    if (Section.End > Section.BodyBegin) {
+        HANDLE h = OpenForReading(GetFileName());
+        bool ok = h != INVALID_HANDLE_VALUE;
+        if (ok) {
+            ok = ReadUnits(h, Section.BodyBegin, Section.End, bytes);
+            CloseHandle(h);
+        }
+        if (!ok) throw EIniFileException(L"Unable to read " + GetFileName());
+    }
+    const size_t units = bytes.size() / unitBytes;
+    auto isBreak = [&](size_t i) { return bytes[i * unitBytes] == '\n' && (unitBytes == 1 || bytes[i * unitBytes + 1] == '\0'); };
     // Damage first, before anything of it is decoded.
-    for (size_t at = Section.BodyBegin; at < Section.End;) {
-        size_t nl = NextBreak(at, Section.End);
+    size_t line = Section.FirstLine + (Section.BodyBegin > Section.Begin ? 1 : 0) + 1;
+    for (size_t at = 0; at < units; ++line) {
+        size_t nl = at;
+        if (unitBytes == 1) {
+            const void* p = memchr(bytes.data() + at, '\n', units - at);
+            nl = p ? static_cast<size_t>(static_cast<const char*>(p) - bytes.data()) : units;
+        } else {
+            while (nl < units && !isBreak(nl)) ++nl;
+        }
         // The line's own length: its CR LF ending is no part of it.
         size_t length = nl - at;
-        if (nl < Section.End && length > 0 && UnitAt(nl - 1) == L'\r') --length;
-        if (length > MaxLineLength) {
-            size_t line = 1;
-            for (size_t k = NextBreak(0, at); k < at; k = NextBreak(k + 1, at)) ++line;
-            LineTooLong(line);
-        }
+        if (nl < units && length > 0 && bytes[(nl - 1) * unitBytes] == '\r' &&
+            (unitBytes == 1 || bytes[(nl - 1) * unitBytes + 1] == '\0'))
+            --length;
+        if (length > MaxLineLength) LineTooLong(line);
         at = nl + 1;
     }
     Section.Parsed = true;
-    const String text = Decode(Section.BodyBegin, Section.End);
+    const String text = DecodeBytes(bytes.data(), units);
+    std::string().swap(bytes);
     auto charAt = [&text](size_t i) { return text[i]; };
     for (size_t at = 0; at < text.size();) {
         size_t next = text.find(L'\n', at);
@@ -302,7 +479,15 @@ void TMemIniFile::Parse(TSection& Section) {
         size_t a = at, b = next;
         at = next;
         TrimIniRange(charAt, a, b, IniBlank);
-        if (a == b || text[a] == L';') continue;
+        if (a == b) continue;
+        if (text[a] == L';') {
+            // A user's note in the file: it stays where it stands.
+            TKey note;
+            note.Name = text.substr(a, b - a);
+            note.Comment = true;
+            Section.Keys.push_back(std::move(note));
+            continue;
+        }
         TIniKeyRange r = SplitIniKey(charAt, a, b, IniBlank);
         TKey key{text.substr(r.NameBegin, r.NameEnd - r.NameBegin), text.substr(r.ValueBegin, r.ValueEnd - r.ValueBegin),
                  r.HasValue};
@@ -312,18 +497,28 @@ void TMemIniFile::Parse(TSection& Section) {
 }
 
 TMemIniFile::TSection* TMemIniFile::Find(const String& Name) {
-    auto it = FSectionIndex.find(AnsiUpperCase(Name));
-    if (it == FSectionIndex.end() && !Name.empty()) return nullptr;
-    TSection& s = FSections[it == FSectionIndex.end() ? 0 : it->second];
-    Parse(s);
-    return &s;
+    EnsureScanned();
+    const String upper = AnsiUpperCase(Name);
+    auto at = [&]() -> TSection* {
+        auto it = FSectionIndex.find(upper);
+        if (it == FSectionIndex.end() && !Name.empty()) return nullptr;
+        return &FSections[it == FSectionIndex.end() ? 0 : it->second];
+    };
+    TSection* s = at();
+    if (s && !s->Parsed) {
+        // Its bytes are read now: from the file as it is now.
+        EnsureCurrent();
+        s = at();
+    }
+    if (s) Parse(*s);
+    return s;
 }
 
 TMemIniFile::TSection& TMemIniFile::FindOrAdd(const String& Name) {
     if (TSection* s = Find(Name)) return *s;
     TSection s;
     s.Name = Name;
-    s.Begin = s.End = s.BodyBegin = Units();
+    s.Begin = s.End = s.BodyBegin = FUnits;
     s.Parsed = true;
     FSectionIndex.emplace(AnsiUpperCase(Name), FSections.size());
     FSections.push_back(std::move(s));
@@ -333,7 +528,6 @@ TMemIniFile::TSection& TMemIniFile::FindOrAdd(const String& Name) {
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
     TSection* s = Find(Section);
     if (!s) return Default;
-    Parse(*s);
     auto it = s->Index.find(AnsiUpperCase(Ident));
     if (it == s->Index.end() || !s->Keys[it->second].HasValue) return Default;
     const String& value = s->Keys[it->second].Value;
@@ -343,8 +537,12 @@ String TMemIniFile::ReadString(const String& Section, const String& Ident, const
 }
 
 void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+    if (!FScanned) {
+        FPending.push_back({Section, Ident, Value});
+        FModified = true;
+        return;
+    }
     TSection& s = FindOrAdd(Section);
-    Parse(s);
     auto [it, added] = s.Index.emplace(AnsiUpperCase(Ident), s.Keys.size());
     if (added) {
         s.Keys.push_back({Ident, Value, true});
@@ -363,10 +561,12 @@ void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
     if (TSection* s = Find(Section))
-        for (const TKey& k : s->Keys) Strings->Add(k.Name);
+        for (const TKey& k : s->Keys)
+            if (!k.Comment) Strings->Add(k.Name);
 }
 
 void TMemIniFile::ReadSections(TStrings* Strings) {
+    EnsureScanned();
     Strings->BeginUpdate();
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
@@ -374,20 +574,21 @@ void TMemIniFile::ReadSections(TStrings* Strings) {
         TSection& s = FSections[i];
         // The first of equal names only, and a changed section only while it has keys.
         auto it = FSectionIndex.find(AnsiUpperCase(s.Name));
-        if (it == FSectionIndex.end() || it->second != i || (s.Changed && s.Keys.empty())) continue;
+        if (it == FSectionIndex.end() || it->second != i || (s.Changed && s.Index.empty())) continue;
         Strings->Add(s.Name);
     }
 }
 
 int TMemIniFile::KeyCount(const String& Section) {
     TSection* s = Find(Section);
-    return s ? static_cast<int>(s->Keys.size()) : 0;
+    return s ? static_cast<int>(s->Index.size()) : 0;
 }
 
 void TMemIniFile::EraseSection(const String& Section) {
+    EnsureScanned();
     auto it = FSectionIndex.find(AnsiUpperCase(Section));
     if (it == FSectionIndex.end()) return;
-    // Not decoded: its keys go unread.
+    // Not read: its keys and notes go unread.
     TSection& s = FSections[it->second];
     s.Keys.clear();
     s.Index.clear();
@@ -403,7 +604,8 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
     if (it == s->Index.end()) return;
     s->Keys.erase(s->Keys.begin() + static_cast<std::ptrdiff_t>(it->second));
     s->Index.clear();
-    for (size_t i = 0; i < s->Keys.size(); ++i) s->Index.emplace(AnsiUpperCase(s->Keys[i].Name), i);
+    for (size_t i = 0; i < s->Keys.size(); ++i)
+        if (!s->Keys[i].Comment) s->Index.emplace(AnsiUpperCase(s->Keys[i].Name), i);
     s->Changed = true;
     FModified = true;
 }
@@ -412,55 +614,117 @@ void TMemIniFile::UpdateFile() {
     if (!FModified) return;
     // A file too large or unreadable is left as it is, and the refusal says why.
     CheckRead();
-    // The file is put together before anything is written: one that the next
-    // reading would refuse (too large, or a line too long) is refused now,
-    // with that reading's message, and the file stays as it was. Sections
-    // nobody changed come straight from the bytes read, the others anew from
-    // their keys.
     const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    const char* read = FBytes.data() + FMarkBytes;
-    std::vector<std::string> blocks(FSections.size());
-    uint64_t total = FMarkBytes;
-    bool lineEnded = true;
-    for (size_t i = 0; i < FSections.size(); ++i) {
-        const TSection& s = FSections[i];
-        if (!s.Changed) {
-            if (s.End > s.Begin) lineEnded = read[(s.End - 1) * unitBytes] == '\n';
-            total += (s.End - s.Begin) * unitBytes;
-            continue;
+    if (!FScanned) {
+        // Only written to so far: when the file's size and every line the
+        // writes make (a header for each section, a line break that may end
+        // the file's last line) pass the bound, the write is refused without
+        // reading the file. Otherwise it is read and the exact size decides.
+        uint64_t added = 2 * unitBytes;
+        std::unordered_set<String> named;
+        for (const TPendingWrite& w : FPending) {
+            if (named.insert(AnsiUpperCase(w.Section)).second) added += Encode(L"[" + w.Section + L"]\r\n").size();
+            added += Encode(IniKeyLine(w.Ident, w.Value, true)).size();
         }
-        if (s.Keys.empty()) continue;
-        String block = lineEnded ? L"" : L"\r\n";
-        if (i > 0) block += L"[" + s.Name + L"]\r\n";
-        for (const TKey& k : s.Keys) block += IniKeyLine(k.Name, k.Value, k.HasValue);
-        blocks[i] = Encode(block);
-        lineEnded = true;
-        total += blocks[i].size();
+        if (FSnapshot.Size + added > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
+        EnsureScanned();
+        CheckRead();
+        if (!FModified) return;
     }
-    if (total > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
-    CheckWrittenLines(blocks);
+    std::vector<std::string> blocks;
+    std::string file;
+    // Put together from the file as it is: another writer's change since it
+    // was scanned is scanned first, and one while the file is put together
+    // puts it together again (a few times at most: then this write wins).
+    for (int attempt = 0;; ++attempt) {
+        EnsureCurrent();
+        CheckRead();
+        // The size is known before anything is read: one that the next
+        // reading would refuse (too large, or a line too long) is refused
+        // now, with that reading's message, and the file stays as it was.
+        // Sections nobody changed come straight from the file, the others
+        // anew from their keys and notes.
+        blocks.assign(FSections.size(), std::string());
+        uint64_t total = FMarkBytes;
+        bool lineEnded = true, fromFile = FMarkBytes > 0;
+        for (size_t i = 0; i < FSections.size(); ++i) {
+            const TSection& s = FSections[i];
+            if (!s.Changed) {
+                if (s.End > s.Begin) {
+                    lineEnded = s.EndsWithBreak;
+                    fromFile = true;
+                }
+                total += uint64_t(s.End - s.Begin) * unitBytes;
+                continue;
+            }
+            if (s.Keys.empty()) continue;
+            String block = lineEnded ? L"" : L"\r\n";
+            if (i > 0) block += L"[" + s.Name + L"]\r\n";
+            for (const TKey& k : s.Keys) block += k.Comment ? k.Name + L"\r\n" : IniKeyLine(k.Name, k.Value, k.HasValue);
+            blocks[i] = Encode(block);
+            lineEnded = true;
+            total += blocks[i].size();
+        }
+        if (total > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
+        CheckWrittenLines(blocks);
+        file.clear();
+        file.reserve(static_cast<size_t>(total));
+        if (fromFile) {
+            HANDLE h = OpenForReading(GetFileName());
+            bool ok = h != INVALID_HANDLE_VALUE;
+            if (ok) {
+                file.resize(FMarkBytes);
+                ok = ReadAt(h, 0, file.data(), FMarkBytes);
+                for (size_t i = 0; ok && i < FSections.size(); ++i) {
+                    const TSection& s = FSections[i];
+                    if (s.Changed)
+                        file += blocks[i];
+                    else
+                        ok = ReadUnits(h, s.Begin, s.End, file);
+                }
+                CloseHandle(h);
+            }
+            if (!ok) throw EIniFileException(L"Unable to read " + GetFileName());
+        } else {
+            for (const std::string& b : blocks) file += b;
+        }
+        if (attempt >= 2 || TakeSnapshot() == FSnapshot) break;
+    }
     HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
-    TScopeExit close([h] { CloseHandle(h); });
     bool ok = true;
-    auto put = [&](const char* Data, size_t Size) {
+    {
+        TScopeExit close([h] { CloseHandle(h); });
         // WriteFile takes at most 4 GB a call; a file here is far smaller.
-        if (!ok || Size == 0) return;
         DWORD written = 0;
-        ok = WriteFile(h, Data, static_cast<DWORD>(Size), &written, nullptr) && written == Size;
-    };
-    put(FBytes.data(), FMarkBytes);
-    for (size_t i = 0; i < FSections.size(); ++i) {
-        const TSection& s = FSections[i];
-        if (s.Changed)
-            put(blocks[i].data(), blocks[i].size());
-        else
-            put(read + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
+        ok = file.empty() ||
+             (WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) && written == file.size());
     }
     if (!ok) WriteError(GetFileName());
-    // The sections written anew stay held by their keys, the others by the
-    // bytes read: the next write gives the file again with what changed.
+    // The sections written anew stay held by their keys, the others lie where
+    // the file now has them: the next write gives the file again with what
+    // changed.
+    size_t at = 0, lines = 0;
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        TSection& s = FSections[i];
+        if (s.Changed) {
+            s.Lines = CountBreaks(blocks[i], unitBytes);
+            s.EndsWithBreak = true;
+            s.Begin = s.BodyBegin = at;
+            s.End = at + blocks[i].size() / unitBytes;
+        } else {
+            const size_t length = s.End - s.Begin, body = s.BodyBegin - s.Begin;
+            s.Begin = at;
+            s.BodyBegin = at + body;
+            s.End = at + length;
+        }
+        s.FirstLine = lines;
+        lines += s.Lines;
+        at = s.End;
+    }
+    FUnits = at;
+    FSnapshot = TakeSnapshot();
     FModified = false;
 }
 
@@ -483,15 +747,8 @@ void TMemIniFile::CheckWrittenLines(const std::vector<std::string>& Blocks) cons
             if (length > MaxLineLength) {
                 // Counted only now: the lines of everything written before it.
                 size_t line = 1;
-                for (size_t k = 0; k < i; ++k) {
-                    const TSection& s = FSections[k];
-                    if (s.Changed) {
-                        for (size_t p = nextBreak(Blocks[k], 0); p < Blocks[k].size(); p = nextBreak(Blocks[k], p + unitBytes))
-                            ++line;
-                    } else {
-                        for (size_t p = NextBreak(s.Begin, s.End); p < s.End; p = NextBreak(p + 1, s.End)) ++line;
-                    }
-                }
+                for (size_t k = 0; k < i; ++k)
+                    line += FSections[k].Changed ? CountBreaks(Blocks[k], unitBytes) : FSections[k].Lines;
                 for (size_t p = nextBreak(b, 0); p < at; p = nextBreak(b, p + unitBytes)) ++line;
                 LineTooLong(line);
             }

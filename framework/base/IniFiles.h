@@ -122,17 +122,24 @@ public:
     void UpdateFile() override;
 };
 
-// An ini file read once into memory and written back in one write. Reading
-// the file is a scan of its bytes for line breaks and section headers; only
-// the sections that are asked for are decoded into keys, and a section
-// nobody changed is written back as the bytes it was read as. So the cost of
-// loading or saving a layout grows with the file's size once, whatever a
-// long line in another section holds, where the profile functions parse and
-// rewrite the whole file for every key. Names are compared without case; the
-// first of two equal sections or keys counts; blanks around names and values
-// go; a value's pair of quotes goes; a line without "=" is a key without a
-// value; a line beginning with ";" is a comment. The file keeps its encoding
-// (ANSI, or UTF-8 or UTF-16 by their marks); a new file is ANSI.
+// An ini file held in memory and written back in one write. Opening it is
+// one pass over the file through a small window for line breaks and section
+// headers, holding none of it; only the sections that are asked for are read
+// and decoded into keys, and a section nobody changed is written back as the
+// bytes the file holds. So the cost of loading a layout grows with the
+// file's size once and its memory with the sections read, whatever a long
+// line in another section holds, where the profile functions parse and
+// rewrite the whole file for every key; and a write the size bound refuses
+// is refused from the sections' sizes, without reading the file again. When
+// the file changed since it was scanned (another writer), it is scanned
+// again before a section is read or the file written: the sections this file
+// read or changed keep what it holds, the others are taken as they now are.
+// Names are compared without case; the first of two equal sections or keys
+// counts; blanks around names and values go; a value's pair of quotes goes;
+// a line without "=" is a key without a value; a line beginning with ";" is
+// a comment, kept in its place when its section is written anew. The file
+// keeps its encoding (ANSI, or UTF-8 or UTF-16 by their marks); a new file
+// is ANSI.
 class TMemIniFile : public TCustomIniFile {
     T_CLASS(TMemIniFile, TCustomIniFile)
 public:
@@ -144,9 +151,10 @@ public:
     // section header either.
     static constexpr size_t MaxLineLength = size_t(1) << 20;
 
-    // Reads FileName; a missing file reads as empty. A file that is there but
-    // cannot be read whole reads as empty too, ReadError says why, and
-    // UpdateFile refuses to write over it.
+    // Opens FileName, scanned when a section is first needed; a missing file
+    // reads as empty. A file that is there but cannot be read whole reads as
+    // empty too, ReadError says why (at once for a file too large or one
+    // that cannot be opened), and UpdateFile refuses to write over it.
     explicit TMemIniFile(const String& FileName);
     ~TMemIniFile() override;
 
@@ -163,7 +171,9 @@ public:
     // to write to <file name>" when the file cannot be written. A file that
     // the next reading would refuse is not written: past MaxFileSize it is
     // refused with the reading's "Ini file too large: <file name>", a line
-    // past MaxLineLength with the reading's message for that line.
+    // past MaxLineLength with the reading's message for that line. Writes
+    // made before anything was read are refused that way, unread, when the
+    // file's size and their lines together pass MaxFileSize.
     void UpdateFile() override;
 
     // Number of keys (with or without a value) of a section.
@@ -180,6 +190,8 @@ private:
         String Name;
         String Value;
         bool HasValue = false;
+        // A comment line, kept as it stands (Name); no key of the section.
+        bool Comment = false;
     };
     struct TSection {
         String Name;
@@ -187,32 +199,69 @@ private:
         // units of the file's encoding); Begin == End for a new section.
         size_t Begin = 0, End = 0;
         size_t BodyBegin = 0;
-        bool Parsed = false, Changed = false, Erased = false;
+        // Line breaks before Begin and within [Begin, End), and whether the
+        // last line of the range ends with one.
+        size_t FirstLine = 0, Lines = 0;
+        bool EndsWithBreak = true;
+        bool Parsed = false, Changed = false;
         std::vector<TKey> Keys;
         std::unordered_map<String, size_t> Index;  // upper-cased name -> key
     };
+    // What the file was when it was scanned: a change since means another
+    // writer, and the scan is done again before bytes of it are used.
+    struct TSnapshot {
+        bool Exists = false;
+        uint64_t Size = 0;
+        uint64_t WriteTime = 0;
+        bool operator==(const TSnapshot&) const = default;
+    };
 
+    TSnapshot TakeSnapshot() const;
+    // Scans the file anew when it changed since the last scan; the sections
+    // read or changed keep their keys.
+    void EnsureCurrent();
+    // The file's size, encoding and whether it can be read, without reading it.
+    void Probe();
     void Scan();
+    // Scans the file the first time its sections are needed, then applies
+    // the writes made before.
+    void EnsureScanned();
     [[noreturn]] void LineTooLong(size_t Line) const;
     void CheckWrittenLines(const std::vector<std::string>& Blocks) const;
-    String Decode(size_t Begin, size_t End) const;
+    // The file's units [Begin, End) as bytes, read from the open handle.
+    bool ReadUnits(HANDLE File, size_t Begin, size_t End, std::string& Bytes) const;
+    String DecodeBytes(const char* Bytes, size_t Units) const;
     std::string Encode(const String& Text) const;
     void Parse(TSection& Section);
     TSection* Find(const String& Name);
     TSection& FindOrAdd(const String& Name);
-    size_t Units() const;
-    wchar_t UnitAt(size_t I) const;
-    // The next line feed in [From, End), or End.
-    size_t NextBreak(size_t From, size_t End) const;
+    // The unit at I and the next line feed in [From, End) (or End), through
+    // the scan's window on the file.
+    wchar_t UnitAt(size_t I);
+    size_t NextBreak(size_t From, size_t End);
+    void FillWindow(size_t From);
 
     TEncoding FEncoding = enAnsi;
-    std::string FBytes;     // the file as read, mark and all
     size_t FMarkBytes = 0;  // length of the byte order mark
+    size_t FUnits = 0;      // the file's length after the mark, in units
+    TSnapshot FSnapshot;
+    // During a scan: the open file and the window of it read.
+    HANDLE FScanHandle = nullptr;
+    std::string FWindow;
+    size_t FWindowStart = 0, FWindowUnits = 0;
     std::vector<TSection> FSections;
     std::unordered_map<String, size_t> FSectionIndex;  // upper-cased name -> first section
     String FReadError;
     bool FReadable = true;
     bool FModified = false;
+    // Until a section is needed the file is not scanned: writes wait here,
+    // so a save into a file that they would grow past the size bound is
+    // refused from its size alone.
+    bool FScanned = false;
+    struct TPendingWrite {
+        String Section, Ident, Value;
+    };
+    std::vector<TPendingWrite> FPending;
 };
 
 // The memory ini file read as the profile functions read a file, for stores

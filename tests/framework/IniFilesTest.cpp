@@ -199,6 +199,57 @@ TEST(MemIniFile, ReadsOnceAndWritesOnlyWhatChanged) {
     EXPECT_EQ(ReadFileBytes(file).find("[New]"), AnsiString::npos);  // a section without keys goes
 }
 
+// A user's notes in a section written anew stay where they stood; they are
+// no keys, and a section whose keys all go keeps them.
+TEST(MemIniFile, CommentsStayInASectionWrittenAnew) {
+    TempDir dir;
+    String file = dir.File(L"c.ini");
+    WriteFileBytes(file, "; head\r\n[S]\r\n; why k is 1\r\nk=1\r\n  ;indented note  \r\nj=2\r\n[T]\r\n;only note\r\nt=1\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.KeyCount(L"S"), 2);
+    TStringList list;
+    ini.ReadSection(L"S", &list);
+    EXPECT_EQ(list.GetCommaText(), L"k,j");
+    ini.WriteString(L"S", L"k", L"5");
+    ini.WriteString(L"S", L"new", L"6");
+    ini.DeleteKey(L"T", L"t");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file),
+              "; head\r\n[S]\r\n; why k is 1\r\nk=5\r\n;indented note\r\nj=2\r\nnew=6\r\n[T]\r\n;only note\r\n");
+    TMemIniFile back(file);
+    EXPECT_EQ(back.ReadInteger(L"S", L"k", 0), 5);
+    EXPECT_EQ(back.KeyCount(L"T"), 0);
+    back.ReadSections(&list);
+    EXPECT_EQ(list.GetCommaText(), L"S,T");
+}
+
+// Another writer's change since the file was read is not written over: the
+// sections this file changed are its own, the others as the file now has
+// them; and a section first read after that change reads the change.
+TEST(MemIniFile, AnotherWritersChangeSinceTheReadingStays) {
+    TempDir dir;
+    String file = dir.File(L"two.ini");
+    WriteFileBytes(file, "[A]\r\na=1\r\n[B]\r\nb=1\r\n[C]\r\nc=1\r\n");
+    TMemIniFile first(file);
+    EXPECT_EQ(first.ReadInteger(L"A", L"a", 0), 1);
+    {
+        TMemIniFile other(file);
+        other.WriteString(L"B", L"b", L"22");
+        other.WriteString(L"C", L"c", L"33");
+        other.WriteString(L"D", L"d", L"44");
+        other.UpdateFile();
+    }
+    EXPECT_EQ(first.ReadInteger(L"C", L"c", 0), 33);
+    first.WriteString(L"A", L"a", L"11");
+    first.WriteString(L"E", L"e", L"55");
+    first.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\na=11\r\n[B]\r\nb=22\r\n[C]\r\nc=33\r\n[D]\r\nd=44\r\n[E]\r\ne=55\r\n");
+    // Written twice, the second time from where the first left the file.
+    first.WriteString(L"B", L"b", L"2");
+    first.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\na=11\r\n[B]\r\nb=2\r\n[C]\r\nc=33\r\n[D]\r\nd=44\r\n[E]\r\ne=55\r\n");
+}
+
 // A UTF-16 file stays UTF-16, its untouched lines as they were.
 TEST(MemIniFile, KeepsTheFilesEncoding) {
     TempDir dir;

@@ -431,7 +431,7 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     {
         TIniFile ini(file);
         ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
-        ini.WriteInteger(L"Dock", L"RowCount", 2000000000);
+        ini.WriteInteger(L"Dock", L"RowCount", 1000);
         ini.WriteString(L"Dock", L"Name1", L"Alpha");
         ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
         ini.WriteString(L"Dock", L"Name2", L"Beta");
@@ -446,13 +446,63 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     f.StoreIn(file);
     f.Panel->LoadToolBarsPosition();
     // Row 5000 does not exist: Beta gets a row of its own at the end; Gamma,
-    // not counted in the store, one after it. The huge row count left no
-    // empty rows behind.
+    // not counted in the store, one after it. The thousand stored rows left
+    // no empty rows behind.
     EXPECT_EQ(f.Panel->RowCount(), 3);
     EXPECT_EQ(a->GetRow(), 0);
     EXPECT_EQ(b->GetRow(), 1);
     EXPECT_EQ(c->GetRow(), 2);
     for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
+}
+
+// A layout past a bound (more toolbars or rows than a panel holds) is not
+// cut at the bound: it is refused with words that say so, and nothing
+// changes, neither the rows nor a toolbar's own stored state nor the file.
+TEST(DockPanel, ALayoutPastABoundIsRefusedAndChangesNothing) {
+    struct Case {
+        int Toolbars, Rows;
+        const wchar_t* Words;
+    } cases[] = {{10001, 2, L"stores more than 10000 toolbars"}, {2, 1001, L"stores more than 1000 rows"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Words);
+        TempDir dir;
+        String file = dir.File(L"bound.ini");
+        AnsiString text = "[Dock]\r\nToolBarCount=" + std::to_string(c.Toolbars) + "\r\nRowCount=" +
+                          std::to_string(c.Rows) + "\r\nAlpha.Name=Alpha\r\nAlpha.State=1\r\n";
+        for (int n = 1; n <= c.Toolbars; ++n)
+            text += "Name" + std::to_string(n) + "=" + (n == 1 ? "Beta" : n == 2 ? "Alpha" : "T" + std::to_string(n)) +
+                    "\r\n";
+        text += "Alpha.Row=1\r\nBeta.Row=1\r\n";
+        WriteFileBytes(file, text);
+        DockFixture f;
+        auto* a = f.AddBar(L"Alpha", 100);
+        auto* b = f.AddBar(L"Beta", 80);
+        f.OneRow();
+        b->SetLeft(150);
+        const std::vector<int> lefts = f.Lefts();
+        f.StoreIn(file);
+        // The toolbars load their own state (Alpha stored floating) too.
+        f.Panel->GetPersistence()->SetEnabled(true);
+        EXPECT_EQ(MessageOf<EIniFileException>([&] { f.Panel->LoadToolBarsPosition(); }),
+                  L"Section Dock of " + file + L" " + c.Words);
+        f.Panel->GetPersistence()->SetEnabled(false);
+        EXPECT_EQ(f.Panel->RowCount(), 1);
+        EXPECT_EQ(a->GetToolBarState(), tsDocked);
+        EXPECT_EQ(f.Lefts(), lefts);
+        EXPECT_TRUE(ReadFileBytes(file) == text) << "the file changed";
+    }
+    // At the bounds it loads.
+    TempDir dir;
+    String file = dir.File(L"edge.ini");
+    AnsiString text = "[Dock]\r\nToolBarCount=10000\r\nRowCount=1000\r\nAlpha.Row=999\r\n";
+    for (int n = 1; n <= 10000; ++n) text += "Name" + std::to_string(n) + "=" + (n == 1 ? "Alpha" : "T" + std::to_string(n)) + "\r\n";
+    WriteFileBytes(file, text);
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    f.StoreIn(file);
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(a->GetRow(), 0);
 }
 
 // Stored sizes and places beyond any window's reach read as what the toolbar

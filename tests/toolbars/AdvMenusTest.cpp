@@ -119,7 +119,10 @@ TEST(MenuStyler, TheSeparatorsDirectionIsNotPartOfTheFormDescription) {
     const String text = WriteComponentText(s);
     EXPECT_EQ(text.find(L"Separator.GradientDirection"), String::npos);
     EXPECT_NE(text.find(L"Separator.Color"), String::npos);
-    EXPECT_NE(text.find(L"Background.GradientDirection"), String::npos);
+    // A background's direction is stored where it is not its vertical default.
+    EXPECT_EQ(text.find(L"Background.GradientDirection"), String::npos);
+    s->GetBackground()->SetGradientDirection(gdHorizontal);
+    EXPECT_NE(WriteComponentText(s).find(L"Background.GradientDirection = gdHorizontal"), String::npos);
     Free(s);
 }
 
