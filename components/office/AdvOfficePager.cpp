@@ -1748,16 +1748,27 @@ void TAdvOfficePager::DockClient(TMessage& Message) {
     }
     FNewPage = Create<TAdvOfficePage>(this);
     TAdvOfficePage* page = FNewPage;
+    // OnDockDrop and the resize handlers on the way may free the pager, and
+    // its new page with it.
+    TFreeGuard self(this), pageAlive(page);
     {
         // A page that cannot take the docked control goes again.
         TScopeExit dropPage([&] {
+            if (self.Freed()) return;
             FNewPage = nullptr;
-            delete page;
+            if (!pageAlive.Freed()) delete page;
         });
         page->SetAdvOfficePager(this);
         DoAddDockClient(control, source->DockRect);
+        if (self.Freed() || pageAlive.Freed()) return;
         TPoint p = m.MousePos();
         DockDrop(source, p.X, p.Y);
+        if (self.Freed()) return;
+        if (pageAlive.Freed()) {
+            FNewPage = nullptr;
+            dropPage.Release();
+            return;
+        }
         dropPage.Release();
     }
     FNewPage = nullptr;

@@ -892,8 +892,10 @@ void TAdvOfficePager::DragCanceled() {
 }
 
 void TAdvOfficePager::DoEndDrag(TObject* Target, int X, int Y) {
+    // OnEndDrag may free the pager.
+    TFreeGuard guard(this);
     TCustomControl::DoEndDrag(Target, X, Y);
-    HideArrow();
+    if (!guard.Freed()) HideArrow();
 }
 
 // ---------------------------------------------------------------------------

@@ -567,11 +567,15 @@ void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
 // Application icon
 
 void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
+    // Placing and sizing the button lays the toolbar out: its resize
+    // handlers may free it.
+    TFreeGuard guard(this);
     if (!Fapp) {
         Fapp = Create<TAppIconGlowButton>(this);
         Fapp->FStaticButton = true;
         Fapp->SetBounds(0, 5, kAppIconSize, kAppIconSize);
         Fapp->SetParent(this);
+        if (guard.Freed()) return;
         Fapp->SetFocusType(ftNone);
         Fapp->SetTransparent(true);
         Fapp->SetCaption(L"");
@@ -580,12 +584,16 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
     }
     if (!IsCompactLook()) {
         Fapp->Hide();
+        if (guard.Freed()) return;
         Fapp->SetWidth(0);
+        if (guard.Freed()) return;
         if (Fapp->GetParent() != this) Fapp->SetParent(this);
         return;
     }
     Fapp->SetWidth(kAppIconSize);
+    if (guard.Freed()) return;
     Fapp->Show();
+    if (guard.Freed()) return;
     if (Designing(this)) {
         // In the designer the application's icon, drawn at its own size,
         // is stretched into the button's picture.
@@ -621,9 +629,11 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
     TWinControl* pager = GetPager() ? GetParent() : nullptr;
     if (FFullSize && pager) {
         if (Fapp->GetParent() != pager) Fapp->SetParent(pager);
+        if (guard.Freed()) return;
         Fapp->SetBounds(6, 7, Fapp->GetWidth(), Fapp->GetHeight());
     } else {
         if (Fapp->GetParent() != this) Fapp->SetParent(this);
+        if (guard.Freed()) return;
         Fapp->SetBounds(0, 5, Fapp->GetWidth(), Fapp->GetHeight());
     }
 }

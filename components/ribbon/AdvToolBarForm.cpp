@@ -844,8 +844,10 @@ void TAdvToolBarForm::PaintSizeGrip(TCanvas* Canvas) {
 }
 
 void TAdvToolBarForm::Paint() {
+    // OnPaint may free the form.
+    TFreeGuard guard(this);
     TForm::Paint();
-    if (!FSubClassAsRibbon) return;
+    if (guard.Freed() || !FSubClassAsRibbon) return;
     TCanvas* canvas = GetCanvas();
     TColor border = BorderColor();
     bool maximized = GetWindowState() == wsMaximized;

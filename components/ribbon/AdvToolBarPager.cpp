@@ -1424,10 +1424,13 @@ void TAdvToolBarPager::ApplyStylerLink() {
             page->Invalidate();
         }
     }
+    // The restyled controls' resize handlers may free the pager.
+    TFreeGuard guard(this);
     StylerChanged(ckStyler);
+    if (guard.Freed()) return;
     // The styler's family decides the glass and scenic looks.
     if (FToolBarStyler) FToolBarStyler->ApplyStyleFamily(FToolBarStyler->GetKelmStyle());
-    if (ComponentState().Contains(csLoading)) return;
+    if (guard.Freed() || ComponentState().Contains(csLoading)) return;
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     SetPopupMenu(GetPopupMenu());
     Invalidate();

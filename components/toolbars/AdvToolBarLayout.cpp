@@ -17,14 +17,19 @@ bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesi
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 
 // Sets a flag for a scope and gives back its old value afterwards.
+// Sets a flag of Owner for a scope; the flag is put back only while Owner
+// lives (a handler run inside the scope may free it).
 class TFlagScope {
 public:
-    TFlagScope(bool& flag, bool value) : FFlag(flag), FOld(flag) { flag = value; }
-    ~TFlagScope() { FFlag = FOld; }
+    TFlagScope(TComponent* Owner, bool& flag, bool value) : FOwner(Owner), FFlag(flag), FOld(flag) { flag = value; }
+    ~TFlagScope() {
+        if (!FOwner.Freed()) FFlag = FOld;
+    }
     TFlagScope(const TFlagScope&) = delete;
     TFlagScope& operator=(const TFlagScope&) = delete;
 
 private:
+    TFreeGuard FOwner;
     bool& FFlag;
     bool FOld;
 };
@@ -160,7 +165,7 @@ void TAdvCustomToolBar::ArrangeControls(bool Resize) {
 }
 
 void TAdvCustomToolBar::ArrangePageControls() {
-    TFlagScope positioning(FInternalControlPositioning, true);
+    TFlagScope positioning(this, FInternalControlPositioning, true);
     const bool designing = Designing(this);
     // Left to right from the start offset; glow buttons smaller than large
     // stack up to three in a column as wide as its widest.
@@ -264,15 +269,23 @@ void TAdvCustomToolBar::MeasureLengths(int32_t& N, int32_t& L, int32_t& T) const
 void TAdvCustomToolBar::UpdateGroupSize(int32_t N, int32_t L, int32_t T) {
     const TRect area = GetControlsRect();
     const int oldWidth = FWidth;
+    // Each new limit or size runs the resize handlers, which may free the
+    // group.
+    TFreeGuard guard(this);
     {
         // The sizes are the group's own doing, not changes to lay out again.
-        TFlagScope positioning(FInternalControlPositioning, true);
+        TFlagScope positioning(this, FInternalControlPositioning, true);
         TSizeConstraints* k = GetConstraints();
         k->SetMinHeight(0);
+        if (guard.Freed()) return;
         k->SetMaxHeight(0);
+        if (guard.Freed()) return;
         k->SetMinWidth(std::min(FMinLength, N));
+        if (guard.Freed()) return;
         k->SetMaxWidth(L);
+        if (guard.Freed()) return;
         if (FWidth < N || (FWidth > N && FWidth > L)) SetBounds(FLeft, FTop, N, FHeight);
+        if (guard.Freed()) return;
         if (FShowCaption) T += FCaptionHeight;
         if (auto* w = dynamic_cast<TCompactWindow*>(FParent); w && w->FSourceToolBar && !Designing(this)) {
             T = w->FSourceToolBar->GetHeight();
@@ -282,12 +295,14 @@ void TAdvCustomToolBar::UpdateGroupSize(int32_t N, int32_t L, int32_t T) {
             if (const int given = page->PageGroupHeight(); given >= 0) T = given;
         }
         if (FHeight != T) SetBounds(FLeft, FTop, FWidth, T);
+        if (guard.Freed()) return;
     }
     // The caption's room moved: the controls move with it.
     const TRect now = GetControlsRect();
     if (FPropertiesLoaded && FAutoPositionControls &&
         (now.Left != area.Left || now.Top != area.Top || now.Bottom != area.Bottom))
         ArrangePageControls();
+    if (guard.Freed()) return;
     // A ribbon page lines its groups up again when one changes its width.
     if (FWidth != oldWidth && FParent) FParent->Realign();
 }
@@ -298,7 +313,7 @@ void TAdvCustomToolBar::UpdateSize() {
     TSizeConstraints* k = GetConstraints();
     bool design = Designing(this);
     if (FToolBarState == tsFloating) {
-        TFlagScope positioning(FInternalControlPositioning, true);
+        TFlagScope positioning(this, FInternalControlPositioning, true);
         k->SetMinWidth(0);
         k->SetMaxWidth(0);
         k->SetMinHeight(0);
@@ -329,27 +344,45 @@ void TAdvCustomToolBar::UpdateSize() {
         UpdateGroupSize(N, L, T);
         return;
     }
-    TFlagScope positioning(FInternalControlPositioning, true);
-    TFlagScope bounds(FAllowBoundChange, !FDoCheckBoundChange);
+    TFlagScope positioning(this, FInternalControlPositioning, true);
+    TFlagScope bounds(this, FAllowBoundChange, !FDoCheckBoundChange);
     int minLength = std::min(FMinLength, N);
+    // Each new limit or size runs the resize handlers, which may free the
+    // toolbar.
+    TFreeGuard guard(this);
+    auto step = [&](auto&& Change) {
+        if (!guard.Freed()) Change();
+    };
     if (horizontal) {
-        k->SetMinHeight(0);
-        k->SetMaxHeight(0);
-        k->SetMinWidth(minLength);
-        if (FDoCheckBoundChange && k->GetMaxWidth() != L && L < FWidth && FWidth != N) SetBounds(FLeft, FTop, N, FHeight);
-        k->SetMaxWidth(L);
-        if (FWidth < N || (FWidth > N && FWidth > L)) SetBounds(FLeft, FTop, N, FHeight);
-        if (FShowCaption) T += FCaptionHeight;
-        if (FHeight != T) SetBounds(FLeft, FTop, FWidth, T);
+        step([&] { k->SetMinHeight(0); });
+        step([&] { k->SetMaxHeight(0); });
+        step([&] { k->SetMinWidth(minLength); });
+        step([&] {
+            if (FDoCheckBoundChange && k->GetMaxWidth() != L && L < FWidth && FWidth != N) SetBounds(FLeft, FTop, N, FHeight);
+        });
+        step([&] { k->SetMaxWidth(L); });
+        step([&] {
+            if (FWidth < N || (FWidth > N && FWidth > L)) SetBounds(FLeft, FTop, N, FHeight);
+        });
+        step([&] {
+            if (FShowCaption) T += FCaptionHeight;
+            if (FHeight != T) SetBounds(FLeft, FTop, FWidth, T);
+        });
     } else {
-        k->SetMinWidth(0);
-        k->SetMaxWidth(0);
-        k->SetMinHeight(minLength);
-        if (FDoCheckBoundChange && k->GetMaxHeight() != L && L < FHeight && FHeight != N) SetBounds(FLeft, FTop, FWidth, N);
-        k->SetMaxHeight(L);
-        if (FHeight < N || (FHeight > N && FHeight > L)) SetBounds(FLeft, FTop, FWidth, N);
-        if (FShowCaption) T += FCaptionHeight;
-        if (FWidth != T) SetBounds(FLeft, FTop, T, FHeight);
+        step([&] { k->SetMinWidth(0); });
+        step([&] { k->SetMaxWidth(0); });
+        step([&] { k->SetMinHeight(minLength); });
+        step([&] {
+            if (FDoCheckBoundChange && k->GetMaxHeight() != L && L < FHeight && FHeight != N) SetBounds(FLeft, FTop, FWidth, N);
+        });
+        step([&] { k->SetMaxHeight(L); });
+        step([&] {
+            if (FHeight < N || (FHeight > N && FHeight > L)) SetBounds(FLeft, FTop, FWidth, N);
+        });
+        step([&] {
+            if (FShowCaption) T += FCaptionHeight;
+            if (FWidth != T) SetBounds(FLeft, FTop, T, FHeight);
+        });
     }
 }
 
@@ -376,7 +409,7 @@ void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
     FPosition = Value;
     TSizeConstraints* k = GetConstraints();
     {
-        TFlagScope bounds(FAllowBoundChange, true);
+        TFlagScope bounds(this, FAllowBoundChange, true);
         if (!IsHorizontalBar()) {
             k->SetMinWidth(0);
             k->SetMaxWidth(0);
@@ -394,7 +427,7 @@ void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
     // Every item takes the new orientation (and turns its content); their
     // size changes are the toolbar's own doing, not moves to answer.
     {
-        TFlagScope positioning(FInternalControlPositioning, true);
+        TFlagScope positioning(this, FInternalControlPositioning, true);
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(At(FATBControls, i))) item->SetPosition(Value);
     }
@@ -403,7 +436,7 @@ void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
         if (TControl* c = At(FATBControls, i); c->GetVisible() || Designing(this)) length += Extent(c);
     FMaxLength = std::max(length, FMinLength);
     {
-        TFlagScope bounds(FAllowBoundChange, true);
+        TFlagScope bounds(this, FAllowBoundChange, true);
         if (IsHorizontalBar()) {
             k->SetMaxWidth(FMaxLength);
             SetBounds(FLeft, FTop, FMaxLength, FHeight);
@@ -684,8 +717,8 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
 
 void TAdvCustomToolBar::TakeBack(TControl* c) {
     if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) {
-        TFlagScope updation(FInternalControlUpdation, true);
-        TFlagScope updating(FUpdatingControls, true);
+        TFlagScope updation(this, FInternalControlUpdation, true);
+        TFlagScope updating(this, FUpdatingControls, true);
         c->SetParent(this);
     }
     FLUHidedControls->Remove(c);
@@ -723,8 +756,8 @@ TControl* TAdvCustomToolBar::BorderingSeparator(int index, bool hidden, bool Sho
 
 void TAdvCustomToolBar::RestoreHiddenControls() {
     {
-        TFlagScope updation(FInternalControlUpdation, true);
-        TFlagScope updating(FUpdatingControls, true);
+        TFlagScope updation(this, FInternalControlUpdation, true);
+        TFlagScope updating(this, FUpdatingControls, true);
         for (int i = 0; i < FLUHidedControls->Count(); ++i) {
             TControl* c = At(FLUHidedControls, i);
             if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) c->SetParent(this);

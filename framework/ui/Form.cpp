@@ -599,11 +599,13 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
                              SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             else
                 ShowWindow(FHandle, SW_HIDE);
+            // Hidden, the form loses activation: OnDeactivate may free it.
+            if (guard.Freed()) return;
             try {
                 DoHide();
             } catch (...) {
                 if (!Application) throw;
-                Application->HandleException(this);
+                Application->HandleException(guard.Freed() ? nullptr : this);
             }
         }
     }
@@ -963,7 +965,10 @@ void TCustomForm::WMPaintForm(TMessage& Message) {
 
 // The window state follows what the system made of the window.
 void TCustomForm::WMSizeForm(TMessage& Message) {
+    // OnResize may free the form.
+    TFreeGuard guard(this);
     TScrollingWinControl::WndProc(Message);
+    if (guard.Freed()) return;
     switch (Message.WParam) {
     case SIZE_RESTORED: FWindowState = wsNormal; break;
     case SIZE_MINIMIZED: FWindowState = wsMinimized; break;

@@ -53,7 +53,13 @@ void TSizeConstraints::SetMinWidth(int32_t Value) {
 }
 
 void TSizeConstraints::Change() {
-    if (FControl) FControl->ConstraintsChanged(this);
+    if (FControl) {
+        // The control's new size runs its resize handlers, which may free
+        // it, and these limits with it.
+        TFreeGuard control(FControl);
+        FControl->ConstraintsChanged(this);
+        if (control.Freed()) return;
+    }
     if (OnChange) OnChange(this);
 }
 

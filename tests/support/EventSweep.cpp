@@ -333,7 +333,10 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     }
     case drDock: {
-        if (!Control->GetParent()) break;
+        // Docked as a client only where the class lets a form description
+        // make it dockable (a quick access toolbar, say, refuses any parent
+        // but its pager).
+        if (!Control->GetParent() || !GetPropInfo(Control->ClassType(), L"DragKind")) break;
         Form->SetDockSite(true);
         Control->SetDragKind(dkDock);
         Control->SetDragMode(dmAutomatic);
@@ -345,9 +348,13 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         auto* site = dynamic_cast<TWinControl*>(Control);
         if (!site) break;
         site->SetDockSite(true);
+        if (gone()) break;
         auto* client = Create<TPanel>(Form);
         client->SetBounds(Form->GetClientWidth() - 90, Form->GetClientHeight() - 60, 80, 40);
         client->SetParent(Form);
+        // Joining the form realigns it: a resize handler may free the form
+        // or the control.
+        if (gone()) break;
         client->SetDragKind(dkDock);
         client->SetDragMode(dmAutomatic);
         Pump();
