@@ -333,10 +333,10 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         break;
     }
     case drDock: {
-        // Docked as a client only where the class lets a form description
-        // make it dockable (a quick access toolbar, say, refuses any parent
-        // but its pager).
-        if (!Control->GetParent() || !GetPropInfo(Control->ClassType(), L"DragKind")) break;
+        // Docked as a client only a control that stands on the form itself
+        // and whose class lets a form description make it dockable (a quick
+        // access toolbar, say, refuses any parent but its pager).
+        if (Control->GetParent() != Form || !GetPropInfo(Control->ClassType(), L"DragKind")) break;
         Form->SetDockSite(true);
         Control->SetDragKind(dkDock);
         Control->SetDragMode(dmAutomatic);
