@@ -952,7 +952,7 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
         }
         Canvas->GetFont()->Assign(F.Font);
     }
-    P.TBx = F.Layout == blGlyphLeft ? (P.K - P.TW - P.GW) / 2 : lr.X;
+    P.TBx = F.Layout == blGlyphLeft ? (P.K - static_cast<int>(P.TW) - P.GW) / 2 : lr.X;
     if (F.SizeOnly) {
         int tw = Rnd(P.TW), th = Rnd(P.TH);
         if (IsTopBottomLayout(F.Layout)) return TSize{std::max(P.GW + P.S, tw + P.S), th + P.GH + P.S};
@@ -1001,7 +1001,11 @@ void PlaceGlyphAndText(TFacePlan& P, const TRect& R, const TGlowFace& F) {
     case blGlyphLeftAdjusted:
         textRect.X = static_cast<float>(R.Left + 2 + GW);
         textRect.Width = static_cast<float>(K - 2 - GW);
-        P.GX = std::max(2, Rnd(P.TBx - GW / 2));
+        // The plain path's centred text x already leaves the glyph's room.
+        if (F.Layout == blGlyphLeft && !P.Smooth)
+            P.GX = std::max(2, Rnd(P.TBx));
+        else
+            P.GX = std::max(2, Rnd(P.TBx - GW / 2));
         P.GY = centreY();
         break;
     case blGlyphTop:

@@ -365,6 +365,64 @@ TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
     }
 }
 
+namespace {
+
+int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x) n += A.Pixel(x, y) != B.Pixel(x, y);
+    return n;
+}
+
+// The bounding box of the pixels of Color (empty when there are none).
+TRect Extent(const MemoryBitmap& B, TColor Color) {
+    TRect r(B.Width(), B.Height(), 0, 0);
+    for (int y = 0; y < B.Height(); ++y)
+        for (int x = 0; x < B.Width(); ++x)
+            if (B.Pixel(x, y) == Color) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    return r;
+}
+
+// The first column of R holding a dark pixel (text), or -1.
+int FirstDarkColumn(const MemoryBitmap& B, const TRect& R) {
+    for (int x = R.Left; x < R.Right; ++x)
+        for (int y = R.Top; y < R.Bottom; ++y)
+            if (Lum(B.Pixel(x, y)) < 3 * 40) return x;
+    return -1;
+}
+
+}  // namespace
+
+// A glyph left of a centred caption sits just before it, the same way in
+// both text paths: the system's text drawing gives the glyph the text's
+// centred x, which already leaves the glyph's room.
+TEST_F(GlowTest, AGlyphLeftOfACaptionSitsJustBeforeItInBothTextPaths) {
+    TImageList* images = SolidImages(clLime);
+    for (TAntiAlias aa : {aaNone, aaClearType}) {
+        SCOPED_TRACE(static_cast<int>(aa));
+        TAdvGlowButton* b = NewButton(10, 10, 140, 40);
+        b->SetCaption(L"Go");
+        b->GetFont()->SetColor(clBlack);
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        b->SetAntiAlias(aa);
+        auto bmp = RenderControl(b);
+        const TRect glyph = Extent(*bmp, clLime);
+        ASSERT_EQ(glyph.Width(), 16);
+        const int text = FirstDarkColumn(*bmp, TRect(glyph.Right, 5, 137, 35));
+        ASSERT_GE(text, 0);
+        // The text rectangle starts 2 pixels past the glyph box (glyph and
+        // spacing): the caption's first pixels lie a few pixels on.
+        EXPECT_GE(text - glyph.Right, 1);
+        EXPECT_LE(text - glyph.Right, 7);
+    }
+}
+
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
 // walked a few lines at a time, so a near-aligned face looks as it does with
@@ -1132,16 +1190,6 @@ TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
 // ---------------------------------------------------------------------------
 // Painting inside a parent's PaintTo
 
-namespace {
-
-int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
-    int n = 0;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x) n += A.Pixel(x, y) != B.Pixel(x, y);
-    return n;
-}
-
-}  // namespace
 
 // A rounded button painted by its parent's PaintTo keeps the parent's pixels
 // at its corners instead of having the parent paint again; the picture is the
