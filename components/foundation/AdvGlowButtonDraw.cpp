@@ -1151,12 +1151,6 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
 // caption.
 void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan& P, const TRect& R,
                    const TGlowFace& F) {
-    if (F.DropDownButton) {
-        if (F.DropDownPosition == dpRight)
-            P.K -= 8;
-        else
-            P.N -= 8;
-    }
     if (!F.DrawPic || F.OverlappedText) return;
     const int K = P.K, N = P.N, GW = P.GW, GH = P.GH;
     if (!P.HasCaption) {
@@ -1242,6 +1236,14 @@ TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
                 DrawSmoothCaption(g, Canvas, plan, F);
             else
                 DrawGdiCaption(Canvas, plan, F);
+        }
+        // Beside a caption the glyph's room stops 8 pixels short of the
+        // drop-down strip; a glyph alone is centred in the face less the strip.
+        if (F.DropDownButton) {
+            if (F.DropDownPosition == dpRight)
+                plan.K -= 8;
+            else
+                plan.N -= 8;
         }
     } else if (F.SizeOnly) {
         return glyphBox;

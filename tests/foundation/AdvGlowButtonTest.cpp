@@ -423,6 +423,36 @@ TEST_F(GlowTest, AGlyphLeftOfACaptionSitsJustBeforeItInBothTextPaths) {
     }
 }
 
+// A drop-down button's glyph without a caption is centred in the face less
+// the drop-down strip.
+TEST_F(GlowTest, ADropDownButtonsLoneGlyphIsCentredBesideItsStrip) {
+    GlowSpeed = 0;
+    TImageList* images = SolidImages(clLime);
+    struct Case {
+        TDropDownPosition position;
+        int w, h;
+    };
+    for (const Case& c : {Case{dpRight, 60, 40}, Case{dpBottom, 40, 60}}) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        TAdvGlowButton* b = NewButton(10, 10, c.w, c.h);
+        b->SetCaption(L"");
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        b->SetDropDownButton(true);
+        b->SetDropDownPosition(c.position);
+        auto bmp = RenderControl(b);
+        const TRect glyph = Extent(*bmp, clLime);
+        // 46 pixels less the glyph's 16, halved.
+        if (c.position == dpRight) {
+            EXPECT_EQ(glyph.Left, 15);
+            EXPECT_EQ(glyph.Top, (40 - 16) / 2);
+        } else {
+            EXPECT_EQ(glyph.Left, (40 - 16) / 2);
+            EXPECT_EQ(glyph.Top, 15);
+        }
+    }
+}
+
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
 // walked a few lines at a time, so a near-aligned face looks as it does with
