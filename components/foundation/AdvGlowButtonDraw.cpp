@@ -501,7 +501,8 @@ TSize PlanGlyphBox(TFacePlan& P, const TGlowFace& F) {
         P.GH = F.Images->GetHeight();
     }
     P.Forced = F.ForcedSize.cx > 0 && F.ForcedSize.cy > 0;
-    if (P.Forced && (P.UsableGlyph || P.HasPicture || P.HasImage)) {
+    // An image list's image is drawn at its own size, so its box keeps it.
+    if (P.Forced && (P.UsableGlyph || P.HasPicture)) {
         P.GW = F.ForcedSize.cx;
         P.GH = F.ForcedSize.cy;
     }
@@ -1158,10 +1159,13 @@ void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan
         P.GY = R.Top + std::max(0, (N - GH) / 2);
     }
     const int GX = P.GX, GY = P.GY;
+    // A forced glyph fills the forced size; the box beside a caption also
+    // holds the spacing.
+    const TRect forced(GX, GY, GX + F.ForcedSize.cx, GY + F.ForcedSize.cy);
     if (P.UsableGlyph) {
         if (P.Forced) {
             F.Glyph->SetTransparent(true);
-            Canvas->StretchDraw(TRect(GX, GY, GX + GW, GY + GH), F.Glyph);
+            Canvas->StretchDraw(forced, F.Glyph);
         } else {
             Canvas->Draw(GX, GY, F.Glyph);
         }
@@ -1169,7 +1173,7 @@ void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan
         // A picture whose memory cannot be had is skipped: the rest of the
         // face still paints.
         if (P.Forced)
-            DrawPictureStretched(&G, Canvas, TRect(GX, GY, GX + GW, GY + GH), F.Picture);
+            DrawPictureStretched(&G, Canvas, forced, F.Picture);
         else if (!P.HasCaption && F.Icon && !F.Icon->GetEmpty())
             DrawIconEx(Canvas->GetHandle(), GX, GY, F.Icon->GetHandle(), GW, GH, 0, nullptr, DI_NORMAL);
         else

@@ -453,6 +453,50 @@ TEST_F(GlowTest, ADropDownButtonsLoneGlyphIsCentredBesideItsStrip) {
     }
 }
 
+// A small auto-sized button forces its glyph box to 16 x 16: a picture is
+// stretched to that size, not to the box with the caption's spacing, and an
+// image list's image, drawn at its own size, keeps its own box.
+TEST_F(GlowTest, AForcedGlyphSizeStretchesAPictureButKeepsAnImageListsSize) {
+    GlowSpeed = 0;
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    bmp.GetCanvas()->SetPixels(0, 7, clWhite);  // the colour key of a bitmap picture
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    TAdvGlowButton* b = NewButton(10, 10, 100, 30);
+    b->SetCaption(L"Go");
+    b->SetPicture(&pic);
+    b->SetAutoSize(true);
+    b->SetSpacing(4);
+    b->SetButtonSizeState(bsLabel);
+    auto drawn = RenderControl(b);
+    const TRect red = Extent(*drawn, clRed);
+    EXPECT_EQ(red.Width(), 16);
+    EXPECT_EQ(red.Height(), 16);
+
+    auto* large = new TImageList(nullptr);
+    Keep(large);
+    large->SetWidth(32);
+    large->SetHeight(32);
+    TBitmap img;
+    img.SetSize(32, 32);
+    img.GetCanvas()->GetBrush()->SetColor(clLime);
+    img.GetCanvas()->FillRect(TRect(0, 0, 32, 32));
+    large->AddMasked(&img, clFuchsia);
+    int w16 = 0, h16 = 0, w32 = 0, h32 = 0;
+    TAdvGlowButton* small = NewButton(10, 10, 100, 30);
+    small->SetCaption(L"Go");
+    small->SetAutoSize(true);
+    small->SetImages(SolidImages(clLime));
+    small->SetImageIndex(0);
+    small->GetButtonSize(bsLabel, w16, h16);
+    small->SetImages(large);
+    small->GetButtonSize(bsLabel, w32, h32);
+    EXPECT_EQ(w32 - w16, 16);
+}
+
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
 // walked a few lines at a time, so a near-aligned face looks as it does with
