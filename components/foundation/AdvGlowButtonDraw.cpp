@@ -3,6 +3,7 @@
 #include "AdvGlowButton.h"
 
 #include "AdvSharedDraw.h"
+#include "Forms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,10 +305,14 @@ namespace {
 
 using namespace AdvGlowButton;
 
-bool IsTrueTypeFont(TCanvas* Canvas) {
+// Whether a caption in the canvas's font is drawn with GDI+: a TrueType font
+// of a face the screen lists. A face that is not installed is drawn by the
+// system's text drawing, in the face the system puts in its place.
+bool IsSmoothFont(TCanvas* Canvas) {
     TEXTMETRICW tm{};
     if (!GetTextMetricsW(Canvas->GetHandle(), &tm)) return false;
-    return (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+    if (!(tm.tmPitchAndFamily & TMPF_TRUETYPE)) return false;
+    return Screen && Screen->GetFonts()->IndexOf(Canvas->GetFont()->GetName()) >= 0;
 }
 
 // A GDI+ font of a platform font; a family GDI+ does not know becomes Arial
@@ -970,7 +975,7 @@ std::optional<TSize> MeasureCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& 
                                     const TGlowFace& F) {
     P.Caption = ReplaceLineBreakMarks(P.Caption, P.Forced);
     Canvas->GetFont()->Assign(F.Font);
-    P.Smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
+    P.Smooth = F.AntiAlias != aaNone && IsSmoothFont(Canvas);
     if (P.Smooth) P.Caption = WithoutPairedReturns(P.Caption);
     P.LayoutRect = F.SizeOnly ? GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096)
                               : GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),

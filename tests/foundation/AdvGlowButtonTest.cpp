@@ -497,6 +497,29 @@ TEST_F(GlowTest, AForcedGlyphSizeStretchesAPictureButKeepsAnImageListsSize) {
     EXPECT_EQ(w32 - w16, 16);
 }
 
+// A caption in a face the screen does not list is drawn by the system's text
+// drawing whatever the antialiasing asks; a listed face is drawn by GDI+.
+TEST_F(GlowTest, OnlyAFaceTheScreenListsIsDrawnSmoothly) {
+    GlowSpeed = 0;
+    struct Case {
+        const wchar_t* face;
+        bool smooth;
+    };
+    for (const Case& c : {Case{L"No Such Face 9431", false}, Case{L"Tahoma", true}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.face)));
+        TAdvGlowButton* b = NewButton(10, 10, 160, 40);
+        b->SetCaption(L"WWWWWWWW");
+        b->GetAppearance()->SetSystemFont(false);
+        b->GetFont()->SetName(c.face);
+        b->GetFont()->SetColor(clBlack);
+        b->SetAntiAlias(aaNone);
+        auto plain = RenderControl(b);
+        b->SetAntiAlias(aaClearType);
+        auto asked = RenderControl(b);
+        EXPECT_EQ(DifferingPixels(*plain, *asked) > 0, c.smooth);
+    }
+}
+
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
 // walked a few lines at a time, so a near-aligned face looks as it does with
