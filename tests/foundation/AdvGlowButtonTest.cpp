@@ -777,7 +777,9 @@ TEST_F(GlowTest, DropDownPartAndSplitLook) {
     b->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
-TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
+// The paint of a picture without memory fails: the message reaches the
+// application, the paint's guard is cleared, and the next paint draws it.
+TEST_F(GlowTest, UnallocatablePictureFailsThePaintAndTheNextPaintDrawsIt) {
     TAdvGlowButton* b = NewButton();
     TBitmap bmp;
     bmp.SetSize(8, 8);
@@ -788,16 +790,25 @@ TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
     pic.Assign(&bmp);
     b->SetPicture(&pic);
     b->SetCaption(L"");
-    auto drawn = RenderControl(b);
-    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
-    std::unique_ptr<MemoryBitmap> skipped;
+    static std::vector<String> shown;
+    shown.clear();
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
     {
         TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
-        EXPECT_NO_THROW(skipped = RenderControl(b));
+        try {
+            RenderControl(b);
+            ADD_FAILURE() << "the paint went on without its picture";
+        } catch (Exception& E) {
+            EXPECT_EQ(E.Message, L"Could not allocate memory for image");
+        }
+        // Painted by the system: the failure is shown, nothing breaks.
+        b->Invalidate();
+        UpdateWindow(b->GetHandle());
     }
-    ASSERT_TRUE(skipped);
-    EXPECT_EQ(skipped->Count(clRed, TRect(0, 0, 100, 41)), 0);
-    EXPECT_EQ(skipped->Pixel(50, 3), clWhite);  // the face is still there
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"Could not allocate memory for image");
+    auto drawn = RenderControl(b);
+    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
 }
 
 // ---------------------------------------------------------------------------
