@@ -1209,13 +1209,10 @@ TPictureAllocStandIn::TPictureAllocStandIn(TPictureAllocProc Alloc) : FOld(pictu
 
 TPictureAllocStandIn::~TPictureAllocStandIn() { pictureAlloc = FOld; }
 
-TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TImageMemoryShortage Shortage) {
+TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap) {
     if (!Data || Size == 0) return;
     HGLOBAL mem = AllocPictureMemory(static_cast<SIZE_T>(Size));
-    if (!mem) {
-        if (Shortage == imsRaise) throw Exception(L"Could not allocate memory for image");
-        return;
-    }
+    if (!mem) throw Exception(L"Could not allocate memory for image");
     void* p = GlobalLock(mem);
     if (!p) {
         GlobalFree(mem);

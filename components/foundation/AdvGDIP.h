@@ -699,20 +699,14 @@ private:
     TPictureAllocProc FOld;
 };
 
-// What a picture routine does when the memory for its image cannot be had.
-enum TImageMemoryShortage {
-    imsSkip,   // the image stays null and the routine draws nothing
-    imsRaise,  // Exception "Could not allocate memory for image"
-};
-
 // A GDI+ image decoded from Size bytes at Data (a whole image file) through a
 // stream on movable global memory (AllocPictureMemory): a bitmap with
-// AsBitmap, else an image. Image() is null when the bytes do not decode, and
-// when the memory cannot be had and Shortage is imsSkip. Everything is
-// released with the object.
+// AsBitmap, else an image. Image() is null when the bytes do not decode; when
+// the memory cannot be had, Exception "Could not allocate memory for image"
+// is raised. Everything is released with the object.
 class TGPStreamImage {
 public:
-    TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TImageMemoryShortage Shortage = imsSkip);
+    TGPStreamImage(const void* Data, size_t Size, bool AsBitmap);
     ~TGPStreamImage();
     TGPStreamImage(const TGPStreamImage&) = delete;
     TGPStreamImage& operator=(const TGPStreamImage&) = delete;

@@ -3,6 +3,7 @@
 #include "AdvGlowButton.h"
 
 #include "AdvSharedDraw.h"
+#include "Forms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,10 +305,14 @@ namespace {
 
 using namespace AdvGlowButton;
 
-bool IsTrueTypeFont(TCanvas* Canvas) {
+// Whether a caption in the canvas's font is drawn with GDI+: a TrueType font
+// of a face the screen lists. A face that is not installed is drawn by the
+// system's text drawing, in the face the system puts in its place.
+bool IsSmoothFont(TCanvas* Canvas) {
     TEXTMETRICW tm{};
     if (!GetTextMetricsW(Canvas->GetHandle(), &tm)) return false;
-    return (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+    if (!(tm.tmPitchAndFamily & TMPF_TRUETYPE)) return false;
+    return Screen && Screen->GetFonts()->IndexOf(Canvas->GetFont()->GetName()) >= 0;
 }
 
 // A GDI+ font of a platform font; a family GDI+ does not know becomes Arial
@@ -501,7 +506,8 @@ TSize PlanGlyphBox(TFacePlan& P, const TGlowFace& F) {
         P.GH = F.Images->GetHeight();
     }
     P.Forced = F.ForcedSize.cx > 0 && F.ForcedSize.cy > 0;
-    if (P.Forced && (P.UsableGlyph || P.HasPicture || P.HasImage)) {
+    // An image list's image is drawn at its own size, so its box keeps it.
+    if (P.Forced && (P.UsableGlyph || P.HasPicture)) {
         P.GW = F.ForcedSize.cx;
         P.GH = F.ForcedSize.cy;
     }
@@ -952,7 +958,7 @@ std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlo
         }
         Canvas->GetFont()->Assign(F.Font);
     }
-    P.TBx = F.Layout == blGlyphLeft ? (P.K - P.TW - P.GW) / 2 : lr.X;
+    P.TBx = F.Layout == blGlyphLeft ? (P.K - static_cast<int>(P.TW) - P.GW) / 2 : lr.X;
     if (F.SizeOnly) {
         int tw = Rnd(P.TW), th = Rnd(P.TH);
         if (IsTopBottomLayout(F.Layout)) return TSize{std::max(P.GW + P.S, tw + P.S), th + P.GH + P.S};
@@ -969,7 +975,7 @@ std::optional<TSize> MeasureCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& 
                                     const TGlowFace& F) {
     P.Caption = ReplaceLineBreakMarks(P.Caption, P.Forced);
     Canvas->GetFont()->Assign(F.Font);
-    P.Smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
+    P.Smooth = F.AntiAlias != aaNone && IsSmoothFont(Canvas);
     if (P.Smooth) P.Caption = WithoutPairedReturns(P.Caption);
     P.LayoutRect = F.SizeOnly ? GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096)
                               : GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
@@ -1001,7 +1007,11 @@ void PlaceGlyphAndText(TFacePlan& P, const TRect& R, const TGlowFace& F) {
     case blGlyphLeftAdjusted:
         textRect.X = static_cast<float>(R.Left + 2 + GW);
         textRect.Width = static_cast<float>(K - 2 - GW);
-        P.GX = std::max(2, Rnd(P.TBx - GW / 2));
+        // The plain path's centred text x already leaves the glyph's room.
+        if (F.Layout == blGlyphLeft && !P.Smooth)
+            P.GX = std::max(2, Rnd(P.TBx));
+        else
+            P.GX = std::max(2, Rnd(P.TBx - GW / 2));
         P.GY = centreY();
         break;
     case blGlyphTop:
@@ -1147,12 +1157,6 @@ void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
 // caption.
 void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan& P, const TRect& R,
                    const TGlowFace& F) {
-    if (F.DropDownButton) {
-        if (F.DropDownPosition == dpRight)
-            P.K -= 8;
-        else
-            P.N -= 8;
-    }
     if (!F.DrawPic || F.OverlappedText) return;
     const int K = P.K, N = P.N, GW = P.GW, GH = P.GH;
     if (!P.HasCaption) {
@@ -1160,10 +1164,13 @@ void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan
         P.GY = R.Top + std::max(0, (N - GH) / 2);
     }
     const int GX = P.GX, GY = P.GY;
+    // A forced glyph fills the forced size; the box beside a caption also
+    // holds the spacing.
+    const TRect forced(GX, GY, GX + F.ForcedSize.cx, GY + F.ForcedSize.cy);
     if (P.UsableGlyph) {
         if (P.Forced) {
             F.Glyph->SetTransparent(true);
-            Canvas->StretchDraw(TRect(GX, GY, GX + GW, GY + GH), F.Glyph);
+            Canvas->StretchDraw(forced, F.Glyph);
         } else {
             Canvas->Draw(GX, GY, F.Glyph);
         }
@@ -1171,7 +1178,7 @@ void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan
         // A picture whose memory cannot be had is skipped: the rest of the
         // face still paints.
         if (P.Forced)
-            DrawPictureStretched(&G, Canvas, TRect(GX, GY, GX + GW, GY + GH), F.Picture);
+            DrawPictureStretched(&G, Canvas, forced, F.Picture);
         else if (!P.HasCaption && F.Icon && !F.Icon->GetEmpty())
             DrawIconEx(Canvas->GetHandle(), GX, GY, F.Icon->GetHandle(), GW, GH, 0, nullptr, DI_NORMAL);
         else
@@ -1238,6 +1245,14 @@ TSize PaintFaceHere(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
                 DrawSmoothCaption(g, Canvas, plan, F);
             else
                 DrawGdiCaption(Canvas, plan, F);
+        }
+        // Beside a caption the glyph's room stops 8 pixels short of the
+        // drop-down strip; a glyph alone is centred in the face less the strip.
+        if (F.DropDownButton) {
+            if (F.DropDownPosition == dpRight)
+                plan.K -= 8;
+            else
+                plan.N -= 8;
         }
     } else if (F.SizeOnly) {
         return glyphBox;

@@ -36,7 +36,8 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
     } else {
         HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
         if (!bmp) return false;
-        {
+        // A paint that raises (a picture without memory) keeps no look.
+        try {
             TMemoryDC into(bmp, dc);
             if (!into.Handle()) {
                 DeleteObject(bmp);
@@ -44,9 +45,12 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
             }
             TCanvas canvas;
             canvas.SetHandle(into.Handle());
+            TScopeExit release([&] { canvas.SetHandle(nullptr); });
             Paint(&canvas);
-            canvas.SetHandle(nullptr);
             GdiFlush();
+        } catch (...) {
+            DeleteObject(bmp);
+            throw;
         }
         if (FLooks.size() >= FCapacity) {
             DeleteObject(FLooks.back().Bitmap);

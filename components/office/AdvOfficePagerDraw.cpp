@@ -156,7 +156,7 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
 // caller then draws nothing); memory that cannot be had raises.
 std::unique_ptr<TGPStreamImage> ImageOfStream(TMemoryStream* ms) {
     if (!ms || ms->GetSize() <= 0) return nullptr;
-    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false, imsRaise);
+    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false);
     if (!img->Image()) return nullptr;
     return img;
 }

@@ -879,7 +879,7 @@ void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCusto
     TMemoryStream ms;
     bmp.SaveToStream(&ms);
     if (ms.GetSize() <= 0) return;
-    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true, imsRaise);
+    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true);
     if (!img.Image()) return;
     auto* gb = static_cast<TGPBitmap*>(img.Image());
     ARGB key = 0;
@@ -894,7 +894,7 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
     TMemoryStream ms;
     Graphic->SaveToStream(&ms);
     if (ms.GetSize() <= 0) return;
-    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true, imsRaise);
+    TGPStreamImage img(ms.Memory(), static_cast<size_t>(ms.GetSize()), true);
     TGPImage* image = img.Image();
     if (!image) return;
     if (Transparent && image->GetFormat() != ifPNG) {

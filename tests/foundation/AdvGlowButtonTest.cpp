@@ -365,6 +365,161 @@ TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
     }
 }
 
+namespace {
+
+int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x) n += A.Pixel(x, y) != B.Pixel(x, y);
+    return n;
+}
+
+// The bounding box of the pixels of Color (empty when there are none).
+TRect Extent(const MemoryBitmap& B, TColor Color) {
+    TRect r(B.Width(), B.Height(), 0, 0);
+    for (int y = 0; y < B.Height(); ++y)
+        for (int x = 0; x < B.Width(); ++x)
+            if (B.Pixel(x, y) == Color) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    return r;
+}
+
+// The first column of R holding a dark pixel (text), or -1.
+int FirstDarkColumn(const MemoryBitmap& B, const TRect& R) {
+    for (int x = R.Left; x < R.Right; ++x)
+        for (int y = R.Top; y < R.Bottom; ++y)
+            if (Lum(B.Pixel(x, y)) < 3 * 40) return x;
+    return -1;
+}
+
+}  // namespace
+
+// A glyph left of a centred caption sits just before it, the same way in
+// both text paths: the system's text drawing gives the glyph the text's
+// centred x, which already leaves the glyph's room.
+TEST_F(GlowTest, AGlyphLeftOfACaptionSitsJustBeforeItInBothTextPaths) {
+    TImageList* images = SolidImages(clLime);
+    for (TAntiAlias aa : {aaNone, aaClearType}) {
+        SCOPED_TRACE(static_cast<int>(aa));
+        TAdvGlowButton* b = NewButton(10, 10, 140, 40);
+        b->SetCaption(L"Go");
+        b->GetFont()->SetColor(clBlack);
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        b->SetAntiAlias(aa);
+        auto bmp = RenderControl(b);
+        const TRect glyph = Extent(*bmp, clLime);
+        ASSERT_EQ(glyph.Width(), 16);
+        const int text = FirstDarkColumn(*bmp, TRect(glyph.Right, 5, 137, 35));
+        ASSERT_GE(text, 0);
+        // The text rectangle starts 2 pixels past the glyph box (glyph and
+        // spacing): the caption's first pixels lie a few pixels on.
+        EXPECT_GE(text - glyph.Right, 1);
+        EXPECT_LE(text - glyph.Right, 7);
+    }
+}
+
+// A drop-down button's glyph without a caption is centred in the face less
+// the drop-down strip.
+TEST_F(GlowTest, ADropDownButtonsLoneGlyphIsCentredBesideItsStrip) {
+    GlowSpeed = 0;
+    TImageList* images = SolidImages(clLime);
+    struct Case {
+        TDropDownPosition position;
+        int w, h;
+    };
+    for (const Case& c : {Case{dpRight, 60, 40}, Case{dpBottom, 40, 60}}) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        TAdvGlowButton* b = NewButton(10, 10, c.w, c.h);
+        b->SetCaption(L"");
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        b->SetDropDownButton(true);
+        b->SetDropDownPosition(c.position);
+        auto bmp = RenderControl(b);
+        const TRect glyph = Extent(*bmp, clLime);
+        // 46 pixels less the glyph's 16, halved.
+        if (c.position == dpRight) {
+            EXPECT_EQ(glyph.Left, 15);
+            EXPECT_EQ(glyph.Top, (40 - 16) / 2);
+        } else {
+            EXPECT_EQ(glyph.Left, (40 - 16) / 2);
+            EXPECT_EQ(glyph.Top, 15);
+        }
+    }
+}
+
+// A small auto-sized button forces its glyph box to 16 x 16: a picture is
+// stretched to that size, not to the box with the caption's spacing, and an
+// image list's image, drawn at its own size, keeps its own box.
+TEST_F(GlowTest, AForcedGlyphSizeStretchesAPictureButKeepsAnImageListsSize) {
+    GlowSpeed = 0;
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    bmp.GetCanvas()->SetPixels(0, 7, clWhite);  // the colour key of a bitmap picture
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    TAdvGlowButton* b = NewButton(10, 10, 100, 30);
+    b->SetCaption(L"Go");
+    b->SetPicture(&pic);
+    b->SetAutoSize(true);
+    b->SetSpacing(4);
+    b->SetButtonSizeState(bsLabel);
+    auto drawn = RenderControl(b);
+    const TRect red = Extent(*drawn, clRed);
+    EXPECT_EQ(red.Width(), 16);
+    EXPECT_EQ(red.Height(), 16);
+
+    auto* large = new TImageList(nullptr);
+    Keep(large);
+    large->SetWidth(32);
+    large->SetHeight(32);
+    TBitmap img;
+    img.SetSize(32, 32);
+    img.GetCanvas()->GetBrush()->SetColor(clLime);
+    img.GetCanvas()->FillRect(TRect(0, 0, 32, 32));
+    large->AddMasked(&img, clFuchsia);
+    int w16 = 0, h16 = 0, w32 = 0, h32 = 0;
+    TAdvGlowButton* small = NewButton(10, 10, 100, 30);
+    small->SetCaption(L"Go");
+    small->SetAutoSize(true);
+    small->SetImages(SolidImages(clLime));
+    small->SetImageIndex(0);
+    small->GetButtonSize(bsLabel, w16, h16);
+    small->SetImages(large);
+    small->GetButtonSize(bsLabel, w32, h32);
+    EXPECT_EQ(w32 - w16, 16);
+}
+
+// A caption in a face the screen does not list is drawn by the system's text
+// drawing whatever the antialiasing asks; a listed face is drawn by GDI+.
+TEST_F(GlowTest, OnlyAFaceTheScreenListsIsDrawnSmoothly) {
+    GlowSpeed = 0;
+    struct Case {
+        const wchar_t* face;
+        bool smooth;
+    };
+    for (const Case& c : {Case{L"No Such Face 9431", false}, Case{L"Tahoma", true}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.face)));
+        TAdvGlowButton* b = NewButton(10, 10, 160, 40);
+        b->SetCaption(L"WWWWWWWW");
+        b->GetAppearance()->SetSystemFont(false);
+        b->GetFont()->SetName(c.face);
+        b->GetFont()->SetColor(clBlack);
+        b->SetAntiAlias(aaNone);
+        auto plain = RenderControl(b);
+        b->SetAntiAlias(aaClearType);
+        auto asked = RenderControl(b);
+        EXPECT_EQ(DifferingPixels(*plain, *asked) > 0, c.smooth);
+    }
+}
+
 // The system's word break measures the rest of a wrapped text for every line
 // it makes: a caption of 300,000 characters once took minutes to paint. It is
 // walked a few lines at a time, so a near-aligned face looks as it does with
@@ -622,7 +777,9 @@ TEST_F(GlowTest, DropDownPartAndSplitLook) {
     b->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
-TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
+// The paint of a picture without memory fails: the message reaches the
+// application, the paint's guard is cleared, and the next paint draws it.
+TEST_F(GlowTest, UnallocatablePictureFailsThePaintAndTheNextPaintDrawsIt) {
     TAdvGlowButton* b = NewButton();
     TBitmap bmp;
     bmp.SetSize(8, 8);
@@ -633,16 +790,25 @@ TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
     pic.Assign(&bmp);
     b->SetPicture(&pic);
     b->SetCaption(L"");
-    auto drawn = RenderControl(b);
-    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
-    std::unique_ptr<MemoryBitmap> skipped;
+    static std::vector<String> shown;
+    shown.clear();
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
     {
         TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
-        EXPECT_NO_THROW(skipped = RenderControl(b));
+        try {
+            RenderControl(b);
+            ADD_FAILURE() << "the paint went on without its picture";
+        } catch (Exception& E) {
+            EXPECT_EQ(E.Message, L"Could not allocate memory for image");
+        }
+        // Painted by the system: the failure is shown, nothing breaks.
+        b->Invalidate();
+        UpdateWindow(b->GetHandle());
     }
-    ASSERT_TRUE(skipped);
-    EXPECT_EQ(skipped->Count(clRed, TRect(0, 0, 100, 41)), 0);
-    EXPECT_EQ(skipped->Pixel(50, 3), clWhite);  // the face is still there
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"Could not allocate memory for image");
+    auto drawn = RenderControl(b);
+    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
 }
 
 // ---------------------------------------------------------------------------
@@ -1132,16 +1298,6 @@ TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
 // ---------------------------------------------------------------------------
 // Painting inside a parent's PaintTo
 
-namespace {
-
-int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
-    int n = 0;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x) n += A.Pixel(x, y) != B.Pixel(x, y);
-    return n;
-}
-
-}  // namespace
 
 // A rounded button painted by its parent's PaintTo keeps the parent's pixels
 // at its corners instead of having the parent paint again; the picture is the
