@@ -343,16 +343,19 @@ TAdvCustomToolBar::TBackgroundLook TAdvCustomToolBar::BackgroundLook(const TPain
     if (!ctx.Horizontal && !FParentStyler) look.HorzBands = !look.HorzBands;
     look.Rounded = styler->GetRoundEdges();
     // A full-size toolbar takes the dock's colours; a group in a tab group
-    // the tab group's toolbar look.
+    // the tab group's toolbar look, full size or not.
     if (FFullSize) {
         look.Steps = 256;
         look.Color = styler->GetDockColor()->GetColor();
         look.ColorTo = FToolBarState == tsFloating ? look.Color : styler->GetDockColor()->GetColorTo();
+        // The dock's direction, turned on a vertical toolbar as the styler's own.
         look.HorzBands = styler->GetDockColor()->GetDirection() == gdHorizontal;
+        if (!ctx.Horizontal && !FParentStyler) look.HorzBands = !look.HorzBands;
         if (FToolBarState != tsFloating) look.Border = clNone;
         look.Rounded = false;
         look.Mirror = look.MirrorTo = clNone;
-    } else if (FToolBarState != tsFloating && ctx.TabGroup) {
+    }
+    if (FToolBarState != tsFloating && ctx.TabGroup) {
         TToolBarAppearance* ta = ctx.TabGroup->GetToolBarAppearance();
         look.Steps = ta->GetColor()->GetSteps();
         look.Color = ta->GetColor()->GetColor();
@@ -744,7 +747,8 @@ void TAdvCustomToolBar::DrawRightHandle() {
     if (round)
         PaintRightHandleCorners(canvas, face, c, cTo == clNone ? c : cTo);
     else if (border != clNone)
-        HollowRect(canvas, horizontal ? TRect(H.Left, H.Top, H.Right - 1, H.Bottom - 1) : H, border);
+        // The frame goes round the face, not the gap before it.
+        HollowRect(canvas, horizontal ? TRect(face.Left, face.Top, H.Right - 1, H.Bottom - 1) : face, border);
     PaintRightHandleGlyphs(canvas, H);
 }
 
@@ -806,7 +810,9 @@ void TAdvCustomToolBar::PaintRightHandleGlyphs(TCanvas* canvas, const TRect& H) 
             for (int mx : {R - 10, R - 6}) {
                 for (int y = Y + 5; y < Y + 8; ++y) px(mx, y, clBlack);
                 row(mx + 1, mx + 3, Y + 6, clBlack);
+                // Its white shadow, stub too, one right and two down.
                 for (int y = Y + 7; y < Y + 9; ++y) px(mx + 1, y, clWhite);
+                row(mx + 2, mx + 4, Y + 8, clWhite);
             }
         if (FShowOptionIndicator) {
             for (int pass = 1; pass >= 0; --pass) {

@@ -1,7 +1,8 @@
 // A toolbar's paint: the frame and the group's end separator round the
 // caption band, which corners are left to what lies behind, the caption's
-// hot colours, the option indicator's picture and the hover fade of a
-// group in a compact window.
+// hot colours, the option indicator's picture, the hover fade of a group in
+// a compact window, a full-size toolbar's background and the right handle's
+// frame and chevron.
 #include <gtest/gtest.h>
 
 #include "AdvToolBar.h"
@@ -111,7 +112,9 @@ TEST_F(ToolBarPaint, OnAVerticalToolBarTheRightHandleTakesTheBottomCorners) {
     bar->SetShowCaption(false);
     bar->SetShowRightHandle(true);
     bar->SetPosition(daLeft);
+    bar->GetConstraints()->SetMaxHeight(0);  // no length of its own
     bar->SetBounds(10, 6, 40, 120);
+    ASSERT_EQ(bar->GetBoundsRect(), TRect(10, 6, 50, 126));
     ASSERT_TRUE(bar->GetShowPopupIndicator());
     auto shot = RenderControl(bar, clFuchsia);
     // The start edge is the top: both its corners show the form.
@@ -198,6 +201,100 @@ TEST_F(ToolBarPaint, AnActiveGroupInACompactWindowFades) {
     // mirror's, left without hot colours here).
     EXPECT_NE(shot->Pixel(60, 8), clLime);
     delete window;
+}
+
+// A full-size toolbar fills with the dock's colours, their direction turned
+// on a vertical toolbar that keeps its own styler; in a tab group the tab
+// group's toolbar look still wins.
+TEST_F(ToolBarPaint, AFullSizeToolBarsBackground) {
+    for (bool parentStyler : {true, false}) {
+        SCOPED_TRACE(parentStyler);
+        TProbeBar* bar = NewBar(Form->Form);
+        bar->SetParentStyler(parentStyler);
+        bar->SetToolBarStyler(Styler);
+        bar->SetShowCaption(false);
+        bar->SetPosition(daLeft);
+        TGradientBackground* dock = bar->GetCurrentToolBarStyler()->GetDockColor();
+        dock->SetColor(clRed);
+        dock->SetColorTo(clBlue);
+        dock->SetDirection(gdVertical);
+        bar->SetFullSize(true);
+        bar->GetConstraints()->SetMaxHeight(0);  // no length of its own
+        bar->SetBounds(10, 6, 40, 120);
+        ASSERT_EQ(bar->GetBoundsRect(), TRect(10, 6, 50, 126));
+        auto shot = RenderControl(bar, clFuchsia);
+        // Bands left to right change along x; top to bottom along y.
+        const bool alongX = shot->Pixel(3, 60) != shot->Pixel(36, 60);
+        const bool alongY = shot->Pixel(20, 3) != shot->Pixel(20, 116);
+        EXPECT_EQ(alongX, !parentStyler);
+        EXPECT_EQ(alongY, parentStyler);
+        delete bar;
+    }
+    TGroupAppearance tabGroup;
+    tabGroup.GetToolBarAppearance()->GetColor()->SetColor(clLime);
+    tabGroup.GetToolBarAppearance()->GetColor()->SetColorTo(clLime);
+    Page->TabGroup = &tabGroup;
+    TProbeBar* bar = NewBar(Page);
+    bar->SetShowCaption(false);
+    Styler->GetDockColor()->SetColor(clRed);
+    Styler->GetDockColor()->SetColorTo(clRed);
+    bar->SetFullSize(true);
+    EXPECT_EQ(RenderControl(bar, clFuchsia)->Pixel(60, 40), clLime);
+    delete bar;
+    Page->TabGroup = nullptr;
+}
+
+// A square right handle frames its face, which starts 3 pixels into the
+// handle; a rounded one shadows each chevron mark, stub too, in white.
+TEST_F(ToolBarPaint, TheRightHandlesFrameAndChevron) {
+    constexpr TColor kFrame = static_cast<TColor>(0x00206040);
+    struct TCase {
+        TDockAlign Position;
+        TRect Bounds;
+        TPoint Gap, Edge;  // before the face, and the frame's edge
+    };
+    // Handle 14 wide at the end, shrunk by one at the start when square.
+    const TCase cases[] = {
+        {daTop, TRect(10, 6, 130, 32), TPoint(105, 12), TPoint(108, 12)},
+        {daLeft, TRect(10, 6, 36, 126), TPoint(12, 106), TPoint(12, 109)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Position);
+        TProbeBar* bar = NewBar(Form->Form);
+        bar->SetShowCaption(false);
+        bar->SetShowRightHandle(true);
+        bar->SetPosition(c.Position);
+        Styler->SetRoundEdges(false);
+        Styler->SetRightHandleColor(clLime);
+        Styler->SetRightHandleColorTo(clLime);
+        Styler->GetButtonAppearance()->SetBorderColor(kFrame);
+        bar->GetConstraints()->SetMaxHeight(0);  // no length of its own
+        bar->SetBounds(c.Bounds.Left, c.Bounds.Top, c.Bounds.Width(), c.Bounds.Height());
+        auto shot = RenderControl(bar, clFuchsia);
+        ASSERT_EQ(bar->GetBoundsRect(), c.Bounds);
+        EXPECT_EQ(shot->Pixel(c.Edge.X, c.Edge.Y), kFrame);
+        EXPECT_NE(shot->Pixel(c.Gap.X, c.Gap.Y), kFrame);
+        delete bar;
+    }
+    // A rounded handle with controls hidden: marks at R - 10 and R - 6 of
+    // the handle (R = 121 here), stubs at row 6, shadow stubs at row 8.
+    TProbeBar* bar = NewBar(Form->Form);
+    bar->SetShowCaption(false);
+    bar->SetShowRightHandle(true);
+    bar->SetBounds(10, 6, 120, 26);
+    bar->GetConstraints()->SetMaxWidth(200);
+    ASSERT_GT(bar->GetGrowRoom(), 0);
+    Styler->SetRightHandleColor(clLime);
+    Styler->SetRightHandleColorTo(clLime);
+    auto shot = RenderControl(bar, clFuchsia);
+    for (int mx : {111, 115}) {
+        EXPECT_EQ(shot->Pixel(mx + 1, 6), clBlack) << mx;
+        EXPECT_EQ(shot->Pixel(mx + 1, 7), clWhite) << mx;
+        EXPECT_EQ(shot->Pixel(mx + 2, 8), clWhite) << mx;
+        EXPECT_EQ(shot->Pixel(mx + 3, 8), clWhite) << mx;
+        EXPECT_EQ(shot->Pixel(mx + 1, 9), clLime) << mx;
+    }
+    delete bar;
 }
 
 }  // namespace
