@@ -308,14 +308,7 @@ const TSweepLibrary& ToolbarsSweep() {
             {"TAdvToolBarContainer", [](TForm* Form) { return OnABar(Form, TAdvToolBarContainer::StaticClass()); }},
         },
         Drivers(),
-        {
-            // The dock panel's rows size the panel to hold them (a row
-            // added, moved or laid out) and walk on afterwards: a handler of
-            // the panel's own size that frees it is not guarded there yet.
-            "TAdvDockPanel.OnCanResize/",
-            "TAdvDockPanel.OnConstrainedResize/",
-            "TAdvDockPanel.OnResize/",
-        },
+        {},
     };
     return library;
 }
