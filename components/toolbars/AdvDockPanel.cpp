@@ -777,8 +777,16 @@ void TAdvDockPanel::SetAlign(TDockAlign Value) {
     if (FDockAlign == Value) return;
     FDockAlign = Value;
     static const TAlign aligns[] = {alLeft, alTop, alRight, alBottom};
+    // Aligned anew, the panel takes a new size, and so do its toolbars:
+    // their resize handlers and its own may free a toolbar or this panel.
+    TFreeGuard alive(this);
     TCustomControl::SetAlign(aligns[Value]);
-    for (TAdvCustomToolBar* t : FToolBars) t->SetPosition(Value);
+    if (alive.Freed()) return;
+    for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(FToolBars)) {
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
+        t->SetPosition(Value);
+        if (alive.Freed()) return;
+    }
 }
 
 void TAdvDockPanel::SetMinimumSize(int32_t Value) {

@@ -666,6 +666,21 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm*, TControl* C) { AddSecondBar(static_cast<TAdvDockPanel*>(C)); }},
+        {"DockPanelOnResizeWhenABarInARowOfItsOwnIsFreed",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             AddSecondBar(p);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { delete static_cast<TWinControl*>(C)->GetControl(1); }},
+        {"DockPanelOnResizeWhenItsAlignChanges",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvDockPanel*>(C)->SetAlign(daLeft); }},
         {"DockPanelOnResizeWhenABarFloatsOutOfItsRow",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakeDock(F, H);
