@@ -128,7 +128,7 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     }
     ToolBar->SetAllowBoundChange(old);
     ToolBar->SetRow(GetIndex());
-    Rows()->UpdateRowRects();
+    if (!Rows()->UpdateRowRects()) return -1;
     return IndexOf(ToolBar);
 }
 
@@ -148,11 +148,11 @@ bool TRowCollectionItem::InsertToolBar(TAdvCustomToolBar* ToolBar) {
     return before;
 }
 
-void TRowCollectionItem::RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty) {
-    if (IndexOf(ToolBar) < 0) return;
+bool TRowCollectionItem::RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty) {
+    if (IndexOf(ToolBar) < 0) return true;
     EraseValue(FToolBarList, ToolBar);
     ArrangeToolBars();
-    if (DeleteIfEmpty) Rows()->DeleteRowIfEmpty(this);
+    return !DeleteIfEmpty || Rows()->DeleteRowIfEmpty(this);
 }
 
 int32_t TRowCollectionItem::GetHeight() const {
@@ -459,14 +459,12 @@ TPersistent* TRowCollection::GetOwner() const { return FOwner; }
 
 TRowCollectionItem* TRowCollection::Add() {
     auto* r = static_cast<TRowCollectionItem*>(TCollection::Add());
-    UpdateRowRects();
-    return r;
+    return UpdateRowRects() ? r : nullptr;
 }
 
 TRowCollectionItem* TRowCollection::Insert(int Index) {
     auto* r = static_cast<TRowCollectionItem*>(TCollection::Insert(Index));
-    UpdateRowRects();
-    return r;
+    return UpdateRowRects() ? r : nullptr;
 }
 
 TRowCollectionItem* TRowCollection::GetItem(int Index) const {
@@ -484,57 +482,63 @@ int TRowCollection::IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const {
     return -1;
 }
 
-void TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) {
+bool TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) {
     if (RowIndex < 0 || RowIndex >= Count()) throw Exception(L"Invalid Row Index");
-    if (!ToolBar || RowIndex == ToolBar->GetRow() || !GetItem(RowIndex)->IsAllowed(ToolBar)) return;
+    if (!ToolBar || RowIndex == ToolBar->GetRow() || !GetItem(RowIndex)->IsAllowed(ToolBar)) return true;
     TRowCollectionItem* from = nullptr;
     if (ToolBar->GetRow() >= 0 && ToolBar->GetRow() < Count()) {
         from = GetItem(ToolBar->GetRow());
         from->RemoveToolBar(ToolBar, false);
     }
+    TFreeGuard panel(FOwner);
     GetItem(RowIndex)->AddToolBar(ToolBar);
-    if (from) DeleteRowIfEmpty(from);
+    if (panel.Freed()) return false;
+    return !from || DeleteRowIfEmpty(from);
 }
 
-void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
-    if (!Row || Row->ToolBarCount() > 0 || Locked()) return;
+bool TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
+    if (!Row || Row->ToolBarCount() > 0 || Locked()) return true;
     delete Row;
     // The rows after it moved up by one.
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    UpdateRowRects();
+    return UpdateRowRects();
 }
 
 // All at once: the rows are numbered and laid out once, not once per row
 // that goes (a stored layout may name a thousand rows and fill three).
-void TRowCollection::DeleteEmptyRows() {
-    if (Locked()) return;
+bool TRowCollection::DeleteEmptyRows() {
+    if (Locked()) return true;
     bool deleted = false;
     for (int i = Count() - 1; i >= 0; --i)
         if (GetItem(i)->ToolBarCount() == 0) {
             delete GetItem(i);
             deleted = true;
         }
-    if (!deleted) return;
+    if (!deleted) return true;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    UpdateRowRects();
+    return UpdateRowRects();
 }
 
-void TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
+bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar->GetRow();
-    if (r < 0 || r >= Count()) return;
+    if (r < 0 || r >= Count()) return true;
     TRowCollectionItem* row = GetItem(r);
     row->RemoveToolBar(ToolBar, false);
     bool deleted = row->ToolBarCount() == 0 && !Locked();
-    DeleteRowIfEmpty(row);
+    if (!DeleteRowIfEmpty(row)) return false;
     int at = std::min(r, Count());
     (void)deleted;
     TRowCollectionItem* own = Insert(at);
+    if (!own) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    TFreeGuard panel(FOwner);
     own->AddToolBar(ToolBar);
+    if (panel.Freed()) return false;
     own->ArrangeToolBars();
+    return !panel.Freed();
 }
 
 void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
@@ -549,8 +553,8 @@ void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
         GetItem(r)->InsertToolBar(ToolBar);
     else if (Locked() && Count() > 0)
         GetItem(Count() - 1)->AddToolBar(ToolBar);
-    else
-        Add()->AddToolBar(ToolBar);
+    else if (TRowCollectionItem* row = Add())
+        row->AddToolBar(ToolBar);
 }
 
 void TRowCollection::PackToolBars() {
@@ -567,13 +571,16 @@ void TRowCollection::PackToolBars() {
     }
 }
 
-void TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index) {
+bool TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index) {
     From->RemoveToolBar(ToolBar, false);
     TRowCollectionItem* row = Insert(std::min(Index, Count()));
+    if (!row) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    TFreeGuard panel(FOwner);
     row->AddToolBar(ToolBar);
-    DeleteRowIfEmpty(From);
+    if (panel.Freed()) return false;
+    return DeleteRowIfEmpty(From);
 }
 
 void TRowCollection::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
@@ -597,8 +604,10 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
     // After a move the toolbar's own (new) position across is the answer;
     // without one it snaps back into its row.
     auto current = [&] { return Horizontal ? ToolBar->GetTop() : ToolBar->GetLeft(); };
+    // Each move sizes the panel, whose resize handlers may free it (and the
+    // toolbar with it).
     if (A >= RT - 5 && A <= RT - 3 && R->ToolBarCount() >= 2) {
-        if (!locked) ToNewRow(ToolBar, R, R->GetIndex());
+        if (!locked && !ToNewRow(ToolBar, R, R->GetIndex())) return;
         A = current();
     } else if (A < RT - 6 && r > 0) {
         // Vertical panels only look at the columns before this one.
@@ -608,33 +617,35 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
             const TRect& t = GetItem(k)->GetRowRect();
             int32_t top = Horizontal ? t.Top : t.Left, bottom = Horizontal ? t.Bottom : t.Right;
             if (top <= A && A < bottom) {
-                if (GetItem(k)->IsAllowed(ToolBar))
-                    MoveToolBarToRow(ToolBar, k);
-                else if (!locked)
-                    ToNewRow(ToolBar, R, k);
+                if (GetItem(k)->IsAllowed(ToolBar)) {
+                    if (!MoveToolBarToRow(ToolBar, k)) return;
+                } else if (!locked && !ToNewRow(ToolBar, R, k)) {
+                    return;
+                }
                 break;
             }
         }
         A = current();
     } else if (A >= RT + 3 && A <= RT + 5 && R->ToolBarCount() >= 2) {
-        if (!locked) ToNewRow(ToolBar, R, r + 1);
+        if (!locked && !ToNewRow(ToolBar, R, r + 1)) return;
         A = current();
     } else if (A > RT + 5 && r < Count() - 1) {
         for (int k = r + 1; k < Count(); ++k) {
             const TRect& t = GetItem(k)->GetRowRect();
             int32_t bottom = Horizontal ? t.Bottom : t.Right;
             if (bottom > A) {
-                if (GetItem(k)->IsAllowed(ToolBar))
-                    MoveToolBarToRow(ToolBar, k);
-                else if (!locked)
-                    ToNewRow(ToolBar, R, k + 1);
+                if (GetItem(k)->IsAllowed(ToolBar)) {
+                    if (!MoveToolBarToRow(ToolBar, k)) return;
+                } else if (!locked && !ToNewRow(ToolBar, R, k + 1)) {
+                    return;
+                }
                 break;
             }
         }
         A = current();
     } else {
         if (Horizontal && Designing() && A > RT + 5 && r == Count() - 1 && R->ToolBarCount() > 1) {
-            ToNewRow(ToolBar, R, Count());
+            if (!ToNewRow(ToolBar, R, Count())) return;
             A = current();
         } else {
             A = RT;
@@ -653,7 +664,8 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
     }
 }
 
-void TRowCollection::UpdateRowRects() {
+bool TRowCollection::UpdateRowRects() {
+    TFreeGuard panel(FOwner);
     bool h = IsHorizontal(FOwner->GetAlign());
     int32_t length = h ? FOwner->GetWidth() : FOwner->GetHeight();
     int32_t px = FOwner->GetOffSetX();
@@ -663,13 +675,14 @@ void TRowCollection::UpdateRowRects() {
         int32_t ht = row->GetHeight();
         row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
         row->ArrangeToolBars();
+        if (panel.Freed()) return false;
         a += row->GetHeight() + FOffSetY;
     }
-    UpdateDockSize();
+    return UpdateDockSize();
 }
 
-void TRowCollection::UpdateDockSize() {
-    if (Locked()) return;
+bool TRowCollection::UpdateDockSize() {
+    if (Locked()) return true;
     TAdvDockPanel* p = FOwner;
     bool h = IsHorizontal(p->GetAlign());
     int32_t extra = h ? p->GetOffSetY() : p->GetOffSetX();
@@ -681,6 +694,8 @@ void TRowCollection::UpdateDockSize() {
         const TRect& last = GetItem(Count() - 1)->GetRowRect();
         t = (h ? last.Bottom : last.Right) + extra + (runTime ? 0 : 13);
     }
+    // The panel's resize handlers may free it, and these rows with it.
+    TFreeGuard panel(p);
     switch (p->GetAlign()) {
     case daTop:
         if (p->GetHeight() != t) p->SetHeight(t);
@@ -701,6 +716,7 @@ void TRowCollection::UpdateDockSize() {
             p->SetWidth(t);
         break;
     }
+    return !panel.Freed();
 }
 
 // ---------------------------------------------------------------------------
@@ -761,8 +777,16 @@ void TAdvDockPanel::SetAlign(TDockAlign Value) {
     if (FDockAlign == Value) return;
     FDockAlign = Value;
     static const TAlign aligns[] = {alLeft, alTop, alRight, alBottom};
+    // Aligned anew, the panel takes a new size, and so do its toolbars:
+    // their resize handlers and its own may free a toolbar or this panel.
+    TFreeGuard alive(this);
     TCustomControl::SetAlign(aligns[Value]);
-    for (TAdvCustomToolBar* t : FToolBars) t->SetPosition(Value);
+    if (alive.Freed()) return;
+    for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(FToolBars)) {
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
+        t->SetPosition(Value);
+        if (alive.Freed()) return;
+    }
 }
 
 void TAdvDockPanel::SetMinimumSize(int32_t Value) {
@@ -879,10 +903,12 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
     ToolBar->FreeNotification(this);
     int result = 0;
     if (!loading) {
-        if (row >= 0)
-            result = FRows->GetItem(row)->AddToolBar(ToolBar);
-        else
-            result = FRows->Add()->AddToolBar(ToolBar);
+        // The row sizes this panel, whose resize handlers may free it.
+        TFreeGuard alive(this);
+        TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
+        if (!r) return -1;
+        result = r->AddToolBar(ToolBar);
+        if (alive.Freed()) return -1;
     }
     TPersistence* p = ToolBar->GetPersistence();
     p->SetEnabled(FPersistence->GetEnabled());
@@ -894,7 +920,7 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
 void TAdvDockPanel::RemoveToolBar(TAdvCustomToolBar* ToolBar) {
     if (!ComponentState().Contains(csLoading) && FRows) {
         int r = ToolBar->GetRow();
-        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->RemoveToolBar(ToolBar, true);
+        if (r >= 0 && r < FRows->Count() && !FRows->GetItem(r)->RemoveToolBar(ToolBar, true)) return;
     }
     EraseValue(FToolBars, ToolBar);
     EraseValue(FHiddenToolBars, ToolBar);
@@ -973,7 +999,7 @@ void TAdvDockPanel::Loaded() {
         if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
         int32_t l = t->GetLeft(), tp = t->GetTop();
         TFreeGuard bar(t);
-        FRows->Add()->AddToolBar(t);
+        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
         if (alive.Freed()) return;
         if (bar.Freed()) continue;
         // Through the row correction: a position inside an earlier row moves
@@ -1154,19 +1180,26 @@ void TAdvDockPanel::LoadToolBarsPosition() {
         entries = StoredEntries(ini.get(), sec, count);
         if (ini->ReadInteger(sec, L"RowCount", 0) > kMaxStoredRows) RefuseStoredCount(ini.get(), sec, kMaxStoredRows, L"rows");
     }
+    // The toolbars' own loading, their docking here and their new bounds size
+    // this panel, whose resize handlers may free it.
+    TFreeGuard alive(this);
     std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
-    if (count <= 0) return;
+    if (alive.Freed() || count <= 0) return;
     // Rows left empty go again below.
     int rowCount = std::max(ini->ReadInteger(sec, L"RowCount", FRows->Count()), 0);
     FStoredThicknessFits = StoredThicknessFits(ini.get(), entries, rowCount, names);
-    TScopeExit fits([this] { FStoredThicknessFits = true; });
+    TScopeExit fits([this, &alive] {
+        if (!alive.Freed()) FStoredThicknessFits = true;
+    });
     StartStoredRows(rowCount);
     std::vector<TAdvCustomToolBar*> outOfRange;
     for (int n : entries) {
         String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
         TAdvCustomToolBar* t = TakeNamed(names, name);
         if (!t) t = TakeFromOtherPanel(name);
+        if (alive.Freed()) return;
         if (t) PlaceStoredToolBar(ini.get(), name, t, outOfRange);
+        if (alive.Freed()) return;
     }
     SettleLoadedRows(outOfRange, names);
 }
@@ -1234,11 +1267,14 @@ std::vector<TAdvCustomToolBar*> TAdvDockPanel::LoadOwnToolBars() {
         for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) docked.push_back(FRows->GetItem(i)->ToolBars(k));
     for (TAdvCustomToolBar* t : FHiddenToolBars)
         if (std::find(docked.begin(), docked.end(), t) == docked.end()) docked.push_back(t);
+    TFreeGuard alive(this);
     for (TAdvCustomToolBar*& t : docked) {
         if (t->GetPersistSettingLoaded()) continue;
-        // A toolbar stored floating fires OnUnDocked, whose handler may free it.
+        // A toolbar stored floating fires OnUnDocked, whose handler may free
+        // it; leaving its row sizes this panel, whose handlers may free it.
         TFreeGuard guard(t);
         t->LoadPosition();
+        if (alive.Freed()) return {};
         if (guard.Freed()) t = nullptr;
     }
     std::vector<TAdvCustomToolBar*> names;
@@ -1314,12 +1350,21 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
     } else {
         OutOfRange.push_back(t);
     }
+    // Each bound runs the toolbar's resize handlers, which may free it or
+    // this panel.
+    TFreeGuard alive(this), bar(t);
+    auto gone = [&] { return alive.Freed() || bar.Freed(); };
     bool old = t->GetAllowBoundChange();
     t->SetAllowBoundChange(true);
     if (t->GetWidth() != w) t->SetWidth(w);
-    if (t->GetLeft() != l) t->SetLeft(l);
-    if (t->GetTop() != tp) t->SetTop(tp);
-    if (t->GetHeight() != ht) t->SetHeight(ht);
+    if (!gone() && t->GetLeft() != l) t->SetLeft(l);
+    if (!gone() && t->GetTop() != tp) t->SetTop(tp);
+    if (!gone() && t->GetHeight() != ht) t->SetHeight(ht);
+    if (alive.Freed()) return;
+    if (bar.Freed()) {
+        EraseValue(OutOfRange, t);
+        return;
+    }
     t->SetAllowBoundChange(old);
     if (t->GetVisible() != vis) t->SetVisible(vis);
 }
@@ -1328,17 +1373,29 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
 // did not name get rows of their own at the end.
 void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
                                      const std::vector<TAdvCustomToolBar*>& Unstored) {
-    FRows->DeleteEmptyRows();
-    for (TAdvCustomToolBar* t : OutOfRange)
-        if (FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
-    for (TAdvCustomToolBar* t : Unstored)
-        if (t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
-    FRows->UpdateRowRects();
-    for (TAdvCustomToolBar* t : FToolBars)
-        if (t->GetVisible()) {
-            t->ArrangeControls();
-            t->UpdateHiddenControls();
-        }
+    // Each row added sizes this panel, whose resize handlers may free it.
+    TFreeGuard alive(this);
+    if (!FRows->DeleteEmptyRows()) return;
+    auto ownRow = [this](TAdvCustomToolBar* t) {
+        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
+    };
+    for (TAdvCustomToolBar* t : OutOfRange) {
+        if (FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
+        if (alive.Freed()) return;
+    }
+    for (TAdvCustomToolBar* t : Unstored) {
+        if (t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
+        if (alive.Freed()) return;
+    }
+    if (!FRows->UpdateRowRects()) return;
+    for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(FToolBars)) {
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end() || !t->GetVisible()) continue;
+        TFreeGuard bar(t);
+        t->ArrangeControls();
+        if (alive.Freed()) return;
+        if (!bar.Freed()) t->UpdateHiddenControls();
+        if (alive.Freed()) return;
+    }
 }
 
 // ---------------------------------------------------------------------------

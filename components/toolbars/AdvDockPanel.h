@@ -26,13 +26,15 @@ public:
     ~TRowCollectionItem() override;
 
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
-    // Appends the toolbar behind the last one; -1 when it is here already or
-    // the row refuses it, else its index in the row.
+    // Appends the toolbar behind the last one; -1 when it is here already,
+    // the row refuses it or the panel's resize handlers freed the panel, else
+    // its index in the row.
     int AddToolBar(TAdvCustomToolBar* ToolBar);
     // Puts the toolbar before the first one that lies further along; true
     // when it went before another, false when appended or refused.
     bool InsertToolBar(TAdvCustomToolBar* ToolBar);
-    void RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty);
+    // False once the panel is gone (see TRowCollection::UpdateRowRects).
+    bool RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty);
 
     // Thickness: the thickest toolbar, at least 26.
     int32_t GetHeight() const;
@@ -84,6 +86,7 @@ class TRowCollection : public TCollection {
 public:
     explicit TRowCollection(TAdvDockPanel* AOwner);
 
+    // Adding a row sizes the panel: null once its resize handlers freed it.
     TRowCollectionItem* Add();
     TRowCollectionItem* Insert(int Index);
     TRowCollectionItem* GetItem(int Index) const;
@@ -91,17 +94,19 @@ public:
     TAdvDockPanel* GetDockPanel() const { return FOwner; }
 
     int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
-    void MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
-    void DeleteRowIfEmpty(TRowCollectionItem* Row);
+    // These size the panel to hold its rows: false once the panel's resize
+    // handlers freed it (these rows went with it).
+    bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
+    bool DeleteRowIfEmpty(TRowCollectionItem* Row);
     // Every row without toolbars, unless the panel's height is locked.
-    void DeleteEmptyRows();
-    void PutInOwnRow(TAdvCustomToolBar* ToolBar);
+    bool DeleteEmptyRows();
+    bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
     void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
     void PackToolBars();
     void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
     void SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
-    void UpdateRowRects();
-    void UpdateDockSize();
+    bool UpdateRowRects();
+    bool UpdateDockSize();
 
     int32_t GetOffSetX() const { return FOffSetX; }
     int32_t GetOffSetY() const { return FOffSetY; }
@@ -119,7 +124,7 @@ private:
     void MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
     // Takes the toolbar out of its row (the row stays) and puts it in a new
     // row at Index (appended when Index is the count).
-    void ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
+    bool ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
 
     TAdvDockPanel* FOwner;
     int32_t FOffSetY = 1;

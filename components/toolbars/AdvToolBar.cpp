@@ -449,9 +449,13 @@ void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
     if (FShowRightHandle == Value) return;
     FShowRightHandle = Value;
     FPopupIndicatorWidth = Value ? 14 : 4;
+    // Its row may size the panel, whose resize handlers may free it and
+    // this toolbar with it.
+    TFreeGuard alive(this);
     ArrangeControls();
+    if (alive.Freed()) return;
     if (DockedInSite()) DockSite()->ArrangeToolBarRow(this);
-    Invalidate();
+    if (!alive.Freed()) Invalidate();
 }
 
 void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {

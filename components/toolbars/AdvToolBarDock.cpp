@@ -49,6 +49,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     if (panel && panel != FCurrentDock) {
         TAdvDockPanel* oldDock = FCurrentDock;
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        if (alive.Freed()) return;
         FCurrentDock = nullptr;
         FRow = -1;
         if (oldState == tsFloating) {
@@ -91,7 +92,10 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         docked = true;
     } else if (dynamic_cast<TFloatingWindow*>(AParent)) {
         FToolBarState = tsFloating;
+        // Leaving its row sizes the old panel, whose resize handlers may
+        // free it or the form, and this toolbar with it.
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        if (alive.Freed()) return;
         FCurrentDock = nullptr;
         if (!Horizontal(FPosition)) SetPosition(daTop);
         if (alive.Freed()) return;
@@ -102,6 +106,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         FAllowBoundChange = old;
     } else if (!panel) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        if (alive.Freed()) return;
         FCurrentDock = nullptr;
         if (oldState == tsFloating) {
             // The floating window is left empty: it goes out of sight and
@@ -620,12 +625,15 @@ bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
         const bool visible = Message.WParam != 0;
         const bool tell = FCurrentDock && !FDestroying && !ComponentState().Contains(csDesigning);
         // Shown, the dock panel makes room before the window appears;
-        // hidden, it closes the gap after the window went.
-        if (visible && tell) FCurrentDock->ToolBarVisibleChanged(this);
+        // hidden, it closes the gap after the window went. Either sizes the
+        // panel, whose resize handlers may free it and this toolbar with it.
         TFreeGuard guard(this);
+        if (visible && tell) FCurrentDock->ToolBarVisibleChanged(this);
+        if (guard.Freed()) return true;
         TCustomControl::WndProc(Message);
         if (guard.Freed()) return true;
         if (!visible && tell && FCurrentDock) FCurrentDock->ToolBarVisibleChanged(this);
+        if (guard.Freed()) return true;
         if (FToolBarState == tsFloating && FFloatingWindow && FParent == FFloatingWindow) {
             // The floating window comes and goes with its toolbar; the float
             // timer brings it back after the form was hidden only while the

@@ -458,8 +458,13 @@ void TAdvCustomToolBar::SetFullSize(bool Value) {
         return;
     }
     if (Value) {
+        // A row of its own sizes the panel, whose resize handlers may free it
+        // and this toolbar with it.
+        TFreeGuard alive(this);
         SetParentStyler(true);
+        if (alive.Freed() || !DockSite()) return;
         DockSite()->GiveToolBarFullRow(this);
+        if (alive.Freed()) return;
         UpdateHiddenControls();
         ArrangeControls();
     } else {
@@ -708,7 +713,12 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
         UpdateHiddenControls();
         if (alive.Freed()) return;
     }
-    if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) DockSite()->ArrangeToolBarRow(this);
+    if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) {
+        // The row may size the panel, whose resize handlers may free it
+        // and this toolbar with it.
+        DockSite()->ArrangeToolBarRow(this);
+        if (alive.Freed()) return;
+    }
     if (!Designing(this) && FAutoOptionMenu && FOptionWindow && FOptionWindow->GetVisible()) PrepareOptionWindow();
 }
 

@@ -203,33 +203,28 @@ std::vector<TExtraDriver> Drivers() {
              if (!dock) return;
              UseStore(bar->GetPersistence(), nullptr);
              UseStore(dock->GetPersistence(), L"Dock");
+             // Back into its panel after a step that may have floated it;
+             // false once the bar or the panel is gone.
+             auto dockBack = [&] {
+                 if (s.Gone() || !s.LiveDock()) return false;
+                 bar->Dock(s.LiveDock());
+                 PumpPending();
+                 return !s.Gone();
+             };
              dock->SaveToolBarsPosition();
              if (s.Gone() || !s.LiveDock()) return;
-             if (s.Gone()) return;
              bar->SetToolBarFloating(Form->ClientToScreen(TPoint(200, 160)));
              PumpPending();
              if (s.Gone()) return;
              bar->SavePosition();
-             if (s.Gone()) return;
-             if (!s.LiveDock()) return;
-             bar->Dock(s.LiveDock());
-             PumpPending();
-             if (s.Gone()) return;
+             if (!dockBack()) return;
              bar->LoadPosition();
              PumpPending();
-             if (s.Gone()) return;
-             if (!s.LiveDock()) return;
-             bar->Dock(s.LiveDock());
-             PumpPending();
-             if (s.Gone()) return;
+             if (!dockBack()) return;
              bar->Loading();
              bar->Loaded();
              PumpPending();
-             if (s.Gone()) return;
-             if (!s.LiveDock()) return;
-             bar->Dock(s.LiveDock());
-             PumpPending();
-             if (s.Gone()) return;
+             if (!dockBack()) return;
              if (s.LiveDock()) s.LiveDock()->LoadToolBarsPosition();
              PumpPending();
          }},
@@ -308,14 +303,7 @@ const TSweepLibrary& ToolbarsSweep() {
             {"TAdvToolBarContainer", [](TForm* Form) { return OnABar(Form, TAdvToolBarContainer::StaticClass()); }},
         },
         Drivers(),
-        {
-            // The dock panel's rows size the panel to hold them (a row
-            // added, moved or laid out) and walk on afterwards: a handler of
-            // the panel's own size that frees it is not guarded there yet.
-            "TAdvDockPanel.OnCanResize/",
-            "TAdvDockPanel.OnConstrainedResize/",
-            "TAdvDockPanel.OnResize/",
-        },
+        {},
     };
     return library;
 }

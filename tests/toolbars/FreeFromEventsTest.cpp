@@ -228,6 +228,17 @@ TAdvToolBar* MakeBarStoredFloating(TForm* F, TFreeingHandler& H) {
     return t;
 }
 
+// A second bar owned by the panel (it goes with it), docked in a row of its
+// own: the panel grows to hold it.
+TAdvToolBar* AddSecondBar(TAdvDockPanel* P) {
+    auto* t = Create<TAdvToolBar>(P);
+    t->SetAutoSize(false);
+    t->SetShowRightHandle(false);
+    t->SetBounds(0, 40, 100, 26);
+    t->SetParent(P);
+    return t;
+}
+
 void LoadHostLayout(TForm* F) {
     TPersistence* p = HostOf(F)->GetPersistence();
     p->SetLocation(plIniFile);
@@ -645,6 +656,41 @@ std::vector<FreeCase> Cases() {
          [](TForm* F, TControl*) {
              LoadHostLayout(F);
              DropHost(F);
+         }},
+        // The panel sizes itself to its rows: a row added or gone runs its
+        // OnResize, which frees it (and the bar that moves).
+        {"DockPanelOnResizeWhenABarTakesANewRow",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { AddSecondBar(static_cast<TAdvDockPanel*>(C)); }},
+        {"DockPanelOnResizeWhenABarInARowOfItsOwnIsFreed",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             AddSecondBar(p);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { delete static_cast<TWinControl*>(C)->GetControl(1); }},
+        {"DockPanelOnResizeWhenItsAlignChanges",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvDockPanel*>(C)->SetAlign(daLeft); }},
+        {"DockPanelOnResizeWhenABarFloatsOutOfItsRow",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             AddSecondBar(p);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TAdvToolBar*>(static_cast<TWinControl*>(C)->GetControl(1));
+             t->SetToolBarFloating(F->ClientToScreen(TPoint(150, 120)));
          }},
         {"DockPanelFreedFromItsBarsOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
