@@ -375,6 +375,13 @@ void TAdvOfficePager::UpdatePageBounds() {
 void TAdvOfficePager::SetPageBounds(TAdvOfficePage* Page) {
     if (IndexOfPage(Page) < 0) return;
     TRect r = GetPageRect();
+    // A page already in place is left alone: every move of one of the
+    // pager's own buttons realigns the pager, and a page's sizing handlers
+    // (run even for an unchanged size) could free the pager in the middle
+    // of its button layout. The size changes themselves (the pager's size,
+    // its tabs' height and side, its margin) size the pages first and stop
+    // once the pager is gone.
+    if (Page->GetBoundsRect() == r) return;
     Page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 

@@ -168,6 +168,7 @@ struct TRelay : TObject {
     void Page(TObject*, TAdvOfficePage*) { Handler->Notify(Target); }
     void Moved(TObject*, int, int) { Handler->Notify(Target); }
     void Index(TObject*, int) { Handler->Notify(Target); }
+    void CanResize(TObject*, int&, int&, bool&) { Handler->Notify(Target); }
     void ReadPage(TObject*, TAdvOfficePage* Page) { Caption = Page->GetCaption(); }
     String Caption;
 };
@@ -523,6 +524,25 @@ std::vector<FreeCase> Cases() {
              // The tab lit is the one under the pointer.
              EXPECT_EQ(host->IndexOfTabAt(entered.X, entered.Y), host->GetHotPageIndex());
              DropHost(F);
+         }},
+        // Moving the active tab moves its close button: the pager realigns,
+        // which gives each page the page rectangle; a page's sizing handler
+        // that frees the pager would be followed by the rest of the button
+        // layout.
+        {"OfficePagerFreedFromAPagesOnCanResizeWhenTheActiveTabMoves",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakePageAmongThree(F, H, 1, 0, false, [&](TAdvOfficePage* page) {
+                 TAdvOfficePager* host = Host(F);
+                 host->GetButtonSettings()->SetCloseButton(true);
+                 host->SetCloseOnTab(true);
+                 relay->Handler = &H;
+                 relay->Target = host;
+                 page->OnCanResize = TCanResizeEvent(relay.get(), &TRelay::CanResize);
+             });
+         },
+         [](TForm* F, TControl*) {
+             Host(F)->MoveAdvPage(0, 2);
+             if (!Gone(F)) Host(F)->SetTabPosition(tpBottom);
          }},
         {"StatusBarOnMouseMove",
          [](TForm* F, TFreeingHandler& H) {

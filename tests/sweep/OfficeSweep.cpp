@@ -491,31 +491,7 @@ std::vector<TExtraDriver> Drivers() {
 
 }  // namespace
 
-// Rows found failing and not mended yet (see the report of the sweep).
-std::vector<std::string> Pending(const std::vector<TExtraDriver>& Extra) {
-    std::vector<std::string> rows = {
-        // The shared focus driver puts a new edit on the form: the form
-        // realigns, the bar's sizing handler frees the form, and the
-        // framework's showing of the new edit goes on with it.
-        "TAdvOfficeStatusBar.OnCanResize/focus in and out/holder",
-        "TAdvOfficeStatusBar.OnConstrainedResize/focus in and out/holder",
-        "TAdvOfficeStatusBar.OnResize/focus in and out/holder",
-    };
-    // Every realign of the pager sizes its pages: a page's sizing handler
-    // that frees the pager is followed by the pager's own button layout
-    // (UpdateButtons and the placing of each close, scroll and list button,
-    // reached from some forty places).
-    std::vector<std::string> drivers;
-    for (int d = 0; d < drCount; ++d) drivers.push_back(DriverName(static_cast<TDriver>(d)));
-    for (const TExtraDriver& e : Extra) drivers.push_back(e.Name);
-    for (const char* event : {"OnCanResize", "OnConstrainedResize", "OnResize"})
-        for (const std::string& driver : drivers)
-            rows.push_back(std::string("TAdvOfficePage.") + event + "/" + driver + "/holder");
-    return rows;
-}
-
 const TSweepLibrary& OfficeSweep() {
-    static const std::vector<TExtraDriver> drivers = Drivers();
     static const TSweepLibrary library{
         "office",
         &RegisterOfficeClasses,
@@ -527,8 +503,8 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanel", &MakePanel},
             {"TAdvPanelGroup", &MakeGroup},
         },
-        drivers,
-        Pending(drivers),
+        Drivers(),
+        {},  // no rows pending
     };
     return library;
 }
