@@ -883,12 +883,16 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        // Hiding moves the focus off the page: an OnExit may free it.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         // A page hidden while its pager aligned its pages catches up now.
         if (Message.WParam && FAlignPending && FAdvToolBarPager && !FAdvToolBarPager->FDestroying)
             FAdvToolBarPager->AlignPage(this);
         return;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A press anywhere while the groups' key tips hold the mouse ends
@@ -896,8 +900,11 @@ void TAdvPage::WndProc(TMessage& Message) {
         if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) HideToolBarShortCutHints();
         TCustomControl::WndProc(Message);
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        // The page's OnResize may free it (or its pager, or the form).
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         // Sent without a size by a group whose controls changed visibility:
         // the groups are fitted again at the page's present width.
         if (Message.WParam == 0 && Message.LParam == 0) {
@@ -908,6 +915,7 @@ void TAdvPage::WndProc(TMessage& Message) {
         FitToWidthChange();
         ResetToolBarScroll();
         return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }

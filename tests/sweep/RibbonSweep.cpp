@@ -275,16 +275,6 @@ const TSweepLibrary& RibbonSweep() {
         },
         Drivers(),
         {
-            // Not mended yet: the page's resize while the ribbon minimizes.
-            "TAdvPage.OnResize/minimize and restore/",
-            // The toolbar styler's ApplyStyleFamily goes on to a pager that
-            // its style flags' resize freed (StyleFamilyApplied).
-            "TAdvToolBarPager.OnCanResize/styler change/",
-            "TAdvToolBarPager.OnConstrainedResize/styler change/",
-            "TAdvToolBarPager.OnResize/styler change/",
-            "TAdvPage.OnCanResize/styler change/",
-            "TAdvPage.OnConstrainedResize/styler change/",
-            "TAdvPage.OnResize/styler change/",
         },
     };
     return library;
