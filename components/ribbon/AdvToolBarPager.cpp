@@ -883,16 +883,12 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case CM_VISIBLECHANGED: {
-        // Hiding moves the focus off the page: an OnExit may free it.
-        TFreeGuard guard(this);
+    case CM_VISIBLECHANGED:
         TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
         // A page hidden while its pager aligned its pages catches up now.
         if (Message.WParam && FAlignPending && FAdvToolBarPager && !FAdvToolBarPager->FDestroying)
             FAdvToolBarPager->AlignPage(this);
         return;
-    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A press anywhere while the groups' key tips hold the mouse ends
