@@ -896,8 +896,11 @@ void TAdvPage::WndProc(TMessage& Message) {
         if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) HideToolBarShortCutHints();
         TCustomControl::WndProc(Message);
         return;
-    case WM_SIZE:
+    case WM_SIZE: {
+        // The page's OnResize may free it (or its pager, or the form).
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         // Sent without a size by a group whose controls changed visibility:
         // the groups are fitted again at the page's present width.
         if (Message.WParam == 0 && Message.LParam == 0) {
@@ -908,6 +911,7 @@ void TAdvPage::WndProc(TMessage& Message) {
         FitToWidthChange();
         ResetToolBarScroll();
         return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }

@@ -163,7 +163,11 @@ void TAdvToolBarOfficeStyler::ApplyTable(const wchar_t* Path, int32_t Value) {
 void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     if (Value == FToolBarStyle) return;
     FToolBarStyle = Value;
+    // The pagers' new family flags resize them, and a resize handler may
+    // free the form that owns this styler.
+    TFreeGuard guard(this);
     ApplyStyleFamily(kStyles[Value].Family);
+    if (guard.Freed()) return;
     // Every value goes through its setter, which tells the controls at once
     // (nothing is held back); kind 2 ends the whole style.
 

@@ -154,12 +154,20 @@ void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {
     if (!FControlList) return;
     TDbgList snapshot;
     snapshot.AssignList(FControlList);
-    for (int i = 0; i < snapshot.Count(); ++i) {
-        auto* pager = dynamic_cast<IAdvToolBarStylerPager*>(static_cast<TControl*>(snapshot.Get(i)));
+    // A pager's new flags resize it, and a resize handler may free it, the
+    // next pager, or the form that owns this styler: only what is still
+    // listed is told, and the walk stops once the styler is gone.
+    TFreeGuard self(this);
+    for (int i = 0; i < snapshot.Count() && !self.Freed(); ++i) {
+        auto* c = static_cast<TControl*>(snapshot.Get(i));
+        if (FControlList->IndexOf(c) < 0) continue;
+        auto* pager = dynamic_cast<IAdvToolBarStylerPager*>(c);
         if (!pager) continue;
         if (AStyle != tsCustom) {
             bool office2010 = AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black;
+            TFreeGuard control(c);
             pager->SetStyleFamilyFlags(office2010, office2010 || AStyle == tsWindows7);
+            if (control.Freed()) continue;
         }
         pager->StyleFamilyApplied();
     }

@@ -211,14 +211,7 @@ TEST_F(KeyTipsTest, TypedSequencesSelectTabsAndPerformButtons) {
     EXPECT_TRUE(ButtonTipShown(L"PlayButton"));
 }
 
-// Real keys through the system's input queue.
-void SendKey(WORD VK, bool Up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = VK;
-    in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-}
+// A real key tapped through the system's input queue.
 void TapKey(WORD VK) {
     SendKey(VK, false);
     SendKey(VK, true);

@@ -18,6 +18,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
 #include "RibbonClasses.h"
 #include "StdCtrls.h"
 #include "FreeingHandler.h"
@@ -622,6 +623,69 @@ TEST(FreeFromEvents, PagerFreedFromItsOnEnterWhileItsFloatingRibbonShows) {
     if (!alive.Freed()) delete pager;
     SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
     PumpPending();
+}
+
+}  // namespace
+
+namespace {
+
+// Frees what it is given from the first resize that calls it.
+struct TResizeFreer : TObject {
+    TComponent* Victim = nullptr;
+    int Calls = 0;
+    void Resized(TObject*) {
+        if (++Calls > 1 || !Victim) return;
+        TComponent* victim = Victim;
+        Victim = nullptr;
+        delete victim;
+    }
+};
+
+// A styler's new style gives each of its pagers the style family's flags,
+// which resize the pager: the first pager's OnResize may free that pager,
+// the other pager told after it, or the form that owns them both and the
+// styler. The styler tells only the pagers that live and stops once it is
+// gone itself, whether the style changes or the styler is linked.
+TEST(FreeFromEvents, StylerChangeGoesOnOnlyOverWhatLivesOnceAPagersResizeFrees) {
+    RegisterRibbonClasses();
+    for (bool linking : {false, true})
+        for (int victim = 0; victim < 3; ++victim) {
+            std::string label = std::string(linking ? "styler linked" : "style changed") +
+                                (victim == 0 ? ", the pager freed" : victim == 1 ? ", the other pager freed" : ", the form freed");
+            SCOPED_TRACE(label);
+            TFaultingHeapScope faulting(label.c_str());
+            TForm* form = CreateNew<TForm>(nullptr);
+            form->SetBounds(460, 220, 600, 400);
+            form->Show();
+            auto* styler = Create<TAdvToolBarOfficeStyler>(form);
+            TAdvToolBarPager* pagers[2];
+            for (int i = 0; i < 2; ++i) {
+                pagers[i] = Create<TAdvToolBarPager>(form);
+                pagers[i]->SetName(String(L"Pager") + std::to_wstring(i));
+                pagers[i]->SetParent(form);
+                pagers[i]->SetBounds(10, 10 + 160 * i, 420, 150);
+                pagers[i]->AddAdvPage(L"Home");
+                if (!linking || i == 0) pagers[i]->SetToolBarStyler(styler);
+            }
+            PumpPending();
+            TResizeFreer freer;
+            freer.Victim = victim == 0 ? static_cast<TComponent*>(pagers[0]) : victim == 1 ? static_cast<TComponent*>(pagers[1]) : form;
+            pagers[0]->OnResize = TNotifyEvent(&freer, &TResizeFreer::Resized);
+            TFreeGuard formAlive(form), victimAlive(freer.Victim);
+            // Either way the first pager is told first, the second after it.
+            if (linking)
+                pagers[1]->SetToolBarStyler(styler);
+            else
+                styler->SetStyle(bsOffice2007Obsidian);
+            PumpPending();
+            EXPECT_TRUE(victimAlive.Freed());
+            if (!formAlive.Freed()) {
+                SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                PumpPending();
+                delete form;
+            }
+            PumpPending();
+        }
 }
 
 }  // namespace

@@ -116,6 +116,14 @@ void PressKey(uint16_t VK, bool Alt) {
     PumpPending();
 }
 
+void SendKey(uint16_t VK, bool Up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK;
+    in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+
 String BuildFolder() {
     wchar_t buf[MAX_PATH * 2];
     DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));

@@ -68,6 +68,9 @@ LRESULT SendMouse(TWinControl* Control, UINT Msg, int X, int Y, WPARAM Keys = 0)
 // A key press (down, char, up) posted to the focused window and handled by
 // the application's loop.
 void PressKey(uint16_t VK, bool Alt = false);
+// A real key going down or up through the system's input queue, to the
+// foreground window (as a person's keyboard reaches it).
+void SendKey(uint16_t VK, bool Up);
 
 // The build folder (the parent of the test program's bin folder).
 String BuildFolder();

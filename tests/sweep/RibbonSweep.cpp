@@ -80,15 +80,6 @@ void ClickTab(TAdvToolBarPager* Pager, int Index, bool Double = false) {
     if (!guard.Freed()) SendMouse(Pager, WM_LBUTTONUP, x, y);
 }
 
-// Keys through the system's input queue, to the foreground form.
-void SendKey(WORD VK, bool Up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = VK;
-    in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof(in));
-}
-
 // Ends a menu the system tracks: armed before a press that may open one, so
 // that no row waits inside the menu's own loop.
 void CALLBACK EndTrackedMenu(HWND, UINT, UINT_PTR Id, DWORD) {
@@ -284,16 +275,6 @@ const TSweepLibrary& RibbonSweep() {
         },
         Drivers(),
         {
-            // Not mended yet: the page's resize while the ribbon minimizes.
-            "TAdvPage.OnResize/minimize and restore/",
-            // The toolbar styler's ApplyStyleFamily goes on to a pager that
-            // its style flags' resize freed (StyleFamilyApplied).
-            "TAdvToolBarPager.OnCanResize/styler change/",
-            "TAdvToolBarPager.OnConstrainedResize/styler change/",
-            "TAdvToolBarPager.OnResize/styler change/",
-            "TAdvPage.OnCanResize/styler change/",
-            "TAdvPage.OnConstrainedResize/styler change/",
-            "TAdvPage.OnResize/styler change/",
         },
     };
     return library;
