@@ -91,8 +91,18 @@ void TATBCommand::SetCaption(const String& Value) {
     FCaption = s;
 }
 
+TATBCommand::~TATBCommand() { SetAction(nullptr); }
+
+TComponent* TATBCommand::Watcher() const {
+    auto* commands = dynamic_cast<TATBCommands*>(GetCollection());
+    return commands ? dynamic_cast<TComponent*>(commands->Owner()) : nullptr;
+}
+
 void TATBCommand::SetAction(TBasicAction* Value) {
-    FAction = Value;
+    if (TComponent* watcher = Watcher())
+        SetWatched(watcher, FAction, Value);
+    else
+        FAction = Value;
     if (auto* a = dynamic_cast<TCustomAction*>(Value)) SetCaption(a->GetCaption());
 }
 
@@ -109,6 +119,12 @@ TATBCommands::TATBCommands(TPersistent* AOwner)
     : TCollection(CollectionItemClass<TATBCommand>()), FOwner(AOwner) {}
 
 TPersistent* TATBCommands::GetOwner() const { return FOwner; }
+
+bool TATBCommands::HoldsAction(const TComponent* Action) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->GetAction() == Action) return true;
+    return false;
+}
 
 void TButtonProperties::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TButtonProperties*>(Source)) {
@@ -207,10 +223,14 @@ TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
         dlg->FToolBarCustomizer = nullptr;
         delete dlg;
     }
-    delete FCommands;
+    delete std::exchange(FCommands, nullptr);
     delete FButtonProperties;
     delete FOptions;
     delete FDialogSettings;
+}
+
+bool TAdvToolBarCustomizer::StillRefersTo(const TComponent* AComponent) const {
+    return (FCommands && FCommands->HoldsAction(AComponent)) || TComponent::StillRefersTo(AComponent);
 }
 
 void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
@@ -219,6 +239,7 @@ void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Oper
     if (AComponent == FAdvToolBar) SetAdvToolBar(nullptr);
     if (AComponent == FLargeImages) SetLargeImages(nullptr);
     if (AComponent == FSmallImages) SetSmallImages(nullptr);
+    for (int i = 0; i < FCommands->Count(); ++i) ClearWatched(FCommands->GetItem(i)->FAction, AComponent);
     for (auto it = FDeleteItems.begin(); it != FDeleteItems.end();)
         it = *it == AComponent ? FDeleteItems.erase(it) : it + 1;
 }

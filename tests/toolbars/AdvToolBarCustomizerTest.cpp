@@ -3,8 +3,10 @@
 // creating, detaching), and the base layout restored.
 #include <gtest/gtest.h>
 
+#include "ActnList.h"
 #include "AdvToolBarCustomizer.h"
 #include "CustomizerFixture.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "IniFiles.h"
 #include "ImgList.h"
@@ -409,4 +411,41 @@ TEST(Customizer, TenThousandStoredEntriesApplyInTheirOrder) {
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 3), f.Sep);
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 2), f.Save);
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 1), f.Open);
+}
+
+// A command's action freed elsewhere, by the commands' own form or by
+// another owner, leaves the command without one: a button the layout makes
+// for the command later takes no freed action. Two commands share one
+// action, and one of them going does not end the watch of the other.
+TEST(Customizer, ACommandsFreedActionIsLetGo) {
+    for (bool sameOwner : {true, false}) {
+        SCOPED_TRACE(sameOwner ? "the form's action" : "another owner's action");
+        testsupport::TFaultingHeapScope heap;
+        CustomizerFixture f;
+        auto* other = Create<TComponent>(nullptr);
+        TScopeExit freeOther([&] { delete other; });
+        auto* action = Create<TAction>(sameOwner ? static_cast<TComponent*>(f.Form) : other);
+        action->SetCaption(L"Print All");
+        TATBCommands* commands = f.Custom->GetCommands();
+        commands->Add()->SetAction(action);
+        commands->Add()->SetAction(action);
+        EXPECT_EQ(commands->GetItem(1)->GetCaption(), L"Print_All");
+        commands->Delete(0);
+        delete action;
+        ASSERT_EQ(commands->Count(), 1);
+        EXPECT_EQ(commands->GetItem(0)->GetAction(), nullptr);
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+            ini.WriteString(L"Custom", L"Name0", L"ADVTOOLBARBUTTON1");
+            ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+            ini.WriteInteger(L"Custom", L"Name0.CommandID", 0);
+        }
+        f.Custom->ApplyCustomization();
+        ASSERT_EQ(f.Bar->GetToolBarControlCount(), 1);
+        auto* made = dynamic_cast<TAdvToolBarButton*>(f.Bar->GetToolBarControls(0));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCommandID(), 0);
+        EXPECT_EQ(made->GetAction(), nullptr);
+    }
 }
