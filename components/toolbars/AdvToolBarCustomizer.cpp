@@ -30,10 +30,6 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
     return (G >= 0 && G <= 3) ? static_cast<AdvToolBar::TGlyphPosition>(G) : AdvToolBar::gpLeft;
 }
 
-// No toolbar holds more entries than this: a section that stores more is
-// refused whole, as a file too large is, rather than cut at the bound.
-constexpr int kMaxStoredItems = 10000;
-
 // The index of an entry's class key ("Name" + i + ".ClassName", as Key
 // writes it), or -1 for any other key.
 int ClassKeyIndex(const String& Ident) {
@@ -72,14 +68,11 @@ TAdvToolBarCustomizer::TStoredEntries TAdvToolBarCustomizer::ReadStoredEntries(T
     }
     std::sort(result.Indexes.begin(), result.Indexes.end());
     result.Indexes.erase(std::unique(result.Indexes.begin(), result.Indexes.end()), result.Indexes.end());
-    if (result.Indexes.size() > static_cast<size_t>(kMaxStoredItems))
+    if (result.Indexes.size() > static_cast<size_t>(kMaxStoredToolBarItems))
         throw EIniFileException(L"Section " + Section + L" of " + Ini.GetFileName() + L" stores more than " +
-                                IntToStr(kMaxStoredItems) + L" toolbar items");
+                                IntToStr(kMaxStoredToolBarItems) + L" toolbar items");
     return result;
 }
-
-namespace {
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Commands
@@ -158,8 +151,6 @@ void TDialogSettings::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    TNotifyEvent keep;
-    (void)keep;
     FToolBarLabel = s->FToolBarLabel;
     FCommandLabel = s->FCommandLabel;
     FCaptionLabel = s->FCaptionLabel;

@@ -9,6 +9,10 @@
 
 class TBasicAction;
 
+// No toolbar holds more entries than this: a stored layout of more is
+// refused whole, when read and when written, rather than cut at the bound.
+constexpr int kMaxStoredToolBarItems = 10000;
+
 class TATBCommand : public TCollectionItem {
     T_PUBLISHED_CLASS(TATBCommand, TCollectionItem)
     T_PUBLISHED_ACCESS

@@ -527,11 +527,23 @@ bool TCustomizerForm::SaveComponents() {
         FToolBarCustomizer->GetFileName().empty())
         return false;
     TStrings* items = LstBxToolBarItems->GetItems();
+    String s = FToolBarCustomizer->LayoutSection();
+    // A layout that the next load would refuse is not written: the user
+    // hears so and the file keeps the layout it had.
+    int stored = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        TATBItemProp* p = Record(i);
+        if (!p || !p->FATBItem || dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
+            dynamic_cast<TAdvToolBarSeparator*>(p->FATBItem) || dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem))
+            ++stored;
+    }
+    if (stored > kMaxStoredToolBarItems)
+        throw EIniFileException(L"Section " + s + L" of " + FToolBarCustomizer->LayoutFilePath() +
+                                L" would store more than " + IntToStr(kMaxStoredToolBarItems) + L" toolbar items");
     std::vector<String> taken;
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    String s = FToolBarCustomizer->LayoutSection();
     // The section is written whole, in one write: the keys stored before
     // are gone with it.
     TMemIniFile ini(FToolBarCustomizer->LayoutFilePath());

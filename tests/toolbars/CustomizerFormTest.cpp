@@ -76,6 +76,18 @@ void RunDialog(CustomizerFixture& f, std::vector<void (*)(TCustomizerForm*)> Ste
     gDialog = nullptr;
 }
 
+// The item dialog filled for the fixture's customizer as it would show,
+// driven without its modal loop.
+struct LoadedDialog {
+    explicit LoadedDialog(CustomizerFixture& f) {
+        D = Create<TCustomizerForm>(nullptr);
+        D->FToolBarCustomizer = f.Custom;
+        D->LoadComponents();
+    }
+    ~LoadedDialog() { Free(D); }
+    TCustomizerForm* D;
+};
+
 }  // namespace
 
 TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
@@ -460,4 +472,30 @@ TEST(Customizer, FreeingTheCustomizerWhileItsDialogShowsTouchesNothingFreed) {
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+// OK never writes a layout that the next load would refuse: at the bound it
+// is written, past it the user hears why and the file stays as it was.
+TEST(Customizer, OkRefusesToWriteMoreItemsThanALoadTakes) {
+    for (int lines : {10000, 10001}) {
+        SCOPED_TRACE(lines);
+        CustomizerFixture f;
+        LoadedDialog dlg(f);
+        TStrings* items = dlg.D->LstBxToolBarItems->GetItems();
+        items->BeginUpdate();
+        while (items->Count() < lines) items->Add(L"Other" + IntToStr(items->Count()));
+        items->EndUpdate();
+        const String file = f.Dir.File(L"custom.ini");
+        const AnsiString before = ReadFileBytes(file);
+        if (lines <= 10000) {
+            EXPECT_TRUE(dlg.D->SaveComponents());
+            TMemIniFile ini(file);
+            EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), lines);
+            EXPECT_EQ(ini.ReadString(L"Custom", L"Name" + IntToStr(lines - 1) + L".ClassName", L""), L"-1");
+        } else {
+            EXPECT_EQ(MessageOf<EIniFileException>([&] { dlg.D->SaveComponents(); }),
+                      L"Section Custom of " + file + L" would store more than 10000 toolbar items");
+            EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+        }
+    }
 }
