@@ -456,6 +456,7 @@ void TCustomizerForm::BtnEditClick(TObject*) {
             ed->CmBxGlyph->SetItemIndex(p->FImageIndex);
     }
     ed->EdtBtnCaption->SetEnabled(bp->GetCaption());
+    ed->LblBtnCaption->SetEnabled(ed->EdtBtnCaption->GetEnabled());
     ed->EdtBtnHint->SetVisible(bp->GetHint());
     ed->CmBxGlyph->SetVisible(bp->GetGlyph());
     ed->ChkBtnShowCap->SetVisible(bp->GetShowCaption());

@@ -88,6 +88,39 @@ struct LoadedDialog {
     TCustomizerForm* D;
 };
 
+// The button editor that BtnEditClick runs modally: Edit acts in it, then
+// it closes with OK.
+TCustomizerForm* gEditing = nullptr;
+void (*gEdit)(TCusBtnForm*) = nullptr;
+
+void CALLBACK EditorStep(HWND, UINT, UINT_PTR, DWORD) {
+    TCusBtnForm* ed = gEditing ? gEditing->GetButtonEditor() : nullptr;
+    if (!ed || !ed->GetVisible() || !gEdit) return;
+    gEdit(ed);
+    gEdit = nullptr;
+    ed->SetModalResult(mrOk);
+}
+
+void RunButtonEditor(TCustomizerForm* Dialog, void (*Edit)(TCusBtnForm*)) {
+    gEditing = Dialog;
+    gEdit = Edit;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, EditorStep);
+    Dialog->BtnEditClick(Dialog->BtnEdit);
+    KillTimer(nullptr, timer);
+    gEditing = nullptr;
+}
+
+TImageList* SquareImages(TComponent* Owner, int Count) {
+    auto* images = Create<TImageList>(Owner);
+    for (int i = 0; i < Count; ++i) {
+        TBitmap square;
+        square.SetPixelFormat(pf24bit);
+        square.SetSize(16, 16);
+        images->AddMasked(&square, clFuchsia);
+    }
+    return images;
+}
+
 }  // namespace
 
 TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
@@ -497,5 +530,46 @@ TEST(Customizer, OkRefusesToWriteMoreItemsThanALoadTakes) {
                       L"Section Custom of " + file + L" would store more than 10000 toolbar items");
             EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
         }
+    }
+}
+
+// The button editor: the no-icon line stores no image and forces it, the
+// line of the current image leaves the force as it was; with the caption
+// not editable its label is disabled with its edit.
+TEST(Customizer, ButtonEditorStoresTheChosenIconAndFollowsTheEditableProperties) {
+    struct Case {
+        const char* Name;
+        bool CaptionEditable;
+        int Line;  // -1: the no-icon line
+        int ImageIndex;
+        bool Force;
+    } cases[] = {{"no icon", true, -1, -1, true}, {"the current icon", false, 1, 1, false}};
+    static int line, lines;
+    static bool labelEnabled, editEnabled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CustomizerFixture f;
+        f.Bar->SetImages(SquareImages(f.Form, 2));
+        f.Open->SetImageIndex(1);
+        f.Custom->GetButtonProperties()->SetCaption(c.CaptionEditable);
+        LoadedDialog dlg(f);
+        ASSERT_EQ(dlg.D->LstBxToolBarItems->GetItemIndex(), 0);
+        line = c.Line;
+        lines = 0;
+        labelEnabled = editEnabled = !c.CaptionEditable;
+        RunButtonEditor(dlg.D, [](TCusBtnForm* ed) {
+            labelEnabled = ed->LblBtnCaption->GetEnabled();
+            editEnabled = ed->EdtBtnCaption->GetEnabled();
+            lines = ed->CmBxGlyph->GetItems()->Count();
+            ed->CmBxGlyph->SetItemIndex(line >= 0 ? line : lines - 1);
+        });
+        EXPECT_EQ(lines, 3);
+        EXPECT_EQ(editEnabled, c.CaptionEditable);
+        EXPECT_EQ(labelEnabled, c.CaptionEditable);
+        auto* p = dynamic_cast<TATBItemProp*>(dlg.D->LstBxToolBarItems->GetItems()->Objects(0));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->FImageIndex, c.ImageIndex);
+        EXPECT_EQ(p->FForceImageIndex, c.Force);
+        EXPECT_TRUE(dlg.D->GetModified());
     }
 }
