@@ -381,13 +381,18 @@ void TAdvToolBarCustomizer::StoreBaseLayout(TMemIniFile& File) {
 // control made in code without a name was stored); a button gets its stored
 // command. A name that cannot name a component of the toolbar, not an
 // identifier or the name of another component it owns, would stop the
-// loading of the whole form: that entry is skipped instead.
+// loading of the whole form: that entry is skipped instead. A name the
+// toolbar's own control holds while an earlier layout set it aside (a
+// separator or glow button the dialog added, deleted and adds again under
+// the same name) brings that control back rather than losing the entry.
 TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index,
                                                    const String& Name, const String& ClassName) {
     TAdvToolBar* bar = FAdvToolBar;
-    if (!Name.empty() && (!IsValidIdent(Name) || bar->FindComponent(Name))) return nullptr;
+    if (!Name.empty() && !IsValidIdent(Name)) return nullptr;
     TControl* control = nullptr;
-    if (SameText(ClassName, kButtonClass)) {
+    if (TComponent* taken = Name.empty() ? nullptr : bar->FindComponent(Name)) {
+        control = TakeBackSetAside(taken, ClassName);
+    } else if (SameText(ClassName, kButtonClass)) {
         auto* b = Create<TAdvToolBarButton>(bar);
         b->SetName(Name);
         b->SetParent(bar);
@@ -397,7 +402,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         auto* sep = Create<TAdvToolBarSeparator>(bar);
         sep->SetName(Name);
         sep->SetParent(bar);
-        return sep;
+        control = sep;
     } else if (SameText(ClassName, kGlowButtonClass)) {
         auto* gb = Create<TAdvGlowButton>(bar);
         gb->SetName(Name);
@@ -408,7 +413,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         gb->SetAutoSize(true);
         control = gb;
     }
-    if (!control) return nullptr;
+    if (!control || dynamic_cast<TAdvToolBarSeparator*>(control)) return control;
     int id = Ini.ReadInteger(Section, Key(Index, L".CommandID"), -1);
     if (id >= 0 && id < FCommands->Count()) {
         TATBCommand* cmd = FCommands->GetItem(id);
@@ -418,6 +423,23 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) gb->FCommandID = id;
     }
     return control;
+}
+
+// The set-aside control Taken back on the toolbar when the stored class is
+// its own; null for any other component.
+TControl* TAdvToolBarCustomizer::TakeBackSetAside(TComponent* Taken, const String& ClassName) {
+    auto it = std::find(FDeleteItems.begin(), FDeleteItems.end(), Taken);
+    if (it == FDeleteItems.end()) return nullptr;
+    TControl* c = *it;
+    bool same = SameText(ClassName, kButtonClass)      ? dynamic_cast<TAdvToolBarButton*>(c) != nullptr
+                : SameText(ClassName, kSeparatorClass)  ? dynamic_cast<TAdvToolBarSeparator*>(c) != nullptr
+                : SameText(ClassName, kGlowButtonClass) ? dynamic_cast<TAdvCustomGlowButton*>(c) != nullptr
+                                                        : false;
+    if (!same) return nullptr;
+    FDeleteItems.erase(it);
+    c->SetParent(FAdvToolBar);
+    FAdvToolBar->AddToolBarControl(c);
+    return c;
 }
 
 // The stored picture, visibility, caption and hint, as far as the button

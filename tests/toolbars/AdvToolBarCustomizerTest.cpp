@@ -449,3 +449,41 @@ TEST(Customizer, ACommandsFreedActionIsLetGo) {
         EXPECT_EQ(made->GetAction(), nullptr);
     }
 }
+
+// A separator or glow button the dialog added, then deleted, then adds again
+// under the same name comes back: the toolbar still owns the one set aside,
+// whose name a new control cannot take. An entry of another class under
+// that name makes nothing.
+TEST(Customizer, AnItemAddedAgainUnderItsOldNameComesBack) {
+    CustomizerFixture f;
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    auto write = [&](std::vector<std::pair<const wchar_t*, const wchar_t*>> Entries) {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.EraseSection(L"Custom");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", static_cast<int>(Entries.size()));
+        for (size_t i = 0; i < Entries.size(); ++i) {
+            ini.WriteString(L"Custom", L"Name" + IntToStr(static_cast<int>(i)), Entries[i].first);
+            ini.WriteString(L"Custom", L"Name" + IntToStr(static_cast<int>(i)) + L".ClassName", Entries[i].second);
+            ini.WriteInteger(L"Custom", L"Name" + IntToStr(static_cast<int>(i)) + L".CommandID", 0);
+        }
+        f.Custom->ApplyCustomization();
+    };
+    const std::pair<const wchar_t*, const wchar_t*> open{L"Open", L"ADVTOOLBARBUTTON"},
+        sep{L"AdvToolBarSeparator1", L"ADVTOOLBARSEPARATOR"}, run{L"Run", L"ADVCUSTOMGLOWBUTTON"};
+    write({open, sep, run});
+    std::vector<TControl*> added = f.Order();
+    ASSERT_EQ(added.size(), 3u);
+    write({open});
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 4);
+    write({run, open, sep});
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{added[2], f.Open, added[1]}));
+    EXPECT_EQ(added[1]->GetParent(), f.Bar);
+    EXPECT_EQ(dynamic_cast<TAdvCustomGlowButton*>(added[2])->FCommandID, 0);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 2);
+    // The set-aside separator's name stored as a button's makes nothing.
+    write({open});
+    write({open, {L"AdvToolBarSeparator1", L"ADVTOOLBARBUTTON"}});
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open}));
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
