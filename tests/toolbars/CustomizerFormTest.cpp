@@ -546,6 +546,10 @@ TEST(Customizer, ButtonEditorStoresTheChosenIconAndFollowsTheEditableProperties)
     } cases[] = {{"no icon", true, -1, -1, true}, {"the current icon", false, 1, 1, false}};
     static int line, lines;
     static bool labelEnabled, editEnabled;
+    // The editor's layout: labels right-aligned on one column, the editors
+    // 12 pixels after it, OK ending at the middle and Cancel right after.
+    static TRect labelCaption, labelHint, editCaption, editHint, ok, cancel;
+    static int clientWidth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         CustomizerFixture f;
@@ -562,7 +566,19 @@ TEST(Customizer, ButtonEditorStoresTheChosenIconAndFollowsTheEditableProperties)
             editEnabled = ed->EdtBtnCaption->GetEnabled();
             lines = ed->CmBxGlyph->GetItems()->Count();
             ed->CmBxGlyph->SetItemIndex(line >= 0 ? line : lines - 1);
+            labelCaption = ed->LblBtnCaption->GetBoundsRect();
+            labelHint = ed->LblBtnHint->GetBoundsRect();
+            editCaption = ed->EdtBtnCaption->GetBoundsRect();
+            editHint = ed->EdtBtnHint->GetBoundsRect();
+            ok = ed->BtnOk->GetBoundsRect();
+            cancel = ed->BtnCancel->GetBoundsRect();
+            clientWidth = ed->GetClientWidth();
         });
+        EXPECT_EQ(labelCaption.Right, labelHint.Right);
+        EXPECT_EQ(editCaption.Left, labelCaption.Right + 12);
+        EXPECT_EQ(editHint.Left, editCaption.Left);
+        EXPECT_EQ(ok.Right, clientWidth / 2);
+        EXPECT_EQ(cancel.Left, ok.Right);
         EXPECT_EQ(lines, 3);
         EXPECT_EQ(editEnabled, c.CaptionEditable);
         EXPECT_EQ(labelEnabled, c.CaptionEditable);
@@ -571,5 +587,49 @@ TEST(Customizer, ButtonEditorStoresTheChosenIconAndFollowsTheEditableProperties)
         EXPECT_EQ(p->FImageIndex, c.ImageIndex);
         EXPECT_EQ(p->FForceImageIndex, c.Force);
         EXPECT_TRUE(dlg.D->GetModified());
+    }
+}
+
+// The toolbar settings laid out by which of their editors show.
+TEST(Customizer, ToolBarSettingsAreLaidOutByTheEditorsShown) {
+    struct Case {
+        bool Caption, Position, Large;
+        TPoint Check;  // where the large-icon box stands
+    } cases[] = {{true, true, true, {50, 43}},
+                 {false, true, true, {200, 19}},
+                 {false, false, true, {7, 16}},
+                 {true, false, true, {200, 19}},
+                 {false, false, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Caption << c.Position << c.Large);
+        CustomizerFixture f;
+        auto* dlg = Create<TCustomizerForm>(nullptr);
+        TScopeExit free([&] { Free(dlg); });
+        dlg->FToolBarCustomizer = f.Custom;
+        dlg->SetCaption(c.Caption);
+        dlg->SetGlyphPosition(c.Position);
+        dlg->ChkLargeIcon->SetVisible(c.Large);
+        const int height = dlg->GetClientHeight(), okTop = dlg->BtnOk->GetTop();
+        const int box = dlg->GroupBox2->GetHeight();
+        dlg->LoadComponents();
+        EXPECT_EQ(dlg->LblCaption->GetVisible(), c.Caption);
+        EXPECT_EQ(dlg->LblGlphPos->GetVisible(), c.Position);
+        if (c.Large) EXPECT_EQ(dlg->ChkLargeIcon->GetBoundsRect().TopLeft(), c.Check);
+        if (c.Caption)
+            EXPECT_EQ(dlg->EdtCaption->GetLeft(), dlg->LblCaption->GetLeft() + dlg->LblCaption->GetWidth() + 5);
+        if (c.Position) {
+            EXPECT_EQ(dlg->LblGlphPos->GetLeft() + dlg->LblGlphPos->GetWidth() + 5, dlg->CmBxGlphPos->GetLeft());
+            if (!c.Caption) EXPECT_EQ(dlg->LblGlphPos->GetLeft(), 6);
+        }
+        if (!c.Caption && !c.Position && !c.Large) {
+            EXPECT_FALSE(dlg->GroupBox2->GetVisible());
+            EXPECT_EQ(dlg->GetClientHeight(), height - box);
+            EXPECT_EQ(dlg->BtnOk->GetTop(), okTop - box);
+            EXPECT_EQ(dlg->BtnCancel->GetTop(), okTop - box);
+            EXPECT_EQ(dlg->BtnReset->GetTop(), okTop - box);
+        } else {
+            EXPECT_TRUE(dlg->GroupBox2->GetVisible());
+            EXPECT_EQ(dlg->GetClientHeight(), height);
+        }
     }
 }
