@@ -633,3 +633,59 @@ TEST(Customizer, ToolBarSettingsAreLaidOutByTheEditorsShown) {
         }
     }
 }
+
+// New names skip what the toolbar already has: buttons the names of its
+// components and those given in the same save, separators its children's.
+TEST(Customizer, NewItemsTakeNamesTheToolBarHasNotGiven) {
+    CustomizerFixture f;
+    Create<TComponent>(f.Bar)->SetName(L"advtoolbarbutton1");
+    auto* sep = Create<TAdvToolBarSeparator>(f.Form);
+    sep->SetName(L"AdvToolBarSeparator1");
+    sep->SetParent(f.Bar);
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    LoadedDialog dlg(f);
+    TCustomizerForm* d = dlg.D;
+    TListBox* list = d->LstBxToolBarItems;
+    list->SetItemIndex(list->GetItems()->Count() - 1);
+    d->AddButtonClick(d->AddButton);
+    d->AddButtonClick(d->AddButton);
+    d->SeparatorButtonClick(d->SeparatorButton);
+    ASSERT_EQ(list->GetItems()->Count(), 7);
+    auto* added = dynamic_cast<TATBItemProp*>(list->GetItems()->Objects(6));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->FCaption, L"AdvToolBarSeparator2");
+    ASSERT_TRUE(d->SaveComponents());
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"ADVTOOLBARBUTTON2");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"ADVTOOLBARBUTTON3");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name6", L""), L"AdvToolBarSeparator2");
+}
+
+// The move buttons follow the selection, and stay off without ReOrder.
+TEST(Customizer, MoveButtonsFollowTheSelectionAndReOrder) {
+    struct Case {
+        bool ReOrder;
+        int Lines, Selected;
+        bool Up, Down;
+    } cases[] = {{true, 3, 1, true, true}, {true, 3, 0, false, true}, {true, 3, 2, true, false},
+                 {true, 1, 0, false, false}, {false, 3, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ReOrder << " " << c.Lines << " " << c.Selected);
+        CustomizerFixture f;
+        f.Custom->GetOptions()->SetReOrder(c.ReOrder);
+        if (c.Lines == 1) {
+            delete f.Save;
+            delete f.Sep;
+        }
+        LoadedDialog dlg(f);
+        TCustomizerForm* d = dlg.D;
+        ASSERT_EQ(d->LstBxToolBarItems->GetItems()->Count(), c.Lines);
+        d->LstBxToolBarItems->SetItemIndex(c.Selected);
+        d->LstBxToolBarItemsClick(d->LstBxToolBarItems);
+        EXPECT_EQ(d->TopButton->GetEnabled(), c.Up);
+        EXPECT_EQ(d->UpButton->GetEnabled(), c.Up);
+        EXPECT_EQ(d->DownButton->GetEnabled(), c.Down);
+        EXPECT_EQ(d->BottomButton->GetEnabled(), c.Down);
+        EXPECT_TRUE(d->DeleteButton->GetEnabled());
+    }
+}
