@@ -120,6 +120,22 @@ TATBItemProp* TCustomizerForm::Record(int Index) const {
     return dynamic_cast<TATBItemProp*>(items->Objects(Index));
 }
 
+void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove || ComponentState().Contains(csDestroying) || !LstBxToolBarItems) return;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = items->Count() - 1; i >= 0; --i) {
+        TATBItemProp* p = Record(i);
+        if (!p || p->FATBItem != AComponent) continue;
+        int s = LstBxToolBarItems->GetItemIndex();
+        DeleteLine(i);
+        // The selection stays on its line, or on the line after a deleted
+        // selected one (the last when none follows).
+        if (s >= 0) LstBxToolBarItems->SetItemIndex(std::min(s > i ? s - 1 : s, items->Count() - 1));
+        UpdateButtons();
+    }
+}
+
 void TCustomizerForm::SetModified() {
     if (!FLoading) FModified = true;
 }
@@ -171,6 +187,9 @@ void TCustomizerForm::LoadComponents() {
         } else {
             items->Add(c->GetName());
         }
+        // The records point at the controls: one freed while the dialog
+        // shows must take its line along (Notification).
+        if (items->Objects(items->Count() - 1)) c->FreeNotification(this);
     }
     TATBCommands* cmds = FToolBarCustomizer->GetCommands();
     for (int i = 0; i < cmds->Count(); ++i) {
@@ -491,6 +510,13 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     FButtonEditor = ed;
     TModalResult r = ed->ShowModal();
     if (guard.Freed() || edGuard.Freed()) return;
+    // The line's control freed meanwhile took the line and its record along.
+    if (p) {
+        s = -1;
+        for (int i = 0; i < LstBxToolBarItems->GetItems()->Count() && s < 0; ++i)
+            if (Record(i) == p) s = i;
+        if (s < 0) p = nullptr;
+    }
     bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
                           dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     if (r == mrOk && editable) {

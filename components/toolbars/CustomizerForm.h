@@ -135,6 +135,10 @@ public:
     // The button editor while it is open (tests drive it).
     TCusBtnForm* GetButtonEditor() const { return FButtonEditor; }
 
+protected:
+    // A toolbar control freed while the dialog shows takes its line along.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     TCusBtnForm* FButtonEditor = nullptr;
     TATBItemProp* Record(int Index) const;

@@ -689,3 +689,46 @@ TEST(Customizer, MoveButtonsFollowTheSelectionAndReOrder) {
         EXPECT_TRUE(d->DeleteButton->GetEnabled());
     }
 }
+
+// A toolbar control freed while the dialog shows (here by OnBeforeDisplay,
+// after the dialog took the toolbar's items) leaves the list with its line:
+// neither painting the list nor OK reads the freed control.
+TEST(Customizer, AControlFreedWhileTheDialogShowsLeavesItsList) {
+    testsupport::TFaultingHeapScope heap;
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    struct Handler {
+        TAdvToolBarButton* Open;
+        void Before(TObject*) { delete Open; }
+    } handler{f.Open};
+    f.Custom->OnBeforeDisplay = TNotifyEvent(&handler, &Handler::Before);
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         TListBox* list = d->LstBxToolBarItems;
+                         ASSERT_EQ(list->GetItems()->Count(), 2);
+                         EXPECT_EQ(list->GetItems()->Strings(0), L"");
+                         RenderControl(list, clFuchsia);
+                         ClickLine(list, 1);
+                         ClickSpeed(d->TopButton);
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Sep, f.Save}));
+
+    // Freed while the button editor edits its line: the edit goes with it.
+    CustomizerFixture g;
+    LoadedDialog dlg(g);
+    static TAdvToolBarButton* freed;
+    freed = g.Save;
+    dlg.D->LstBxToolBarItems->SetItemIndex(1);
+    RunButtonEditor(dlg.D, [](TCusBtnForm* ed) {
+        ed->EdtBtnCaption->SetText(L"Keep");
+        delete freed;
+    });
+    TStrings* items = dlg.D->LstBxToolBarItems->GetItems();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Strings(1), L"Separator");
+    EXPECT_EQ(dlg.D->LstBxToolBarItems->GetItemIndex(), 1);
+    EXPECT_FALSE(dlg.D->GetModified());
+}
