@@ -732,3 +732,43 @@ TEST(Customizer, AControlFreedWhileTheDialogShowsLeavesItsList) {
     EXPECT_EQ(dlg.D->LstBxToolBarItems->GetItemIndex(), 1);
     EXPECT_FALSE(dlg.D->GetModified());
 }
+
+// The dialog is offered under the toolbar's right end, kept inside the work
+// area: moved up from its bottom edge, and left from its right edge.
+TEST(Customizer, DialogIsOfferedUnderTheToolBarsEndInsideTheWorkArea) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    struct Case {
+        bool NearCorner;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.NearCorner);
+        CustomizerFixture f;
+        f.Form->SetBounds(c.NearCorner ? work.right - 150 : work.left + 40, c.NearCorner ? work.bottom - 80 : work.top + 40,
+                          300, 100);
+        f.Form->Show();
+        struct Offer {
+            TAdvToolBarCustomizer* Custom;
+            int X = 0, Y = 0, Width = 0, Height = 0;
+            void CanShow(TObject*, int32_t& AX, int32_t& AY, bool& Can) {
+                X = AX;
+                Y = AY;
+                Width = Custom->GetShownDialog()->GetWidth();
+                Height = Custom->GetShownDialog()->GetHeight();
+                Can = false;
+            }
+        } offer{f.Custom};
+        f.Custom->OnCanShow = TCustomizerCanShowEvent(&offer, &Offer::CanShow);
+        f.Custom->ShowCustomizeDialog();
+        TPoint end = f.Form->ClientToScreen(
+            TPoint(f.Bar->GetLeft() + f.Bar->GetWidth() - 12, f.Bar->GetTop() + f.Bar->GetHeight() + 1));
+        ASSERT_GT(offer.Width, 0);
+        if (c.NearCorner) {
+            EXPECT_EQ(offer.X, work.right - offer.Width);
+            EXPECT_EQ(offer.Y, work.bottom - offer.Height - 2);
+        } else {
+            EXPECT_EQ(offer.X, end.X);
+            EXPECT_EQ(offer.Y, end.Y);
+        }
+    }
+}
