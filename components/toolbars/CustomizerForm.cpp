@@ -549,6 +549,28 @@ String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {
     }
 }
 
+// The caption names the glow button, but a component name must be an
+// identifier that no other component of the toolbar bears, or the layout's
+// load could not make the button (a caption such as "&Print", or a command
+// added twice): other characters become underscores, and a taken name gets
+// the first free number. An empty caption stays an empty name.
+String TCustomizerForm::NewGlowButtonName(const String& Text, std::vector<String>& Taken) {
+    if (Text.empty()) return Text;
+    String base = Text;
+    for (wchar_t& c : base)
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) c = L'_';
+    if (base[0] >= L'0' && base[0] <= L'9') base.insert(0, L"_");
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    auto used = [&](const String& Name) {
+        if (bar && bar->FindComponent(Name)) return true;
+        return std::any_of(Taken.begin(), Taken.end(), [&](const String& t) { return SameText(t, Name); });
+    };
+    String name = base;
+    for (int n = 1; used(name); ++n) name = base + IntToStr(n);
+    Taken.push_back(name);
+    return name;
+}
+
 bool TCustomizerForm::SaveComponents() {
     if (!FToolBarCustomizer || !FToolBarCustomizer->GetEnablePersistence() ||
         FToolBarCustomizer->GetFileName().empty())
@@ -609,7 +631,7 @@ bool TCustomizerForm::SaveComponents() {
             cls = L"ADVTOOLBARBUTTON";
             isButton = true;
         } else if (p->FIsGlowButton) {
-            name = items->Get(i);
+            name = NewGlowButtonName(items->Get(i), taken);
             cls = L"ADVCUSTOMGLOWBUTTON";
             isButton = true;
         } else if (p->FIsSeparator) {

@@ -78,6 +78,8 @@ public:
     // False when nothing could be written (persistence off or no file).
     bool SaveComponents();
     String NewButtonName(std::vector<String>& Taken);
+    // An added glow button's name, made from its caption (Text).
+    String NewGlowButtonName(const String& Text, std::vector<String>& Taken);
     String NewSeparatorName();
 
     // Controls, bound by name after the description is read.

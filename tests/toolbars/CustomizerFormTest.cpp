@@ -772,3 +772,30 @@ TEST(Customizer, DialogIsOfferedUnderTheToolBarsEndInsideTheWorkArea) {
         }
     }
 }
+
+// A glow button added in the dialog is named by its caption as far as a
+// component name allows: one captioned "&Print", or a command added twice,
+// still gets its button after OK.
+TEST(Customizer, AddedGlowButtonsGetNamesTheirLoadCanMake) {
+    CustomizerFixture f;
+    f.Custom->GetCommands()->Add()->SetCaption(L"&Print");
+    f.Custom->GetCommands()->Add()->SetCaption(L"9 Run");
+    LoadedDialog dlg(f);
+    TCustomizerForm* d = dlg.D;
+    d->LstBxToolBarItems->SetItemIndex(2);
+    for (int command : {0, 0, 1}) {
+        d->LstBxCommand->SetItemIndex(command);
+        d->AddGlowButtonClick(d->AddGlowButton);
+    }
+    ASSERT_TRUE(d->SaveComponents());
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"_Print");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"_Print1");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"_9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5.Caption", L""), L"9_Run");
+    }
+    f.Custom->ApplyCustomization();
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 6);
+    for (int i = 3; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
+}
