@@ -561,8 +561,12 @@ String TCustomizerForm::NewGlowButtonName(const String& Text, std::vector<String
         if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) c = L'_';
     if (base[0] >= L'0' && base[0] <= L'9') base.insert(0, L"_");
     TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    // A control on the toolbar bearing the name would be found for it, even
+    // one whose line the user deleted.
     auto used = [&](const String& Name) {
         if (bar && bar->FindComponent(Name)) return true;
+        for (int i = 0; bar && i < bar->GetToolBarControlCount(); ++i)
+            if (SameText(bar->GetToolBarControls(i)->GetName(), Name)) return true;
         return std::any_of(Taken.begin(), Taken.end(), [&](const String& t) { return SameText(t, Name); });
     };
     String name = base;

@@ -780,22 +780,28 @@ TEST(Customizer, AddedGlowButtonsGetNamesTheirLoadCanMake) {
     CustomizerFixture f;
     f.Custom->GetCommands()->Add()->SetCaption(L"&Print");
     f.Custom->GetCommands()->Add()->SetCaption(L"9 Run");
+    f.Custom->GetCommands()->Add()->SetCaption(L"Open");
     LoadedDialog dlg(f);
     TCustomizerForm* d = dlg.D;
-    d->LstBxToolBarItems->SetItemIndex(2);
-    for (int command : {0, 0, 1}) {
+    // The toolbar's Open, its line deleted, still holds its name.
+    d->LstBxToolBarItems->SetItemIndex(0);
+    d->DeleteButtonClick(d->DeleteButton);
+    d->LstBxToolBarItems->SetItemIndex(1);
+    for (int command : {0, 0, 1, 2}) {
         d->LstBxCommand->SetItemIndex(command);
         d->AddGlowButtonClick(d->AddGlowButton);
     }
     ASSERT_TRUE(d->SaveComponents());
     {
         TIniFile ini(f.Dir.File(L"custom.ini"));
-        EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"_Print");
-        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"_Print1");
-        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"_9_Run");
-        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5.Caption", L""), L"9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"_Print");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"_Print1");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"_9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4.Caption", L""), L"9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"Open1");
     }
     f.Custom->ApplyCustomization();
     ASSERT_EQ(f.Bar->GetToolBarControlCount(), 6);
-    for (int i = 3; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
+    EXPECT_EQ(f.Open->GetParent(), nullptr);
+    for (int i = 2; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
 }
