@@ -35,16 +35,15 @@ void TCusBtnForm::OkBitBtnClick(TObject*) { SetModalResult(mrOk); }
 
 namespace {
 
-// A line of an icon list: the toolbar's image of that index, or the last
-// line's text (no icon), centred on the height of Sample.
-void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect,
-                  const wchar_t* Sample) {
+// A line of an icon list: the toolbar's image of that index; the last line
+// (no icon) only filled, its text drawn by DrawLastLineText.
+void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect) {
     Canvas->FillRect(Rect);
-    (void)Sample;
     if (Index == Count - 1) return;
     if (Images && Index >= 0 && Index < Images->GetCount()) Images->Draw(Canvas, Rect.Left + 2, Rect.Top + 2, Index);
 }
 
+// The last line's text at x = 4, centred on the height of Sample.
 void DrawLastLineText(TCanvas* Canvas, const String& Text, const TRect& Rect, const wchar_t* Sample) {
     int h = Canvas->TextHeight(Sample);
     Canvas->TextOut(Rect.Left + 4, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2, Text);
@@ -56,7 +55,7 @@ void TCusBtnForm::CmBxGlyphDrawItem(TWinControl*, int Index, TRect Rect, TOwnerD
     TCanvas* c = CmBxGlyph->GetCanvas();
     TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
     int count = CmBxGlyph->GetItems()->Count();
-    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"X");
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect);
     if (Index == count - 1) DrawLastLineText(c, CmBxGlyph->GetItems()->Strings(Index), Rect, L"X");
 }
 
@@ -663,7 +662,7 @@ void TCustomizerForm::CmBxIconDrawItem(TWinControl*, int Index, TRect Rect, TOwn
     TCanvas* c = CmBxIcon->GetCanvas();
     TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
     int count = CmBxIcon->GetItems()->Count();
-    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"Wg");
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect);
     if (Index == count - 1) DrawLastLineText(c, CmBxIcon->GetItems()->Strings(Index), Rect, L"Wg");
 }
 
