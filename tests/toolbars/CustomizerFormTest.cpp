@@ -614,12 +614,17 @@ TEST(Customizer, ToolBarSettingsAreLaidOutByTheEditorsShown) {
         dlg->LoadComponents();
         EXPECT_EQ(dlg->LblCaption->GetVisible(), c.Caption);
         EXPECT_EQ(dlg->LblGlphPos->GetVisible(), c.Position);
-        if (c.Large) EXPECT_EQ(dlg->ChkLargeIcon->GetBoundsRect().TopLeft(), c.Check);
-        if (c.Caption)
+        if (c.Large) {
+            EXPECT_EQ(dlg->ChkLargeIcon->GetBoundsRect().TopLeft(), c.Check);
+        }
+        if (c.Caption) {
             EXPECT_EQ(dlg->EdtCaption->GetLeft(), dlg->LblCaption->GetLeft() + dlg->LblCaption->GetWidth() + 5);
+        }
         if (c.Position) {
             EXPECT_EQ(dlg->LblGlphPos->GetLeft() + dlg->LblGlphPos->GetWidth() + 5, dlg->CmBxGlphPos->GetLeft());
-            if (!c.Caption) EXPECT_EQ(dlg->LblGlphPos->GetLeft(), 6);
+            if (!c.Caption) {
+                EXPECT_EQ(dlg->LblGlphPos->GetLeft(), 6);
+            }
         }
         if (!c.Caption && !c.Position && !c.Large) {
             EXPECT_FALSE(dlg->GroupBox2->GetVisible());
