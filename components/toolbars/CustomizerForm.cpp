@@ -679,8 +679,10 @@ void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect R
             if (glyph && !glyph->Empty()) {
                 c->Draw(Rect.Left + 2, Rect.Top + 2, glyph);
                 x += glyph->GetWidth();
-            } else if (images && p->FImageIndex >= 0) {
-                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
+            } else if (images && b->GetImageIndex() >= 0) {
+                // The room follows the button's own image, so the line keeps
+                // its text in place when the editor took the image away.
+                if (p->FImageIndex >= 0) images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
                 x += images->GetWidth() + 8;
             } else if (images) {
                 x += images->GetWidth();

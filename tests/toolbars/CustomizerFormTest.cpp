@@ -810,3 +810,31 @@ TEST(Customizer, AddedGlowButtonsGetNamesTheirLoadCanMake) {
     EXPECT_EQ(f.Open->GetParent(), nullptr);
     for (int i = 2; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
 }
+
+// A toolbar button line keeps the room of the button's image when the editor
+// took the image away: its text starts where its neighbour's does.
+TEST(Customizer, AButtonLineKeepsItsImagesRoomWithoutTheImage) {
+    CustomizerFixture f;
+    f.Bar->SetImages(SquareImages(f.Form, 2));
+    for (TAdvToolBarButton* b : {f.Open, f.Save}) {
+        b->SetImageIndex(1);
+        b->SetCaption(L"WW");
+    }
+    LoadedDialog dlg(f);
+    TListBox* list = dlg.D->LstBxToolBarItems;
+    dynamic_cast<TATBItemProp*>(list->GetItems()->Objects(0))->FImageIndex = -1;
+    list->SetItemIndex(-1);  // both lines in the same colours
+    auto bmp = RenderControl(list, clFuchsia);
+    // The first dark pixel right of the image, on each of the two lines.
+    auto textStart = [&](int Line) -> int {
+        RECT r{};
+        SendMessageW(list->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Line), reinterpret_cast<LPARAM>(&r));
+        for (int x = r.left + 20; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                if ((bmp->Pixel(x, y) & 0xFFFFFF) == 0) return x - r.left;
+        return -1;
+    };
+    int first = textStart(0), second = textStart(1);
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(first, second);
+}
