@@ -30,10 +30,6 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
     return (G >= 0 && G <= 3) ? static_cast<AdvToolBar::TGlyphPosition>(G) : AdvToolBar::gpLeft;
 }
 
-// No toolbar holds more entries than this: a section that stores more is
-// refused whole, as a file too large is, rather than cut at the bound.
-constexpr int kMaxStoredItems = 10000;
-
 // The index of an entry's class key ("Name" + i + ".ClassName", as Key
 // writes it), or -1 for any other key.
 int ClassKeyIndex(const String& Ident) {
@@ -72,14 +68,11 @@ TAdvToolBarCustomizer::TStoredEntries TAdvToolBarCustomizer::ReadStoredEntries(T
     }
     std::sort(result.Indexes.begin(), result.Indexes.end());
     result.Indexes.erase(std::unique(result.Indexes.begin(), result.Indexes.end()), result.Indexes.end());
-    if (result.Indexes.size() > static_cast<size_t>(kMaxStoredItems))
+    if (result.Indexes.size() > static_cast<size_t>(kMaxStoredToolBarItems))
         throw EIniFileException(L"Section " + Section + L" of " + Ini.GetFileName() + L" stores more than " +
-                                IntToStr(kMaxStoredItems) + L" toolbar items");
+                                IntToStr(kMaxStoredToolBarItems) + L" toolbar items");
     return result;
 }
-
-namespace {
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Commands
@@ -91,8 +84,18 @@ void TATBCommand::SetCaption(const String& Value) {
     FCaption = s;
 }
 
+TATBCommand::~TATBCommand() { SetAction(nullptr); }
+
+TComponent* TATBCommand::Watcher() const {
+    auto* commands = dynamic_cast<TATBCommands*>(GetCollection());
+    return commands ? dynamic_cast<TComponent*>(commands->Owner()) : nullptr;
+}
+
 void TATBCommand::SetAction(TBasicAction* Value) {
-    FAction = Value;
+    if (TComponent* watcher = Watcher())
+        SetWatched(watcher, FAction, Value);
+    else
+        FAction = Value;
     if (auto* a = dynamic_cast<TCustomAction*>(Value)) SetCaption(a->GetCaption());
 }
 
@@ -109,6 +112,12 @@ TATBCommands::TATBCommands(TPersistent* AOwner)
     : TCollection(CollectionItemClass<TATBCommand>()), FOwner(AOwner) {}
 
 TPersistent* TATBCommands::GetOwner() const { return FOwner; }
+
+bool TATBCommands::HoldsAction(const TComponent* Action) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->GetAction() == Action) return true;
+    return false;
+}
 
 void TButtonProperties::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TButtonProperties*>(Source)) {
@@ -142,8 +151,6 @@ void TDialogSettings::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    TNotifyEvent keep;
-    (void)keep;
     FToolBarLabel = s->FToolBarLabel;
     FCommandLabel = s->FCommandLabel;
     FCaptionLabel = s->FCaptionLabel;
@@ -207,10 +214,14 @@ TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
         dlg->FToolBarCustomizer = nullptr;
         delete dlg;
     }
-    delete FCommands;
+    delete std::exchange(FCommands, nullptr);
     delete FButtonProperties;
     delete FOptions;
     delete FDialogSettings;
+}
+
+bool TAdvToolBarCustomizer::StillRefersTo(const TComponent* AComponent) const {
+    return (FCommands && FCommands->HoldsAction(AComponent)) || TComponent::StillRefersTo(AComponent);
 }
 
 void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
@@ -219,6 +230,7 @@ void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Oper
     if (AComponent == FAdvToolBar) SetAdvToolBar(nullptr);
     if (AComponent == FLargeImages) SetLargeImages(nullptr);
     if (AComponent == FSmallImages) SetSmallImages(nullptr);
+    for (int i = 0; i < FCommands->Count(); ++i) ClearWatched(FCommands->GetItem(i)->FAction, AComponent);
     for (auto it = FDeleteItems.begin(); it != FDeleteItems.end();)
         it = *it == AComponent ? FDeleteItems.erase(it) : it + 1;
 }
@@ -369,13 +381,18 @@ void TAdvToolBarCustomizer::StoreBaseLayout(TMemIniFile& File) {
 // control made in code without a name was stored); a button gets its stored
 // command. A name that cannot name a component of the toolbar, not an
 // identifier or the name of another component it owns, would stop the
-// loading of the whole form: that entry is skipped instead.
+// loading of the whole form: that entry is skipped instead. A name the
+// toolbar's own control holds while an earlier layout set it aside (a
+// separator or glow button the dialog added, deleted and adds again under
+// the same name) brings that control back rather than losing the entry.
 TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index,
                                                    const String& Name, const String& ClassName) {
     TAdvToolBar* bar = FAdvToolBar;
-    if (!Name.empty() && (!IsValidIdent(Name) || bar->FindComponent(Name))) return nullptr;
+    if (!Name.empty() && !IsValidIdent(Name)) return nullptr;
     TControl* control = nullptr;
-    if (SameText(ClassName, kButtonClass)) {
+    if (TComponent* taken = Name.empty() ? nullptr : bar->FindComponent(Name)) {
+        control = TakeBackSetAside(taken, ClassName);
+    } else if (SameText(ClassName, kButtonClass)) {
         auto* b = Create<TAdvToolBarButton>(bar);
         b->SetName(Name);
         b->SetParent(bar);
@@ -385,7 +402,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         auto* sep = Create<TAdvToolBarSeparator>(bar);
         sep->SetName(Name);
         sep->SetParent(bar);
-        return sep;
+        control = sep;
     } else if (SameText(ClassName, kGlowButtonClass)) {
         auto* gb = Create<TAdvGlowButton>(bar);
         gb->SetName(Name);
@@ -396,7 +413,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         gb->SetAutoSize(true);
         control = gb;
     }
-    if (!control) return nullptr;
+    if (!control || dynamic_cast<TAdvToolBarSeparator*>(control)) return control;
     int id = Ini.ReadInteger(Section, Key(Index, L".CommandID"), -1);
     if (id >= 0 && id < FCommands->Count()) {
         TATBCommand* cmd = FCommands->GetItem(id);
@@ -406,6 +423,23 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const St
         if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) gb->FCommandID = id;
     }
     return control;
+}
+
+// The set-aside control Taken back on the toolbar when the stored class is
+// its own; null for any other component.
+TControl* TAdvToolBarCustomizer::TakeBackSetAside(TComponent* Taken, const String& ClassName) {
+    auto it = std::find(FDeleteItems.begin(), FDeleteItems.end(), Taken);
+    if (it == FDeleteItems.end()) return nullptr;
+    TControl* c = *it;
+    bool same = SameText(ClassName, kButtonClass)      ? dynamic_cast<TAdvToolBarButton*>(c) != nullptr
+                : SameText(ClassName, kSeparatorClass)  ? dynamic_cast<TAdvToolBarSeparator*>(c) != nullptr
+                : SameText(ClassName, kGlowButtonClass) ? dynamic_cast<TAdvCustomGlowButton*>(c) != nullptr
+                                                        : false;
+    if (!same) return nullptr;
+    FDeleteItems.erase(it);
+    c->SetParent(FAdvToolBar);
+    FAdvToolBar->AddToolBarControl(c);
+    return c;
 }
 
 // The stored picture, visibility, caption and hint, as far as the button

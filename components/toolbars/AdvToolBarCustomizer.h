@@ -70,6 +70,9 @@ public:
     TNotifyEvent OnAfterPost;
     TCustomizerCanShowEvent OnCanShow;
 
+    // The commands' actions are watched through the customizer.
+    bool StillRefersTo(const TComponent* AComponent) const override;
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -91,6 +94,7 @@ private:
     // The steps of ApplyCustomization for the stored entry Index of Section.
     TControl* MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index, const String& Name,
                                 const String& ClassName);
+    TControl* TakeBackSetAside(TComponent* Taken, const String& ClassName);
     void ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control);
     void OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition);
     void SetAsideUnstoredControls(size_t StoredCount);

@@ -9,11 +9,16 @@
 
 class TBasicAction;
 
+// No toolbar holds more entries than this: a stored layout of more is
+// refused whole, when read and when written, rather than cut at the bound.
+constexpr int kMaxStoredToolBarItems = 10000;
+
 class TATBCommand : public TCollectionItem {
     T_PUBLISHED_CLASS(TATBCommand, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TATBCommand(TCollection* Collection) : TCollectionItem(Collection) {}
+    ~TATBCommand() override;
     void Assign(TPersistent* Source) override;
 
     const String& GetCaption() const { return FCaption; }
@@ -22,10 +27,14 @@ public:
     int32_t GetItemIndex() const { return FItemIndex; }
     void SetItemIndex(int32_t Value) { FItemIndex = Value; }
     TBasicAction* GetAction() const { return FAction; }
+    // Watched through the customizer that holds the command: an action freed
+    // elsewhere leaves the command without one, never dangling.
     void SetAction(TBasicAction* Value);
     TNotifyEvent OnExecute;
 
 private:
+    friend class TAdvToolBarCustomizer;
+    TComponent* Watcher() const;
     String FCaption;
     int32_t FItemIndex = -1;
     TBasicAction* FAction = nullptr;
@@ -40,6 +49,8 @@ public:
     TATBCommand* GetItem(int Index) const { return static_cast<TATBCommand*>(TCollection::GetItem(Index)); }
     void SetItem(int Index, TATBCommand* Value) { TCollection::SetItem(Index, Value); }
     TNotifyEvent OnChange;
+    // Whether a command holds Action.
+    bool HoldsAction(const TComponent* Action) const;
 
 protected:
     TPersistent* GetOwner() const override;

@@ -35,16 +35,15 @@ void TCusBtnForm::OkBitBtnClick(TObject*) { SetModalResult(mrOk); }
 
 namespace {
 
-// A line of an icon list: the toolbar's image of that index, or the last
-// line's text (no icon), centred on the height of Sample.
-void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect,
-                  const wchar_t* Sample) {
+// A line of an icon list: the toolbar's image of that index; the last line
+// (no icon) only filled, its text drawn by DrawLastLineText.
+void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect) {
     Canvas->FillRect(Rect);
-    (void)Sample;
     if (Index == Count - 1) return;
     if (Images && Index >= 0 && Index < Images->GetCount()) Images->Draw(Canvas, Rect.Left + 2, Rect.Top + 2, Index);
 }
 
+// The last line's text at x = 4, centred on the height of Sample.
 void DrawLastLineText(TCanvas* Canvas, const String& Text, const TRect& Rect, const wchar_t* Sample) {
     int h = Canvas->TextHeight(Sample);
     Canvas->TextOut(Rect.Left + 4, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2, Text);
@@ -56,7 +55,7 @@ void TCusBtnForm::CmBxGlyphDrawItem(TWinControl*, int Index, TRect Rect, TOwnerD
     TCanvas* c = CmBxGlyph->GetCanvas();
     TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
     int count = CmBxGlyph->GetItems()->Count();
-    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"X");
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect);
     if (Index == count - 1) DrawLastLineText(c, CmBxGlyph->GetItems()->Strings(Index), Rect, L"X");
 }
 
@@ -120,6 +119,22 @@ TATBItemProp* TCustomizerForm::Record(int Index) const {
     return dynamic_cast<TATBItemProp*>(items->Objects(Index));
 }
 
+void TCustomizerForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove || ComponentState().Contains(csDestroying) || !LstBxToolBarItems) return;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = items->Count() - 1; i >= 0; --i) {
+        TATBItemProp* p = Record(i);
+        if (!p || p->FATBItem != AComponent) continue;
+        int s = LstBxToolBarItems->GetItemIndex();
+        DeleteLine(i);
+        // The selection stays on its line, or on the line after a deleted
+        // selected one (the last when none follows).
+        if (s >= 0) LstBxToolBarItems->SetItemIndex(std::min(s > i ? s - 1 : s, items->Count() - 1));
+        UpdateButtons();
+    }
+}
+
 void TCustomizerForm::SetModified() {
     if (!FLoading) FModified = true;
 }
@@ -171,6 +186,9 @@ void TCustomizerForm::LoadComponents() {
         } else {
             items->Add(c->GetName());
         }
+        // The records point at the controls: one freed while the dialog
+        // shows must take its line along (Notification).
+        if (items->Objects(items->Count() - 1)) c->FreeNotification(this);
     }
     TATBCommands* cmds = FToolBarCustomizer->GetCommands();
     for (int i = 0; i < cmds->Count(); ++i) {
@@ -456,6 +474,7 @@ void TCustomizerForm::BtnEditClick(TObject*) {
             ed->CmBxGlyph->SetItemIndex(p->FImageIndex);
     }
     ed->EdtBtnCaption->SetEnabled(bp->GetCaption());
+    ed->LblBtnCaption->SetEnabled(ed->EdtBtnCaption->GetEnabled());
     ed->EdtBtnHint->SetVisible(bp->GetHint());
     ed->CmBxGlyph->SetVisible(bp->GetGlyph());
     ed->ChkBtnShowCap->SetVisible(bp->GetShowCaption());
@@ -490,6 +509,13 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     FButtonEditor = ed;
     TModalResult r = ed->ShowModal();
     if (guard.Freed() || edGuard.Freed()) return;
+    // The line's control freed meanwhile took the line and its record along.
+    if (p) {
+        s = -1;
+        for (int i = 0; i < LstBxToolBarItems->GetItems()->Count() && s < 0; ++i)
+            if (Record(i) == p) s = i;
+        if (s < 0) p = nullptr;
+    }
     bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
                           dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     if (r == mrOk && editable) {
@@ -522,16 +548,54 @@ String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {
     }
 }
 
+// The caption names the glow button, but a component name must be an
+// identifier that no other component of the toolbar bears, or the layout's
+// load could not make the button (a caption such as "&Print", or a command
+// added twice): other characters become underscores, and a taken name gets
+// the first free number. An empty caption stays an empty name.
+String TCustomizerForm::NewGlowButtonName(const String& Text, std::vector<String>& Taken) {
+    if (Text.empty()) return Text;
+    String base = Text;
+    for (wchar_t& c : base)
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) c = L'_';
+    if (base[0] >= L'0' && base[0] <= L'9') base.insert(0, L"_");
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    // A control on the toolbar bearing the name would be found for it, even
+    // one whose line the user deleted.
+    auto used = [&](const String& Name) {
+        if (bar && bar->FindComponent(Name)) return true;
+        for (int i = 0; bar && i < bar->GetToolBarControlCount(); ++i)
+            if (SameText(bar->GetToolBarControls(i)->GetName(), Name)) return true;
+        return std::any_of(Taken.begin(), Taken.end(), [&](const String& t) { return SameText(t, Name); });
+    };
+    String name = base;
+    for (int n = 1; used(name); ++n) name = base + IntToStr(n);
+    Taken.push_back(name);
+    return name;
+}
+
 bool TCustomizerForm::SaveComponents() {
     if (!FToolBarCustomizer || !FToolBarCustomizer->GetEnablePersistence() ||
         FToolBarCustomizer->GetFileName().empty())
         return false;
     TStrings* items = LstBxToolBarItems->GetItems();
+    String s = FToolBarCustomizer->LayoutSection();
+    // A layout that the next load would refuse is not written: the user
+    // hears so and the file keeps the layout it had.
+    int stored = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        TATBItemProp* p = Record(i);
+        if (!p || !p->FATBItem || dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
+            dynamic_cast<TAdvToolBarSeparator*>(p->FATBItem) || dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem))
+            ++stored;
+    }
+    if (stored > kMaxStoredToolBarItems)
+        throw EIniFileException(L"Section " + s + L" of " + FToolBarCustomizer->LayoutFilePath() +
+                                L" would store more than " + IntToStr(kMaxStoredToolBarItems) + L" toolbar items");
     std::vector<String> taken;
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    String s = FToolBarCustomizer->LayoutSection();
     // The section is written whole, in one write: the keys stored before
     // are gone with it.
     TMemIniFile ini(FToolBarCustomizer->LayoutFilePath());
@@ -570,7 +634,7 @@ bool TCustomizerForm::SaveComponents() {
             cls = L"ADVTOOLBARBUTTON";
             isButton = true;
         } else if (p->FIsGlowButton) {
-            name = items->Get(i);
+            name = NewGlowButtonName(items->Get(i), taken);
             cls = L"ADVCUSTOMGLOWBUTTON";
             isButton = true;
         } else if (p->FIsSeparator) {
@@ -598,7 +662,7 @@ void TCustomizerForm::CmBxIconDrawItem(TWinControl*, int Index, TRect Rect, TOwn
     TCanvas* c = CmBxIcon->GetCanvas();
     TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
     int count = CmBxIcon->GetItems()->Count();
-    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"Wg");
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect);
     if (Index == count - 1) DrawLastLineText(c, CmBxIcon->GetItems()->Strings(Index), Rect, L"Wg");
 }
 
@@ -615,8 +679,10 @@ void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect R
             if (glyph && !glyph->Empty()) {
                 c->Draw(Rect.Left + 2, Rect.Top + 2, glyph);
                 x += glyph->GetWidth();
-            } else if (images && p->FImageIndex >= 0) {
-                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
+            } else if (images && b->GetImageIndex() >= 0) {
+                // The room follows the button's own image, so the line keeps
+                // its text in place when the editor took the image away.
+                if (p->FImageIndex >= 0) images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
                 x += images->GetWidth() + 8;
             } else if (images) {
                 x += images->GetWidth();

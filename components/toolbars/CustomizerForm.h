@@ -78,6 +78,8 @@ public:
     // False when nothing could be written (persistence off or no file).
     bool SaveComponents();
     String NewButtonName(std::vector<String>& Taken);
+    // An added glow button's name, made from its caption (Text).
+    String NewGlowButtonName(const String& Text, std::vector<String>& Taken);
     String NewSeparatorName();
 
     // Controls, bound by name after the description is read.
@@ -134,6 +136,10 @@ public:
     void LstBxToolBarItemsMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The button editor while it is open (tests drive it).
     TCusBtnForm* GetButtonEditor() const { return FButtonEditor; }
+
+protected:
+    // A toolbar control freed while the dialog shows takes its line along.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TCusBtnForm* FButtonEditor = nullptr;

@@ -3,8 +3,10 @@
 // creating, detaching), and the base layout restored.
 #include <gtest/gtest.h>
 
+#include "ActnList.h"
 #include "AdvToolBarCustomizer.h"
 #include "CustomizerFixture.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "IniFiles.h"
 #include "ImgList.h"
@@ -409,4 +411,79 @@ TEST(Customizer, TenThousandStoredEntriesApplyInTheirOrder) {
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 3), f.Sep);
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 2), f.Save);
     EXPECT_EQ(f.Bar->GetToolBarControls(n - 1), f.Open);
+}
+
+// A command's action freed elsewhere, by the commands' own form or by
+// another owner, leaves the command without one: a button the layout makes
+// for the command later takes no freed action. Two commands share one
+// action, and one of them going does not end the watch of the other.
+TEST(Customizer, ACommandsFreedActionIsLetGo) {
+    for (bool sameOwner : {true, false}) {
+        SCOPED_TRACE(sameOwner ? "the form's action" : "another owner's action");
+        testsupport::TFaultingHeapScope heap;
+        CustomizerFixture f;
+        auto* other = Create<TComponent>(nullptr);
+        TScopeExit freeOther([&] { delete other; });
+        auto* action = Create<TAction>(sameOwner ? static_cast<TComponent*>(f.Form) : other);
+        action->SetCaption(L"Print All");
+        TATBCommands* commands = f.Custom->GetCommands();
+        commands->Add()->SetAction(action);
+        commands->Add()->SetAction(action);
+        EXPECT_EQ(commands->GetItem(1)->GetCaption(), L"Print_All");
+        commands->Delete(0);
+        delete action;
+        ASSERT_EQ(commands->Count(), 1);
+        EXPECT_EQ(commands->GetItem(0)->GetAction(), nullptr);
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+            ini.WriteString(L"Custom", L"Name0", L"ADVTOOLBARBUTTON1");
+            ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+            ini.WriteInteger(L"Custom", L"Name0.CommandID", 0);
+        }
+        f.Custom->ApplyCustomization();
+        ASSERT_EQ(f.Bar->GetToolBarControlCount(), 1);
+        auto* made = dynamic_cast<TAdvToolBarButton*>(f.Bar->GetToolBarControls(0));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCommandID(), 0);
+        EXPECT_EQ(made->GetAction(), nullptr);
+    }
+}
+
+// A separator or glow button the dialog added, then deleted, then adds again
+// under the same name comes back: the toolbar still owns the one set aside,
+// whose name a new control cannot take. An entry of another class under
+// that name makes nothing.
+TEST(Customizer, AnItemAddedAgainUnderItsOldNameComesBack) {
+    CustomizerFixture f;
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    auto write = [&](std::vector<std::pair<const wchar_t*, const wchar_t*>> Entries) {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.EraseSection(L"Custom");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", static_cast<int>(Entries.size()));
+        for (size_t i = 0; i < Entries.size(); ++i) {
+            ini.WriteString(L"Custom", L"Name" + IntToStr(static_cast<int>(i)), Entries[i].first);
+            ini.WriteString(L"Custom", L"Name" + IntToStr(static_cast<int>(i)) + L".ClassName", Entries[i].second);
+            ini.WriteInteger(L"Custom", L"Name" + IntToStr(static_cast<int>(i)) + L".CommandID", 0);
+        }
+        f.Custom->ApplyCustomization();
+    };
+    const std::pair<const wchar_t*, const wchar_t*> open{L"Open", L"ADVTOOLBARBUTTON"},
+        sep{L"AdvToolBarSeparator1", L"ADVTOOLBARSEPARATOR"}, run{L"Run", L"ADVCUSTOMGLOWBUTTON"};
+    write({open, sep, run});
+    std::vector<TControl*> added = f.Order();
+    ASSERT_EQ(added.size(), 3u);
+    write({open});
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 4);
+    write({run, open, sep});
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{added[2], f.Open, added[1]}));
+    EXPECT_EQ(added[1]->GetParent(), f.Bar);
+    EXPECT_EQ(dynamic_cast<TAdvCustomGlowButton*>(added[2])->FCommandID, 0);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 2);
+    // The set-aside separator's name stored as a button's makes nothing.
+    write({open});
+    write({open, {L"AdvToolBarSeparator1", L"ADVTOOLBARBUTTON"}});
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open}));
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }

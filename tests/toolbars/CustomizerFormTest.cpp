@@ -76,6 +76,51 @@ void RunDialog(CustomizerFixture& f, std::vector<void (*)(TCustomizerForm*)> Ste
     gDialog = nullptr;
 }
 
+// The item dialog filled for the fixture's customizer as it would show,
+// driven without its modal loop.
+struct LoadedDialog {
+    explicit LoadedDialog(CustomizerFixture& f) {
+        D = Create<TCustomizerForm>(nullptr);
+        D->FToolBarCustomizer = f.Custom;
+        D->LoadComponents();
+    }
+    ~LoadedDialog() { Free(D); }
+    TCustomizerForm* D;
+};
+
+// The button editor that BtnEditClick runs modally: Edit acts in it, then
+// it closes with OK.
+TCustomizerForm* gEditing = nullptr;
+void (*gEdit)(TCusBtnForm*) = nullptr;
+
+void CALLBACK EditorStep(HWND, UINT, UINT_PTR, DWORD) {
+    TCusBtnForm* ed = gEditing ? gEditing->GetButtonEditor() : nullptr;
+    if (!ed || !ed->GetVisible() || !gEdit) return;
+    gEdit(ed);
+    gEdit = nullptr;
+    ed->SetModalResult(mrOk);
+}
+
+void RunButtonEditor(TCustomizerForm* Dialog, void (*Edit)(TCusBtnForm*)) {
+    gEditing = Dialog;
+    gEdit = Edit;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, EditorStep);
+    Dialog->BtnEditClick(Dialog->BtnEdit);
+    KillTimer(nullptr, timer);
+    gEditing = nullptr;
+}
+
+TImageList* SquareImages(TComponent* Owner, int Count) {
+    auto* images = Create<TImageList>(Owner);
+    for (int i = 0; i < Count; ++i) {
+        TBitmap square;
+        square.SetPixelFormat(pf24bit);
+        square.SetSize(16, 16);
+        images->AddMasked(&square, clFuchsia);
+    }
+    return images;
+}
+
 }  // namespace
 
 TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
@@ -460,4 +505,336 @@ TEST(Customizer, FreeingTheCustomizerWhileItsDialogShowsTouchesNothingFreed) {
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+// OK never writes a layout that the next load would refuse: at the bound it
+// is written, past it the user hears why and the file stays as it was.
+TEST(Customizer, OkRefusesToWriteMoreItemsThanALoadTakes) {
+    for (int lines : {10000, 10001}) {
+        SCOPED_TRACE(lines);
+        CustomizerFixture f;
+        LoadedDialog dlg(f);
+        TStrings* items = dlg.D->LstBxToolBarItems->GetItems();
+        items->BeginUpdate();
+        while (items->Count() < lines) items->Add(L"Other" + IntToStr(items->Count()));
+        items->EndUpdate();
+        const String file = f.Dir.File(L"custom.ini");
+        const AnsiString before = ReadFileBytes(file);
+        if (lines <= 10000) {
+            EXPECT_TRUE(dlg.D->SaveComponents());
+            TMemIniFile ini(file);
+            EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), lines);
+            EXPECT_EQ(ini.ReadString(L"Custom", L"Name" + IntToStr(lines - 1) + L".ClassName", L""), L"-1");
+        } else {
+            EXPECT_EQ(MessageOf<EIniFileException>([&] { dlg.D->SaveComponents(); }),
+                      L"Section Custom of " + file + L" would store more than 10000 toolbar items");
+            EXPECT_TRUE(ReadFileBytes(file) == before) << "the file changed";
+        }
+    }
+}
+
+// The button editor: the no-icon line stores no image and forces it, the
+// line of the current image leaves the force as it was; with the caption
+// not editable its label is disabled with its edit.
+TEST(Customizer, ButtonEditorStoresTheChosenIconAndFollowsTheEditableProperties) {
+    struct Case {
+        const char* Name;
+        bool CaptionEditable;
+        int Line;  // -1: the no-icon line
+        int ImageIndex;
+        bool Force;
+    } cases[] = {{"no icon", true, -1, -1, true}, {"the current icon", false, 1, 1, false}};
+    static int line, lines;
+    static bool labelEnabled, editEnabled;
+    // The editor's layout: labels right-aligned on one column, the editors
+    // 12 pixels after it, OK ending at the middle and Cancel right after.
+    static TRect labelCaption, labelHint, editCaption, editHint, ok, cancel;
+    static int clientWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CustomizerFixture f;
+        f.Bar->SetImages(SquareImages(f.Form, 2));
+        f.Open->SetImageIndex(1);
+        f.Custom->GetButtonProperties()->SetCaption(c.CaptionEditable);
+        LoadedDialog dlg(f);
+        ASSERT_EQ(dlg.D->LstBxToolBarItems->GetItemIndex(), 0);
+        line = c.Line;
+        lines = 0;
+        labelEnabled = editEnabled = !c.CaptionEditable;
+        RunButtonEditor(dlg.D, [](TCusBtnForm* ed) {
+            labelEnabled = ed->LblBtnCaption->GetEnabled();
+            editEnabled = ed->EdtBtnCaption->GetEnabled();
+            lines = ed->CmBxGlyph->GetItems()->Count();
+            ed->CmBxGlyph->SetItemIndex(line >= 0 ? line : lines - 1);
+            labelCaption = ed->LblBtnCaption->GetBoundsRect();
+            labelHint = ed->LblBtnHint->GetBoundsRect();
+            editCaption = ed->EdtBtnCaption->GetBoundsRect();
+            editHint = ed->EdtBtnHint->GetBoundsRect();
+            ok = ed->BtnOk->GetBoundsRect();
+            cancel = ed->BtnCancel->GetBoundsRect();
+            clientWidth = ed->GetClientWidth();
+        });
+        EXPECT_EQ(labelCaption.Right, labelHint.Right);
+        EXPECT_EQ(editCaption.Left, labelCaption.Right + 12);
+        EXPECT_EQ(editHint.Left, editCaption.Left);
+        EXPECT_EQ(ok.Right, clientWidth / 2);
+        EXPECT_EQ(cancel.Left, ok.Right);
+        EXPECT_EQ(lines, 3);
+        EXPECT_EQ(editEnabled, c.CaptionEditable);
+        EXPECT_EQ(labelEnabled, c.CaptionEditable);
+        auto* p = dynamic_cast<TATBItemProp*>(dlg.D->LstBxToolBarItems->GetItems()->Objects(0));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->FImageIndex, c.ImageIndex);
+        EXPECT_EQ(p->FForceImageIndex, c.Force);
+        EXPECT_TRUE(dlg.D->GetModified());
+    }
+}
+
+// The toolbar settings laid out by which of their editors show.
+TEST(Customizer, ToolBarSettingsAreLaidOutByTheEditorsShown) {
+    struct Case {
+        bool Caption, Position, Large;
+        TPoint Check;  // where the large-icon box stands
+    } cases[] = {{true, true, true, {50, 43}},
+                 {false, true, true, {200, 19}},
+                 {false, false, true, {7, 16}},
+                 {true, false, true, {200, 19}},
+                 {false, false, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Caption << c.Position << c.Large);
+        CustomizerFixture f;
+        auto* dlg = Create<TCustomizerForm>(nullptr);
+        TScopeExit free([&] { Free(dlg); });
+        dlg->FToolBarCustomizer = f.Custom;
+        dlg->SetCaption(c.Caption);
+        dlg->SetGlyphPosition(c.Position);
+        dlg->ChkLargeIcon->SetVisible(c.Large);
+        const int height = dlg->GetClientHeight(), okTop = dlg->BtnOk->GetTop();
+        const int box = dlg->GroupBox2->GetHeight();
+        dlg->LoadComponents();
+        EXPECT_EQ(dlg->LblCaption->GetVisible(), c.Caption);
+        EXPECT_EQ(dlg->LblGlphPos->GetVisible(), c.Position);
+        if (c.Large) {
+            EXPECT_EQ(dlg->ChkLargeIcon->GetBoundsRect().TopLeft(), c.Check);
+        }
+        if (c.Caption) {
+            EXPECT_EQ(dlg->EdtCaption->GetLeft(), dlg->LblCaption->GetLeft() + dlg->LblCaption->GetWidth() + 5);
+        }
+        if (c.Position) {
+            EXPECT_EQ(dlg->LblGlphPos->GetLeft() + dlg->LblGlphPos->GetWidth() + 5, dlg->CmBxGlphPos->GetLeft());
+            if (!c.Caption) {
+                EXPECT_EQ(dlg->LblGlphPos->GetLeft(), 6);
+            }
+        }
+        if (!c.Caption && !c.Position && !c.Large) {
+            EXPECT_FALSE(dlg->GroupBox2->GetVisible());
+            EXPECT_EQ(dlg->GetClientHeight(), height - box);
+            EXPECT_EQ(dlg->BtnOk->GetTop(), okTop - box);
+            EXPECT_EQ(dlg->BtnCancel->GetTop(), okTop - box);
+            EXPECT_EQ(dlg->BtnReset->GetTop(), okTop - box);
+        } else {
+            EXPECT_TRUE(dlg->GroupBox2->GetVisible());
+            EXPECT_EQ(dlg->GetClientHeight(), height);
+        }
+    }
+}
+
+// New names skip what the toolbar already has: buttons the names of its
+// components and those given in the same save, separators its children's.
+TEST(Customizer, NewItemsTakeNamesTheToolBarHasNotGiven) {
+    CustomizerFixture f;
+    Create<TComponent>(f.Bar)->SetName(L"advtoolbarbutton1");
+    auto* sep = Create<TAdvToolBarSeparator>(f.Form);
+    sep->SetName(L"AdvToolBarSeparator1");
+    sep->SetParent(f.Bar);
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    LoadedDialog dlg(f);
+    TCustomizerForm* d = dlg.D;
+    TListBox* list = d->LstBxToolBarItems;
+    list->SetItemIndex(list->GetItems()->Count() - 1);
+    d->AddButtonClick(d->AddButton);
+    d->AddButtonClick(d->AddButton);
+    d->SeparatorButtonClick(d->SeparatorButton);
+    ASSERT_EQ(list->GetItems()->Count(), 7);
+    auto* added = dynamic_cast<TATBItemProp*>(list->GetItems()->Objects(6));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->FCaption, L"AdvToolBarSeparator2");
+    ASSERT_TRUE(d->SaveComponents());
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"ADVTOOLBARBUTTON2");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"ADVTOOLBARBUTTON3");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name6", L""), L"AdvToolBarSeparator2");
+}
+
+// The move buttons follow the selection, and stay off without ReOrder.
+TEST(Customizer, MoveButtonsFollowTheSelectionAndReOrder) {
+    struct Case {
+        bool ReOrder;
+        int Lines, Selected;
+        bool Up, Down;
+    } cases[] = {{true, 3, 1, true, true}, {true, 3, 0, false, true}, {true, 3, 2, true, false},
+                 {true, 1, 0, false, false}, {false, 3, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ReOrder << " " << c.Lines << " " << c.Selected);
+        CustomizerFixture f;
+        f.Custom->GetOptions()->SetReOrder(c.ReOrder);
+        if (c.Lines == 1) {
+            delete f.Save;
+            delete f.Sep;
+        }
+        LoadedDialog dlg(f);
+        TCustomizerForm* d = dlg.D;
+        ASSERT_EQ(d->LstBxToolBarItems->GetItems()->Count(), c.Lines);
+        d->LstBxToolBarItems->SetItemIndex(c.Selected);
+        d->LstBxToolBarItemsClick(d->LstBxToolBarItems);
+        EXPECT_EQ(d->TopButton->GetEnabled(), c.Up);
+        EXPECT_EQ(d->UpButton->GetEnabled(), c.Up);
+        EXPECT_EQ(d->DownButton->GetEnabled(), c.Down);
+        EXPECT_EQ(d->BottomButton->GetEnabled(), c.Down);
+        EXPECT_TRUE(d->DeleteButton->GetEnabled());
+    }
+}
+
+// A toolbar control freed while the dialog shows (here by OnBeforeDisplay,
+// after the dialog took the toolbar's items) leaves the list with its line:
+// neither painting the list nor OK reads the freed control.
+TEST(Customizer, AControlFreedWhileTheDialogShowsLeavesItsList) {
+    testsupport::TFaultingHeapScope heap;
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    struct Handler {
+        TAdvToolBarButton* Open;
+        void Before(TObject*) { delete Open; }
+    } handler{f.Open};
+    f.Custom->OnBeforeDisplay = TNotifyEvent(&handler, &Handler::Before);
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         TListBox* list = d->LstBxToolBarItems;
+                         ASSERT_EQ(list->GetItems()->Count(), 2);
+                         EXPECT_EQ(list->GetItems()->Strings(0), L"");
+                         RenderControl(list, clFuchsia);
+                         ClickLine(list, 1);
+                         ClickSpeed(d->TopButton);
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Sep, f.Save}));
+
+    // Freed while the button editor edits its line: the edit goes with it.
+    CustomizerFixture g;
+    LoadedDialog dlg(g);
+    static TAdvToolBarButton* freed;
+    freed = g.Save;
+    dlg.D->LstBxToolBarItems->SetItemIndex(1);
+    RunButtonEditor(dlg.D, [](TCusBtnForm* ed) {
+        ed->EdtBtnCaption->SetText(L"Keep");
+        delete freed;
+    });
+    TStrings* items = dlg.D->LstBxToolBarItems->GetItems();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Strings(1), L"Separator");
+    EXPECT_EQ(dlg.D->LstBxToolBarItems->GetItemIndex(), 1);
+    EXPECT_FALSE(dlg.D->GetModified());
+}
+
+// The dialog is offered under the toolbar's right end, kept inside the work
+// area: moved up from its bottom edge, and left from its right edge.
+TEST(Customizer, DialogIsOfferedUnderTheToolBarsEndInsideTheWorkArea) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    struct Case {
+        bool NearCorner;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.NearCorner);
+        CustomizerFixture f;
+        f.Form->SetBounds(c.NearCorner ? work.right - 150 : work.left + 40, c.NearCorner ? work.bottom - 80 : work.top + 40,
+                          300, 100);
+        f.Form->Show();
+        struct Offer {
+            TAdvToolBarCustomizer* Custom;
+            int X = 0, Y = 0, Width = 0, Height = 0;
+            void CanShow(TObject*, int32_t& AX, int32_t& AY, bool& Can) {
+                X = AX;
+                Y = AY;
+                Width = Custom->GetShownDialog()->GetWidth();
+                Height = Custom->GetShownDialog()->GetHeight();
+                Can = false;
+            }
+        } offer{f.Custom};
+        f.Custom->OnCanShow = TCustomizerCanShowEvent(&offer, &Offer::CanShow);
+        f.Custom->ShowCustomizeDialog();
+        TPoint end = f.Form->ClientToScreen(
+            TPoint(f.Bar->GetLeft() + f.Bar->GetWidth() - 12, f.Bar->GetTop() + f.Bar->GetHeight() + 1));
+        ASSERT_GT(offer.Width, 0);
+        if (c.NearCorner) {
+            EXPECT_EQ(offer.X, work.right - offer.Width);
+            EXPECT_EQ(offer.Y, work.bottom - offer.Height - 2);
+        } else {
+            EXPECT_EQ(offer.X, end.X);
+            EXPECT_EQ(offer.Y, end.Y);
+        }
+    }
+}
+
+// A glow button added in the dialog is named by its caption as far as a
+// component name allows: one captioned "&Print", or a command added twice,
+// still gets its button after OK.
+TEST(Customizer, AddedGlowButtonsGetNamesTheirLoadCanMake) {
+    CustomizerFixture f;
+    f.Custom->GetCommands()->Add()->SetCaption(L"&Print");
+    f.Custom->GetCommands()->Add()->SetCaption(L"9 Run");
+    f.Custom->GetCommands()->Add()->SetCaption(L"Open");
+    LoadedDialog dlg(f);
+    TCustomizerForm* d = dlg.D;
+    // The toolbar's Open, its line deleted, still holds its name.
+    d->LstBxToolBarItems->SetItemIndex(0);
+    d->DeleteButtonClick(d->DeleteButton);
+    d->LstBxToolBarItems->SetItemIndex(1);
+    for (int command : {0, 0, 1, 2}) {
+        d->LstBxCommand->SetItemIndex(command);
+        d->AddGlowButtonClick(d->AddGlowButton);
+    }
+    ASSERT_TRUE(d->SaveComponents());
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"_Print");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"_Print1");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"_9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4.Caption", L""), L"9_Run");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name5", L""), L"Open1");
+    }
+    f.Custom->ApplyCustomization();
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 6);
+    EXPECT_EQ(f.Open->GetParent(), nullptr);
+    for (int i = 2; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
+}
+
+// A toolbar button line keeps the room of the button's image when the editor
+// took the image away: its text starts where its neighbour's does.
+TEST(Customizer, AButtonLineKeepsItsImagesRoomWithoutTheImage) {
+    CustomizerFixture f;
+    f.Bar->SetImages(SquareImages(f.Form, 2));
+    for (TAdvToolBarButton* b : {f.Open, f.Save}) {
+        b->SetImageIndex(1);
+        b->SetCaption(L"WW");
+    }
+    LoadedDialog dlg(f);
+    TListBox* list = dlg.D->LstBxToolBarItems;
+    dynamic_cast<TATBItemProp*>(list->GetItems()->Objects(0))->FImageIndex = -1;
+    list->SetItemIndex(-1);  // both lines in the same colours
+    auto bmp = RenderControl(list, clFuchsia);
+    // The first dark pixel right of the image, on each of the two lines.
+    auto textStart = [&](int Line) -> int {
+        RECT r{};
+        SendMessageW(list->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Line), reinterpret_cast<LPARAM>(&r));
+        for (int x = r.left + 20; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                if ((bmp->Pixel(x, y) & 0xFFFFFF) == 0) return x - r.left;
+        return -1;
+    };
+    int first = textStart(0), second = textStart(1);
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(first, second);
 }
