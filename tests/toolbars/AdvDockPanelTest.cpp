@@ -23,6 +23,14 @@ using namespace testsupport;
 
 namespace {
 
+// Points a panel's layout store at Key's "Dock" section.
+void StoreIn(TAdvDockPanel* Panel, const String& Key, TPersistenceLocation Location = plIniFile) {
+    TPersistence* p = Panel->GetPersistence();
+    p->SetLocation(Location);
+    p->SetKey(Key);
+    p->SetSection(L"Dock");
+}
+
 // A panel along a hidden form's top edge with rigid toolbars of given widths.
 struct DockFixture {
     explicit DockFixture(TDockAlign Align = daTop, int Width = 400) {
@@ -48,11 +56,7 @@ struct DockFixture {
         return t;
     }
     // Points the panel's store at File's "Dock" section.
-    void StoreIn(const String& File) {
-        Panel->GetPersistence()->SetLocation(plIniFile);
-        Panel->GetPersistence()->SetKey(File);
-        Panel->GetPersistence()->SetSection(L"Dock");
-    }
+    void StoreIn(const String& File) { ::StoreIn(Panel, File); }
     // Puts every toolbar after the first at the end of the first one's row.
     void OneRow() {
         for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
@@ -381,9 +385,7 @@ void StoreAndRestore(TPersistenceLocation Location, const String& Key) {
     f.Panel->GetRows()->MoveToolBarToRow(b, 0);
     b->SetLeft(200);
     ASSERT_EQ(f.Panel->RowCount(), 2);
-    f.Panel->GetPersistence()->SetLocation(Location);
-    f.Panel->GetPersistence()->SetKey(Key);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    StoreIn(f.Panel, Key, Location);
     f.Panel->SaveToolBarsPosition();
 
     // Everything in one row.
@@ -668,9 +670,7 @@ TEST(DockPanel, StoredHeightsCountEveryRowAndEveryPanelOfTheForm) {
         // panel: it reads as Gamma's own, and the panels do not overlap.
         String lowFile = dir.File(L"bottom.ini");
         store(lowFile, {{L"Gamma", low}});
-        bottom->GetPersistence()->SetLocation(plIniFile);
-        bottom->GetPersistence()->SetKey(lowFile);
-        bottom->GetPersistence()->SetSection(L"Dock");
+        StoreIn(bottom, lowFile);
         bottom->LoadToolBarsPosition();
         EXPECT_EQ(c->GetHeight(), own);
         EXPECT_LE(f.Panel->GetHeight() + bottom->GetHeight(), room);
@@ -803,10 +803,8 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     // A docked toolbar stores where its dock panel says.
-    TPersistence* p = panel->GetPersistence();
-    p->SetLocation(plIniFile);
-    p->SetKey(file);
-    p->SetEnabled(true);
+    StoreIn(panel, file);
+    panel->GetPersistence()->SetEnabled(true);
     auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Floater");
     bar->SetParent(panel);
@@ -1624,9 +1622,7 @@ TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
     EXPECT_EQ(dock->RowCount(), 1);
     EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(b), -1);
     EXPECT_EQ(dock->AdvToolBarCount(), 2);
-    dock->GetPersistence()->SetLocation(plIniFile);
-    dock->GetPersistence()->SetKey(file);
-    dock->GetPersistence()->SetSection(L"Dock");
+    StoreIn(dock, file);
     dock->SaveToolBarsPosition();
     {
         TIniFile ini(file);
@@ -1677,11 +1673,8 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
         d.Form = std::make_unique<ShownForm>(420, 200);
         d.Panel = Create<TAdvDockPanel>(d.Form->Form);
         d.Panel->SetParent(d.Form->Form);
-        TPersistence* p = d.Panel->GetPersistence();
-        p->SetLocation(plIniFile);
-        p->SetKey(file);
-        p->SetSection(L"Dock");
-        p->SetEnabled(true);
+        StoreIn(d.Panel, file);
+        d.Panel->GetPersistence()->SetEnabled(true);
         for (const wchar_t* name : names) {
             auto* t = Create<TAdvToolBar>(d.Form->Form);
             t->SetName(name);
@@ -1768,9 +1761,8 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     ShownForm form(150, 200);
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
+    StoreIn(panel, file);
     TPersistence* p = panel->GetPersistence();
-    p->SetLocation(plIniFile);
-    p->SetKey(file);
     p->SetEnabled(true);
     auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Rows");
