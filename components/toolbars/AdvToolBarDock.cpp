@@ -56,6 +56,13 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             if (Horizontal(FPosition) && oldState == tsFloating) {
                 bool old = FAllowBoundChange;
                 FAllowBoundChange = true;
+                // Height limits given while it floated would hold it off its
+                // docked thickness.
+                TSizeConstraints* k = GetConstraints();
+                k->SetMinHeight(0);
+                if (alive.Freed()) return;
+                k->SetMaxHeight(0);
+                if (alive.Freed()) return;
                 SetBounds(FLeft, FTop, FWidth, FSizeAtDock);
                 if (alive.Freed()) return;
                 FAllowBoundChange = old;

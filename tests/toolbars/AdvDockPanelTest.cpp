@@ -1585,6 +1585,35 @@ TEST(DockPanel, FloatingToolBarGivenAPlainParentHidesItsWindowAndStopsItsTimer) 
     EXPECT_FALSE(KillTimer(bar->GetHandle(), 500));
 }
 
+// A horizontal toolbar docking from its floating window takes its docked
+// thickness again, whatever height limits it was given while it floated.
+TEST(DockPanel, ToolBarDockedFromFloatingDropsItsHeightLimits) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    for (int change : {30, -10}) {
+        SCOPED_TRACE(change);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetAutoSize(false);
+        bar->SetParent(panel);
+        const int docked = bar->GetHeight();
+        bar->MakeFloating(200, 200, true);
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        TSizeConstraints* k = bar->GetConstraints();
+        if (change > 0)
+            k->SetMinHeight(docked + change);
+        else
+            k->SetMaxHeight(docked + change);
+        bar->SetParent(panel);
+        ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+        EXPECT_EQ(bar->GetHeight(), docked);
+        EXPECT_EQ(k->GetMinHeight(), 0);
+        EXPECT_EQ(k->GetMaxHeight(), 0);
+        delete bar;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Hidden toolbars and the stored layout
 
