@@ -421,11 +421,20 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
 // Floating
 
 void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
-    if (IsOnRibbonPage() || FFloatingWindow || FToolBarState == tsFloating) return;
+    if (IsOnRibbonPage() || FToolBarState == tsFloating) return;
     for (TWinControl* p = FParent; p; p = p->GetParent())
         if (dynamic_cast<TCompactWindow*>(p)) return;
     // A toolbar that never docked has no form to float over: it stays.
     if (!FLastDock) return;
+    // A window left hidden by a plain change of parent carries nothing: a
+    // new one is made, or the toolbar would never float again.
+    if (FFloatingWindow && FParent != FFloatingWindow) {
+        TFloatingWindow* w = FFloatingWindow;
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
+    if (FFloatingWindow) return;
     // Owned by the toolbar: freed with it, never before it by its form.
     auto* w = CreateNew<TFloatingWindow>(this);
     w->SetBorderIcons(TBorderIcons{});
@@ -506,14 +515,6 @@ void TAdvCustomToolBar::SetToolBarFloating(TPoint P) {
         if (FFloatingWindow)
             FFloatingWindow->SetBounds(P.X, P.Y, FFloatingWindow->GetWidth(), FFloatingWindow->GetHeight());
         return;
-    }
-    // A window left hidden by a plain change of parent carries nothing: a
-    // new one is made, or the toolbar would never float again.
-    if (FFloatingWindow && FParent != FFloatingWindow) {
-        TFloatingWindow* w = FFloatingWindow;
-        FFloatingWindow = nullptr;
-        w->SetAdvCustomToolBar(nullptr);
-        delete w;
     }
     MakeFloating(P.X, P.Y, true);
 }

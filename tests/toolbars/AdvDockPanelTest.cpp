@@ -1614,6 +1614,27 @@ TEST(DockPanel, ToolBarDockedFromFloatingDropsItsHeightLimits) {
     }
 }
 
+// Docked again by a plain change of parent, a toolbar floats again when
+// asked: the window it left carries nothing and gives way to a new one.
+TEST(DockPanel, ToolBarDockedByItsParentFloatsAgain) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    bar->MakeFloating(220, 210, true);
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetParent(), bar->GetFloatingWindow());
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(220, 210));
+    EXPECT_TRUE(IsWindowVisible(bar->GetFloatingWindow()->GetHandle()));
+}
+
 // ---------------------------------------------------------------------------
 // Hidden toolbars and the stored layout
 
