@@ -878,7 +878,12 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
     // A list membership, linked until the toolbar or the panel goes.
     ToolBar->FreeNotification(this);
     int result = 0;
-    if (!loading) {
+    // A hidden toolbar joins the hidden ones and takes no row until it is
+    // shown, as one streamed hidden does: a row would be a blank band.
+    if (!ToolBar->GetVisible() && !loading) {
+        if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
+            FHiddenToolBars.push_back(ToolBar);
+    } else if (!loading) {
         if (row >= 0)
             result = FRows->GetItem(row)->AddToolBar(ToolBar);
         else

@@ -1705,6 +1705,36 @@ TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
     EXPECT_EQ(dock->GetAdvToolBars(1), b);
 }
 
+// A toolbar docked while hidden joins the hidden ones, as a streamed one
+// does: no blank row for it, stored once, and a row of its own when shown.
+TEST(DockPanel, ToolBarDockedHiddenTakesNoRowUntilShown) {
+    TempDir dir;
+    String file = dir.File(L"hidden.ini");
+    DockFixture f;
+    f.AddBar(L"A", 100);
+    const int height = f.Panel->GetHeight();
+    auto* h = Create<TAdvToolBar>(f.Form);
+    h->SetName(L"H");
+    h->SetVisible(false);
+    h->SetParent(f.Panel);
+    EXPECT_EQ(h->GetToolBarState(), tsDocked);
+    EXPECT_EQ(f.Panel->AdvToolBarCount(), 2);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(h), -1);
+    EXPECT_EQ(f.Panel->GetHeight(), height);
+    f.StoreIn(file);
+    f.Panel->SaveToolBarsPosition();
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"ToolBarCount", 0), 2);
+        EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"H");
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"H.Visible", 1), 0);
+    }
+    h->SetVisible(true);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(h), 1);
+}
+
 // A layout with docked and floating toolbars loads whole: the toolbar stored
 // floating floats again and every docked one finds its row, also those
 // that came after the floating one in the rows.
