@@ -1117,6 +1117,67 @@ TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     EXPECT_NE(bar->GetFloatingWindow(), nullptr);
 }
 
+// A floating toolbar dragged by its caption docks where the pointer lies in
+// a candidate panel's rectangle, which reaches 15 pixels into the form; the
+// dock mode decides which panels are candidates.
+TEST(DockPanel, AFloatingToolBarDocksWithinItsCandidatesReach) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200, 500, 400);
+    auto make = [&](TDockAlign Align, const wchar_t* Name) {
+        auto* p = Create<TAdvDockPanel>(form.Form);
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        auto* t = Create<TAdvToolBar>(form.Form);
+        t->SetName(Name);
+        t->SetParent(p);
+        return p;
+    };
+    TAdvDockPanel* top = make(daTop, L"TopBar");
+    TAdvDockPanel* bottom = make(daBottom, L"BottomBar");
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    PumpPending();
+    const int x = top->ClientToScreen(TPoint(200, 0)).X;
+    // Screen rows measured from the panels' inner edges as they stand
+    // while the toolbar floats.
+    auto belowTop = [&](int D) { return top->ClientToScreen(TPoint(0, top->GetHeight())).Y + D; };
+    auto aboveBottom = [&](int D) { return bottom->ClientToScreen(TPoint(0, 0)).Y - D; };
+    struct Case {
+        const char* what;
+        TDockMode Mode;
+        std::function<int()> Y;
+        TAdvDockPanel* Dock;  // null: still floating
+    } cases[] = {
+        {"14 below the top panel", dmAll, [&] { return belowTop(14); }, top},
+        {"15 below the top panel", dmAll, [&] { return belowTop(15); }, nullptr},
+        {"15 above the bottom panel", dmAll, [&] { return aboveBottom(15); }, bottom},
+        {"16 above the bottom panel", dmAll, [&] { return aboveBottom(16); }, nullptr},
+        {"on the bottom panel, all panels", dmAll, [&] { return aboveBottom(-5); }, bottom},
+        {"on the bottom panel, its form's panels", dmAllParentDockPanels, [&] { return aboveBottom(-5); }, bottom},
+        {"on the bottom panel, its last panel only", dmParentDockPanelOnly, [&] { return aboveBottom(-5); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Floating from the top panel each time, its last dock.
+        if (bar->GetCurrentDock() != top) bar->SetParent(top);
+        bar->SetDockMode(c.Mode);
+        bar->MakeFloating(x - 40, belowTop(60), true);
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        PumpPending();
+        DragScript script;
+        script.Bar = bar;
+        script.Steps = {TPoint(x, belowTop(70)), TPoint(x, c.Y())};
+        gScript = &script;
+        script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+        SendMouse(bar, WM_LBUTTONDOWN, 20, 6, MK_LBUTTON);
+        gScript = nullptr;
+        EXPECT_EQ(bar->GetToolBarState(), c.Dock ? tsDocked : tsFloating);
+        EXPECT_EQ(bar->GetCurrentDock(), c.Dock);
+    }
+}
+
 namespace {
 
 // What one drag step left to repaint: a step that does not move the toolbar
