@@ -1119,19 +1119,6 @@ std::vector<int> StoredEntries(TCustomIniFile* Ini, const String& Section, int C
     return entries;
 }
 
-// A stored place or size beyond this reach is damage (windows measure in 16
-// bits, and a toolbar never stands that far out or grows that large): it
-// reads as what the toolbar has.
-constexpr int32_t kStoredReach = 16383;
-int32_t StoredPosition(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
-    int32_t v = Ini->ReadInteger(Section, Key, Default);
-    return v >= -kStoredReach && v <= kStoredReach ? v : Default;
-}
-int32_t StoredSize(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
-    int32_t v = Ini->ReadInteger(Section, Key, Default);
-    return v > 0 && v <= kStoredReach ? v : Default;
-}
-
 TAdvCustomToolBar* TakeNamed(std::vector<TAdvCustomToolBar*>& ToolBars, const String& Name) {
     for (auto it = ToolBars.begin(); it != ToolBars.end(); ++it)
         if ((*it)->GetName() == Name) {
@@ -1201,8 +1188,8 @@ bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, const std::vector<i
         if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
         seen.push_back(t);
         if (Ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) == 0) continue;
-        int32_t thickness = horizontal ? StoredSize(Ini, sec, name + L".Height", t->GetHeight())
-                                       : StoredSize(Ini, sec, name + L".Width", t->GetWidth());
+        int32_t thickness = horizontal ? ReadStoredSize(Ini, sec, name + L".Height", t->GetHeight())
+                                       : ReadStoredSize(Ini, sec, name + L".Width", t->GetWidth());
         int row = Ini->ReadInteger(sec, name + L".Row", t->GetRow());
         if (row >= 0 && row < RowCount)
             rows[static_cast<size_t>(row)] = std::max<int64_t>(rows[static_cast<size_t>(row)], thickness);
@@ -1300,10 +1287,10 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
     const String& sec = FPersistence->GetSection();
     TAdvCustomToolBar* t = ToolBar;
     int row = Ini->ReadInteger(sec, Name + L".Row", t->GetRow());
-    int32_t l = StoredPosition(Ini, sec, Name + L".Left", t->GetLeft());
-    int32_t tp = StoredPosition(Ini, sec, Name + L".Top", t->GetTop());
-    int32_t w = StoredSize(Ini, sec, Name + L".Width", t->GetWidth());
-    int32_t ht = StoredSize(Ini, sec, Name + L".Height", t->GetHeight());
+    int32_t l = ReadStoredPosition(Ini, sec, Name + L".Left", t->GetLeft());
+    int32_t tp = ReadStoredPosition(Ini, sec, Name + L".Top", t->GetTop());
+    int32_t w = ReadStoredSize(Ini, sec, Name + L".Width", t->GetWidth());
+    int32_t ht = ReadStoredSize(Ini, sec, Name + L".Height", t->GetHeight());
     if (!FStoredThicknessFits) {
         if (FDockAlign == daTop || FDockAlign == daBottom)
             ht = t->GetHeight();

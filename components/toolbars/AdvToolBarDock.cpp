@@ -583,8 +583,9 @@ void TAdvCustomToolBar::LoadPosition() {
     if (SameText(stored, n) && state == tsFloating) {
         int rows = ini->ReadInteger(sec, n + L".FloatingRows", FFloatingRows);
         TPoint cur = GetToolBarPosition();
-        int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
-        int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
+        // A place off every screen is damage: the toolbar would be lost.
+        int32_t l = ReadStoredPosition(ini.get(), sec, n + L".Left", cur.X);
+        int32_t t = ReadStoredPosition(ini.get(), sec, n + L".Top", cur.Y);
         TFreeGuard guard(this);
         SetToolBarFloating(TPoint(l, t));
         if (guard.Freed()) return;

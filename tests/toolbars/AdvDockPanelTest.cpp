@@ -831,6 +831,41 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
 }
 
+// A stored floating place off every screen is damage: the toolbar floats at
+// the place it has instead of being lost where no one can reach it.
+TEST(DockPanel, StoredFloatingPlaceBeyondReachReadsAsTheToolBarsOwn) {
+    struct Case {
+        int32_t Left, Top;
+        bool LeftTaken, TopTaken;
+    } cases[] = {{2147483647, 200, false, true}, {150, -40000, true, false}, {-300, 16383, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Left << "," << c.Top);
+        TempDir dir;
+        String file = dir.File(L"far.ini");
+        {
+            TIniFile ini(file);
+            ini.WriteString(L"UnDockedAdvToolBars", L"Far.Name", L"Far");
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.State", 1);
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.Left", c.Left);
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.Top", c.Top);
+        }
+        ShownForm form(300, 150);
+        auto* panel = Create<TAdvDockPanel>(form.Form);
+        panel->SetParent(form.Form);
+        StoreIn(panel, file);
+        panel->GetPersistence()->SetEnabled(true);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetName(L"Far");
+        bar->SetParent(panel);
+        const TPoint own = bar->GetToolBarPosition();
+        bar->LoadPosition();
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        EXPECT_EQ(bar->GetToolBarPosition(),
+                  TPoint(c.LeftTaken ? c.Left : own.X, c.TopTaken ? c.Top : own.Y));
+        panel->GetPersistence()->SetEnabled(false);
+    }
+}
+
 TEST(DockPanel, NeverDockedToolBarAskedToFloatStaysWhereItIs) {
     ShownForm form(300, 200);
     auto* bar = Create<TAdvToolBar>(form.Form);
