@@ -1247,14 +1247,15 @@ void TAdvDockPanel::StartStoredRows(int RowCount) {
 }
 
 // A stored toolbar docked in another panel of the form (not one inside this
-// panel) moves over to this one.
+// panel) moves over to this one. One this panel refuses (its height locked
+// without a row for it) stays where it is, and out of this layout.
 TAdvCustomToolBar* TAdvDockPanel::TakeFromOtherPanel(const String& Name) {
     TAdvCustomToolBar* t = FindInOtherPanel(Name);
     if (t) {
         // Docking here fires OnDocked, whose handler may free the toolbar.
         TFreeGuard guard(t);
         t->SetParent(this);
-        if (guard.Freed()) return nullptr;
+        if (guard.Freed() || t->GetParent() != this) return nullptr;
         for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
     }
     return t;

@@ -1348,6 +1348,46 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     EXPECT_EQ(bottom->RowCount(), 0);
 }
 
+// A stored toolbar that a height-locked panel has no row for stays docked in
+// the panel it is in, and only there.
+TEST(DockPanel, StoredToolBarALockedPanelRefusesStaysInItsPanel) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"locked.ini");
+    WriteFileBytes(file, "[Dock]\r\nToolBarCount=1\r\nRowCount=0\r\nName1=X\r\nX.Row=0\r\n");
+    const wchar_t* text =
+        L"object F: TForm\n"
+        L"  ClientWidth = 400\n"
+        L"  ClientHeight = 200\n"
+        L"  object Dock: TAdvDockPanel\n"
+        L"    LockHeight = True\n"
+        L"    object A: TAdvToolBar\n"
+        L"    end\n"
+        L"  end\n"
+        L"  object Other: TAdvDockPanel\n"
+        L"    Align = daBottom\n"
+        L"    object X: TAdvToolBar\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
+    auto* other = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Other"));
+    auto* x = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"X"));
+    ASSERT_TRUE(dock && other && x);
+    ASSERT_TRUE(dock->HeightLocked());
+    StoreIn(dock, file);
+    dock->LoadToolBarsPosition();
+    EXPECT_EQ(x->GetParent(), other);
+    EXPECT_EQ(x->GetCurrentDock(), other);
+    EXPECT_EQ(other->GetRows()->IsToolBarAlreadyAdded(x), 0);
+    EXPECT_EQ(x->GetRow(), 0);
+    EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(x), -1);
+    EXPECT_EQ(dock->AdvToolBarCount(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Floating window edges
 
