@@ -1010,6 +1010,26 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
 
 // The float timer is the toolbar's own timer component: it runs every 40 ms
 // while the toolbar floats and stops when it docks again or its window goes.
+// A toolbar floating from a left panel lies along its window's top: it turns
+// horizontal, as thick as when docked plus its caption.
+TEST(DockPanel, AnUprightToolBarFloatsLyingDown) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 200);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetAlign(daLeft);
+    panel->SetParent(form.Form);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    for (int i = 0; i < 3; ++i) Create<TAdvToolBarButton>(form.Form)->SetParent(bar);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetPosition(), daLeft);
+    ASSERT_GT(bar->GetHeight(), bar->GetWidth());
+    bar->MakeFloating(200, 200, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetPosition(), daTop);
+    EXPECT_GT(bar->GetWidth(), bar->GetHeight());
+    EXPECT_EQ(bar->GetHeight(), bar->GetSizeAtDock() + bar->GetCaptionHeight());
+}
+
 TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
