@@ -841,14 +841,17 @@ void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TAdvDockPanel::PersistenceChange(TObject*) {
-    for (int i = 0; i < FRows->Count(); ++i) {
-        TRowCollectionItem* row = FRows->GetItem(i);
-        for (int k = 0; k < row->ToolBarCount(); ++k) {
-            TPersistence* p = row->ToolBars(k)->GetPersistence();
-            p->SetEnabled(FPersistence->GetEnabled());
-            p->SetKey(FPersistence->GetKey());
-            p->SetLocation(FPersistence->GetLocation());
-        }
+    // The hidden toolbars too: they load and save their own settings with
+    // the layout, and a store they no longer share loses what they keep.
+    std::vector<TAdvCustomToolBar*> toolBars;
+    for (int i = 0; i < FRows->Count(); ++i)
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) toolBars.push_back(FRows->GetItem(i)->ToolBars(k));
+    toolBars.insert(toolBars.end(), FHiddenToolBars.begin(), FHiddenToolBars.end());
+    for (TAdvCustomToolBar* t : toolBars) {
+        TPersistence* p = t->GetPersistence();
+        p->SetEnabled(FPersistence->GetEnabled());
+        p->SetKey(FPersistence->GetKey());
+        p->SetLocation(FPersistence->GetLocation());
     }
 }
 

@@ -1886,6 +1886,9 @@ TEST(DockPanel, ToolBarDockedHiddenTakesNoRowUntilShown) {
         EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"H");
         EXPECT_EQ(ini.ReadInteger(L"Dock", L"H.Visible", 1), 0);
     }
+    // It shares the panel's store as the shown ones do.
+    EXPECT_EQ(h->GetPersistence()->GetKey(), file);
+    EXPECT_EQ(h->GetPersistence()->GetLocation(), plIniFile);
     h->SetVisible(true);
     EXPECT_EQ(f.Panel->RowCount(), 2);
     EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(h), 1);
