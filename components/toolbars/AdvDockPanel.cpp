@@ -865,14 +865,17 @@ void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TAdvDockPanel::PersistenceChange(TObject*) {
-    for (int i = 0; i < FRows->Count(); ++i) {
-        TRowCollectionItem* row = FRows->GetItem(i);
-        for (int k = 0; k < row->ToolBarCount(); ++k) {
-            TPersistence* p = row->ToolBars(k)->GetPersistence();
-            p->SetEnabled(FPersistence->GetEnabled());
-            p->SetKey(FPersistence->GetKey());
-            p->SetLocation(FPersistence->GetLocation());
-        }
+    // The hidden toolbars too: they load and save their own settings with
+    // the layout, and a store they no longer share loses what they keep.
+    std::vector<TAdvCustomToolBar*> toolBars;
+    for (int i = 0; i < FRows->Count(); ++i)
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) toolBars.push_back(FRows->GetItem(i)->ToolBars(k));
+    toolBars.insert(toolBars.end(), FHiddenToolBars.begin(), FHiddenToolBars.end());
+    for (TAdvCustomToolBar* t : toolBars) {
+        TPersistence* p = t->GetPersistence();
+        p->SetEnabled(FPersistence->GetEnabled());
+        p->SetKey(FPersistence->GetKey());
+        p->SetLocation(FPersistence->GetLocation());
     }
 }
 
@@ -902,7 +905,12 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
     // A list membership, linked until the toolbar or the panel goes.
     ToolBar->FreeNotification(this);
     int result = 0;
-    if (!loading) {
+    // A hidden toolbar joins the hidden ones and takes no row until it is
+    // shown, as one streamed hidden does: a row would be a blank band.
+    if (!ToolBar->GetVisible() && !loading) {
+        if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
+            FHiddenToolBars.push_back(ToolBar);
+    } else if (!loading) {
         // The row sizes this panel, whose resize handlers may free it.
         TFreeGuard alive(this);
         TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
@@ -1140,19 +1148,6 @@ std::vector<int> StoredEntries(TCustomIniFile* Ini, const String& Section, int C
     return entries;
 }
 
-// A stored place or size beyond this reach is damage (windows measure in 16
-// bits, and a toolbar never stands that far out or grows that large): it
-// reads as what the toolbar has.
-constexpr int32_t kStoredReach = 16383;
-int32_t StoredPosition(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
-    int32_t v = Ini->ReadInteger(Section, Key, Default);
-    return v >= -kStoredReach && v <= kStoredReach ? v : Default;
-}
-int32_t StoredSize(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
-    int32_t v = Ini->ReadInteger(Section, Key, Default);
-    return v > 0 && v <= kStoredReach ? v : Default;
-}
-
 TAdvCustomToolBar* TakeNamed(std::vector<TAdvCustomToolBar*>& ToolBars, const String& Name) {
     for (auto it = ToolBars.begin(); it != ToolBars.end(); ++it)
         if ((*it)->GetName() == Name) {
@@ -1229,8 +1224,8 @@ bool TAdvDockPanel::StoredThicknessFits(TCustomIniFile* Ini, const std::vector<i
         if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
         seen.push_back(t);
         if (Ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) == 0) continue;
-        int32_t thickness = horizontal ? StoredSize(Ini, sec, name + L".Height", t->GetHeight())
-                                       : StoredSize(Ini, sec, name + L".Width", t->GetWidth());
+        int32_t thickness = horizontal ? ReadStoredSize(Ini, sec, name + L".Height", t->GetHeight())
+                                       : ReadStoredSize(Ini, sec, name + L".Width", t->GetWidth());
         int row = Ini->ReadInteger(sec, name + L".Row", t->GetRow());
         if (row >= 0 && row < RowCount)
             rows[static_cast<size_t>(row)] = std::max<int64_t>(rows[static_cast<size_t>(row)], thickness);
@@ -1291,14 +1286,15 @@ void TAdvDockPanel::StartStoredRows(int RowCount) {
 }
 
 // A stored toolbar docked in another panel of the form (not one inside this
-// panel) moves over to this one.
+// panel) moves over to this one. One this panel refuses (its height locked
+// without a row for it) stays where it is, and out of this layout.
 TAdvCustomToolBar* TAdvDockPanel::TakeFromOtherPanel(const String& Name) {
     TAdvCustomToolBar* t = FindInOtherPanel(Name);
     if (t) {
         // Docking here fires OnDocked, whose handler may free the toolbar.
         TFreeGuard guard(t);
         t->SetParent(this);
-        if (guard.Freed()) return nullptr;
+        if (guard.Freed() || t->GetParent() != this) return nullptr;
         for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
     }
     return t;
@@ -1331,10 +1327,10 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
     const String& sec = FPersistence->GetSection();
     TAdvCustomToolBar* t = ToolBar;
     int row = Ini->ReadInteger(sec, Name + L".Row", t->GetRow());
-    int32_t l = StoredPosition(Ini, sec, Name + L".Left", t->GetLeft());
-    int32_t tp = StoredPosition(Ini, sec, Name + L".Top", t->GetTop());
-    int32_t w = StoredSize(Ini, sec, Name + L".Width", t->GetWidth());
-    int32_t ht = StoredSize(Ini, sec, Name + L".Height", t->GetHeight());
+    int32_t l = ReadStoredPosition(Ini, sec, Name + L".Left", t->GetLeft());
+    int32_t tp = ReadStoredPosition(Ini, sec, Name + L".Top", t->GetTop());
+    int32_t w = ReadStoredSize(Ini, sec, Name + L".Width", t->GetWidth());
+    int32_t ht = ReadStoredSize(Ini, sec, Name + L".Height", t->GetHeight());
     if (!FStoredThicknessFits) {
         if (FDockAlign == daTop || FDockAlign == daBottom)
             ht = t->GetHeight();

@@ -57,6 +57,13 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             if (Horizontal(FPosition) && oldState == tsFloating) {
                 bool old = FAllowBoundChange;
                 FAllowBoundChange = true;
+                // Height limits given while it floated would hold it off its
+                // docked thickness.
+                TSizeConstraints* k = GetConstraints();
+                k->SetMinHeight(0);
+                if (alive.Freed()) return;
+                k->SetMaxHeight(0);
+                if (alive.Freed()) return;
                 SetBounds(FLeft, FTop, FWidth, FSizeAtDock);
                 if (alive.Freed()) return;
                 FAllowBoundChange = old;
@@ -419,11 +426,20 @@ void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
 // Floating
 
 void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
-    if (IsOnRibbonPage() || FFloatingWindow || FToolBarState == tsFloating) return;
+    if (IsOnRibbonPage() || FToolBarState == tsFloating) return;
     for (TWinControl* p = FParent; p; p = p->GetParent())
         if (dynamic_cast<TCompactWindow*>(p)) return;
     // A toolbar that never docked has no form to float over: it stays.
     if (!FLastDock) return;
+    // A window left hidden by a plain change of parent carries nothing: a
+    // new one is made, or the toolbar would never float again.
+    if (FFloatingWindow && FParent != FFloatingWindow) {
+        TFloatingWindow* w = FFloatingWindow;
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
+    if (FFloatingWindow) return;
     // Owned by the toolbar: freed with it, never before it by its form.
     auto* w = CreateNew<TFloatingWindow>(this);
     w->SetBorderIcons(TBorderIcons{});
@@ -505,14 +521,6 @@ void TAdvCustomToolBar::SetToolBarFloating(TPoint P) {
             FFloatingWindow->SetBounds(P.X, P.Y, FFloatingWindow->GetWidth(), FFloatingWindow->GetHeight());
         return;
     }
-    // A window left hidden by a plain change of parent carries nothing: a
-    // new one is made, or the toolbar would never float again.
-    if (FFloatingWindow && FParent != FFloatingWindow) {
-        TFloatingWindow* w = FFloatingWindow;
-        FFloatingWindow = nullptr;
-        w->SetAdvCustomToolBar(nullptr);
-        delete w;
-    }
     MakeFloating(P.X, P.Y, true);
 }
 
@@ -580,8 +588,9 @@ void TAdvCustomToolBar::LoadPosition() {
     if (SameText(stored, n) && state == tsFloating) {
         int rows = ini->ReadInteger(sec, n + L".FloatingRows", FFloatingRows);
         TPoint cur = GetToolBarPosition();
-        int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
-        int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
+        // A place off every screen is damage: the toolbar would be lost.
+        int32_t l = ReadStoredPosition(ini.get(), sec, n + L".Left", cur.X);
+        int32_t t = ReadStoredPosition(ini.get(), sec, n + L".Top", cur.Y);
         TFreeGuard guard(this);
         SetToolBarFloating(TPoint(l, t));
         if (guard.Freed()) return;

@@ -80,6 +80,13 @@ public:
 
 class TCustomIniFile;
 
+// A stored place or size beyond this reach is damage (windows measure in 16
+// bits, and a toolbar never stands that far out or grows that large): it
+// reads as Default, what the toolbar has.
+constexpr int32_t kStoredReach = 16383;
+int32_t ReadStoredPosition(TCustomIniFile* Ini, const String& Section, const String& Ident, int32_t Default);
+int32_t ReadStoredSize(TCustomIniFile* Ini, const String& Section, const String& Ident, int32_t Default);
+
 // Where a dock panel, a toolbar or the pager keeps its layout, and whether
 // it keeps it at all. The owners read and write; this only carries settings.
 class TPersistence : public TNotifyingPersistent {

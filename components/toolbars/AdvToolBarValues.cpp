@@ -69,6 +69,16 @@ TCustomIniFile* TPersistence::OpenLocation() const {
     return file.release();
 }
 
+int32_t ReadStoredPosition(TCustomIniFile* Ini, const String& Section, const String& Ident, int32_t Default) {
+    int32_t v = Ini->ReadInteger(Section, Ident, Default);
+    return v >= -kStoredReach && v <= kStoredReach ? v : Default;
+}
+
+int32_t ReadStoredSize(TCustomIniFile* Ini, const String& Section, const String& Ident, int32_t Default) {
+    int32_t v = Ini->ReadInteger(Section, Ident, Default);
+    return v > 0 && v <= kStoredReach ? v : Default;
+}
+
 // ---------------------------------------------------------------------------
 // Gradients
 

@@ -23,6 +23,14 @@ using namespace testsupport;
 
 namespace {
 
+// Points a panel's layout store at Key's "Dock" section.
+void StoreIn(TAdvDockPanel* Panel, const String& Key, TPersistenceLocation Location = plIniFile) {
+    TPersistence* p = Panel->GetPersistence();
+    p->SetLocation(Location);
+    p->SetKey(Key);
+    p->SetSection(L"Dock");
+}
+
 // A panel along a hidden form's top edge with rigid toolbars of given widths.
 struct DockFixture {
     explicit DockFixture(TDockAlign Align = daTop, int Width = 400) {
@@ -48,11 +56,7 @@ struct DockFixture {
         return t;
     }
     // Points the panel's store at File's "Dock" section.
-    void StoreIn(const String& File) {
-        Panel->GetPersistence()->SetLocation(plIniFile);
-        Panel->GetPersistence()->SetKey(File);
-        Panel->GetPersistence()->SetSection(L"Dock");
-    }
+    void StoreIn(const String& File) { ::StoreIn(Panel, File); }
     // Puts every toolbar after the first at the end of the first one's row.
     void OneRow() {
         for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
@@ -381,9 +385,7 @@ void StoreAndRestore(TPersistenceLocation Location, const String& Key) {
     f.Panel->GetRows()->MoveToolBarToRow(b, 0);
     b->SetLeft(200);
     ASSERT_EQ(f.Panel->RowCount(), 2);
-    f.Panel->GetPersistence()->SetLocation(Location);
-    f.Panel->GetPersistence()->SetKey(Key);
-    f.Panel->GetPersistence()->SetSection(L"Dock");
+    StoreIn(f.Panel, Key, Location);
     f.Panel->SaveToolBarsPosition();
 
     // Everything in one row.
@@ -668,9 +670,7 @@ TEST(DockPanel, StoredHeightsCountEveryRowAndEveryPanelOfTheForm) {
         // panel: it reads as Gamma's own, and the panels do not overlap.
         String lowFile = dir.File(L"bottom.ini");
         store(lowFile, {{L"Gamma", low}});
-        bottom->GetPersistence()->SetLocation(plIniFile);
-        bottom->GetPersistence()->SetKey(lowFile);
-        bottom->GetPersistence()->SetSection(L"Dock");
+        StoreIn(bottom, lowFile);
         bottom->LoadToolBarsPosition();
         EXPECT_EQ(c->GetHeight(), own);
         EXPECT_LE(f.Panel->GetHeight() + bottom->GetHeight(), room);
@@ -803,10 +803,8 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     // A docked toolbar stores where its dock panel says.
-    TPersistence* p = panel->GetPersistence();
-    p->SetLocation(plIniFile);
-    p->SetKey(file);
-    p->SetEnabled(true);
+    StoreIn(panel, file);
+    panel->GetPersistence()->SetEnabled(true);
     auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Floater");
     bar->SetParent(panel);
@@ -831,6 +829,41 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     ini.WriteString(L"UnDockedAdvToolBars", L"Floater.Name", L"Someone");
     bar->LoadPosition();
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+}
+
+// A stored floating place off every screen is damage: the toolbar floats at
+// the place it has instead of being lost where no one can reach it.
+TEST(DockPanel, StoredFloatingPlaceBeyondReachReadsAsTheToolBarsOwn) {
+    struct Case {
+        int32_t Left, Top;
+        bool LeftTaken, TopTaken;
+    } cases[] = {{2147483647, 200, false, true}, {150, -40000, true, false}, {-300, 16383, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Left << "," << c.Top);
+        TempDir dir;
+        String file = dir.File(L"far.ini");
+        {
+            TIniFile ini(file);
+            ini.WriteString(L"UnDockedAdvToolBars", L"Far.Name", L"Far");
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.State", 1);
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.Left", c.Left);
+            ini.WriteInteger(L"UnDockedAdvToolBars", L"Far.Top", c.Top);
+        }
+        ShownForm form(300, 150);
+        auto* panel = Create<TAdvDockPanel>(form.Form);
+        panel->SetParent(form.Form);
+        StoreIn(panel, file);
+        panel->GetPersistence()->SetEnabled(true);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetName(L"Far");
+        bar->SetParent(panel);
+        const TPoint own = bar->GetToolBarPosition();
+        bar->LoadPosition();
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        EXPECT_EQ(bar->GetToolBarPosition(),
+                  TPoint(c.LeftTaken ? c.Left : own.X, c.TopTaken ? c.Top : own.Y));
+        panel->GetPersistence()->SetEnabled(false);
+    }
 }
 
 TEST(DockPanel, NeverDockedToolBarAskedToFloatStaysWhereItIs) {
@@ -977,6 +1010,26 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
 
 // The float timer is the toolbar's own timer component: it runs every 40 ms
 // while the toolbar floats and stops when it docks again or its window goes.
+// A toolbar floating from a left panel lies along its window's top: it turns
+// horizontal, as thick as when docked plus its caption.
+TEST(DockPanel, AnUprightToolBarFloatsLyingDown) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 200);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetAlign(daLeft);
+    panel->SetParent(form.Form);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    for (int i = 0; i < 3; ++i) Create<TAdvToolBarButton>(form.Form)->SetParent(bar);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetPosition(), daLeft);
+    ASSERT_GT(bar->GetHeight(), bar->GetWidth());
+    bar->MakeFloating(200, 200, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetPosition(), daTop);
+    EXPECT_GT(bar->GetWidth(), bar->GetHeight());
+    EXPECT_EQ(bar->GetHeight(), bar->GetSizeAtDock() + bar->GetCaptionHeight());
+}
+
 TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
@@ -1119,6 +1172,67 @@ TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     EXPECT_NE(bar->GetFloatingWindow(), nullptr);
 }
 
+// A floating toolbar dragged by its caption docks where the pointer lies in
+// a candidate panel's rectangle, which reaches 15 pixels into the form; the
+// dock mode decides which panels are candidates.
+TEST(DockPanel, AFloatingToolBarDocksWithinItsCandidatesReach) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200, 500, 400);
+    auto make = [&](TDockAlign Align, const wchar_t* Name) {
+        auto* p = Create<TAdvDockPanel>(form.Form);
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        auto* t = Create<TAdvToolBar>(form.Form);
+        t->SetName(Name);
+        t->SetParent(p);
+        return p;
+    };
+    TAdvDockPanel* top = make(daTop, L"TopBar");
+    TAdvDockPanel* bottom = make(daBottom, L"BottomBar");
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    PumpPending();
+    const int x = top->ClientToScreen(TPoint(200, 0)).X;
+    // Screen rows measured from the panels' inner edges as they stand
+    // while the toolbar floats.
+    auto belowTop = [&](int D) { return top->ClientToScreen(TPoint(0, top->GetHeight())).Y + D; };
+    auto aboveBottom = [&](int D) { return bottom->ClientToScreen(TPoint(0, 0)).Y - D; };
+    struct Case {
+        const char* what;
+        TDockMode Mode;
+        std::function<int()> Y;
+        TAdvDockPanel* Dock;  // null: still floating
+    } cases[] = {
+        {"14 below the top panel", dmAll, [&] { return belowTop(14); }, top},
+        {"15 below the top panel", dmAll, [&] { return belowTop(15); }, nullptr},
+        {"15 above the bottom panel", dmAll, [&] { return aboveBottom(15); }, bottom},
+        {"16 above the bottom panel", dmAll, [&] { return aboveBottom(16); }, nullptr},
+        {"on the bottom panel, all panels", dmAll, [&] { return aboveBottom(-5); }, bottom},
+        {"on the bottom panel, its form's panels", dmAllParentDockPanels, [&] { return aboveBottom(-5); }, bottom},
+        {"on the bottom panel, its last panel only", dmParentDockPanelOnly, [&] { return aboveBottom(-5); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Floating from the top panel each time, its last dock.
+        if (bar->GetCurrentDock() != top) bar->SetParent(top);
+        bar->SetDockMode(c.Mode);
+        bar->MakeFloating(x - 40, belowTop(60), true);
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        PumpPending();
+        DragScript script;
+        script.Bar = bar;
+        script.Steps = {TPoint(x, belowTop(70)), TPoint(x, c.Y())};
+        gScript = &script;
+        script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+        SendMouse(bar, WM_LBUTTONDOWN, 20, 6, MK_LBUTTON);
+        gScript = nullptr;
+        EXPECT_EQ(bar->GetToolBarState(), c.Dock ? tsDocked : tsFloating);
+        EXPECT_EQ(bar->GetCurrentDock(), c.Dock);
+    }
+}
+
 namespace {
 
 // What one drag step left to repaint: a step that does not move the toolbar
@@ -1252,6 +1366,46 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     EXPECT_EQ(a->GetRow(), 0);
     EXPECT_EQ(bottom->AdvToolBarCount(), 0);
     EXPECT_EQ(bottom->RowCount(), 0);
+}
+
+// A stored toolbar that a height-locked panel has no row for stays docked in
+// the panel it is in, and only there.
+TEST(DockPanel, StoredToolBarALockedPanelRefusesStaysInItsPanel) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"locked.ini");
+    WriteFileBytes(file, "[Dock]\r\nToolBarCount=1\r\nRowCount=0\r\nName1=X\r\nX.Row=0\r\n");
+    const wchar_t* text =
+        L"object F: TForm\n"
+        L"  ClientWidth = 400\n"
+        L"  ClientHeight = 200\n"
+        L"  object Dock: TAdvDockPanel\n"
+        L"    LockHeight = True\n"
+        L"    object A: TAdvToolBar\n"
+        L"    end\n"
+        L"  end\n"
+        L"  object Other: TAdvDockPanel\n"
+        L"    Align = daBottom\n"
+        L"    object X: TAdvToolBar\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
+    auto* other = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Other"));
+    auto* x = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"X"));
+    ASSERT_TRUE(dock && other && x);
+    ASSERT_TRUE(dock->HeightLocked());
+    StoreIn(dock, file);
+    dock->LoadToolBarsPosition();
+    EXPECT_EQ(x->GetParent(), other);
+    EXPECT_EQ(x->GetCurrentDock(), other);
+    EXPECT_EQ(other->GetRows()->IsToolBarAlreadyAdded(x), 0);
+    EXPECT_EQ(x->GetRow(), 0);
+    EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(x), -1);
+    EXPECT_EQ(dock->AdvToolBarCount(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1587,6 +1741,56 @@ TEST(DockPanel, FloatingToolBarGivenAPlainParentHidesItsWindowAndStopsItsTimer) 
     EXPECT_FALSE(KillTimer(bar->GetHandle(), 500));
 }
 
+// A horizontal toolbar docking from its floating window takes its docked
+// thickness again, whatever height limits it was given while it floated.
+TEST(DockPanel, ToolBarDockedFromFloatingDropsItsHeightLimits) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    for (int change : {30, -10}) {
+        SCOPED_TRACE(change);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetAutoSize(false);
+        bar->SetParent(panel);
+        const int docked = bar->GetHeight();
+        bar->MakeFloating(200, 200, true);
+        ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+        TSizeConstraints* k = bar->GetConstraints();
+        if (change > 0)
+            k->SetMinHeight(docked + change);
+        else
+            k->SetMaxHeight(docked + change);
+        bar->SetParent(panel);
+        ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+        EXPECT_EQ(bar->GetHeight(), docked);
+        EXPECT_EQ(k->GetMinHeight(), 0);
+        EXPECT_EQ(k->GetMaxHeight(), 0);
+        delete bar;
+    }
+}
+
+// Docked again by a plain change of parent, a toolbar floats again when
+// asked: the window it left carries nothing and gives way to a new one.
+TEST(DockPanel, ToolBarDockedByItsParentFloatsAgain) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    bar->MakeFloating(220, 210, true);
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetParent(), bar->GetFloatingWindow());
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(220, 210));
+    EXPECT_TRUE(IsWindowVisible(bar->GetFloatingWindow()->GetHandle()));
+}
+
 // ---------------------------------------------------------------------------
 // Hidden toolbars and the stored layout
 
@@ -1624,9 +1828,7 @@ TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
     EXPECT_EQ(dock->RowCount(), 1);
     EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(b), -1);
     EXPECT_EQ(dock->AdvToolBarCount(), 2);
-    dock->GetPersistence()->SetLocation(plIniFile);
-    dock->GetPersistence()->SetKey(file);
-    dock->GetPersistence()->SetSection(L"Dock");
+    StoreIn(dock, file);
     dock->SaveToolBarsPosition();
     {
         TIniFile ini(file);
@@ -1659,6 +1861,39 @@ TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
     EXPECT_EQ(dock->GetAdvToolBars(1), b);
 }
 
+// A toolbar docked while hidden joins the hidden ones, as a streamed one
+// does: no blank row for it, stored once, and a row of its own when shown.
+TEST(DockPanel, ToolBarDockedHiddenTakesNoRowUntilShown) {
+    TempDir dir;
+    String file = dir.File(L"hidden.ini");
+    DockFixture f;
+    f.AddBar(L"A", 100);
+    const int height = f.Panel->GetHeight();
+    auto* h = Create<TAdvToolBar>(f.Form);
+    h->SetName(L"H");
+    h->SetVisible(false);
+    h->SetParent(f.Panel);
+    EXPECT_EQ(h->GetToolBarState(), tsDocked);
+    EXPECT_EQ(f.Panel->AdvToolBarCount(), 2);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(h), -1);
+    EXPECT_EQ(f.Panel->GetHeight(), height);
+    f.StoreIn(file);
+    f.Panel->SaveToolBarsPosition();
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"ToolBarCount", 0), 2);
+        EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"H");
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"H.Visible", 1), 0);
+    }
+    // It shares the panel's store as the shown ones do.
+    EXPECT_EQ(h->GetPersistence()->GetKey(), file);
+    EXPECT_EQ(h->GetPersistence()->GetLocation(), plIniFile);
+    h->SetVisible(true);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(h), 1);
+}
+
 // A layout with docked and floating toolbars loads whole: the toolbar stored
 // floating floats again and every docked one finds its row, also those
 // that came after the floating one in the rows.
@@ -1677,11 +1912,8 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
         d.Form = std::make_unique<ShownForm>(420, 200);
         d.Panel = Create<TAdvDockPanel>(d.Form->Form);
         d.Panel->SetParent(d.Form->Form);
-        TPersistence* p = d.Panel->GetPersistence();
-        p->SetLocation(plIniFile);
-        p->SetKey(file);
-        p->SetSection(L"Dock");
-        p->SetEnabled(true);
+        StoreIn(d.Panel, file);
+        d.Panel->GetPersistence()->SetEnabled(true);
         for (const wchar_t* name : names) {
             auto* t = Create<TAdvToolBar>(d.Form->Form);
             t->SetName(name);
@@ -1768,9 +2000,8 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     ShownForm form(150, 200);
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
+    StoreIn(panel, file);
     TPersistence* p = panel->GetPersistence();
-    p->SetLocation(plIniFile);
-    p->SetKey(file);
     p->SetEnabled(true);
     auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Rows");
