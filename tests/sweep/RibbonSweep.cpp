@@ -3,7 +3,10 @@
 // the library's drivers change pages (by a click, by the program, by the
 // keys), delete the active page, minimize and restore the ribbon and open a
 // minimized ribbon's page, press the quick access toolbar's customize button
-// and the application button with its menu, and change the styler.
+// and the application button with its menu, change the styler, click the
+// caption and help buttons and a tab group's header, drag onto the tab row
+// or a ribbon form, type on a focused page or quick access toolbar (or on a
+// ribbon form previewing keys) and dock-drag either in place.
 #include "AdvGlowButton.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
