@@ -205,9 +205,9 @@ void TAdvCustomQuickAccessToolBar::BuildControlList() {
     PurgeControlList();
 }
 
-void TAdvCustomQuickAccessToolBar::UpdateSize() {
+bool TAdvCustomQuickAccessToolBar::UpdateSize() {
     IAdvQuickAccessToolBarPager* pager = GetPager();
-    if (FInternalUpdatingSize || !pager) return;
+    if (FInternalUpdatingSize || !pager) return true;
     TRect p = pager->GetQATRect();
     // The resize handlers may free the toolbar (or the pager with it).
     TFreeGuard guard(this);
@@ -219,12 +219,13 @@ void TAdvCustomQuickAccessToolBar::UpdateSize() {
         SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
     } else if (pager->QATCaptionVisible()) {
         SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
-        if (guard.Freed()) return;
+        if (guard.Freed()) return false;
         // The title beside the toolbar moves with it: only the caption layer
         // paints again.
         if (!Designing(this))
             if (TControl* layer = pager->GetCaptionLayer(); layer && layer->GetVisible()) layer->Invalidate();
     }
+    return !guard.Freed();
 }
 
 void TAdvCustomQuickAccessToolBar::UpdateControlPositions(bool AUpdateSize) {
@@ -283,8 +284,12 @@ void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
             if (FScrollButton && FScrollButton->GetVisible()) SetScrollButtonVisible(false);
             if (FShowCustomizeOption &&
                 (!FCustomizeButton || FCustomizeButton->GetParent() != this || !FCustomizeButton->GetVisible())) {
+                // Each resizes the toolbar, whose resize handlers may free it.
+                TFreeGuard guard(this);
                 SetShowCustomizeOption(false);
+                if (guard.Freed()) return;
                 SetShowCustomizeOption(true);
+                if (guard.Freed()) return;
             }
         }
         BuildControlList();
@@ -510,29 +515,38 @@ void TAdvCustomQuickAccessToolBar::HideOverflowWindow() {
 void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
     if (FShowCustomizeOption == Value) return;
     FShowCustomizeOption = Value;
+    // Placing, showing and sizing the button realigns the toolbar: its
+    // resize handlers may free it.
+    TFreeGuard guard(this);
     if (Value) {
         if (FCustomizeButton) {
             FCustomizeButton->Hide();
+            if (guard.Freed()) return;
             FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), FButtonWidth,
                                         GetHeight());
         } else {
             FCustomizeButton = Create<TAdvVistaButton>(this);
             FCustomizeButton->SetParent(this);
+            if (guard.Freed()) return;
             FCustomizeButton->SetArrowStyle(asWithLine);
             FCustomizeButton->SetScrollArrow(saBottom);
             FCustomizeButton->SetBounds(0, 0, FButtonWidth, GetHeight());
+            if (guard.Freed()) return;
             FCustomizeButton->OnClick = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::CustomizeClick);
             FCustomizeButton->SetHint(FCustomizeHint);
         }
+        if (guard.Freed()) return;
         if (FCustomizeButton->GetParent() != this) FCustomizeButton->SetParent(this);
+        if (guard.Freed()) return;
         if (TCustomAdvToolBarStyler* s = GetToolBarStyler())
             FCustomizeButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
         FCustomizeButton->Show();
     } else if (FCustomizeButton) {
         FCustomizeButton->Hide();
+        if (guard.Freed()) return;
         FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), 0, 0);
     }
-    UpdateSize();
+    if (guard.Freed() || !UpdateSize()) return;
     UpdateControlPositions(false);
     UpdateOverflow();
 }
@@ -744,8 +758,9 @@ void TAdvCustomQuickAccessToolBar::SetColorTones(const TColorTones& Tones) {
             a->SetColorMirrorDownTo(clNone);
         }
     }
+    TFreeGuard guard(this);  // laying out resizes the toolbar: its resize handlers may free it
     UpdateAppIcon();
-    UpdateSize();
+    if (guard.Freed() || !UpdateSize()) return;
     UpdateControlPositions(false);
     UpdateOverflow();
 }

@@ -74,7 +74,8 @@ public:
     void PurgeControlList() override;
     // True while the toolbar moves its own items (between it and the drop-down).
     bool InControlUpdate() override { return FInternalUpdatingControlPos; }
-    void UpdateSize();
+    // False when a resize handler freed the toolbar meanwhile.
+    bool UpdateSize();
     void UpdateControlPositions(bool AUpdateSize);
     void UpdateOverflow();
     void UpdateLayout();

@@ -622,12 +622,14 @@ void TCustomForm::Close() {
         FModalResult = mrCancel;
         return;
     }
-    if (!CloseQuery()) return;
+    // OnCloseQuery and OnClose may free the form: it is closed then.
+    TFreeGuard guard(this);
+    if (!CloseQuery() || guard.Freed()) return;
     TCloseAction action = FFormStyle == fsMDIChild
                               ? (FBorderIcons.Contains(biMinimize) ? caMinimize : caNone)
                               : caHide;
     DoClose(action);
-    if (action == caNone) return;
+    if (guard.Freed() || action == caNone) return;
     if (Application && Application->GetMainForm() == this)
         Application->Terminate();
     else if (action == caHide)
@@ -646,10 +648,12 @@ void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    TFreeGuard guard(this);
+    if (CloseQuery() && !guard.Freed()) {
         action = caHide;
         DoClose(action);
     }
+    if (guard.Freed()) return;
     switch (action) {
     case caNone: FModalResult = mrNone; break;
     case caFree: Release(); break;

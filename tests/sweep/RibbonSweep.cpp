@@ -3,7 +3,10 @@
 // the library's drivers change pages (by a click, by the program, by the
 // keys), delete the active page, minimize and restore the ribbon and open a
 // minimized ribbon's page, press the quick access toolbar's customize button
-// and the application button with its menu, and change the styler.
+// and the application button with its menu, change the styler, click the
+// caption and help buttons and a tab group's header, drag onto the tab row
+// or a ribbon form, type on a focused page or quick access toolbar (or on a
+// ribbon form previewing keys) and dock-drag either in place.
 #include "AdvGlowButton.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
@@ -11,6 +14,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
 #include "RibbonClasses.h"
 #include "SweepLibrary.h"
@@ -93,6 +97,25 @@ struct TMenuEnder {
 
 using TGone = std::function<bool()>;
 
+// A part the pager holds that takes the focus and a drag of its own.
+bool IsRibbonPart(TControl* Control) {
+    return dynamic_cast<TAdvPage*>(Control) || dynamic_cast<TAdvQuickAccessToolBar*>(Control);
+}
+
+// A drag of Source begun by the program, moved to To (a screen point) and
+// released there, its messages sent to the window holding the capture.
+void DragTo(TControl* Source, const TPoint& To, const TGone& Gone) {
+    Source->BeginDrag(true);
+    for (int i = 0; i < 3 && !Gone(); ++i) {
+        HWND capture = GetCapture();
+        if (!capture) return;
+        POINT p{To.X - 2 + i, To.Y};
+        SetCursorPos(p.x, p.y);
+        ScreenToClient(capture, &p);
+        SendMessageW(capture, i < 2 ? WM_MOUSEMOVE : WM_LBUTTONUP, i < 2 ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    }
+}
+
 std::vector<TExtraDriver> Drivers() {
     return {
         {"tab click",
@@ -165,6 +188,9 @@ std::vector<TExtraDriver> Drivers() {
              item->SetCaption(L"More");
              menu->GetItems()->Add(item);
              bar->SetDropDownPopupMenu(menu);
+             bar->SetShowCustomizeOption(true);
+             PumpPending();
+             if (Gone()) return;
              TAdvVistaButton* button = bar->GetCustomizeButton();
              if (!button || !button->GetVisible()) return;
              TWinControl* parent = button->GetParent();
@@ -217,6 +243,117 @@ std::vector<TExtraDriver> Drivers() {
              SendKey(VK_MENU, true);
              PumpPending();
              if (!Gone()) pager->HideTabShortCutHints(true);
+         }},
+        // The caption bar's buttons and the help button, each clicked only
+        // when its handler is bound (unbound, close and minimize act on the
+        // row's form).
+        {"caption and help buttons",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             pager->SetShowHelpButton(true);
+             PumpPending();
+             if (Gone()) return;
+             // A ribbon form's own row: its pager's buttons maximize and
+             // close it.
+             const bool form = dynamic_cast<TAdvToolBarForm*>(Control);
+             const std::pair<TAdvGlowButton*, bool> buttons[] = {
+                 {pager->GetHelpButton(), bool(pager->OnHelpClick)},
+                 {pager->GetCaptionButton(cbMinimize), bool(pager->OnMinButtonClick)},
+                 {pager->GetCaptionButton(cbMaximize), form || pager->OnMaxButtonClick},
+                 {pager->GetCaptionButton(cbClose), form || pager->OnCloseButtonClick},
+             };
+             for (const auto& [button, bound] : buttons) {
+                 if (Gone()) return;
+                 if (!button || !bound || !button->GetVisible()) continue;
+                 const int x = button->GetWidth() / 2, y = button->GetHeight() / 2;
+                 SendMouse(button, WM_MOUSEMOVE, x, y);
+                 if (!Gone()) SendMouse(button, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+                 if (!Gone()) SendMouse(button, WM_LBUTTONUP, x, y);
+                 PumpPending();
+             }
+         }},
+        // A tab group over the last two tabs, its header clicked.
+        {"tab group header",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             TAdvToolBarPager* pager = PagerOf(Control);
+             if (!pager) return;
+             TTabGroupItem* group = pager->GetTabGroups()->Add();
+             group->SetCaption(L"Tools");
+             group->SetTabIndexStart(1);
+             group->SetTabIndexEnd(2);
+             PumpPending();
+             if (Gone()) return;
+             bool left = true, right = true;
+             TRect r;
+             pager->GetTabGroupRect(0, left, r, right);
+             if (r.Left < 0 || r.Right <= r.Left) return;
+             const int x = (r.Left + r.Right) / 2, y = r.Top + 6;
+             SendMouse(pager, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+             if (!Gone()) SendMouse(pager, WM_LBUTTONUP, x, y);
+         }},
+        // Another control dragged over the tab row past the last tab, or
+        // over a ribbon form below its pager, and dropped there.
+        {"drag onto the ribbon",
+         [](TForm* Form, TControl* Control, const TGone& Gone, const TGone&) {
+             auto* pager = dynamic_cast<TAdvToolBarPager*>(Control);
+             auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(Control);
+             if (!pager && !ribbonForm) return;
+             TWinControl* site = ribbonForm ? static_cast<TWinControl*>(ribbonForm) : Form;
+             auto* source = Create<TPanel>(Form);
+             source->SetBounds(10, site->GetClientHeight() - 50, 60, 40);
+             source->SetParent(site);
+             PumpPending();
+             if (Gone()) return;
+             TPoint to;
+             if (pager) {
+                 const TRect row = pager->GetTabRowRect();
+                 to = pager->ClientToScreen(TPoint(pager->GetTabRect(pager->GetAdvPageCount() - 1).Right + 30,
+                                                   (row.Top + row.Bottom) / 2));
+             } else {
+                 to = ribbonForm->ClientToScreen(TPoint(ribbonForm->GetClientWidth() - 40, ribbonForm->GetClientHeight() - 20));
+             }
+             DragTo(source, to, Gone);
+         }},
+        // A ribbon form previewing its controls' keys: a letter typed on
+        // its pager.
+        {"ribbon form keys",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             auto* form = dynamic_cast<TAdvToolBarForm*>(Control);
+             TAdvToolBarPager* pager = form ? PagerOf(form) : nullptr;
+             if (!pager || !pager->CanFocus()) return;
+             form->SetKeyPreview(true);
+             SetForegroundWindow(form->GetHandle());
+             pager->SetFocus();
+             PumpPending();
+             if (Gone() || GetFocus() != pager->GetHandle()) return;
+             PostMessageW(pager->GetHandle(), WM_KEYDOWN, 'A', 1);
+             PostMessageW(pager->GetHandle(), WM_CHAR, L'a', 1);
+             PostMessageW(pager->GetHandle(), WM_KEYUP, 'A', 0xC0000001);
+             PumpPending();
+         }},
+        // Keys on a focused page or quick access toolbar: a letter, typed
+        // (the shared keys' arrow moves the focus on before either hears it).
+        {"letter on a part",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             auto* part = IsRibbonPart(Control) ? static_cast<TWinControl*>(Control) : nullptr;
+             if (!part || !part->CanFocus()) return;
+             part->SetFocus();
+             PumpPending();
+             if (Gone() || GetFocus() != part->GetHandle()) return;
+             PostMessageW(part->GetHandle(), WM_KEYDOWN, 'A', 1);
+             PostMessageW(part->GetHandle(), WM_CHAR, L'a', 1);
+             PostMessageW(part->GetHandle(), WM_KEYUP, 'A', 0xC0000001);
+             PumpPending();
+         }},
+        // A page or quick access toolbar the program made dockable, dragged
+        // and let go over itself where no site takes it: its dock starts and
+        // ends in place.
+        {"dock drag of a part",
+         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+             if (!IsRibbonPart(Control)) return;
+             Control->SetDragKind(dkDock);
+             DragTo(Control, Control->ClientToScreen(TPoint(Control->GetWidth() / 2, Control->GetHeight() - 4)), Gone);
          }},
         {"styler change",
          [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
