@@ -143,6 +143,9 @@ TExtraDriver OwnerDrawnListDriver() {
                 PumpPending();
                 if (!Gone() && combo->GetDroppedDown()) combo->SetDroppedDown(false);
                 if (!Gone()) PumpPending();
+                // A list style has no edit of its own: a key typed is the
+                // combo box's.
+                if (!Gone()) PressKey('O');
             }};
 }
 

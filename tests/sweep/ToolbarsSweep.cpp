@@ -3,6 +3,7 @@
 // dock, drag, float and close the toolbar, store and load its position,
 // change its styler and walk its menu bar by the keys.
 #include "AdvDockPanel.h"
+#include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
 #include "AdvToolBarStyler.h"
@@ -252,6 +253,28 @@ std::vector<TExtraDriver> Drivers() {
              bar->SetToolBarStyler(nullptr);
              PumpPending();
              if (!s.Gone()) delete styler;
+         }},
+        // A button with a drop-down arrow pressed: OnDropDown, then its menu
+        // (closed by the sweep as it waits).
+        {"drop-down arrow",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             auto* button = dynamic_cast<TAdvCustomToolBarButton*>(Control);
+             if (!button || !button->GetParent()) return;
+             auto* menu = Create<TAdvPopupMenu>(Form);
+             auto* item = Create<TMenuItem>(menu);
+             item->SetCaption(L"Item");
+             menu->GetItems()->Add(item);
+             // The arrow widens the button: its resize handlers run.
+             button->SetDropDownButton(true);
+             if (Gone()) return;
+             button->SetDropDownMenu(menu);
+             TWinControl* bar = button->GetParent();
+             TFreeGuard barAlive(bar);
+             const int x = button->GetLeft() + button->GetWidth() - 3, y = button->GetTop() + button->GetHeight() / 2;
+             SendMouse(bar, WM_MOUSEMOVE, x, y);
+             if (!Gone() && !barAlive.Freed()) SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+             if (!Gone() && !barAlive.Freed()) SendMouse(bar, WM_LBUTTONUP, x, y);
+             if (!Gone()) PumpPending();
          }},
         // The menu bar's keyboard mode: the keys wait in the queue before
         // the mode's loop starts, Esc last, so the loop always ends.
