@@ -276,6 +276,30 @@ std::vector<TExtraDriver> Drivers() {
              if (!Gone() && !barAlive.Freed()) SendMouse(bar, WM_LBUTTONUP, x, y);
              if (!Gone()) PumpPending();
          }},
+        // A click and a double click on a spot of the bar or the panel where
+        // none of its controls, grips or handles lie.
+        {"empty spot",
+         [](TForm*, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             auto* bar = dynamic_cast<TAdvCustomToolBar*>(Control);
+             auto* dock = dynamic_cast<TAdvDockPanel*>(Control);
+             TWinControl* w = bar ? static_cast<TWinControl*>(bar) : dock;
+             if (!w) return;
+             const int y = w->GetHeight() / 2;
+             int x = -1;
+             for (int i = w->GetWidth() - 2; i > 0 && x < 0; --i) {
+                 const TPoint p(i, y);
+                 if (w->ControlAtPos(p, true, true)) continue;
+                 if (bar && (bar->PtInDragGrip(p) || bar->PtInRightHandle(p))) continue;
+                 x = i;
+             }
+             if (x < 0) return;
+             for (UINT msg : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP), UINT(WM_LBUTTONDBLCLK),
+                              UINT(WM_LBUTTONUP)}) {
+                 if (Gone()) return;
+                 SendMouse(w, msg, x, y, msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0);
+             }
+             if (!Gone()) PumpPending();
+         }},
         // The menu bar's keyboard mode: the keys wait in the queue before
         // the mode's loop starts, Esc last, so the loop always ends.
         {"menu bar keys",
