@@ -190,7 +190,9 @@ void TAdvCustomCombo::SetDropWidth(int32_t Value) {
 
 // A window made again (a style change) keeps the list's width.
 void TAdvCustomCombo::CreateWnd() {
+    TFreeGuard guard(this);  // the new window's resize handlers may free the combo
     TCustomComboBox::CreateWnd();
+    if (guard.Freed()) return;
     if (FDropWidth > 0) SendMessageW(FHandle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FDropWidth), 0);
 }
 

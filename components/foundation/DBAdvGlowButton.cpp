@@ -111,11 +111,14 @@ void TDBAdvGlowButton::GetConfirmQuestion(String& Question, TMsgDlgButtons& Butt
     if (OnGetConfirm) OnGetConfirm(this, Question, Buttons, HelpCtx);
 }
 
+// False also when OnGetConfirm freed the button: nothing is left to act for.
 bool TDBAdvGlowButton::AskConfirmation() {
     String question;
     TMsgDlgButtons buttons;
     int helpCtx = 0;
+    TFreeGuard guard(this);
     GetConfirmQuestion(question, buttons, helpCtx);
+    if (guard.Freed()) return false;
     if (question.empty()) return true;
     TModalResult r = MessageDlg(question, mtConfirmation, buttons, helpCtx);
     return r == mrOk || r == mrYes;

@@ -134,6 +134,9 @@ public:
     bool StillRefersTo(const TComponent* AComponent) const override;
 
 protected:
+    // Sized again for a changed look, then drawn again while it lives: the
+    // new size realigns the toolbar, whose resize handlers may free it.
+    void Resized();
     // The styler of the owning bar (the pager's for a quick-access toolbar).
     TCustomAdvToolBarStyler* BarStyler() const;
     // The owning bar's image lists.

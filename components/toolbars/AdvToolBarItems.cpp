@@ -116,11 +116,16 @@ void TAdvCustomToolBarControl::ReadState(TReader* Reader) {
     }
 }
 
+void TAdvCustomToolBarControl::Resized() {
+    TFreeGuard guard(this);
+    AdjustSize();
+    if (!guard.Freed()) Invalidate();
+}
+
 void TAdvCustomToolBarControl::SetPosition(TDockAlign Value) {
     if (FPosition == Value) return;
     FPosition = Value;
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarControl::SetParent(TWinControl* AParent) {
@@ -253,8 +258,7 @@ void TAdvCustomToolBarButton::SetImageIndex(int32_t Value) {
     if (FImageIndex == Value) return;
     FImageIndex = Value;
     if (FShaded) GenerateShade();
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetShaded(bool Value) {
@@ -264,8 +268,7 @@ void TAdvCustomToolBarButton::SetShaded(bool Value) {
 
 void TAdvCustomToolBarButton::SetShowCaption(bool Value) {
     FShowCaption = Value;
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetTransparent(bool Value) {
@@ -289,22 +292,19 @@ void TAdvCustomToolBarButton::SetRotateDirection(TRotateDirection Value) {
 void TAdvCustomToolBarButton::SetDropDownButton(bool Value) {
     if (FDropDownButton == Value) return;
     FDropDownButton = Value;
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetGlyphPosition(AdvToolBar::TGlyphPosition Value) {
     if (FGlyphPosition == Value) return;
     FGlyphPosition = Value;
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetCanRotate(bool Value) {
     if (FCanRotate == Value) return;
     FCanRotate = Value;
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetDropDownMenu(TAdvPopupMenu* Value) {
@@ -338,13 +338,11 @@ void TAdvCustomToolBarButton::SetPictureDisabled(TGDIPPicture* Value) {
 }
 
 void TAdvCustomToolBarButton::GlyphChanged(TObject*) {
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::PictureChanged(TObject*) {
-    AdjustSize();
-    Invalidate();
+    Resized();
 }
 
 void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
@@ -520,8 +518,7 @@ void TAdvCustomToolBarButton::WndProc(TMessage& Message) {
         return;
     case CM_TEXTCHANGED:
         TAdvCustomToolBarControl::WndProc(Message);
-        AdjustSize();
-        Invalidate();
+        Resized();
         return;
     default:
         TAdvCustomToolBarControl::WndProc(Message);

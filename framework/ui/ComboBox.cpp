@@ -41,7 +41,11 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 // a text set after the selection stays the edit part's.
 void TCustomComboBox::CreateWnd() {
     String text = FText;
+    // Sizing the new window (a change of style makes it again) runs resize
+    // handlers, which may free this control.
+    TFreeGuard guard(this);
     TWinControl::CreateWnd();
+    if (guard.Freed()) return;
     SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
     std::vector<std::pair<String, LPARAM>> items;
     items.swap(FSaved);
@@ -298,7 +302,11 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
     PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
-                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) {
+                            TFreeGuard guard(this);  // OnDrawItem may free the control
+                            DrawItem(Index, Rect, State);
+                            return !guard.Freed();
+                        });
     Message.Result = TRUE;
 }
 

@@ -330,6 +330,7 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     FNewSize = newSize;
     FSplit = split;
     if (FResizeStyle == rsUpdate) UpdateControlSize();
+    if (guard.Freed()) return;
     if (line) DrawLine();
 }
 
@@ -387,29 +388,41 @@ void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TSplitter::UpdateControlSize() {
     if (!FControl || FNewSize == FOldSize) return;
+    // The control's new size realigns the parent: the resize handlers there,
+    // this splitter's own among them, may free it (or the parent).
+    TFreeGuard guard(this);
     switch (GetAlign()) {
     case alLeft: FControl->SetWidth(FNewSize); break;
     case alTop: FControl->SetHeight(FNewSize); break;
     case alRight:
     case alBottom: {
         // Grows towards the splitter: the far edge stays.
-        FParent->DisableAlign();
+        TWinControl* parent = FParent;
+        TFreeGuard parentAlive(parent);
+        parent->DisableAlign();
         {
-            TScopeExit cleanup([&] { FParent->EnableAlign(); });
-            if (GetAlign() == alRight) {
-                FControl->SetLeft(FControl->GetLeft() + (FControl->GetWidth() - FNewSize));
+            TScopeExit cleanup([&] {
+                if (!parentAlive.Freed()) parent->EnableAlign();
+            });
+            const bool right = GetAlign() == alRight;
+            TControl* control = FControl;
+            if (right)
+                control->SetLeft(control->GetLeft() + (control->GetWidth() - FNewSize));
+            else
+                control->SetTop(control->GetTop() + (control->GetHeight() - FNewSize));
+            if (guard.Freed() || !FControl) break;
+            if (right)
                 FControl->SetWidth(FNewSize);
-            } else {
-                FControl->SetTop(FControl->GetTop() + (FControl->GetHeight() - FNewSize));
+            else
                 FControl->SetHeight(FNewSize);
-            }
         }
         break;
     }
     default: break;
     }
+    if (guard.Freed()) return;
     Update();
-    TFreeGuard guard(this);  // OnMoved may free the splitter
+    if (guard.Freed()) return;  // its paint's OnPaint may free it
     if (OnMoved) OnMoved(this);
     if (!guard.Freed()) FOldSize = FNewSize;
 }

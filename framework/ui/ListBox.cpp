@@ -312,7 +312,11 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
     PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
-                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) {
+                            TFreeGuard guard(this);  // OnDrawItem may free the control
+                            DrawItem(Index, Rect, State);
+                            return !guard.Freed();
+                        });
     Message.Result = TRUE;
 }
 

@@ -44,13 +44,17 @@ int32_t HeldItemInserted(std::vector<std::pair<String, LPARAM>>& Items, int32_t&
 // An owner-drawn item of a list box or combo box: the control's font and
 // brush on its canvas, the selection's colours for a selected item, then
 // the control's DrawItem (a blank for the empty list's focus), then the
-// focus frame.
+// focus frame. DrawItem answers whether the control lives: its OnDrawItem
+// may free it, and its canvas with it.
 template <class TDrawItem>
 void PaintOwnerDrawnItem(TCanvas* Canvas, TFont* Font, TBrush* Brush, const DRAWITEMSTRUCT& d, TDrawItem DrawItem) {
     TOwnerDrawState state = OwnerDrawStateFromItemState(d.itemState);
     int index = static_cast<int>(d.itemID);
     Canvas->SetHandle(d.hDC);
-    TScopeExit release([&] { Canvas->SetHandle(nullptr); });
+    bool lives = true;
+    TScopeExit release([&] {
+        if (lives) Canvas->SetHandle(nullptr);
+    });
     Canvas->SetFont(Font);
     Canvas->SetBrush(Brush);
     if (index >= 0 && state.Contains(odSelected)) {
@@ -58,7 +62,7 @@ void PaintOwnerDrawnItem(TCanvas* Canvas, TFont* Font, TBrush* Brush, const DRAW
         Canvas->GetFont()->SetColor(clHighlightText);
     }
     if (index >= 0)
-        DrawItem(index, TRect(d.rcItem), state);
+        lives = DrawItem(index, TRect(d.rcItem), state);
     else
         Canvas->FillRect(d.rcItem);
     if (state.Contains(odFocused)) DrawFocusRect(d.hDC, &d.rcItem);

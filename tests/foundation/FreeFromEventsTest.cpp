@@ -502,4 +502,28 @@ TEST(FreeFromEvents, AGlowButtonFreedFromOnDrawButtonWhilePainting) {
     }
 }
 
+// The question a data button asks before it acts: a handler that frees the
+// button (and asks nothing, so no box shows) ends the click there.
+class TConfirmFreeingHandler : public TFreeingHandler {
+public:
+    void GetConfirm(TObject* Sender, String& Question, TMsgDlgButtons&, int&) {
+        Question.clear();
+        Notify(Sender);
+    }
+};
+
+TEST(FreeFromEvents, ADataButtonFreedFromOnGetConfirm) {
+    ShownForm shown(300, 160, 640, 470);
+    TConfirmFreeingHandler handler;
+    TFaultingHeapScope faulting;
+    auto* b = Place<TDBAdvGlowButton>(shown.Form, handler);
+    b->SetConfirmAction(true);
+    b->OnGetConfirm = TGetConfirmEvent(&handler, &TConfirmFreeingHandler::GetConfirm);
+    PumpPending();
+    ClickAt(shown.Form, b);
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 1);
+    EXPECT_TRUE(freeing::Gone(shown.Form));
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
 // The foundation library's share of the event sweep.
+#include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
+#include "AdvSpin.h"
+#include "AdvSplitter.h"
+#include "ExtCtrls.h"
 #include "FoundationClasses.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 #include "SweepLibrary.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -37,12 +43,156 @@ TExtraDriver DropDownArrowDriver() {
             }};
 }
 
+// A click at (X, Y) of the control: pointer there, pressed, released; a
+// graphic control's goes to its parent at that place.
+void ClickAt(TControl* Control, int X, int Y, const std::function<bool()>& Gone) {
+    auto* w = dynamic_cast<TWinControl*>(Control);
+    TWinControl* target = w ? w : Control->GetParent();
+    if (!target) return;
+    if (!w) X += Control->GetLeft(), Y += Control->GetTop();
+    TFreeGuard alive(target);
+    auto gone = [&] { return Gone() || alive.Freed(); };
+    SendMouse(target, WM_MOUSEMOVE, X, Y);
+    if (!gone()) SendMouse(target, WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+    if (!gone()) SendMouse(target, WM_LBUTTONUP, X, Y);
+    if (!gone()) PumpPending();
+}
+
+// The spin arrows, the spin editor's or the spin button's own: each arrow
+// clicked, then the arrow keys on a spin button that takes the focus.
+TExtraDriver SpinArrowsDriver() {
+    return {"spin arrows", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                             const std::function<bool()>&) {
+                auto* edit = dynamic_cast<TAdvSpinEdit*>(Control);
+                auto* spin = edit ? edit->GetButton() : dynamic_cast<TAdvSpinButton*>(Control);
+                if (!spin) return;
+                const int x = std::max(1, spin->GetWidth() / 2), h = spin->GetHeight();
+                for (int y : {h / 4, h * 3 / 4}) {
+                    if (Gone()) return;
+                    ClickAt(spin, x, std::max(1, y), Gone);
+                }
+                if (Gone() || edit) return;
+                spin->SetTabStop(true);
+                if (!spin->CanFocus()) return;
+                spin->SetFocus();
+                for (uint16_t key : {uint16_t(VK_UP), uint16_t(VK_DOWN)}) {
+                    if (Gone()) return;
+                    PumpPending();
+                    if (!Gone()) PressKey(key);
+                }
+            }};
+}
+
+// The group box's caption check box shown and clicked.
+TExtraDriver CaptionCheckBoxDriver() {
+    return {"caption check box", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                    const std::function<bool()>&) {
+                auto* box = dynamic_cast<TAdvCustomGroupBox*>(Control);
+                if (!box) return;
+                box->GetCheckBox()->SetVisible(true);
+                PumpPending();
+                if (Gone()) return;
+                TRect caption, check, text;
+                box->CaptionRects(caption, check, text);
+                ClickAt(box, (caption.Left + caption.Right) / 2, (caption.Top + caption.Bottom) / 2, Gone);
+            }};
+}
+
+// A caption with a link: the pointer finds it, enters it, clicks it (the
+// first click takes the focus) and leaves it.
+TExtraDriver AnchorDriver() {
+    return {"anchor", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                         const std::function<bool()>&) {
+                auto* box = dynamic_cast<TCustomAdvOfficeCheckBox*>(Control);
+                if (!box) return;
+                box->SetCaption(L"<a href=\"go\">go there now</a>");
+                PumpPending();
+                if (Gone()) return;
+                TPoint at(-1, -1);
+                for (int y = 2; y < box->GetHeight() && at.X < 0; y += 3)
+                    for (int x = 2; x < box->GetWidth() && at.X < 0; x += 3)
+                        if (!box->AnchorAt(x, y).empty()) at = TPoint(x, y);
+                if (at.X < 0) return;
+                SendMouse(box, WM_MOUSEMOVE, at.X, at.Y);
+                for (int i = 0; i < 2 && !Gone(); ++i) ClickAt(box, at.X, at.Y, Gone);
+                if (!Gone()) SendMouse(box, WM_MOUSEMOVE, 1, 1);
+                if (!Gone()) PumpPending();
+            }};
+}
+
+// A combo box drawn by its owner: its lines measured and drawn as its list
+// drops down.
+TExtraDriver OwnerDrawnListDriver() {
+    return {"owner-drawn list", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                   const std::function<bool()>&) {
+                auto* combo = dynamic_cast<TCustomComboBox*>(Control);
+                if (!combo || !IsPublishedProp(Control, L"Style")) return;
+                SetOrdProp(Control, L"Style", csOwnerDrawVariable);
+                PumpPending();
+                if (Gone() || !combo->CanFocus()) return;
+                // Each line added is measured.
+                for (const wchar_t* line : {L"one", L"two"}) {
+                    if (Gone()) return;
+                    combo->GetItems()->Add(line);
+                }
+                if (Gone()) return;
+                combo->SetFocus();
+                PumpPending();
+                if (Gone()) return;
+                combo->SetDroppedDown(true);
+                PumpPending();
+                if (!Gone() && combo->GetDroppedDown()) combo->SetDroppedDown(false);
+                if (!Gone()) PumpPending();
+                // A list style has no edit of its own: a key typed is the
+                // combo box's.
+                if (!Gone()) PressKey('O');
+            }};
+}
+
+// A splitter between a panel and the rest of the form, dragged a little
+// and let go.
+TExtraDriver SplitterDragDriver() {
+    return {"splitter drag", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                const std::function<bool()>&) {
+                auto* splitter = dynamic_cast<TSplitter*>(Control);
+                TWinControl* parent = splitter ? splitter->GetParent() : nullptr;
+                if (!parent) return;
+                TFreeGuard alive(parent);
+                auto gone = [&] { return Gone() || alive.Freed(); };
+                const int x = splitter->GetLeft() + splitter->GetWidth() / 2, y = splitter->GetTop() + 20;
+                SendMouse(parent, WM_MOUSEMOVE, x, y);
+                if (!gone()) SendMouse(parent, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+                for (int dx : {10, 20}) {
+                    if (gone()) return;
+                    SendMouse(parent, WM_MOUSEMOVE, x + dx, y, MK_LBUTTON);
+                }
+                if (!gone()) SendMouse(parent, WM_LBUTTONUP, x + 20, y);
+                if (!gone()) PumpPending();
+            }};
+}
+
 const TSweepLibrary& FoundationSweep() {
     static const TSweepLibrary library{
         "foundation",
         &RegisterFoundationClasses,
-        {},  // makers
-        {DropDownArrowDriver()},
+        {
+            // A splitter sizes its neighbour: a panel on the form's left.
+            {"TAdvSplitter",
+             [](TForm* Form) -> TControl* {
+                 auto* panel = Create<TPanel>(Form);
+                 panel->SetBounds(0, 0, 120, 100);
+                 panel->SetAlign(alLeft);
+                 panel->SetParent(Form);
+                 auto* splitter = dynamic_cast<TControl*>(TAdvSplitter::StaticClass()->Factory(Form));
+                 splitter->SetName(L"FreeMe");
+                 splitter->SetAlign(alLeft);
+                 splitter->SetBounds(120, 0, 6, 100);
+                 splitter->SetParent(Form);
+                 return splitter;
+             }},
+        },
+        {DropDownArrowDriver(), SpinArrowsDriver(), CaptionCheckBoxDriver(), AnchorDriver(), OwnerDrawnListDriver(),
+         SplitterDragDriver()},
         {},  // pending
     };
     return library;

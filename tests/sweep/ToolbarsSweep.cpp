@@ -3,6 +3,7 @@
 // dock, drag, float and close the toolbar, store and load its position,
 // change its styler and walk its menu bar by the keys.
 #include "AdvDockPanel.h"
+#include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
 #include "AdvToolBarStyler.h"
@@ -252,6 +253,52 @@ std::vector<TExtraDriver> Drivers() {
              bar->SetToolBarStyler(nullptr);
              PumpPending();
              if (!s.Gone()) delete styler;
+         }},
+        // A button with a drop-down arrow pressed: OnDropDown, then its menu
+        // (closed by the sweep as it waits).
+        {"drop-down arrow",
+         [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             auto* button = dynamic_cast<TAdvCustomToolBarButton*>(Control);
+             if (!button || !button->GetParent()) return;
+             auto* menu = Create<TAdvPopupMenu>(Form);
+             auto* item = Create<TMenuItem>(menu);
+             item->SetCaption(L"Item");
+             menu->GetItems()->Add(item);
+             // The arrow widens the button: its resize handlers run.
+             button->SetDropDownButton(true);
+             if (Gone()) return;
+             button->SetDropDownMenu(menu);
+             TWinControl* bar = button->GetParent();
+             TFreeGuard barAlive(bar);
+             const int x = button->GetLeft() + button->GetWidth() - 3, y = button->GetTop() + button->GetHeight() / 2;
+             SendMouse(bar, WM_MOUSEMOVE, x, y);
+             if (!Gone() && !barAlive.Freed()) SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+             if (!Gone() && !barAlive.Freed()) SendMouse(bar, WM_LBUTTONUP, x, y);
+             if (!Gone()) PumpPending();
+         }},
+        // A click and a double click on a spot of the bar or the panel where
+        // none of its controls, grips or handles lie.
+        {"empty spot",
+         [](TForm*, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
+             auto* bar = dynamic_cast<TAdvCustomToolBar*>(Control);
+             auto* dock = dynamic_cast<TAdvDockPanel*>(Control);
+             TWinControl* w = bar ? static_cast<TWinControl*>(bar) : dock;
+             if (!w) return;
+             const int y = w->GetHeight() / 2;
+             int x = -1;
+             for (int i = w->GetWidth() - 2; i > 0 && x < 0; --i) {
+                 const TPoint p(i, y);
+                 if (w->ControlAtPos(p, true, true)) continue;
+                 if (bar && (bar->PtInDragGrip(p) || bar->PtInRightHandle(p))) continue;
+                 x = i;
+             }
+             if (x < 0) return;
+             for (UINT msg : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP), UINT(WM_LBUTTONDBLCLK),
+                              UINT(WM_LBUTTONUP)}) {
+                 if (Gone()) return;
+                 SendMouse(w, msg, x, y, msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ? MK_LBUTTON : 0);
+             }
+             if (!Gone()) PumpPending();
          }},
         // The menu bar's keyboard mode: the keys wait in the queue before
         // the mode's loop starts, Esc last, so the loop always ends.
