@@ -640,7 +640,14 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanelGroup", &MakeGroup},
         },
         Drivers(),
-        {},  // no rows pending
+        {
+            // Closing a floating page's window: its OnClose docks the page
+            // back and fires OnTabDock; freeing the form there frees the
+            // pager and its floating window, and the form's Close then hides
+            // the freed window (the framework's Close touches the form after
+            // its OnClose).
+            "TAdvOfficePager.OnTabDock/stored layout and undock/holder",
+        },
     };
     return library;
 }
