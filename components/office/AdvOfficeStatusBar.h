@@ -7,6 +7,7 @@
 #include "AdvStyleIF.h"
 #include "AdvToolBarStyler.h"
 #include "AdvHintInfo.h"
+#include "OfficeEvents.h"
 #include "ImgList.h"
 #include "PictureContainer.h"
 #include "Timers.h"
@@ -206,8 +207,6 @@ T_EVENT_INFO(TDrawPanelEvent, L"StatusBar: TStatusBar; Panel: TStatusPanel; cons
 using TPanelClick = Delegate<void(TObject* Sender, int32_t PanelIndex)>;
 // (the same delegate type as the ribbon pager's tab click, whose event
 // information the type shares)
-using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
-T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {

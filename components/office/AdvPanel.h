@@ -14,6 +14,7 @@
 #include "ExtCtrls.h"
 #include "HTMLEngine.h"
 #include "ImgList.h"
+#include "OfficeEvents.h"
 #include "PictureContainer.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
@@ -60,11 +61,12 @@ T_ENUM_INFO(TAdvPanelStyle, psXP, psFlat, psKelm, psClassic, psOffice2003Blue, p
             psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue, psOffice2010Silver,
             psOffice2010Black);
 
-using TAnchorEvent = Delegate<void(TObject* Sender, const String& Anchor)>;
+// (the anchor and paint events share their types and event information
+// with other office units; the hint's is declared after the unit's
+// namespace, where the type information looks for it)
+using TAnchorEvent = ::TAnchorClick;
 using TAnchorHintEvent = Delegate<void(TObject* Sender, String& Anchor)>;
-T_EVENT_INFO(TAnchorHintEvent, L"Sender: TObject; var Anchor: string")
 using TPaintEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect)>;
-T_EVENT_INFO(TPaintEvent, L"Sender: TObject; Canvas: TCanvas; Rect: TRect")
 
 // ---------------------------------------------------------------------------
 // Drawing routines of the unit
@@ -81,6 +83,8 @@ int32_t PointDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 String HtmlToPlainText(const String& Text);
 
 }  // namespace AdvPanel
+
+T_EVENT_INFO(AdvPanel::TAnchorHintEvent, L"Sender: TObject; var Anchor: string")
 
 // ---------------------------------------------------------------------------
 

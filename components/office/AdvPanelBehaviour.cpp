@@ -236,9 +236,10 @@ void TCustomAdvPanel::DoAutoSize() {
 }
 
 void TCustomAdvPanel::Resize() {
-    if (!FOptimizePaint && HandleAllocated()) Repaint();
-    // OnResize may free the panel.
+    // The repaint's OnPaint and OnResize may free the panel.
     TFreeGuard guard(this);
+    if (!FOptimizePaint && HandleAllocated()) Repaint();
+    if (guard.Freed()) return;
     TCustomPanel::Resize();
     if (guard.Freed()) return;
     DoAutoSize();
@@ -520,7 +521,9 @@ void TCustomAdvPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (guard.Freed() || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
     bool toggle = FCaption->GetMinMaxCaption();
     if (FCaption->GetCloseButton() && InRect(CloseButtonRect(), X, Y)) {
+        // Hiding a focused panel moves the focus: an OnExit may free it.
         SetVisible(false);
+        if (guard.Freed()) return;
         if (OnClose) OnClose(this);
         if (guard.Freed()) return;
         Synchronize();

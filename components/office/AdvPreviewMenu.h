@@ -21,6 +21,7 @@
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
+#include "OfficeEvents.h"
 #include "Menus.h"
 #include "Timers.h"
 #include "TwoPartBackground.h"
@@ -106,7 +107,6 @@ T_EVENT_INFO(AdvPreviewMenu::TSubMenuItemClickEvent, L"Sender: TObject; ItemInde
 T_EVENT_INFO(AdvPreviewMenu::TMenuDrawItemEvent, L"Sender: TObject; Canvas: TCanvas; ItemIndex: Integer; R: TRect")
 T_EVENT_INFO(AdvPreviewMenu::TSubMenuDrawItemEvent,
              L"Sender: TObject; Canvas: TCanvas; ItemIndex, SubMenuItemIndex: Integer; R: TRect")
-T_EVENT_INFO(AdvPreviewMenu::TDrawButtonFrameTopEvent, L"Sender: TObject; Canvas: TCanvas; R: TRect")
 
 // ---------------------------------------------------------------------------
 // Appearances and the styler base

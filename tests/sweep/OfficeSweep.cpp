@@ -2,9 +2,10 @@
 // pagers, status bars and panels made as a form would hold them, and drivers
 // for what the shared ones do not reach: page and tab changes by click and in
 // code, closing pages, tab hover, the pager's buttons, pages taken out,
-// stored layouts and positions, a status bar's panels, a panel's caption and
-// its buttons, collapsing, the end of a move, a group's arrangement, and
-// styler changes.
+// stored layouts and positions, a status bar's panels and the application's
+// hint, a panel's caption and its buttons, collapsing, the end of a move, a
+// group's arrangement, wheel and drag, keys on a page and a page docked out,
+// and styler changes.
 #include "AdvOfficePager.h"
 #include "AdvOfficePagerStylers.h"
 #include "AdvOfficeStatusBar.h"
@@ -97,7 +98,7 @@ void SetUpPanel(TCustomAdvPanel* Panel) {
     Panel->GetPanelCaption()->SetVisible(true);
     Panel->GetPanelCaption()->SetCloseButton(true);
     Panel->GetPanelCaption()->SetMinMaxButton(true);
-    Panel->SetText(L"Some <a href=\"here\">link</a> text");
+    Panel->SetPanelText(L"Some <a href=\"here\">link</a> text");
 }
 
 TControl* MakePanel(TForm* Form) {
@@ -158,6 +159,56 @@ void ClickButton(TWinControl* Button, const std::function<bool()>& Gone) {
     Click(Button, 5, 5, Gone);
 }
 
+// Over the link of the panel's text, a press on it and its hint, then away
+// (before a caption click may collapse it); then over the caption, a click
+// and a double click on it. False once anything went.
+bool LinkAndCaption(TCustomAdvPanel* Panel, const std::function<bool()>& Gone) {
+    TPoint link(-1, -1);
+    TRect linkRect;
+    for (int y = 2; y < Panel->GetHeight() && link.X < 0; y += 4)
+        for (int x = 2; x < Panel->GetWidth() && link.X < 0; x += 4)
+            if (!Panel->HitTestAnchor(x, y, linkRect).empty()) link = TPoint(x, y);
+    if (link.X >= 0) {
+        SendMouse(Panel, WM_MOUSEMOVE, link.X, link.Y);
+        if (Gone()) return false;
+        Click(Panel, link.X, link.Y, Gone);
+        if (Gone()) return false;
+        Panel->SetAnchorHint(true);
+        THintInfo info;
+        info.HintControl = Panel;
+        info.CursorPos = link;
+        Panel->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        if (Gone()) return false;
+        SendMouse(Panel, WM_MOUSEMOVE, link.X, Panel->GetHeight() - 2);
+        if (Gone()) return false;
+    }
+    const int cy = std::max(4, Panel->GetPanelCaption()->GetHeight() / 2);
+    SendMouse(Panel, WM_MOUSEMOVE, 30, cy);
+    if (Gone()) return false;
+    Click(Panel, 30, cy, Gone);
+    if (Gone()) return false;
+    DoubleClick(Panel, 30, cy, Gone);
+    return !Gone();
+}
+
+// A drag with the pointer from (X, Y) of the control to the screen point To:
+// pressed, moved past the drag threshold in steps through whoever holds the
+// capture, released there.
+void DragTo(TWinControl* Control, int X, int Y, const TPoint& To, const std::function<bool()>& Gone) {
+    const TPoint from = Control->ClientToScreen(TPoint(X, Y));
+    SendMouse(Control, WM_MOUSEMOVE, X, Y);
+    if (Gone()) return;
+    SendMouse(Control, WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+    for (int i = 1; i <= 4; ++i) {
+        HWND capture = GetCapture();
+        if (Gone() || !capture) return;
+        POINT p{from.X + (To.X - from.X) * i / 4, from.Y + (To.Y - from.Y) * i / 4};
+        SetCursorPos(p.x, p.y);
+        ScreenToClient(capture, &p);
+        SendMessageW(capture, i < 4 ? WM_MOUSEMOVE : WM_LBUTTONUP, i < 4 ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    }
+}
+
 // Focus on the edit of the pager's active page, so that hiding the page
 // moves the focus (and runs the page's and the edit's exits).
 void FocusActivePage(TAdvOfficePager* Pager) {
@@ -215,6 +266,13 @@ std::vector<TExtraDriver> Drivers() {
                          if (gone()) return;
                          t = Middle(p->GetTabRect(2));
                          Click(p, t.X, t.Y, gone, true);
+                         if (gone()) return;
+                         // The check box of a tab that shows one.
+                         p->GetAdvPages(0)->SetShowCheckBox(true);
+                         PumpPending();
+                         if (gone()) return;
+                         t = Middle(p->GetCheckBoxRect(0));
+                         Click(p, t.X, t.Y, gone);
                      });
                  }});
     d.push_back({"page change in code",
@@ -298,6 +356,14 @@ std::vector<TExtraDriver> Drivers() {
                          }
                          if (gone()) return;
                          p->InsertNewPage();
+                         PumpPending();
+                         if (gone()) return;
+                         // A drag in the tab row past the tabs and the
+                         // insert button, where the pager is its own target.
+                         const TRect tabs = p->GetTabRect(p->GetAdvPageCount() - 1);
+                         const int x = std::max(tabs.Right, r.Right) + 20, y = (tabs.Top + tabs.Bottom) / 2;
+                         p->SetDragMode(dmAutomatic);
+                         DragTo(p, x, y, p->ClientToScreen(TPoint(x + 30, y)), gone);
                      });
                  }});
     d.push_back({"pages taken out", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
@@ -337,7 +403,13 @@ std::vector<TExtraDriver> Drivers() {
                          if (gone()) return;
                          FocusActivePage(p);
                          if (gone()) return;
-                         p->UndockPageAt(p->GetActivePage(), 200, 150);
+                         TAdvOfficePage* page = p->GetActivePage();
+                         TFreeGuard pageAlive(page);
+                         p->UndockPageAt(page, 200, 150);
+                         PumpPending();
+                         // Closing the floating window docks its page back.
+                         if (gone() || pageAlive.Freed() || !page->GetFloatingWindow()) return;
+                         page->GetFloatingWindow()->Close();
                      });
                  }});
     d.push_back({"status panels", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
@@ -367,22 +439,13 @@ std::vector<TExtraDriver> Drivers() {
                                      const std::function<bool()>&) {
                      auto* panel = dynamic_cast<TCustomAdvPanel*>(Control);
                      if (!panel || dynamic_cast<TAdvPanelGroup*>(Control)) return;
-                     const int cy = std::max(4, panel->GetPanelCaption()->GetHeight() / 2);
-                     SendMouse(panel, WM_MOUSEMOVE, 30, cy);
-                     if (Gone()) return;
-                     Click(panel, 30, cy, Gone);
-                     if (Gone()) return;
-                     DoubleClick(panel, 30, cy, Gone);
+                     if (!LinkAndCaption(panel, Gone)) return;
                      PumpPending();
                      for (int i = 0; i < 2 && !Gone(); ++i) {
                          TPoint t = Middle(panel->MinMaxClickRect());
                          Click(panel, t.X, t.Y, Gone);
                          PumpPending();
                      }
-                     if (Gone()) return;
-                     // Over the link of the panel's text, then away.
-                     for (int x = 4; x < panel->GetWidth() && !Gone(); x += 8)
-                         SendMouse(panel, WM_MOUSEMOVE, x, panel->GetPanelCaption()->GetHeight() + 8);
                      if (Gone()) return;
                      SendMouse(Form, WM_MOUSEMOVE, 2, Form->GetClientHeight() - 2);
                      if (Gone()) return;
@@ -456,6 +519,79 @@ std::vector<TExtraDriver> Drivers() {
                      group->RemovePanel(0);
                      PumpPending();
                  }});
+    // Keys on a page that holds the focus itself: the shared keys driver's
+    // arrow moves the focus on to the page's edit first.
+    d.push_back({"keys on a page", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                      const std::function<bool()>&) {
+                     auto* page = dynamic_cast<TAdvOfficePage*>(Control);
+                     if (!page || !page->CanFocus()) return;
+                     page->SetFocus();
+                     PumpPending();
+                     if (Gone()) return;
+                     SendMessageW(page->GetHandle(), WM_KEYDOWN, 'A', 1);
+                     if (Gone()) return;
+                     SendMessageW(page->GetHandle(), WM_CHAR, L'a', 1);
+                     if (Gone()) return;
+                     SendMessageW(page->GetHandle(), WM_KEYUP, 'A', 0xC0000001);
+                 }});
+    // A page made a dock client and dragged out of its pager onto the form.
+    d.push_back({"page docked out", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
+                                       const std::function<bool()>&) {
+                     auto* page = dynamic_cast<TAdvOfficePage*>(Control);
+                     if (!page) return;
+                     Form->SetDockSite(true);
+                     page->SetDragKind(dkDock);
+                     page->SetDragMode(dmAutomatic);
+                     DragTo(page, page->GetWidth() - 20, page->GetHeight() / 2,
+                            Form->ClientToScreen(TPoint(Form->GetClientWidth() - 40, Form->GetClientHeight() - 40)),
+                            Gone);
+                 }});
+    // The application's hint taken by a status bar that shows hints.
+    d.push_back({"application hint", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                        const std::function<bool()>&) {
+                     auto* bar = dynamic_cast<TAdvOfficeStatusBar*>(Control);
+                     if (!bar) return;
+                     bar->SetAutoHint(true);
+                     Application->SetHint(L"A hint");
+                     PumpPending();
+                     Application->SetHint(L"");
+                     (void)Gone;
+                 }});
+    // A group's own area: the wheel once no scroll bar shows, a drag below
+    // its collapsed panels, its caption and its text's link.
+    d.push_back({"group wheel and drag", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+                                            const std::function<bool()>&) {
+                     auto* group = dynamic_cast<TAdvPanelGroup*>(Control);
+                     if (!group) return;
+                     for (int i = 0; i < group->PanelCount(); ++i) group->GetPanel(i)->SetCollaps(true);
+                     PumpPending();
+                     if (Gone()) return;
+                     group->UpdateScrollBar();
+                     if (Gone() || group->GetScrollBar()->GetVisible() || !group->CanFocus()) return;
+                     group->SetFocus();
+                     PumpPending();
+                     if (Gone()) return;
+                     const TPoint at = group->ClientToScreen(TPoint(2, group->GetHeight() - 4));
+                     for (int delta : {WHEEL_DELTA, -WHEEL_DELTA}) {
+                         if (Gone()) return;
+                         SendMessageW(group->GetHandle(), WM_MOUSEWHEEL,
+                                      MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), MAKELPARAM(at.X, at.Y));
+                     }
+                     if (Gone()) return;
+                     group->SetDragMode(dmAutomatic);
+                     DragTo(group, 1, group->GetHeight() - 24, group->ClientToScreen(TPoint(1, group->GetHeight() - 4)),
+                            Gone);
+                     PumpPending();
+                     if (Gone()) return;
+                     // Its own caption, text and close button, shown only
+                     // when asked for.
+                     group->SetDragMode(dmManual);
+                     SetUpPanel(group);
+                     PumpPending();
+                     if (Gone() || !LinkAndCaption(group, Gone)) return;
+                     TPoint t = Middle(group->CloseButtonRect());
+                     Click(group, t.X, t.Y, Gone);
+                 }});
     d.push_back({"styler change", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
                                      const std::function<bool()>&) {
                      // A styler of the control's kind, assigned, restyled,
@@ -504,7 +640,14 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanelGroup", &MakeGroup},
         },
         Drivers(),
-        {},  // no rows pending
+        {
+            // Closing a floating page's window: its OnClose docks the page
+            // back and fires OnTabDock; freeing the form there frees the
+            // pager and its floating window, and the form's Close then hides
+            // the freed window (the framework's Close touches the form after
+            // its OnClose).
+            "TAdvOfficePager.OnTabDock/stored layout and undock/holder",
+        },
     };
     return library;
 }
