@@ -2,14 +2,15 @@
 // event information record, so each is declared once here for every unit.
 #pragma once
 
+#include "AdvOfficeButtons.h"
 #include "AdvStyleIF.h"
 #include "Classes.h"
 #include "TypInfo.h"
 
 // A link of a control's HTML text clicked, entered or left (a status bar's
-// HTML panels, a panel's text and caption).
-using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
-T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
+// HTML panels, a panel's text and caption) is the office check box's
+// `TAnchorClick`, with its event information; the panel names it
+// `TAnchorEvent`.
 
 // A paint on a canvas in a rectangle (a preview menu's button frame, a
 // panel's own paint).

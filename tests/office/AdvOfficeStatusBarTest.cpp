@@ -338,8 +338,8 @@ struct BarEvents : TObject {
     void PanelClick(TObject*, int32_t Index) { Clicks.push_back(Index); }
     void PanelRightClick(TObject*, int32_t Index) { RightClicks.push_back(Index); }
     void PanelDblClick(TObject*, int32_t Index) { DblClicks.push_back(Index); }
-    void AnchorClick(TObject*, const String& Anchor) { Anchors.push_back(Anchor); }
-    void AnchorEnter(TObject*, const String& Anchor) { Entered.push_back(Anchor); }
+    void AnchorClick(TObject*, String Anchor) { Anchors.push_back(Anchor); }
+    void AnchorEnter(TObject*, String Anchor) { Entered.push_back(Anchor); }
     void DrawPanel(TAdvOfficeStatusBar*, TAdvOfficeStatusPanel* Panel, const TRect& R) {
         Drawn.push_back(R);
         TCanvas* c = Panel->StatusBar()->GetCanvas();

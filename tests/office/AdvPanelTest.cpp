@@ -34,7 +34,7 @@ struct PanelEvents : TObject {
     void Close(TObject*) { Log.push_back(L"close"); }
     void CaptionClick(TObject*) { Log.push_back(L"caption"); }
     void CaptionDblClick(TObject*) { Log.push_back(L"dblcaption"); }
-    void AnchorClick(TObject*, const String& A) { Log.push_back(L"anchor:" + A); }
+    void AnchorClick(TObject*, String A) { Log.push_back(L"anchor:" + A); }
     void EndMoveSize(TObject*) { Log.push_back(L"endmovesize"); }
     void AnchorHint(TObject*, String& A) { A = L"Step: " + A; }
     void Wire(TCustomAdvPanel* P) {

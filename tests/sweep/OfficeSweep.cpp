@@ -640,14 +640,7 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanelGroup", &MakeGroup},
         },
         Drivers(),
-        {
-            // Closing a floating page's window: its OnClose docks the page
-            // back and fires OnTabDock; freeing the form there frees the
-            // pager and its floating window, and the form's Close then hides
-            // the freed window (the framework's Close touches the form after
-            // its OnClose).
-            "TAdvOfficePager.OnTabDock/stored layout and undock/holder",
-        },
+        {},
     };
     return library;
 }
