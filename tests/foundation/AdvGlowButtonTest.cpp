@@ -66,6 +66,17 @@ struct Counter {
     }
 };
 
+// An 8 x 8 red bitmap picture whose colour key (its bottom-left pixel) is
+// white.
+void RedKeyedPicture(TGDIPPicture& Picture) {
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    bmp.GetCanvas()->SetPixels(0, 7, clWhite);
+    Picture.Assign(&bmp);
+}
+
 class GlowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { shared = new ShownForm(360, 240, 620, 460); }
@@ -458,13 +469,8 @@ TEST_F(GlowTest, ADropDownButtonsLoneGlyphIsCentredBesideItsStrip) {
 // image list's image, drawn at its own size, keeps its own box.
 TEST_F(GlowTest, AForcedGlyphSizeStretchesAPictureButKeepsAnImageListsSize) {
     GlowSpeed = 0;
-    TBitmap bmp;
-    bmp.SetSize(8, 8);
-    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
-    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-    bmp.GetCanvas()->SetPixels(0, 7, clWhite);  // the colour key of a bitmap picture
     TGDIPPicture pic;
-    pic.Assign(&bmp);
+    RedKeyedPicture(pic);
     TAdvGlowButton* b = NewButton(10, 10, 100, 30);
     b->SetCaption(L"Go");
     b->SetPicture(&pic);
@@ -781,13 +787,8 @@ TEST_F(GlowTest, DropDownPartAndSplitLook) {
 // application, the paint's guard is cleared, and the next paint draws it.
 TEST_F(GlowTest, UnallocatablePictureFailsThePaintAndTheNextPaintDrawsIt) {
     TAdvGlowButton* b = NewButton();
-    TBitmap bmp;
-    bmp.SetSize(8, 8);
-    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
-    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-    bmp.GetCanvas()->SetPixels(0, 7, clWhite);  // the colour key of a bitmap picture
     TGDIPPicture pic;
-    pic.Assign(&bmp);
+    RedKeyedPicture(pic);
     b->SetPicture(&pic);
     b->SetCaption(L"");
     static std::vector<String> shown;

@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "Streaming.h"
+
 #include <cstring>
 
 namespace {
@@ -122,6 +124,12 @@ void SendKey(uint16_t VK, bool Up) {
     in.ki.wVk = VK;
     in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
     SendInput(1, &in, sizeof(in));
+}
+
+std::unique_ptr<TForm> FormFromText(const String& Text) {
+    std::unique_ptr<TForm> form(Create<TForm>(nullptr, 0));
+    ReadComponentText(Text, form.get());
+    return form;
 }
 
 String BuildFolder() {

@@ -72,6 +72,9 @@ void PressKey(uint16_t VK, bool Alt = false);
 // foreground window (as a person's keyboard reaches it).
 void SendKey(uint16_t VK, bool Up);
 
+// A new form without an owner, read from a form description's text.
+std::unique_ptr<TForm> FormFromText(const String& Text);
+
 // The build folder (the parent of the test program's bin folder).
 String BuildFolder();
 // Renders Control and saves it as <build>/screenshots/<Name>.png; returns

@@ -269,9 +269,8 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
         L"    Width = 90\n"
         L"  end\n"
         L"end\n";
-    auto* form = Create<TForm>(nullptr, 0);
-    TScopeExit free([&] { delete form; });
-    ReadComponentText(text, form);
+    const auto owned = FormFromText(text);
+    TForm* form = owned.get();
     auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
     ASSERT_NE(dock, nullptr);
     // Its parent is set before its properties are read: a docked toolbar
@@ -1390,9 +1389,8 @@ TEST(DockPanel, StoredToolBarALockedPanelRefusesStaysInItsPanel) {
         L"    end\n"
         L"  end\n"
         L"end\n";
-    auto* form = Create<TForm>(nullptr, 0);
-    TScopeExit free([&] { delete form; });
-    ReadComponentText(text, form);
+    const auto owned = FormFromText(text);
+    TForm* form = owned.get();
     auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
     auto* other = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Other"));
     auto* x = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"X"));
@@ -1818,9 +1816,8 @@ TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
         L"    end\n"
         L"  end\n"
         L"end\n";
-    auto* form = Create<TForm>(nullptr, 0);
-    TScopeExit free([&] { delete form; });
-    ReadComponentText(text, form);
+    const auto owned = FormFromText(text);
+    TForm* form = owned.get();
     auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
     auto* b = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"B"));
     ASSERT_NE(dock, nullptr);

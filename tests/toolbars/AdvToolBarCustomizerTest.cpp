@@ -15,6 +15,7 @@
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "ToolbarClasses.h"
+#include "WindowTest.h"
 
 #include <functional>
 
@@ -257,9 +258,8 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
                          L"    end\n"
                          L"  end\n"
                          L"end\n";
-    auto* form = Create<TForm>(nullptr, 0);
-    TScopeExit free([&] { delete form; });
-    ReadComponentText(text, form);
+    const auto owned = FormFromText(text);
+    TForm* form = owned.get();
     auto* bar = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"Bar"));
     auto* custom = dynamic_cast<TAdvToolBarCustomizer*>(form->FindComponent(L"Custom"));
     ASSERT_TRUE(bar && custom);

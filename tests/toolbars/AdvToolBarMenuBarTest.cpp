@@ -674,9 +674,8 @@ TEST(MenuBar, AMenuBarStreamsFromAFormDescription) {
                         L"    Menu = MainMenu1\n"
                         L"  end\n"
                         L"end\n";
-    auto* form = Create<TForm>(nullptr, 0);
-    TScopeExit release([&] { delete form; });
-    ReadComponentText(text, form);
+    const auto owned = FormFromText(text);
+    TForm* form = owned.get();
     auto* bar = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"MenuBar"));
     auto* menu = dynamic_cast<TMainMenu*>(form->FindComponent(L"MainMenu1"));
     ASSERT_NE(bar, nullptr);
