@@ -196,8 +196,9 @@ TEST_F(RemoteThreadTest, DestroyingAWorkerWaitingForAReplyReturnsPromptly) {
     DuplicateHandle(GetCurrentProcess(), w->GetHandle(), GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);
     {
         // The unit never answers and keeps the connection: a destructor that
-        // waited for the reply would wait for ever. Only then does the unit
-        // drop the connection, long after, and free it.
+        // waited for the reply would wait for ever. The watchdog has the unit
+        // drop the connection after 30 s, so that such a wait fails the test
+        // instead of hanging it.
         TUnitWatchdog watchdog(sim, 30000);
         w.reset();
         EXPECT_FALSE(watchdog.Fired()) << "destroying the worker waited for the unit";
