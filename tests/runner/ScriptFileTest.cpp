@@ -273,7 +273,9 @@ TEST_F(ScriptFileTest, FilesPastTheLimitsAreRefusedAndLeaveTheScriptAsItWas) {
 }
 
 TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
-    units.Add("Rack", "Qv", "192.168.0.20", "2100", true);
+    testsupport::UnitSimulator sim;  // the enabled unit connects, here only
+    AnsiString port = std::to_string(sim.Port());
+    units.Add("Rack", "Qv", "127.0.0.1", port, true);
     units.Add("", "", "", "", false);
     steps.AddStep();
     steps.SetTitle(0, "Warm-up");
@@ -291,7 +293,7 @@ TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
     String path = dir.File(L"new.qvcmds");
     ASSERT_TRUE(SaveScriptFile(path, units, steps));
     EXPECT_EQ(ReadFileBytes(path),
-              "[Units]\r\nCount=2\r\nUnit1=Rack:192.168.0.20:2100:1:Qv\r\nUnit2=:::0:\r\n"
+              "[Units]\r\nCount=2\r\nUnit1=Rack:127.0.0.1:" + port + ":1:Qv\r\nUnit2=:::0:\r\n"
               "[Steps]\r\nCount=1\r\nRepeat=-3\r\nLoop=1\r\n"
               "[Step1]\r\nTitle=Warm-up\r\nTime=-1\r\nActionCount=2\r\n"
               "Action1=1:SetValue:GAIN:12:0:0\r\nAction2=-2::::-5:2147483647\r\n");

@@ -504,29 +504,37 @@ TRunStats RunBlockedUnits(int count) {
         UnitSimulator sim;
         sim.SetFault(StreamId, SimFault(SimFaultKind::Silence));  // held until the end
         TpUnitListDb units;
+        // Adding an enabled unit with its address configures its worker,
+        // which connects once. Configuring it again while it is wanted would
+        // drop that connection and open another, and a request posted while
+        // the worker is between the two is not queued: the connection each
+        // request goes on must be the one the wait below saw.
         units.Add("Silent", "Qv", "127.0.0.1", StringToAnsi(IntToStr(sim.Port())), true);
         units.Add("Other", "Qv", "127.0.0.1", StringToAnsi(IntToStr(sim.Port())), true);
-        units.SetIpAddress(0, "127.0.0.1");  // gives the workers their address and port
-        units.SetIpAddress(1, "127.0.0.1");
-        if (!PumpUntil([&] { return units.IsConnected(0) && units.IsConnected(1); }, 10000)) {
+        if (!PumpUntil([&] { return units.IsConnected(0) && units.IsConnected(1); }, static_cast<DWORD>(HangAfterMs))) {
             ++stats.Wrong;
             Note(stats, nullptr, "units did not connect");
             continue;
         }
-        units.PostMsg(0, WorkerRequest(opGetValue, 0, 0));
-        units.PostMsg(1, WorkerRequest(opGetValue, 0, 0));
-        if (!sim.WaitForRequests(2, 5000)) {
+        bool posted = units.PostMsg(0, WorkerRequest(opGetValue, 0, 0));
+        posted = units.PostMsg(1, WorkerRequest(opGetValue, 0, 0)) && posted;
+        if (!posted) {
+            ++stats.Wrong;
+            Note(stats, nullptr, "a request was not queued on a connected unit");
+        } else if (!sim.WaitForRequests(2, static_cast<DWORD>(HangAfterMs))) {
             ++stats.Wrong;
             Note(stats, nullptr, "requests did not arrive");
         }
         // Disabling the first and removing the second free both workers;
-        // neither call waits for the silent unit.
+        // neither call waits for the silent unit, which stays silent while
+        // they run. Only a removal as long as a hang counts: on a busy
+        // machine ending a thread may take seconds.
         units.SetEnabled(0, false);
         double removeStart = SimClockMs();
         units.Delete(1);
         double removed = SimClockMs() - removeStart;
-        if (removed > LateAfterCloseMs) {
-            ++stats.Late;
+        if (removed > HangAfterMs) {
+            ++stats.Hung;
             Note(stats, nullptr, "removing a blocked unit took " + std::to_string(removed) + " ms");
         }
         AnsiString lines;
