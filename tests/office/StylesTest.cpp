@@ -325,7 +325,10 @@ TEST(NamedStyles, EveryApplicationMenuStyleSetsTheValuesItAlwaysSet) {
     CheckFingerprints<TAdvPreviewMenuOfficeStyler, TPreviewMenuStyle>(17, text, kMenuFingerprints);
     // The scenic Windows 7 look has a table of its own.
     TAdvPreviewMenuOfficeStyler s(nullptr);
-    s.ChangeStyle(true, 0);
+    const bool was = Win7ScenicRibbonFlag();
+    SetWin7ScenicRibbonFlag(true);
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    s.SetStyle(AdvPreviewMenuStylers::psWindows7);
     EXPECT_EQ(Fingerprint(TableText(&s)), kScenicMenuFingerprint) << TableText(&s);
 }
 
