@@ -16,6 +16,7 @@
 #include "WindowTest.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -230,6 +231,36 @@ TEST_F(PanelTest, LinksOpenThroughTheShellOrReachOnAnchorClick) {
     info.CursorPos = at[1];
     EXPECT_EQ(SendMessage(p->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
     EXPECT_EQ(info.HintStr, L"Step: step3");
+}
+
+// Under a border width the body text lies on the client rectangle, and its
+// links are found there: a bottom-aligned link where it is drawn.
+TEST_F(PanelTest, ALinkUnderABorderWidthIsFoundWhereItIsDrawn) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 150);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetBorderWidth(4);
+    p->SetURLColor(clRed);
+    p->SetTextVAlign(tvaBottom);
+    p->SetPanelText(L"<a href=\"step3\">SSSSSS</a>");
+    const int o = (p->GetWidth() - p->GetClientWidth()) / 2;
+    ASSERT_EQ(o, 4);
+    auto bmp = RenderControl(p);
+    int drawnTop = INT_MAX, drawnBottom = INT_MIN, column = -1;
+    for (int y = 0; y < p->GetClientHeight(); ++y)
+        for (int x = 0; x < p->GetClientWidth(); ++x)
+            if (bmp->Pixel(o + x, o + y) == clRed) {
+                drawnTop = std::min(drawnTop, y), drawnBottom = std::max(drawnBottom, y);
+                if (column < 0) column = x;
+            }
+    ASSERT_GE(column, 0);
+    int foundTop = INT_MAX, foundBottom = INT_MIN;
+    TRect link;
+    for (int y = 0; y < p->GetClientHeight(); ++y)
+        if (p->HitTestAnchor(column + 1, y, link) == L"step3")
+            foundTop = std::min(foundTop, y), foundBottom = std::max(foundBottom, y);
+    ASSERT_LE(foundTop, foundBottom);
+    EXPECT_LE(std::abs(foundTop - drawnTop), 3) << foundTop << " against " << drawnTop;
+    EXPECT_LE(std::abs(foundBottom - drawnBottom), 3) << foundBottom << " against " << drawnBottom;
 }
 
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {

@@ -257,6 +257,10 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
 }
 
 TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibraryStyleMaps) {
+    // The scenic switch is process-wide: off here, whatever ran before.
+    const bool wasScenic = Win7ScenicRibbonFlag();
+    SetWin7ScenicRibbonFlag(false);
+    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(wasScenic); });
     TAdvPreviewMenuOfficeStyler s(nullptr);
     s.SetStyle(psOffice2007Luna);
     s.GetFrameAppearance()->SetColor(clRed);
@@ -275,9 +279,8 @@ TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibrarySt
     {
         // The scenic switch picks the variant, however the style was set:
         // by the ribbon, by a form description or by the library style.
-        const bool was = Win7ScenicRibbonFlag();
         SetWin7ScenicRibbonFlag(true);
-        TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+        TScopeExit restore([&] { SetWin7ScenicRibbonFlag(false); });
         auto scenic = [&](const char* how) {
             EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251)) << how;
             EXPECT_EQ(s.GetFrameAppearance()->GetBorderColor(), RGB(132, 146, 166)) << how;

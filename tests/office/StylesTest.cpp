@@ -322,12 +322,14 @@ TEST(NamedStyles, EveryPagerStyleSetsTheValuesItAlwaysSet) {
 TEST(NamedStyles, EveryApplicationMenuStyleSetsTheValuesItAlwaysSet) {
     RegisterOfficeClasses();
     auto text = [](TAdvPreviewMenuOfficeStyler* s) { return TableText(s); };
+    // The Windows 7 record follows the process-wide scenic switch.
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    SetWin7ScenicRibbonFlag(false);
     CheckFingerprints<TAdvPreviewMenuOfficeStyler, TPreviewMenuStyle>(17, text, kMenuFingerprints);
     // The scenic Windows 7 look has a table of its own.
     TAdvPreviewMenuOfficeStyler s(nullptr);
-    const bool was = Win7ScenicRibbonFlag();
     SetWin7ScenicRibbonFlag(true);
-    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
     s.SetStyle(AdvPreviewMenuStylers::psWindows7);
     EXPECT_EQ(Fingerprint(TableText(&s)), kScenicMenuFingerprint) << TableText(&s);
 }
