@@ -554,7 +554,8 @@ void TAdvOfficePage::PaintTabSeam() {
 // through the page's corners. They come from the pager's own drawing (its
 // face without its pages, drawn into a bitmap here), never from the screen:
 // a page painted into memory, or one whose pager is hidden or covered, gets
-// the same corners.
+// the same corners. That drawing runs no handler of the pager's and paints
+// no other window, so a page paint fires nothing.
 void TAdvOfficePage::PaintRoundedCorners() {
     TAdvOfficePager* pager = FAdvOfficePager;
     int pw = pager->GetClientWidth(), ph = pager->GetClientHeight();
@@ -563,13 +564,7 @@ void TAdvOfficePage::PaintRoundedCorners() {
     TMemoryDC pagerFace(dc, pw, ph);
     HDC pdc = pagerFace.Handle();
     if (!pdc) return;
-    {
-        TFreeGuard guard(this), pagerGuard(pager);  // the pager's paint runs its OnDrawTab
-        pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
-        if (guard.Freed() || pagerGuard.Freed()) return;
-        pager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
-        if (guard.Freed() || pagerGuard.Freed()) return;
-    }
+    pager->PaintFaceWithoutEvents(pdc);
     TRect r = GetClientRect();
     int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
     COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
@@ -874,6 +869,7 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     else
         FActivePageIndex = target;
     if (!FDestroying) {
+        ScrollTabIntoView(FActivePageIndex);
         UpdateButtons();
         UpdateTabScroller();
     }
@@ -902,7 +898,11 @@ void TAdvOfficePager::MoveAdvPage(int CurIndex, int NewIndex) {
     if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
     TAdvOfficePage* active = GetActivePage();
     FAdvPages->Move(CurIndex, NewIndex);
-    if (active) FActivePageIndex = IndexOfPage(active);
+    if (active) {
+        // The same page stays active under its new index, and in view.
+        FActivePageIndex = IndexOfPage(active);
+        ScrollTabIntoView(FActivePageIndex);
+    }
     UpdateTabScroller();
     Invalidate();
     if (OnTabMoved) OnTabMoved(this, CurIndex, NewIndex);
@@ -982,7 +982,9 @@ void TAdvOfficePager::SetActivePage(TAdvOfficePage* Value) {
     if (index >= 0) SetActivePageIndex(index);
 }
 
-void TAdvOfficePager::SetActivePageIndex(int Value) {
+// A tab scrolled off the strip or past its end is scrolled to, so the
+// active tab shows.
+void TAdvOfficePager::ScrollTabIntoView(int Value) {
     TRect r = GetTabRect(Value);
     if (r.Left == -1 && Value >= 0 && Value < GetAdvPageCount()) {
         int n = 0;
@@ -990,6 +992,10 @@ void TAdvOfficePager::SetActivePageIndex(int Value) {
             if (PageAt(i)->GetTabVisible()) ++n;
         FTabScroller->SetPosition(std::min(n, FTabScroller->GetMax()) - FFixedTabs);
     }
+}
+
+void TAdvOfficePager::SetActivePageIndex(int Value) {
+    ScrollTabIntoView(Value);
     TFreeGuard guard(this);
     ChangeActivePage(Value);
     if (guard.Freed()) return;

@@ -964,6 +964,10 @@ private:
     void DrawButtonsFrame();
     void DrawInsertButton();
     void PaintParentBackground();
+    void ScrollTabIntoView(int Value);
+    // The face a page's rounded corners take their pixels from: background
+    // and tab faces only, with no handler run and no other window painted.
+    void PaintFaceWithoutEvents(HDC DC);
     // WM_PAINT under glass: through a buffered paint made opaque; false when
     // the message takes the usual path.
     bool PaintBufferedOnGlass(TMessage& Message);
@@ -1098,6 +1102,7 @@ private:
     bool FTabShortCutHintShowing = false;
     bool FInsertButtonHot = false;
     bool FInsertButtonDown = false;
+    bool FFaceOnly = false;  // a paint for a page's corners: no events, no parent paint
     bool FDraging = false;
     bool FItones = false;
     bool FTabRoundEdges = true;

@@ -65,15 +65,32 @@ bool TAdvOfficePager::PaintBufferedOnGlass(TMessage& Message) {
     return true;
 }
 
+void TAdvOfficePager::PaintFaceWithoutEvents(HDC DC) {
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    if (FTransparent) {
+        // The parent is not asked to paint here (its handlers would run in
+        // the middle of a page's paint): its colour stands for what shows
+        // through.
+        TWinControl* parent = GetParent();
+        HBRUSH brush = CreateSolidBrush(ColorToRGB(parent ? parent->GetColor() : GetColor()));
+        RECT r{0, 0, GetClientWidth(), GetClientHeight()};
+        FillRect(DC, &r, brush);
+        DeleteObject(brush);
+    }
+    FFaceOnly = true;
+    TScopeExit reset([&] { FFaceOnly = false; });
+    Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+}
+
 void TAdvOfficePager::Paint() {
-    if (FTransparent)
+    if (FTransparent && !FFaceOnly)
         PaintParentBackground();
     TFreeGuard guard(this);  // an OnDrawTab handler may free the pager
     DrawAllTabs();
     if (guard.Freed()) return;
     DrawInsertButton();
     DrawButtonsFrame();
-    if (ComponentState().Contains(csDesigning) && GetAdvPageCount() == 0) {
+    if (ComponentState().Contains(csDesigning) && GetAdvPageCount() == 0 && !FFaceOnly) {
         TCanvas* c = GetCanvas();
         c->GetFont()->Assign(GetFont());
         c->GetBrush()->SetStyle(bsClear);
@@ -100,7 +117,7 @@ void TAdvOfficePager::DrawAllTabs() {
             c->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
         }
     }
-    if (AnyButtonShows()) {
+    if (AnyButtonShows() && !FFaceOnly) {
         TRect b = GetButtonsRect();
         if (b.Width() > 0 && b.Height() > 0) {
             // Both at once: a bitmap with one side 0 holds no image.
@@ -204,12 +221,15 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
     FadeTabColors(PageIndex, colors);
     if (colors.drawFace) DrawTabFace(PageIndex, r, colors);
     if (page->GetShowCheckBox()) DrawTabCheckBox(PageIndex);
-    page->FTxtColor = colors.text;
-    if (OnDrawTab) {
+    if (FFaceOnly) {
+        // nothing of the content shows at a page's corners
+    } else if (OnDrawTab) {
+        page->FTxtColor = colors.text;
         TFreeGuard guard(this);
         OnDrawTab(this, PageIndex, r);
         if (guard.Freed()) return;
     } else {
+        page->FTxtColor = colors.text;
         DrawTabContent(PageIndex, r);
     }
     // The active tab stays on top of its neighbours.

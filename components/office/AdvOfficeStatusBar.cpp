@@ -859,21 +859,29 @@ void TAdvOfficeStatusBar::AutoSizePanels() {
 String TAdvOfficeStatusBar::AnchorAt(int32_t X, int32_t Y) {
     String text;
     TRect r;
-    if (FSimplePanel) {
-        text = FSimpleText;
-        r = TRect(2, 2, FWidth - 1, FHeight - 1);
-    } else {
-        int32_t i = GetPanel(X);
-        if (i < 0 || FPanels->Items(i)->GetStyle() != psHTML) return L"";
-        TAdvOfficeStatusPanel* p = FPanels->Items(i);
-        text = p->GetText();
-        r = GetPanelPaintRect(i);
-        r = TRect(r.Left + 2 + p->GetHTMLOffsetX(), r.Top + p->GetHTMLOffsetY(), r.Right - 2, r.Bottom);
-    }
-    if (PosNoCase(L"href", text) == 0) return L"";
+    // The text is laid out as the paint lays it out: the same font,
+    // rectangle and alignment.
     TBitmap measure(1, 1);
     TCanvas* canvas = measure.GetCanvas();
     canvas->GetFont()->Assign(GetFont());
+    if (FSimplePanel) {
+        text = FSimpleText;
+        if (PosNoCase(L"href", text) == 0) return L"";
+        r = SimpleTextRect(canvas);
+    } else {
+        int32_t i = GetPanel(X);
+        if (i < 0 || FPanels->Items(i)->GetStyle() != psHTML || !FCurrentStyler) return L"";
+        TAdvOfficeStatusPanel* p = FPanels->Items(i);
+        text = p->GetText();
+        if (PosNoCase(L"href", text) == 0) return L"";
+        const TRect content = PanelContentRect(p, PanelFaceRect(GetPanelPaintRect(i)));
+        if (content.Right <= content.Left) return L"";
+        AdvOfficeStatusBar::TVistaBackground* ap = p->GetAppearanceStyle() == psDark
+                                                       ? FCurrentStyler->GetPanelAppearanceDark()
+                                                       : FCurrentStyler->GetPanelAppearanceLight();
+        canvas->GetFont()->SetStyle(ap->GetTextStyle());
+        r = HTMLTextRect(canvas, p, content, PanelAlignment(p));
+    }
     String anchor, plain, focused;
     int32_t ex = 0, ey = 0, links = 0, hit = -1;
     TRect hr;
@@ -1178,17 +1186,10 @@ void TAdvOfficeStatusBar::DrawSimplePanel() {
     canvas->GetFont()->Assign(GetFont());
     canvas->GetFont()->SetColor(a->GetTextColor());
     canvas->GetBrush()->SetStyle(bsClear);
-    TRect r(2, 2, FWidth - 1, FHeight - 1);
+    TRect r = SimpleTextRect(canvas);
     String anchor, plain, focused;
     int32_t ex = 0, ey = 0, links = 0, hit = -1;
     TRect hr;
-    if (GetBiDiMode() == bdRightToLeft) {
-        DrawHtmlText(canvas, FSimpleText, r, FImages, 0, 0, -1, -1, 1, false, true, false, false, true, false, false,
-                     1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hit, hr, nullptr,
-                     FPictureContainer, 0);
-        int32_t right = SizeGripVisible() ? FWidth - 18 : FWidth - 3;
-        r.Left = right - ex;
-    }
     DrawHtmlText(canvas, FSimpleText, r, FImages, 0, 0, -1, -1, 1, false, false, false, false, FTimerCount > 5, false,
                  false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hit, hr, nullptr,
                  FPictureContainer, 0);
@@ -1220,25 +1221,13 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
     if (ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top || !styler) return;
     TCanvas* canvas = GetCanvas();
-    TRect R = ARect;
-    if (FStyler && FStyler->GetBorderColor() != clNone && !FMetro) {
-        R.Top += 1;
-        R.Bottom -= 1;
-    } else if (FMetro) {
-        R.Left -= 1;
-        R.Right += 1;
-    }
-    const int32_t index = Panel->GetIndex();
-    const bool last = index == FPanels->Count() - 1;
-    // The library's own Middle-East question (as the HTML text asks it), so
-    // the right-to-left alignment is the same for every kind of panel.
-    const TAlignment A = HtmlMiddleEast() && GetBiDiMode() == bdRightToLeft ? taRightJustify : Panel->GetAlignment();
+    const TRect R = PanelFaceRect(ARect);
+    const TAlignment A = PanelAlignment(Panel);
 
     AdvOfficeStatusBar::TVistaBackground* ap =
         Panel->GetAppearanceStyle() == psDark ? styler->GetPanelAppearanceDark() : styler->GetPanelAppearanceLight();
     const TColor textColor = DrawPanelFace(Panel, R);
-    TRect content(R.Left + 2, R.Top, R.Right - 2, R.Bottom);
-    if (last && SizeGripVisible()) content.Right -= 15;
+    const TRect content = PanelContentRect(Panel, R);
     if (content.Right <= content.Left) return;
 
     TFont* font = canvas->GetFont();
@@ -1393,19 +1382,70 @@ void TAdvOfficeStatusBar::DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomIm
 }
 
 // HTML text, right-aligned or centred by a measuring pass.
-void TAdvOfficeStatusBar::DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A) {
+TRect TAdvOfficeStatusBar::PanelFaceRect(const TRect& ARect) {
+    TRect R = ARect;
+    if (FStyler && FStyler->GetBorderColor() != clNone && !FMetro) {
+        R.Top += 1;
+        R.Bottom -= 1;
+    } else if (FMetro) {
+        R.Left -= 1;
+        R.Right += 1;
+    }
+    return R;
+}
+
+TRect TAdvOfficeStatusBar::PanelContentRect(TAdvOfficeStatusPanel* Panel, const TRect& Face) {
+    TRect content(Face.Left + 2, Face.Top, Face.Right - 2, Face.Bottom);
+    if (Panel->GetIndex() == FPanels->Count() - 1 && SizeGripVisible()) content.Right -= 15;
+    return content;
+}
+
+TAlignment TAdvOfficeStatusBar::PanelAlignment(TAdvOfficeStatusPanel* Panel) {
+    // The library's own Middle-East question (as the HTML text asks it), so
+    // the right-to-left alignment is the same for every kind of panel.
+    return HtmlMiddleEast() && GetBiDiMode() == bdRightToLeft ? taRightJustify : Panel->GetAlignment();
+}
+
+// The rectangle HTML text is drawn in: right-aligned or centred by a
+// measuring pass on Canvas.
+TRect TAdvOfficeStatusBar::HTMLTextRect(TCanvas* Canvas, TAdvOfficeStatusPanel* Panel, const TRect& Content,
+                                        TAlignment A) {
     TRect tr(Content.Left + Panel->GetHTMLOffsetX(), Content.Top + Panel->GetHTMLOffsetY(), Content.Right,
              Content.Bottom);
-    String anchor, plain, focused;
-    int32_t ex = 0, ey = 0, links = 0, hit = -1;
-    TRect hr;
     if (A == taRightJustify || A == taCenter) {
-        DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, true, false, false, true,
-                     false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links,
-                     hit, hr, nullptr, FPictureContainer, 0);
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hit = -1;
+        TRect hr;
+        DrawHtmlText(Canvas, Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, true, false, false, true, false,
+                     false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hit, hr,
+                     nullptr, FPictureContainer, 0);
         if (ex < tr.Width())
             tr.Left = A == taRightJustify ? tr.Right - ex - Panel->GetHTMLOffsetX() : tr.Left + (tr.Width() - ex) / 2;
     }
+    return tr;
+}
+
+// The simple text's rectangle; right to left it ends short of the grip.
+TRect TAdvOfficeStatusBar::SimpleTextRect(TCanvas* Canvas) {
+    TRect r(2, 2, FWidth - 1, FHeight - 1);
+    if (GetBiDiMode() == bdRightToLeft) {
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hit = -1;
+        TRect hr;
+        DrawHtmlText(Canvas, FSimpleText, r, FImages, 0, 0, -1, -1, 1, false, true, false, false, true, false, false,
+                     1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hit, hr, nullptr,
+                     FPictureContainer, 0);
+        int32_t right = SizeGripVisible() ? FWidth - 18 : FWidth - 3;
+        r.Left = right - ex;
+    }
+    return r;
+}
+
+void TAdvOfficeStatusBar::DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A) {
+    TRect tr = HTMLTextRect(GetCanvas(), Panel, Content, A);
+    String anchor, plain, focused;
+    int32_t ex = 0, ey = 0, links = 0, hit = -1;
+    TRect hr;
     DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, false, false, false,
                  FTimerCount > 5, false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex,
                  ey, links, hit, hr, nullptr, FPictureContainer, 0);

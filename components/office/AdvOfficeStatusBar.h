@@ -516,6 +516,13 @@ private:
     void DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomImageList* List, int32_t x, const TRect& r,
                         int32_t ImageIndex);
     void DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
+    // Where a panel's face, content and HTML text go, shared by the paint and
+    // the link lookup so that a link is found where it is drawn.
+    TRect PanelFaceRect(const TRect& ARect);
+    TRect PanelContentRect(TAdvOfficeStatusPanel* Panel, const TRect& Face);
+    TAlignment PanelAlignment(TAdvOfficeStatusPanel* Panel);
+    TRect HTMLTextRect(TCanvas* Canvas, TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
+    TRect SimpleTextRect(TCanvas* Canvas);
     void DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content);
     // The panels' animation lists are watched by the bar.
     friend class TAdvOfficeStatusPanel;

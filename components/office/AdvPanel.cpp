@@ -664,6 +664,9 @@ void TCustomAdvPanel::Assign(TPersistent* Source) {
 void TCustomAdvPanel::Loaded() {
     TCustomPanel::Loaded();
     TFreeGuard guard(this);  // the stored place and size run the panel's handlers
+    // Collapsed as the form describes it, not by the stored place: a collapse
+    // from the store has hidden the children already.
+    const bool readCollapsed = FCollaps;
     if (FPosition->GetSave()) LoadPosition();
     if (guard.Freed()) return;
     // Where the panel lies on the screen matters only once it can be dragged
@@ -675,7 +678,7 @@ void TCustomAdvPanel::Loaded() {
     FOldColor = GetColor();
     // Read collapsed, the children were never hidden: hide them as a
     // collapse would, so the expansion shows only those shown by design.
-    if (FCollaps && FAutoHideChildren && FHideList.empty()) ShowChildren(false);
+    if (readCollapsed && FCollaps && FAutoHideChildren && FHideList.empty()) ShowChildren(false);
     if (FStyler) ApplySettings(FStyler->GetSettings());
 }
 

@@ -283,13 +283,12 @@ TRect ButtonArea(TCaptionButtonPosition BP, TCaptionPosition P, const TRect& C, 
 }  // namespace
 
 TRect TCustomAdvPanel::CloseButtonRect() {
-    return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(), TRect(0, 0, GetWidth(), GetHeight()),
-                      CaptionButtonSize(false));
+    return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(), GetClientRect(), CaptionButtonSize(false));
 }
 
 // The client rectangle shifted past the close button.
-static TRect ShiftedClient(TPanelCaption* Caption, int W, int H, int w) {
-    TRect c(0, 0, W, H);
+static TRect ShiftedClient(TPanelCaption* Caption, const TRect& Client, int w) {
+    TRect c = Client;
     if (!Caption->GetCloseButton()) return c;
     if (Caption->GetButtonPosition() == cbpLeft) {
         if (Caption->GetPosition() == cpTop) c.Left += w;
@@ -306,12 +305,12 @@ static TRect ShiftedClient(TPanelCaption* Caption, int W, int H, int w) {
 TRect TCustomAdvPanel::MinMaxHoverRect() {
     const int w = CaptionButtonSize(false);
     return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(),
-                      ShiftedClient(FCaption, GetWidth(), GetHeight(), w), w);
+                      ShiftedClient(FCaption, GetClientRect(), w), w);
 }
 
 TRect TCustomAdvPanel::MinMaxClickRect() {
     const int w = CaptionButtonSize(false);
-    TRect c = ShiftedClient(FCaption, GetWidth(), GetHeight(), w);
+    TRect c = ShiftedClient(FCaption, GetClientRect(), w);
     if (FCaption->GetPosition() == cpRight) {
         const int L = c.Left, T = c.Top, R = c.Right, B = c.Bottom;
         (void)L;
@@ -322,8 +321,7 @@ TRect TCustomAdvPanel::MinMaxClickRect() {
 }
 
 TRect TCustomAdvPanel::CaptionBarRect(bool Shifted) {
-    TRect c = Shifted ? ShiftedClient(FCaption, GetWidth(), GetHeight(), CaptionButtonSize(false))
-                      : TRect(0, 0, GetWidth(), GetHeight());
+    TRect c = Shifted ? ShiftedClient(FCaption, GetClientRect(), CaptionButtonSize(false)) : GetClientRect();
     const int ch = FCaption->GetHeight();
     switch (FCaption->GetPosition()) {
     case cpTop: return TRect(c.Left, c.Top, c.Right - 2, c.Top + ch);
@@ -345,7 +343,8 @@ bool TCustomAdvPanel::InTextArea(int32_t X, int32_t Y) const {
 }
 
 String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
-    TRect r(0, 0, GetWidth(), GetHeight());
+    // The client rectangle, as the body text is drawn on it.
+    TRect r = GetClientRect();
     if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
         const int b = GetBevelWidth();
         r = TRect(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);

@@ -46,9 +46,9 @@ void DrawPanelGradient(TCanvas* Canvas, TColor Start, TColor End, bool Horizonta
 
 void DrawPanelMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
                              TColor ColorMirrorTo, ap::TGradientDirection Direction) {
+    // An end left at clNone is resolved as the gradient resolves every
+    // colour, so it runs to white.
     const bool horizontal = Direction == ap::gdHorizontal;
-    if (ColorTo == clNone) ColorTo = Color;
-    if (ColorMirrorTo == clNone) ColorMirrorTo = ColorMirror;
     TRect first = R, second = R;
     if (horizontal)
         first.Right = second.Left = R.Left + (R.Right - R.Left) / 2;
@@ -386,7 +386,7 @@ HRGN TCustomAdvPanel::OutlineCaptionShape(TCanvas* ACanvas, TRect& SR) {
 
 void TCustomAdvPanel::Paint() {
     TCanvas* control = GetCanvas();
-    const TRect client(0, 0, GetWidth(), GetHeight());
+    const TRect client = GetClientRect();
     if (FBuffered && client.Width() > 0 && client.Height() > 0) {
         TBitmap buffer(client.Width(), client.Height());
         TFreeGuard guard(this);  // OnPaint, the face's last step, may free the panel
@@ -403,7 +403,7 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
     C->GetPen()->SetStyle(psSolid);
     PaintBackground(C);
     // The bevels go inside the border, clear of its shadow lines.
-    TRect CL(0, 0, GetWidth(), GetHeight());
+    TRect CL = GetClientRect();
     if (FBorderColor != clNone && GetBorderWidth() > 0) {
         CL = PaintBorder(C);
         PaintBorderShadow(C, CL);
@@ -426,12 +426,12 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
     if (FShowSizeMoveGrip && !FCollaps && FCanSize) PaintSizeGrip(C);
     // A right-hand caption lies over the border: the border goes on top.
     if (FBorderColor != clNone && GetBorderWidth() > 0 && FCaption->GetPosition() == cpRight) PaintBorder(C);
-    if (OnPaint) OnPaint(this, C, TRect(0, 0, GetWidth(), GetHeight()));
+    if (OnPaint) OnPaint(this, C, GetClientRect());
 }
 
 // The panel's colour, gradient or mirrored gradient.
 void TCustomAdvPanel::PaintBackground(TCanvas* C) {
-    TRect CL(0, 0, GetWidth(), GetHeight());
+    TRect CL = GetClientRect();
     TPen* pen = C->GetPen();
     TBrush* brush = C->GetBrush();
     if (FColorTo == clNone) {
@@ -447,7 +447,7 @@ void TCustomAdvPanel::PaintBackground(TCanvas* C) {
 
 // The border rectangle (short of the shadow's room); returns where it went.
 TRect TCustomAdvPanel::PaintBorder(TCanvas* C) {
-    TRect b(0, 0, GetWidth(), GetHeight());
+    TRect b = GetClientRect();
     C->GetBrush()->SetStyle(bsClear);
     C->GetPen()->SetColor(FBorderColor);
     if (FBorderShadow) {
@@ -494,7 +494,7 @@ void TCustomAdvPanel::PaintBevels(TCanvas* C, TRect CL) {
 // The panel less its caption strip and the border shadow's room.
 TRect TCustomAdvPanel::TextArea() {
     const int BW = GetBevelWidth();
-    TRect TA(0, 0, GetWidth(), GetHeight());
+    TRect TA = GetClientRect();
     const int CH = FCaption->GetHeight();
     if (FCaption->GetVisible()) {
         switch (FCaption->GetPosition()) {
@@ -904,7 +904,7 @@ void TCustomAdvPanel::PaintStatusBar(TCanvas* C) {
 }
 
 void TCustomAdvPanel::PaintSizeGrip(TCanvas* C) {
-    TRect GR(0, 0, GetWidth(), GetHeight());
+    TRect GR = GetClientRect();
     if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
         const int b = 2 * GetBevelWidth();
         GR = TRect(GR.Left + b, GR.Top + b, GR.Right - b, GR.Bottom - b);

@@ -488,8 +488,8 @@ void TPreviewMenuWindow::PopupActivated() {
 
 void TPreviewMenuWindow::PopupDeactivated() {
     if (!FHideOnDeActivate || !GetVisible()) return;
-    // A menu hidden by losing the focus is no longer showing.
-    if (TAdvPreviewMenu* menu = MenuOfPanel(FPreviewMenuPanel)) menu->FMenuShowing = false;
+    // The menu stays showing until its HideMenu: the panel reads that when
+    // the popup is shown again.
     TFreeGuard guard(this);  // OnHide may free the window
     Hide();
     if (!guard.Freed()) FHideTimer->SetEnabled(true);

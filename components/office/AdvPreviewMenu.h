@@ -734,8 +734,9 @@ public:
     void MenuKeyDown(uint16_t Key);
     void MenuMouseMove(int X, int Y);
     // The thread's message-filter hook while the pop-up is open: its keys and
-    // mouse moves reach the panel.
-    void SubMenuPopupMessage(int Code, WPARAM WParam, MSG& Msg);
+    // mouse moves reach the panel once the rest of the hook chain has seen
+    // them and left them alone.
+    void SubMenuPopupMessage(int Code, WPARAM WParam, MSG& Msg, LRESULT NextResult);
 
     // State, for the menu and for tests.
     int GetItemHot() const { return FItemHot; }

@@ -902,8 +902,9 @@ void TAdvPreviewMenuPanel::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // The class-library pop-up of a right entry
 
-void TAdvPreviewMenuPanel::SubMenuPopupMessage(int Code, WPARAM, MSG& Msg) {
-    if (Code != MSGF_MENU) return;
+void TAdvPreviewMenuPanel::SubMenuPopupMessage(int Code, WPARAM, MSG& Msg, LRESULT NextResult) {
+    // A message a later hook took is not the pop-up's to act on.
+    if (NextResult != 0 || Code != MSGF_MENU) return;
     if (!FPopupDownPosted) {
         FPopupDownPosted = true;
         PostMessageW(Msg.hwnd, WM_KEYDOWN, VK_DOWN, 0);
@@ -926,7 +927,8 @@ void TAdvPreviewMenuPanel::ShowSubMenuPopup(int Index) {
     FShowingPopupMenu = true;
     FPopupDownPosted = false;
     GetCursorPos(&FPopupLastPos);
-    AddMessageHookReceiver(mhMessageFilter, this, TMessageHookEvent(this, &TAdvPreviewMenuPanel::SubMenuPopupMessage));
+    AddMessageHookReceiver(mhMessageFilter, this, TMessageHookEvent(),
+                           TMessageHookAfterEvent(this, &TAdvPreviewMenuPanel::SubMenuPopupMessage));
     TFreeGuard guard(this);
     {
         TScopeExit cleanup([&] {

@@ -335,7 +335,10 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
     ApplyGroupStates(Value, button, item);
 
     // The style's own record.
-    const TStyleRecord& r = Record(Value, FScenic);
+    // The Windows 7 look follows the process-wide scenic switch as it stands
+    // when the style is applied, however the style was chosen.
+    const bool scenic = Value == psWindows7 && Win7ScenicRibbonFlag();
+    const TStyleRecord& r = Record(Value, scenic);
     button->SetColor(r.Button.Color);
     button->SetColorTo(r.Button.ColorTo);
     button->SetColorMirror(r.Button.Mirror);
@@ -359,7 +362,7 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
         item->SetTextColorHot(r.Text);
         item->SetTextColorDown(r.Text);
     }
-    if (Value == psWindows7 && FScenic) {
+    if (scenic) {
         button->SetColorDisabled(clNone);
         button->SetColorDisabledTo(clNone);
         button->SetColorMirrorDisabled(clNone);
@@ -378,7 +381,6 @@ void TAdvPreviewMenuOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 }
 
 void TAdvPreviewMenuOfficeStyler::ChangeStyle(bool AWin7, int32_t) {
-    FScenic = AWin7;
     SetStyle(AWin7 ? AdvPreviewMenuStylers::psWindows7 : AdvPreviewMenuStylers::psOffice2007Luna);
 }
 

@@ -55,7 +55,6 @@ protected:
 
 private:
     // The scenic look of the ribbon whose menu this styles.
-    bool FScenic = false;
     // Windows' theme changes leave the menu's colours as they are.
     void ThemeChanged(TObject*) {}
     TThemeFollower FTheme{this};

@@ -563,6 +563,18 @@ TEST_F(PagerTest, OverflowingTabsScrollAndTheActiveTabIsScrolledIntoView) {
     Pager->SetActivePageIndex(7);
     EXPECT_EQ(s->GetPosition(), 5);
     EXPECT_GE(Pager->GetTabRect(7).Left, 0);
+    // Moving or removing pages keeps the active tab in view as well.
+    Pager->SetActivePageIndex(0);
+    s->SetPosition(0);
+    Pager->MoveAdvPage(0, 7);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 7);
+    EXPECT_GE(Pager->GetTabRect(7).Left, 0) << "after a move";
+    Pager->SetActivePageIndex(0);
+    s->SetPosition(5);
+    ASSERT_EQ(Pager->GetTabRect(0).Left, -1);
+    Pager->RemoveAdvPage(Page(7));
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    EXPECT_GE(Pager->GetTabRect(0).Left, 0) << "after a removal";
 }
 
 TEST_F(PagerTest, FixedTabsStayAndHiddenTabsTakeNoRoom) {
@@ -2257,6 +2269,33 @@ TEST_F(PagerTest, RoundedCornersComeFromThePagersDrawingNotTheScreen) {
             EXPECT_EQ(bmp->Pixel(corner.X, corner.Y), face) << corner.X << "," << corner.Y;
         EXPECT_EQ(bmp->Pixel(W / 2, H / 2), 0xE8D8C8) << "the page itself keeps its fill";
     }
+}
+
+// Reading the pager's face for a page's corners runs none of the pager's
+// handlers and paints no other window: a page paint does not fire OnDrawTab
+// once more per tab, and a transparent pager does not repaint its parent.
+TEST_F(PagerTest, RoundedCornersRunNoHandlerAndPaintNoParent) {
+    AddPages(3);
+    TAdvOfficePage* page = Page(0);
+    FlatPage(page, 0xE8D8C8, 0x603010);
+    Pager->GetCurrentStyler()->SetRoundEdges(true);
+    ASSERT_GT(Pager->GetPageMargin(), 0);
+    struct Count {
+        int Tabs = 0, ParentPaints = 0;
+        void Draw(TObject*, int, TRect) { ++Tabs; }
+        void Paint(TObject*) { ++ParentPaints; }
+    } count;
+    Pager->OnDrawTab = TDrawTabEvent(&count, &Count::Draw);
+    Form.Form->OnPaint = TNotifyEvent(&count, &Count::Paint);
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        Pager->SetTransparent(transparent);
+        count = {};
+        RenderControl(page);
+        EXPECT_EQ(count.Tabs, 0);
+        EXPECT_EQ(count.ParentPaints, 0);
+    }
+    Form.Form->OnPaint = TNotifyEvent();
 }
 
 TEST_F(PagerTest, TheActivePageOpensItsBorderUnderItsTabByTheTabsShape) {

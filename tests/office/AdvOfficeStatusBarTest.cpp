@@ -14,6 +14,8 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -823,6 +825,33 @@ TEST_F(StatusBarTest, ClicksDoubleClicksAndAnchorsReachTheirEvents) {
     EXPECT_EQ(info.HintPos, TPoint(screen.X + 10, screen.Y - 10));
     EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetTitle(), L"");
     EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetNotes()->GetText(), L"step7\r\n");
+}
+
+// A link is found where it is drawn: right-justified or centred text moves
+// its link, and the pointer finds it there and nowhere else.
+TEST_F(StatusBarTest, ALinkIsFoundWhereItIsDrawn) {
+    Bar->SetURLColor(clRed);
+    Panel(3)->SetStyle(psHTML);
+    Panel(3)->SetText(L"<a href=\"go\">GGGG</a>");
+    const TRect r = Bar->GetPanelPaintRect(3);
+    for (TAlignment a : {taLeftJustify, taRightJustify, taCenter}) {
+        SCOPED_TRACE(a);
+        Panel(3)->SetAlignment(a);
+        auto bmp = RenderControl(Bar);
+        int drawnLeft = INT_MAX, drawnRight = INT_MIN;
+        for (int x = r.Left; x < r.Right; ++x)
+            if (bmp->Count(clRed, TRect(x, 0, x + 1, Bar->GetHeight())) > 0)
+                drawnLeft = std::min(drawnLeft, x), drawnRight = std::max(drawnRight, x);
+        ASSERT_LT(drawnLeft, drawnRight);
+        int foundLeft = INT_MAX, foundRight = INT_MIN;
+        for (int x = r.Left; x < r.Right; ++x) {
+            SendMouse(Bar, WM_MOUSEMOVE, x, Bar->GetHeight() / 2);
+            if (Bar->GetAnchor() == L"go") foundLeft = std::min(foundLeft, x), foundRight = std::max(foundRight, x);
+        }
+        ASSERT_LT(foundLeft, foundRight);
+        EXPECT_LE(std::abs(foundLeft - drawnLeft), 3) << foundLeft << " against " << drawnLeft;
+        EXPECT_LE(std::abs(foundRight - drawnRight), 3) << foundRight << " against " << drawnRight;
+    }
 }
 
 TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {

@@ -16,6 +16,7 @@
 #include "WindowTest.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -232,6 +233,36 @@ TEST_F(PanelTest, LinksOpenThroughTheShellOrReachOnAnchorClick) {
     EXPECT_EQ(info.HintStr, L"Step: step3");
 }
 
+// Under a border width the body text lies on the client rectangle, and its
+// links are found there: a bottom-aligned link where it is drawn.
+TEST_F(PanelTest, ALinkUnderABorderWidthIsFoundWhereItIsDrawn) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 150);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetBorderWidth(4);
+    p->SetURLColor(clRed);
+    p->SetTextVAlign(tvaBottom);
+    p->SetPanelText(L"<a href=\"step3\">SSSSSS</a>");
+    const int o = (p->GetWidth() - p->GetClientWidth()) / 2;
+    ASSERT_EQ(o, 4);
+    auto bmp = RenderControl(p);
+    int drawnTop = INT_MAX, drawnBottom = INT_MIN, column = -1;
+    for (int y = 0; y < p->GetClientHeight(); ++y)
+        for (int x = 0; x < p->GetClientWidth(); ++x)
+            if (bmp->Pixel(o + x, o + y) == clRed) {
+                drawnTop = std::min(drawnTop, y), drawnBottom = std::max(drawnBottom, y);
+                if (column < 0) column = x;
+            }
+    ASSERT_GE(column, 0);
+    int foundTop = INT_MAX, foundBottom = INT_MIN;
+    TRect link;
+    for (int y = 0; y < p->GetClientHeight(); ++y)
+        if (p->HitTestAnchor(column + 1, y, link) == L"step3")
+            foundTop = std::min(foundTop, y), foundBottom = std::max(foundBottom, y);
+    ASSERT_LE(foundTop, foundBottom);
+    EXPECT_LE(std::abs(foundTop - drawnTop), 3) << foundTop << " against " << drawnTop;
+    EXPECT_LE(std::abs(foundBottom - drawnBottom), 3) << foundBottom << " against " << drawnBottom;
+}
+
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
     TCustomAdvPanel* p = MakePanel(40, 40, 200, 150);
     auto hit = [&](int x, int y) {
@@ -442,6 +473,12 @@ TEST_F(PanelTest, PaintingRoutinesAndShading) {
     auto bmp = RenderControl(p);
     EXPECT_EQ(bmp->Pixel(100, 1), 0xFAF1E9);
     EXPECT_EQ(bmp->Pixel(100, 51), 0xEDD8C7);
+    // A mirror end of clNone reads as white: the lower half still runs.
+    p->SetColorMirrorTo(clNone);
+    bmp = RenderControl(p);
+    EXPECT_EQ(bmp->Pixel(100, 51), 0xEDD8C7);
+    const TColor bottom = bmp->Pixel(100, 98);
+    for (int c = 0; c < 3; ++c) EXPECT_GE((bottom >> (8 * c)) & 0xFF, 0xF8) << std::hex << bottom;
 }
 
 TEST_F(PanelTest, CaptionStatusBarAndGripLieByTheCaptionPosition) {
@@ -492,15 +529,23 @@ TEST_F(PanelTest, BevelsLieInsideTheBorderAndItsShadow) {
     p->SetBevelOuter(bvLowered);
     p->SetBevelWidth(1);
     auto bmp = RenderControl(p);
-    // The face lies inside the border width, in the client area.
+    // The face lies inside the border width, on the client rectangle.
     const int o = (p->GetWidth() - p->GetClientWidth()) / 2;
-    const int right = o + p->GetWidth() - 3, bottom = o + p->GetHeight() - 3;
+    ASSERT_GT(o, 0);
+    const int right = o + p->GetClientWidth() - 3, bottom = o + p->GetClientHeight() - 3;
     // The lowered bevel's light edges lie on the border's right and bottom
     // lines (the shadow's room left out), its dark ones on the left and top.
     EXPECT_EQ(bmp->Pixel(right, o + 70), ColorToRGB(clBtnHighlight));
     EXPECT_EQ(bmp->Pixel(o + 100, bottom), ColorToRGB(clBtnHighlight));
     EXPECT_EQ(bmp->Pixel(o, o + 70), ColorToRGB(clBtnShadow));
     EXPECT_EQ(bmp->Pixel(o + 100, o), ColorToRGB(clBtnShadow));
+    // Both shadow lines show, right and below.
+    const TColor inner = ColorToRGB(BlendPanelColors(clNavy, clBtnFace, 50)),
+                 outer = ColorToRGB(BlendPanelColors(clNavy, clBtnFace, 20));
+    EXPECT_EQ(bmp->Pixel(right + 1, o + 70), inner);
+    EXPECT_EQ(bmp->Pixel(right + 2, o + 70), outer);
+    EXPECT_EQ(bmp->Pixel(o + 100, bottom + 1), inner);
+    EXPECT_EQ(bmp->Pixel(o + 100, bottom + 2), outer);
 }
 
 // Vertically centred body text first moves below the caption's height for a
@@ -787,6 +832,52 @@ TEST_F(PanelTest, APanelReadCollapsedKeepsChildrenHiddenByDesignWhenExpanded) {
     panel->SetCollaps(false);
     EXPECT_TRUE(shown->GetVisible());
     EXPECT_FALSE(hidden->GetVisible());
+}
+
+// Stored expanded, restored collapsed from its saved place: expanded again,
+// the panel shows every control it showed before.
+TEST_F(PanelTest, APanelRestoredCollapsedShowsItsControlsWhenExpanded) {
+    RegisterComponentClass<TPanel>();
+    TempDir dir;
+    const String ini = dir.File(L"panels.ini");
+    {
+        TIniFile store(ini);
+        store.WriteInteger(L"Steps", L"Collaps", 1);
+        store.WriteInteger(L"Steps", L"FullHeight", 150);
+    }
+    TForm* form = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { delete form; });
+    ReadComponentText(L"object ReadForm: TForm\n"
+                      L"  Width = 400\n"
+                      L"  Height = 300\n"
+                      L"  object Steps: TAdvPanel\n"
+                      L"    Left = 10\n"
+                      L"    Top = 10\n"
+                      L"    Width = 200\n"
+                      L"    Height = 150\n"
+                      L"    CollapsDelay = 0\n"
+                      L"    Caption.Visible = True\n"
+                      L"    Position.Save = True\n"
+                      L"    Position.Location = clInifile\n"
+                      L"    Position.Key = '" + ini + L"'\n"
+                      L"    Position.Section = 'Steps'\n"
+                      L"    object Shown: TPanel\n"
+                      L"      Left = 10\n"
+                      L"      Top = 40\n"
+                      L"      Width = 50\n"
+                      L"      Height = 20\n"
+                      L"    end\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+    auto* shown = dynamic_cast<TControl*>(form->FindComponent(L"Shown"));
+    ASSERT_TRUE(panel && shown);
+    ASSERT_TRUE(panel->GetCollaps());
+    EXPECT_FALSE(shown->GetVisible());
+    panel->SetCollaps(false);
+    EXPECT_EQ(panel->GetHeight(), 150);
+    EXPECT_TRUE(shown->GetVisible());
 }
 
 TEST_F(PanelTest, StoredPositionsOutsideWhatAWindowCanShowReadAsTheirDefaults) {

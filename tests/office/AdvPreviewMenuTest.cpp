@@ -257,6 +257,10 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
 }
 
 TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibraryStyleMaps) {
+    // The scenic switch is process-wide: off here, whatever ran before.
+    const bool wasScenic = Win7ScenicRibbonFlag();
+    SetWin7ScenicRibbonFlag(false);
+    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(wasScenic); });
     TAdvPreviewMenuOfficeStyler s(nullptr);
     s.SetStyle(psOffice2007Luna);
     s.GetFrameAppearance()->SetColor(clRed);
@@ -270,12 +274,28 @@ TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibrarySt
     TColor plain = s.GetButtonAppearance()->GetColor();
     EXPECT_EQ(plain, TColor(0xFCEBDC));
     EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorChecked(), TColor(0xFF00000D));
-    // The application button of a scenic ribbon.
     s.ChangeStyle(true, 0);
-    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251));
-    EXPECT_EQ(s.GetFrameAppearance()->GetBorderColor(), RGB(132, 146, 166));
-    EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorDisabled(), clGray);
-    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251)) << "the flag is read when the style is set";
+    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), plain) << "without the scenic switch";
+    {
+        // The scenic switch picks the variant, however the style was set:
+        // by the ribbon, by a form description or by the library style.
+        SetWin7ScenicRibbonFlag(true);
+        TScopeExit restore([&] { SetWin7ScenicRibbonFlag(false); });
+        auto scenic = [&](const char* how) {
+            EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251)) << how;
+            EXPECT_EQ(s.GetFrameAppearance()->GetBorderColor(), RGB(132, 146, 166)) << how;
+            EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorDisabled(), clGray) << how;
+        };
+        s.ChangeStyle(true, 0);
+        scenic("ChangeStyle");
+        s.SetStyle(psOffice2007Luna);
+        s.SetStyle(psWindows7);
+        scenic("Style");
+        s.SetStyle(psOffice2007Luna);
+        s.SetComponentStyle(tsWindows7);
+        scenic("SetComponentStyle");
+    }
+    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251)) << "the switch is read when the style is set";
 
     s.SetStyle(psOffice2003Blue);
     s.SetStyle(psWindowsVista);
@@ -850,6 +870,51 @@ void CALLBACK PressLeft(HWND, UINT, UINT_PTR Id, DWORD) {
     FallbackTimer = SetTimer(nullptr, 0, 3000, EndPopupFallback);
 }
 
+// A hook further down the thread's message-filter chain takes the Left key
+// it is given (marked by its lParam).
+const LPARAM kTakenMark = 0x5EED;
+LRESULT CALLBACK TakesMarkedKeys(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code >= 0 && LParam) {
+        const MSG& m = *reinterpret_cast<MSG*>(LParam);
+        if (m.message == WM_KEYDOWN && m.lParam == kTakenMark) return 1;
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+void CALLBACK PressTakenLeft(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    PopupWasShowing = PopupPanel && PopupPanel->GetShowingPopupMenu();
+    MSG m{};
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_LEFT;
+    m.lParam = kTakenMark;
+    CallMsgFilterW(&m, MSGF_MENU);
+    FallbackTimer = SetTimer(nullptr, 0, 300, EndPopupFallback);
+}
+
+TEST_F(PreviewMenuTest, AKeyALaterFilterHookTookDoesNotReachThePanel) {
+    BuildCuebenchMenu();
+    auto* popup = Create<TPopupMenu>(Owner);
+    auto* mi = Create<TMenuItem>(Owner);
+    mi->SetCaption(L"Open folder");
+    popup->GetItems()->Add(mi);
+    Menu->GetSubMenuItems()->GetItem(1)->SetSubMenu(popup);
+    // Put in place before the panel's, so it comes after it in the chain.
+    HHOOK later = SetWindowsHookExW(WH_MSGFILTER, TakesMarkedKeys, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(later);
+    TScopeExit unhook([&] { UnhookWindowsHookEx(later); });
+    TAdvPreviewMenuPanel* p = Show();
+    PopupPanel = p;
+    PopupWasShowing = false;
+    FallbackEnded = false;
+    SetTimer(nullptr, 0, 200, PressTakenLeft);
+    p->SetSubItemHot(1);
+    KillTimer(nullptr, FallbackTimer);
+    EXPECT_TRUE(PopupWasShowing);
+    EXPECT_TRUE(FallbackEnded) << "the taken Left did not close the pop-up";
+    PumpPending();
+    PopupPanel = nullptr;
+}
+
 TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMenu) {
     BuildCuebenchMenu();
     auto* popup = Create<TPopupMenu>(Owner);
@@ -910,7 +975,9 @@ TEST_F(PreviewMenuTest, AButtonHandlerMayFreeTheMenuAndItsWindow) {
     PumpPending();
 }
 
-TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuIsNoLongerShowing) {
+// A popup hidden by losing the focus leaves the menu showing until its
+// HideMenu.
+TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuStaysShowingUntilHideMenu) {
     BuildCuebenchMenu();
     Menu->OnPreviewHide = TNotifyEvent(this, &PreviewMenuTest::OnHide);
     Show();
@@ -918,8 +985,10 @@ TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuIsNoLongerShowing) {
     SendMessageW(Menu->GetMenuWindow()->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
     PumpPending();
     EXPECT_FALSE(Menu->MenuVisible());
-    EXPECT_FALSE(Menu->GetMenuShowing());
+    EXPECT_TRUE(Menu->GetMenuShowing());
     EXPECT_EQ(Hides, 1);
+    Menu->HideMenu();
+    EXPECT_FALSE(Menu->GetMenuShowing());
 }
 
 // ---------------------------------------------------------------------------

@@ -322,10 +322,15 @@ TEST(NamedStyles, EveryPagerStyleSetsTheValuesItAlwaysSet) {
 TEST(NamedStyles, EveryApplicationMenuStyleSetsTheValuesItAlwaysSet) {
     RegisterOfficeClasses();
     auto text = [](TAdvPreviewMenuOfficeStyler* s) { return TableText(s); };
+    // The Windows 7 record follows the process-wide scenic switch.
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    SetWin7ScenicRibbonFlag(false);
     CheckFingerprints<TAdvPreviewMenuOfficeStyler, TPreviewMenuStyle>(17, text, kMenuFingerprints);
     // The scenic Windows 7 look has a table of its own.
     TAdvPreviewMenuOfficeStyler s(nullptr);
-    s.ChangeStyle(true, 0);
+    SetWin7ScenicRibbonFlag(true);
+    s.SetStyle(AdvPreviewMenuStylers::psWindows7);
     EXPECT_EQ(Fingerprint(TableText(&s)), kScenicMenuFingerprint) << TableText(&s);
 }
 
