@@ -213,7 +213,10 @@ void TAdvCustomToolBar::StylerChanged(TToolBarChangeKind Kind) {
     if (FDestroying) return;
     // Children with a parent colour follow the styler's.
     SetColor(FCurrentToolBarStyler->GetColor()->GetColor());
-    if (IsGroupHosted() || Kind == ckColors || Kind == ckGlow) {
+    // Only a change of the colours or of the glow looks restyles the glow
+    // buttons: any other kind would overwrite the tones of a ribbon, or a
+    // look a button was given by hand.
+    if (Kind == ckColors || Kind == ckGlow) {
         ApplyStylerToControls();
         UpdateCompactButtonAppearance();
     }
@@ -464,30 +467,26 @@ void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
     Invalidate();
 }
 
+bool TAdvCustomToolBar::MaySwitchOffAutoLayout() const {
+    // A toolbar in a dock panel or floating always sizes and lays itself out
+    // (also as a form description is read: its parent is set before its
+    // properties); a group, or a toolbar placed by hand, may stop.
+    return IsGroupHosted() || !(DockSite() || FToolBarState == tsFloating);
+}
+
 void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     if (FAutoPositionControls == Value) return;
-    if (IsGroupHosted()) {
-        FAutoPositionControls = Value;
-        // Controls placed by hand are not measured for the group's size.
-        if (!Value) SetAutoSize(false);
-        ArrangeControls();
-        return;
-    }
-    // A toolbar in a dock panel always lays its controls out itself (one
-    // without a parent yet, such as a group's clone, may switch it off).
-    if (!Value && (DockSite() || FToolBarState == tsFloating)) return;
+    if (!Value && !MaySwitchOffAutoLayout()) return;
     FAutoPositionControls = Value;
     if (Value)
         ArrangeControls();
-    else if (!IsGroupHosted())
+    else
         SetAutoSize(false);
 }
 
 void TAdvCustomToolBar::SetAutoSize(bool Value) {
     if (FAutoSize == Value) return;
-    // Docked or floating, the toolbar sizes itself, also as a form
-    // description is read (its parent is set before its properties).
-    if (!Value && !IsGroupHosted() && (DockSite() || FToolBarState == tsFloating)) return;
+    if (!Value && !MaySwitchOffAutoLayout()) return;
     TCustomControl::SetAutoSize(Value);
     if (!Value) {
         // The limits were those of its own sizing: a group folded into its

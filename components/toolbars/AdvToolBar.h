@@ -1029,6 +1029,8 @@ protected:
     bool IsHorizontalBar() const { return FPosition == daTop || FPosition == daBottom; }
     // A group on a ribbon page or its clone in a compact window.
     bool IsGroupHosted() const;
+    // AutoSize and AutoPositionControls may be switched off.
+    bool MaySwitchOffAutoLayout() const;
     IAdvToolBarDockSite* DockSite() const;
     bool DockedInSite() const { return FToolBarState == tsDocked && DockSite() != nullptr; }
     int32_t StartOffset() const;
@@ -1210,6 +1212,9 @@ public:
     // A compact group whose controls were shown or hidden measures its clone
     // again and has its page fit its groups anew.
     void UpdateControlsVisibility();
+    // The clone of a folded group takes the group's look and settings and,
+    // with MoveControls, its controls in their order and its caption.
+    void SyncClone(bool MoveControls);
     // A ribbon-page toolbar without a visible control takes no length.
     bool GetHideOnEmpty() const { return FHideOnEmpty; }
     void SetHideOnEmpty(bool Value);

@@ -455,6 +455,10 @@ void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
         c->SetParent(To);
         c->SetBounds(left, top, c->GetWidth(), c->GetHeight());
     }
+    // Each control joined by its position, and a hidden one (parked below
+    // the group at its old Left) behind the neighbour that took its place:
+    // when every control arrived, the order they had holds again.
+    if (To->GetToolBarControlCount() == static_cast<int>(controls.size())) To->OrderToolBarControls(controls);
 }
 
 // The window the folded group drops down from; the group stops laying itself
@@ -477,58 +481,17 @@ TCompactWindow* MakeCompactWindow(TAdvCustomToolBar* ToolBar) {
     return w;
 }
 
-// A copy of the group's look and events for the controls to live on while the
-// group is folded.
+// The toolbar the folded group's controls live on, with the group's events;
+// SyncClone gives it the group's look.
 TAdvCustomToolBar* MakeSelfClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
     auto* clone = Create<TAdvToolBar>(w);
     if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
-    clone->SetAutoPositionControls(false);
-    clone->SetAutoSize(false);
-    clone->SetAutoArrangeButtons(false);
-    clone->SetToolBarStyler(ToolBar->GetToolBarStyler());
-    if (!ToolBar->GetToolBarStyler() && ToolBar->GetCurrentToolBarStyler())
-        clone->SetToolBarStyler(ToolBar->GetCurrentToolBarStyler());
-    clone->SetCaption(ToolBar->GetCaption());
-    clone->SetCaptionHeight(ToolBar->GetCaptionHeight());
-    clone->SetCaptionPosition(ToolBar->GetCaptionPosition());
-    clone->SetCaptionAlignment(ToolBar->GetCaptionAlignment());
-    clone->SetShowRightHandle(ToolBar->GetShowRightHandle());
-    clone->SetShowOptionIndicator(ToolBar->GetShowOptionIndicator());
-    clone->SetImages(ToolBar->GetImages());
-    clone->SetDisabledImages(ToolBar->GetDisabledImages());
-    clone->SetEnabled(ToolBar->GetEnabled());
-    clone->SetAllowFloating(ToolBar->GetAllowFloating());
-    clone->SetAutoOptionMenu(ToolBar->GetAutoOptionMenu());
-    clone->SetCaptionFont(ToolBar->GetCaptionFont());
-    clone->SetShowClose(ToolBar->GetShowClose());
-    clone->SetShowHint(ToolBar->GetShowHint());
-    clone->GetFont()->Assign(ToolBar->GetFont());
-    // The option indicator shows what the group showed: the pager's
-    // pictures when the group took those, else its own.
-    IAdvToolBarPage* page = ToolBar->GetOwningPage();
-    const bool pagerPictures = ToolBar->GetParentOptionPicture() && page && page->PageOptionPicture(false);
-    clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : ToolBar->GetOptionPicture());
-    clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
-                                                                                  : ToolBar->GetOptionDisabledPicture());
-    clone->SetParentOptionPicture(false);
-    clone->OnOptionClick = ToolBar->OnOptionClick;
     if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
     if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
     if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
     if (ToolBar->OnKeyUp) clone->OnKeyUp = ToolBar->OnKeyUp;
-    return clone;
-}
-
-// The clone takes the group's caption and controls and sizes the window.
-void MoveIntoClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w, TAdvCustomToolBar* clone) {
-    clone->SetParent(w);
-    clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
-    clone->SetShowCaption(ToolBar->GetShowCaption());
-    ToolBar->SetShowCaption(false);
-    MoveControls(ToolBar, clone);
     w->SetAdvToolBar(clone);
-    w->FCtrlVisList = ControlVisibility(clone);
-    w->SetWindowSize();
+    return clone;
 }
 
 // The folded group shrinks to one drop-down button that opens the window.
@@ -568,7 +531,8 @@ void AddCompactButton(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
 
 void FoldIntoWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = MakeCompactWindow(ToolBar);
-    MoveIntoClone(ToolBar, w, MakeSelfClone(ToolBar, w));
+    MakeSelfClone(ToolBar, w);
+    ToolBar->SyncClone(true);
     AddCompactButton(ToolBar, w);
     w->FCompactChanging = false;
     ToolBar->Invalidate();
@@ -658,6 +622,51 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     w->Show();
     if (floating) page->PageSetFloatingHideOnDeActivate(oldHide);
     w->UpdateRegion();
+}
+
+void TAdvCustomToolBar::SyncClone(bool MoveControls) {
+    TCompactWindow* w = CompactWindowOf(this);
+    TAdvCustomToolBar* clone = w ? w->GetAdvToolBar() : nullptr;
+    if (!clone) return;
+    clone->SetToolBarStyler(FToolBarStyler);
+    if (!FToolBarStyler && FCurrentToolBarStyler) clone->SetToolBarStyler(FCurrentToolBarStyler);
+    // Cleared, not switched off: a clone without its window as parent yet
+    // counts as docked, where switching them off is refused.
+    clone->FAutoPositionControls = false;
+    clone->FAutoSize = false;
+    clone->SetAutoArrangeButtons(false);
+    clone->SetCaption(FCaption);
+    clone->SetCaptionHeight(FCaptionHeight);
+    clone->SetCaptionPosition(FCaptionPosition);
+    clone->SetCaptionAlignment(FCaptionAlignment);
+    clone->SetShowRightHandle(FShowRightHandle);
+    clone->SetShowOptionIndicator(FShowOptionIndicator);
+    clone->SetImages(FImages);
+    clone->SetDisabledImages(FDisabledImages);
+    clone->SetEnabled(GetEnabled());
+    clone->SetAllowFloating(FAllowFloating);
+    clone->SetAutoOptionMenu(FAutoOptionMenu);
+    clone->SetCaptionFont(FCaptionFont);
+    clone->SetShowClose(FShowClose);
+    clone->SetShowHint(GetShowHint());
+    clone->GetFont()->Assign(GetFont());
+    // The option indicator shows what the group showed: the pager's
+    // pictures when the group took those, else its own.
+    IAdvToolBarPage* page = GetOwningPage();
+    const bool pagerPictures = FParentOptionPicture && page && page->PageOptionPicture(false);
+    clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : FIOptionPicture);
+    clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
+                                                                                  : FIOptionDisabledPicture);
+    clone->SetParentOptionPicture(false);
+    clone->OnOptionClick = OnOptionClick;
+    if (!MoveControls) return;
+    clone->SetParent(w);
+    clone->SetBounds(0, 0, GetWidth(), GetHeight());
+    clone->SetShowCaption(FShowCaption);
+    SetShowCaption(false);
+    ::MoveControls(this, clone);
+    w->FCtrlVisList = ControlVisibility(clone);
+    w->SetWindowSize();
 }
 
 void TAdvCustomToolBar::UpdateControlsVisibility() {

@@ -63,3 +63,11 @@ private:
     int32_t FMargins = 0;
     bool FInternalUpdating = false;
 };
+
+// Access to a windowed control's painting of its graphic (non-windowed)
+// children onto a device context, from First on (null: all of them); no
+// object of it is made, a windowed control is passed for it.
+class TWinCtrl : public TWinControl {
+public:
+    static void PaintCtrls(TWinControl* Control, HDC DC, TControl* First) { Control->PaintControls(DC, First); }
+};

@@ -376,14 +376,42 @@ void TCustomizerForm::AddCommand(bool Glow) {
 void TCustomizerForm::AddButtonClick(TObject*) { AddCommand(false); }
 void TCustomizerForm::AddGlowButtonClick(TObject*) { AddCommand(true); }
 
-String TCustomizerForm::NewSeparatorName() {
+// A name a new item must not take: the load finds its control by name, first
+// among the toolbar's controls, then among the components the toolbar owns,
+// so a name held there (a button the form placed on the toolbar, whose line
+// was deleted, or a separator added earlier in this dialog) would bring back
+// that control instead of making the new one.
+bool TCustomizerForm::NameTaken(const String& Name, const std::vector<String>& Taken) const {
+    for (const String& t : Taken)
+        if (SameText(t, Name)) return true;
     TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    if (!bar) return false;
+    if (bar->FindComponent(Name)) return true;
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+        if (SameText(bar->GetControl(i)->GetName(), Name)) return true;
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i)
+        if (SameText(bar->GetToolBarControls(i)->GetName(), Name)) return true;
+    // The toolbar's form: its owner, and the form it sits on.
+    if (TComponent* owner = bar->Owner(); owner && owner->FindComponent(Name)) return true;
+    if (TCustomForm* form = GetParentForm(bar); form && form->FindComponent(Name)) return true;
+    return false;
+}
+
+String TCustomizerForm::NewSeparatorName() {
+    // Separators added in this dialog are written under their names: each
+    // takes one that no line holds.
+    std::vector<String> lines;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = 0; i < items->Count(); ++i)
+        if (TATBItemProp* p = Record(i)) {
+            if (auto* c = dynamic_cast<TComponent*>(p->FATBItem))
+                lines.push_back(c->GetName());
+            else if (p->FIsSeparator)
+                lines.push_back(p->FCaption);
+        }
     for (int n = 1;; ++n) {
         String name = L"AdvToolBarSeparator" + IntToStr(n);
-        bool used = false;
-        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
-            if (SameText(bar->GetControl(i)->GetName(), name)) used = true;
-        if (!used) return name;
+        if (!NameTaken(name, lines)) return name;
     }
 }
 
@@ -535,13 +563,9 @@ void TCustomizerForm::BtnEditClick(TObject*) {
 }
 
 String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {
-    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
     for (int n = 1;; ++n) {
         String name = L"ADVTOOLBARBUTTON" + IntToStr(n);
-        bool used = bar && bar->FindComponent(name);
-        for (const String& t : Taken)
-            if (SameText(t, name)) used = true;
-        if (!used) {
+        if (!NameTaken(name, Taken)) {
             Taken.push_back(name);
             return name;
         }
@@ -559,17 +583,8 @@ String TCustomizerForm::NewGlowButtonName(const String& Text, std::vector<String
     for (wchar_t& c : base)
         if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) c = L'_';
     if (base[0] >= L'0' && base[0] <= L'9') base.insert(0, L"_");
-    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
-    // A control on the toolbar bearing the name would be found for it, even
-    // one whose line the user deleted.
-    auto used = [&](const String& Name) {
-        if (bar && bar->FindComponent(Name)) return true;
-        for (int i = 0; bar && i < bar->GetToolBarControlCount(); ++i)
-            if (SameText(bar->GetToolBarControls(i)->GetName(), Name)) return true;
-        return std::any_of(Taken.begin(), Taken.end(), [&](const String& t) { return SameText(t, Name); });
-    };
     String name = base;
-    for (int n = 1; used(name); ++n) name = base + IntToStr(n);
+    for (int n = 1; NameTaken(name, Taken); ++n) name = base + IntToStr(n);
     Taken.push_back(name);
     return name;
 }
@@ -594,8 +609,12 @@ bool TCustomizerForm::SaveComponents() {
                                 L" would store more than " + IntToStr(kMaxStoredToolBarItems) + L" toolbar items");
     std::vector<String> taken;
     for (int i = 0; i < items->Count(); ++i)
-        if (TATBItemProp* p = Record(i); p && p->FATBItem)
+        if (TATBItemProp* p = Record(i); p && p->FATBItem) {
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
+        } else if (p && p->FIsSeparator) {
+            // An added separator is written under the name it was given.
+            taken.push_back(p->FCaption);
+        }
     // The section is written whole, in one write: the keys stored before
     // are gone with it.
     TMemIniFile ini(FToolBarCustomizer->LayoutFilePath());

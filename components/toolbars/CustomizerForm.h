@@ -81,6 +81,9 @@ public:
     // An added glow button's name, made from its caption (Text).
     String NewGlowButtonName(const String& Text, std::vector<String>& Taken);
     String NewSeparatorName();
+    // Name is held by a component or control of the toolbar, a component of
+    // its form, or is among Taken (case ignored).
+    bool NameTaken(const String& Name, const std::vector<String>& Taken) const;
 
     // Controls, bound by name after the description is read.
     TGroupBox* GroupBox1 = nullptr;

@@ -726,3 +726,49 @@ TEST(RibbonLayout, DesignedPagePlacesAndListsHiddenGroups) {
     }
     host.Form->SetDesigning(false);
 }
+
+// Folding and unfolding a group keeps the order of its controls, also with a
+// hidden one whose place a neighbour took.
+TEST(RibbonLayout, CompactingKeepsTheControlOrderWithAHiddenControl) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Edit", 3);
+    f.Pager->SetAutoCompactToolBars(false);
+    auto buttons = f.Buttons(group);
+    // Laid out again, the group parks the hidden button below itself at its
+    // Left, where the next one now stands.
+    buttons[1]->SetVisible(false);
+    group->ArrangeControls();
+    ASSERT_EQ(buttons[2]->GetLeft(), buttons[1]->GetLeft());
+    auto order = [](TAdvCustomToolBar* Bar) {
+        std::vector<TControl*> v;
+        for (int i = 0; i < Bar->GetToolBarControlCount(); ++i) v.push_back(Bar->GetToolBarControls(i));
+        return v;
+    };
+    const std::vector<TControl*> designed(buttons.begin(), buttons.end());
+    ASSERT_EQ(order(group), designed);
+    SwitchCompact(group, true);
+    ASSERT_TRUE(GetCompact(group));
+    EXPECT_EQ(order(CompactWindowOf(group)->GetAdvToolBar()), designed);
+    SwitchCompact(group, false);
+    EXPECT_EQ(order(group), designed);
+    buttons[1]->SetVisible(true);
+    group->ArrangeControls();
+    EXPECT_EQ(buttons[1]->GetLeft(), f.Right(buttons[0]));
+    EXPECT_EQ(buttons[2]->GetLeft(), f.Right(buttons[1]));
+}
+
+// Only a change of the colours or of the glow looks gives a group's glow
+// buttons the styler's look again; the other kinds leave a look given by hand.
+TEST(RibbonLayout, OnlyColourAndGlowChangesRestyleAGroupsButtons) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Edit", 2);
+    TAdvGlowButton* b = f.Buttons(group)[0];
+    const TColor styled = b->GetAppearance()->GetColor();
+    const TColor byHand = styled == clRed ? clLime : clRed;
+    for (TToolBarChangeKind kind : {ckStyler, ckAll, ckColors, ckContainer, ckGrip, ckMenu, ckGlow, ckPager, ckCaption, ckQAT}) {
+        b->GetAppearance()->SetColor(byHand);
+        group->StylerChanged(kind);
+        const bool restyles = kind == ckColors || kind == ckGlow;
+        EXPECT_EQ(b->GetAppearance()->GetColor(), restyles ? styled : byHand) << kind;
+    }
+}

@@ -253,3 +253,46 @@ TEST(ToolBarContainer, ItsItemsTakeTheToolBarButNotItsPosition) {
     f.Box->SetAdvToolBar(nullptr);
     EXPECT_EQ(sep->GetAdvToolBar(), nullptr);
 }
+
+namespace {
+
+// A graphic control that fills itself with one colour.
+class TFilledBox : public TGraphicControl {
+public:
+    TFilledBox(TComponent* AOwner, TColor Color) : TGraphicControl(AOwner), FFill(Color) {}
+
+protected:
+    void Paint() override {
+        GetCanvas()->GetBrush()->SetColor(FFill);
+        GetCanvas()->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    }
+
+private:
+    TColor FFill;
+};
+
+}  // namespace
+
+// TWinCtrl paints a windowed control's graphic children onto a device
+// context, from a given child on, each at its place; windowed children not.
+TEST(ToolBarContainer, WinCtrlPaintsTheGraphicChildrenFromAGivenOne) {
+    ShownForm form(200, 100);
+    auto* host = Create<TAdvToolBarContainer>(form.Form);
+    host->SetBounds(0, 0, 160, 60);
+    host->SetParent(form.Form);
+    auto* red = new TFilledBox(host, clRed);
+    red->SetBounds(10, 10, 20, 20);
+    red->SetParent(host);
+    auto* blue = new TFilledBox(host, clBlue);
+    blue->SetBounds(50, 10, 20, 20);
+    blue->SetParent(host);
+    MemoryBitmap all(160, 60, clWhite);
+    TWinCtrl::PaintCtrls(host, all.DC(), nullptr);
+    EXPECT_EQ(all.Pixel(20, 20), clRed);
+    EXPECT_EQ(all.Pixel(60, 20), clBlue);
+    EXPECT_EQ(all.Pixel(40, 20), clWhite);
+    MemoryBitmap fromBlue(160, 60, clWhite);
+    TWinCtrl::PaintCtrls(host, fromBlue.DC(), blue);
+    EXPECT_EQ(fromBlue.Pixel(20, 20), clWhite);
+    EXPECT_EQ(fromBlue.Pixel(60, 20), clBlue);
+}

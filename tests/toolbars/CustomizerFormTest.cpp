@@ -811,6 +811,44 @@ TEST(Customizer, AddedGlowButtonsGetNamesTheirLoadCanMake) {
     for (int i = 2; i < 6; ++i) EXPECT_NE(dynamic_cast<TAdvCustomGlowButton*>(f.Bar->GetToolBarControls(i)), nullptr);
 }
 
+// What the user adds in one dialog is what the load makes: two separators
+// are two, and a command added after deleting a button that the form placed
+// under a name of the customizer's kind becomes a new button, not that one.
+TEST(Customizer, ItemsAddedInOneDialogAreAllMadeByTheLoad) {
+    CustomizerFixture f;
+    f.Save->SetName(L"ADVTOOLBARBUTTON1");
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    LoadedDialog dlg(f);
+    TCustomizerForm* d = dlg.D;
+    TListBox* list = d->LstBxToolBarItems;
+    // Lines: Open, the designer's button, Sep; the button's line goes.
+    list->SetItemIndex(1);
+    d->DeleteButtonClick(d->DeleteButton);
+    list->SetItemIndex(list->GetItems()->Count() - 1);
+    d->SeparatorButtonClick(d->SeparatorButton);
+    d->SeparatorButtonClick(d->SeparatorButton);
+    d->LstBxCommand->SetItemIndex(0);
+    d->AddButtonClick(d->AddButton);
+    ASSERT_EQ(list->GetItems()->Count(), 5);
+    ASSERT_TRUE(d->SaveComponents());
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"AdvToolBarSeparator1");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"AdvToolBarSeparator2");
+        EXPECT_EQ(ini.ReadString(L"Custom", L"Name4", L""), L"ADVTOOLBARBUTTON2");
+    }
+    f.Custom->ApplyCustomization();
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 5);
+    EXPECT_EQ(f.Save->GetParent(), nullptr);
+    EXPECT_NE(dynamic_cast<TAdvToolBarSeparator*>(f.Bar->GetToolBarControls(2)), nullptr);
+    EXPECT_NE(dynamic_cast<TAdvToolBarSeparator*>(f.Bar->GetToolBarControls(3)), nullptr);
+    EXPECT_NE(f.Bar->GetToolBarControls(2), f.Bar->GetToolBarControls(3));
+    auto* run = dynamic_cast<TAdvToolBarButton*>(f.Bar->GetToolBarControls(4));
+    ASSERT_NE(run, nullptr);
+    EXPECT_NE(run, f.Save);
+    EXPECT_EQ(run->GetCaption(), L"Run");
+}
+
 // A toolbar button line keeps the room of the button's image when the editor
 // took the image away: its text starts where its neighbour's does.
 TEST(Customizer, AButtonLineKeepsItsImagesRoomWithoutTheImage) {
