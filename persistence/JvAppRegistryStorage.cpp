@@ -206,15 +206,12 @@ bool TJvAppRegistryStorage::PathIsKey(const String& Path) {
 bool TJvAppRegistryStorage::ValueExists(const String& Path) {
     String key, name;
     SplitValuePath(Path, key, name);
-    // One open says both whether the key is there and, if so, the value:
-    // every registry call is a round trip to the registry's server, and a
-    // restore asks this for every value it reads. The key is taken as the
-    // reads take it (a leading root name is the storage's own root).
-    TRegKeyHandle h(FRegHKEY, StripRootKeyPrefix(FRegHKEY, key));
-    if (!h) {
-        if (!key.empty()) return false;
-        throw EJclRegistryError(Format(L"Unable to open key \"%s\\%s\" for read", {key, name}));
-    }
+    if (!RegistryKeyExists(FRegHKEY, key)) return false;
+    // A key that is there but does not open under the storage's key path is
+    // an error, not a missing value: answering false would hand out defaults
+    // over what is stored. Inside a read scope both opens reuse the kept key.
+    TRegKeyHandle h(FRegHKEY, key);
+    if (!h) throw EJclRegistryError(Format(L"Unable to open key \"%s\\%s\" for read", {key, name}));
     return RegQueryValueExW(h.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 

@@ -241,23 +241,37 @@ void TJvAppStoragePropertyBaseEngine::WriteProperty(TJvCustomAppStorage*, const 
                                                     TStrings*) {}
 
 TJvAppStoragePropertyEngineList::~TJvAppStoragePropertyEngineList() {
-    for (auto it = FEngines.rbegin(); it != FEngines.rend(); ++it) Free(*it);
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        TJvAppStoragePropertyBaseEngine* e = Engine(i);
+        Delete(i);
+        Free(e);
+    }
 }
-void TJvAppStoragePropertyEngineList::RegisterEngine(TJvAppStoragePropertyBaseEngine* Engine) {
-    FEngines.push_back(Engine);
+
+void TJvAppStoragePropertyEngineList::RegisterEngine(TJvAppStoragePropertyEngineClass AEngineClass) {
+    if (!AEngineClass) return;
+    TJvAppStoragePropertyBaseEngine* e = AEngineClass->Make();
+    TScopeExit freeOnError([&] { Free(e); });
+    Add(e);
+    freeOnError.Release();
 }
-void TJvAppStoragePropertyEngineList::UnregisterEngine(TClass EngineClass) {
-    for (auto it = FEngines.begin(); it != FEngines.end(); ++it)
-        if ((*it)->ClassType() == EngineClass) {
-            Free(*it);
-            FEngines.erase(it);
+
+void TJvAppStoragePropertyEngineList::UnregisterEngine(TJvAppStoragePropertyEngineClass AEngineClass) {
+    if (!AEngineClass) return;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TJvAppStoragePropertyBaseEngine* e = Engine(i);
+        if (e->ClassType() == AEngineClass->Class) {
+            Delete(i);
+            Free(e);
             return;
         }
+    }
 }
+
 TJvAppStoragePropertyBaseEngine* TJvAppStoragePropertyEngineList::GetEngine(TObject* AObject,
                                                                             TObject* AProperty) const {
-    for (auto* e : FEngines)
-        if (e->Supports(AObject, AProperty)) return e;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Engine(i)->Supports(AObject, AProperty)) return Engine(i);
     return nullptr;
 }
 bool TJvAppStoragePropertyEngineList::ReadProperty(TJvCustomAppStorage* AStorage, const String& APath,
@@ -275,9 +289,21 @@ bool TJvAppStoragePropertyEngineList::WriteProperty(TJvCustomAppStorage* AStorag
     return e != nullptr;
 }
 
+namespace {
+// Set once the process's engine list has gone at program end (constant
+// initialised, so still readable while other statics are destroyed).
+bool gEngineListFreed = false;
+
+struct TEngineListHolder {
+    TJvAppStoragePropertyEngineList List;
+    ~TEngineListHolder() { gEngineListFreed = true; }
+};
+}  // namespace
+
 TJvAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList() {
-    static TJvAppStoragePropertyEngineList list;
-    return &list;
+    if (gEngineListFreed) return nullptr;
+    static TEngineListHolder holder;
+    return &holder.List;
 }
 
 // ---------------------------------------------------------------------------
@@ -1001,8 +1027,9 @@ void TJvCustomAppStorage::ReadObjectListItem(TJvCustomAppStorage* Sender, const 
     TJvCustomAppStorage* t;
     String tp;
     ResolvePath(ip, t, tp);
+    // An item the creator does not make stays in the list as nil, so that
+    // every item keeps its stored index.
     TPersistent* item = t->FCurrentInstanceCreateEvent ? t->FCurrentInstanceCreateEvent(Sender, ip, Index) : nullptr;
-    if (!item) return;
     l->Add(item);
     Sender->ReadPersistent(ip, item, true, true, nullptr);
 }
@@ -1076,10 +1103,10 @@ int TJvCustomAppStorage::ReadStringList(const String& Path, TStrings* SL, bool C
     if (ClearFirst) SL->Clear();
     if (ListStored(Path, ItemName)) {
         ReadPersistent(Path, SL, true, false, nullptr);
-        ReadList(Path, SL, TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::ReadStringListItem), ItemName);
-    } else if (ValueStored(Path)) {
-        SL->SetText(ReadString(Path, String()));
+        return ReadList(Path, SL, TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::ReadStringListItem),
+                        ItemName);
     }
+    if (ValueStored(Path)) SL->SetText(ReadString(Path, String()));
     return SL->Count();
 }
 
@@ -1308,10 +1335,9 @@ void TJvCustomAppStorage::WriteProperty(const String& Path, TPersistent* PersObj
     }
     case tkClass: {
         TObject* obj = GetObjectProp(PersObj, pi);
-        if (Recursive && obj &&
-            RegisteredAppStoragePropertyEngineList()->WriteProperty(this, Path, PersObj, obj, Recursive,
-                                                                    IgnoreProperties))
-            break;
+        if (Recursive)
+            if (TJvAppStoragePropertyEngineList* engines = RegisteredAppStoragePropertyEngineList())
+                if (engines->WriteProperty(this, Path, PersObj, obj, Recursive, IgnoreProperties)) break;
         if (auto* sl = dynamic_cast<TStrings*>(obj)) {
             WriteStringList(Path, sl, L"Item");
         } else if (auto* pers = dynamic_cast<TPersistent*>(obj); pers && Recursive) {
@@ -1401,10 +1427,9 @@ void TJvCustomAppStorage::ReadProperty(const String& Path, TPersistent* PersObj,
     }
     case tkClass: {
         TObject* obj = GetObjectProp(PersObj, pi);
-        if (Recursive && obj &&
-            RegisteredAppStoragePropertyEngineList()->ReadProperty(this, Path, PersObj, obj, Recursive, ClearFirst,
-                                                                   IgnoreProperties))
-            break;
+        if (Recursive)
+            if (TJvAppStoragePropertyEngineList* engines = RegisteredAppStoragePropertyEngineList())
+                if (engines->ReadProperty(this, Path, PersObj, obj, Recursive, ClearFirst, IgnoreProperties)) break;
         if (auto* sl = dynamic_cast<TStrings*>(obj)) {
             ReadStringList(Path, sl, ClearFirst, L"Item");
         } else if (auto* pers = dynamic_cast<TPersistent*>(obj); pers && Recursive) {

@@ -121,11 +121,15 @@ T_EVENT_INFO(TJvAppStorageErrorEvent, L"Sender: TObject; const Value: string")
 // An object that stores its own data.
 class IJvStorageDataHandler : public virtual IInterface {
 public:
+    static constexpr GUID IID = {0xE3754817, 0x49A3, 0x4612, {0xA2, 0x28, 0x5D, 0x44, 0xA0, 0x88, 0x68, 0x1D}};
     virtual void ReadFromStorage(TJvCustomAppStorage* Storage, const String& BasePath) = 0;
     virtual void WriteToStorage(TJvCustomAppStorage* Storage, const String& BasePath) = 0;
 };
 // With IJvStorageDataHandler: the published properties are stored as well.
-class IJvStorageWithPublishedProps : public virtual IInterface {};
+class IJvStorageWithPublishedProps : public virtual IInterface {
+public:
+    static constexpr GUID IID = {0x0211AEF7, 0xCCE9, 0x4F13, {0xB3, 0xCE, 0x28, 0x72, 0x51, 0xC8, 0x91, 0x82}};
+};
 
 enum TJvAppStorageEnumOption { aeoFolders, aeoValues, aeoReportListAsValue, aeoReportRelative, aeoRecursive };
 using TJvAppStorageEnumOptions = TSet<TJvAppStorageEnumOption>;
@@ -156,6 +160,7 @@ public:
     explicit TJvAppSubStorages(TJvCustomAppStorage* AOwner);
     TJvCustomAppStorage* AppStorage() const;
     TJvAppSubStorage* GetItem(int I) const { return static_cast<TJvAppSubStorage*>(TCollection::GetItem(I)); }
+    void SetItem(int I, TJvAppSubStorage* Value) { TCollection::SetItem(I, Value); }
     TJvAppSubStorage* Add(const String& RootPath, TJvCustomAppStorage* AppStorage);
     void Delete(int Index) { TCollection::Delete(Index); }
     void Delete(const String& RootPath, bool IncludeSubPaths);
@@ -168,11 +173,13 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Property engines (none is registered in this system).
+// Property engines: plug-ins that store class properties of their own kinds
+// (none is registered in this system).
 
 class TJvAppStoragePropertyBaseEngine : public TObject {
     T_CLASS(TJvAppStoragePropertyBaseEngine, TObject)
 public:
+    TJvAppStoragePropertyBaseEngine() = default;
     virtual bool Supports(TObject* AObject, TObject* AProperty);
     virtual void ReadProperty(TJvCustomAppStorage* AStorage, const String& APath, TObject* AObject,
                               TObject* AProperty, bool Recursive, bool ClearFirst, TStrings* IgnoreProperties);
@@ -180,12 +187,21 @@ public:
                                TObject* AProperty, bool Recursive, TStrings* IgnoreProperties);
 };
 
-class TJvAppStoragePropertyEngineList : public TObject {
-    T_CLASS(TJvAppStoragePropertyEngineList, TObject)
+// An engine class: the list makes its one instance through it.
+using TJvAppStoragePropertyEngineClass = TClassRef<TJvAppStoragePropertyBaseEngine>;
+
+template <class T>
+TJvAppStoragePropertyEngineClass PropertyEngineClass() {
+    return ClassRefOf<TJvAppStoragePropertyBaseEngine, T>();
+}
+
+// Owns its engines; asked in the order they were registered.
+class TJvAppStoragePropertyEngineList : public TList {
+    T_CLASS(TJvAppStoragePropertyEngineList, TList)
 public:
     ~TJvAppStoragePropertyEngineList() override;
-    void RegisterEngine(TJvAppStoragePropertyBaseEngine* Engine);
-    void UnregisterEngine(TClass EngineClass);
+    void RegisterEngine(TJvAppStoragePropertyEngineClass AEngineClass);
+    void UnregisterEngine(TJvAppStoragePropertyEngineClass AEngineClass);
     TJvAppStoragePropertyBaseEngine* GetEngine(TObject* AObject, TObject* AProperty) const;
     bool ReadProperty(TJvCustomAppStorage* AStorage, const String& APath, TObject* AObject, TObject* AProperty,
                       bool Recursive, bool ClearFirst, TStrings* IgnoreProperties);
@@ -193,10 +209,13 @@ public:
                        bool Recursive, TStrings* IgnoreProperties);
 
 private:
-    std::vector<TJvAppStoragePropertyBaseEngine*> FEngines;
+    TJvAppStoragePropertyBaseEngine* Engine(int32_t Index) const {
+        return static_cast<TJvAppStoragePropertyBaseEngine*>(Get(Index));
+    }
 };
 
-// The process's engine list (made on first request).
+// The process's engine list: made on first request and freed at program
+// end; null once it has been freed (it is never made again).
 TJvAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList();
 
 // ---------------------------------------------------------------------------

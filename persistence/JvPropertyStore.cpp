@@ -2,6 +2,7 @@
 
 #include "JclMime.h"
 #include "JclSynch.h"
+#include "Variants.h"
 
 #include <algorithm>
 
@@ -296,6 +297,9 @@ void TJvCustomPropertyStore::CopyPublishedProperties(TPersistent* Source, TPersi
         case tkMethod:
             if (dp->SetMethod) SetMethodProp(Destination, dp, GetMethodProp(Source, sp));
             break;
+        case tkVariant:
+            if (dp->SetVariant) SetVariantProp(Destination, dp, GetVariantProp(Source, sp));
+            break;
         default: break;
         }
     }
@@ -344,10 +348,20 @@ bool TJvCustomPropertyStore::EditIntf_IsPropertySimple(const String& PropertyNam
 // List store
 
 TJvCustomPropertyListStore::TJvCustomPropertyListStore(TComponent* AOwner) : TJvCustomPropertyStore(AOwner) {
-    FItems = new TStringList;
     InternalIgnoreProperties()->Add(L"ItemName");
     InternalIgnoreProperties()->Add(L"FreeObjects");
     InternalIgnoreProperties()->Add(L"CreateListEntries");
+}
+
+TStringList& TJvCustomPropertyListStore::ItemList(int Index) const {
+    if (!FItems) throw EStringListError(Format(L"List index out of bounds (%d)", {Index}));
+    return *FItems;
+}
+
+// Made here, not in the constructor, so that a descendant's list is made.
+void TJvCustomPropertyListStore::AfterConstruction() {
+    TJvCustomPropertyStore::AfterConstruction();
+    FItems = CreateItemsList();
 }
 
 // The automatic store runs before the items are freed, so a list store with
@@ -375,7 +389,7 @@ void TJvCustomPropertyListStore::Clear() {
 }
 
 bool TJvCustomPropertyListStore::ValidateData() {
-    for (int i = 0; i < FItems->Count(); ++i)
+    for (int i = 0; i < GetCount(); ++i)
         if (auto* s = dynamic_cast<TJvCustomPropertyStore*>(FItems->Objects(i)))
             if (!s->ValidateData()) return false;
     return true;
@@ -383,6 +397,10 @@ bool TJvCustomPropertyListStore::ValidateData() {
 
 TObject* TJvCustomPropertyListStore::CreateAddObject(const String& AName) {
     TObject* o = CreateItemObject();
+    if (!FItems) {
+        Free(o);
+        return nullptr;
+    }
     FItems->AddObject(AName, o);
     return o;
 }
@@ -390,7 +408,7 @@ TObject* TJvCustomPropertyListStore::CreateAddObject(const String& AName) {
 TObject* TJvCustomPropertyListStore::CreateNewItem() { return CreateAddObject(L"New " + FItemName); }
 
 TPersistent* TJvCustomPropertyListStore::ListObjectAt(int Index) const {
-    if (Index < 0 || Index >= FItems->Count()) return nullptr;
+    if (Index < 0 || Index >= GetCount()) return nullptr;
     return dynamic_cast<TPersistent*>(FItems->Objects(Index));
 }
 
@@ -408,11 +426,12 @@ TPersistent* TJvCustomPropertyListStore::ListCloneObject(int Index) {
 }
 
 void TJvCustomPropertyListStore::ListMoveObject(int FromIndex, int ToIndex) {
-    if (FromIndex >= 0 && FromIndex < FItems->Count() && ToIndex >= 0 && ToIndex < FItems->Count())
+    if (FromIndex >= 0 && FromIndex < GetCount() && ToIndex >= 0 && ToIndex < GetCount())
         FItems->Move(FromIndex, ToIndex);
 }
 
 void TJvCustomPropertyListStore::ListSortObjects(bool Ascending) {
+    if (!FItems) return;
     if (Ascending)
         FItems->Sort();
     else
@@ -420,7 +439,7 @@ void TJvCustomPropertyListStore::ListSortObjects(bool Ascending) {
 }
 
 void TJvCustomPropertyListStore::ListDeleteObject(int Index) {
-    if (Index < 0 || Index >= FItems->Count()) return;
+    if (Index < 0 || Index >= GetCount()) return;
     TObject* o = FItems->Objects(Index);
     FItems->SetObjects(Index, nullptr);
     Free(o);
@@ -428,11 +447,13 @@ void TJvCustomPropertyListStore::ListDeleteObject(int Index) {
 }
 
 void TJvCustomPropertyListStore::ReadExtraData() {
+    if (!FItems) return;
     GetAppStorage()->ReadList(GetAppStoragePath(), FItems,
                               TJvAppStorageListItemEvent(this, &TJvCustomPropertyListStore::ReadSLOItem), FItemName);
 }
 
 void TJvCustomPropertyListStore::WriteExtraData() {
+    if (!FItems) return;
     GetAppStorage()->WriteList(GetAppStoragePath(), FItems, FItems->Count(),
                                TJvAppStorageListItemEvent(this, &TJvCustomPropertyListStore::WriteSLOItem),
                                TJvAppStorageListDeleteEvent(this, &TJvCustomPropertyListStore::DeleteSLOItems),
@@ -493,31 +514,3 @@ void TJvCustomPropertyListStore::DeleteSLOItems(TJvCustomAppStorage* Sender, con
 }
 
 T_PUBLISHED(TJvIgnorePropertiesStringList) { P.Unit(L"JvPropertyStore"); }
-
-T_PUBLISHED(TJvCustomPropertyStore) {
-    P.Unit(L"JvPropertyStore");
-    P.Prop(L"AppStoragePath", &C::GetAppStoragePath, &C::SetAppStoragePath);
-    P.Prop(L"AutoLoad", &C::GetAutoLoad, &C::SetAutoLoad).Default(false);
-    P.Prop(L"ClearBeforeLoad", &C::GetClearBeforeLoad, &C::SetClearBeforeLoad).Default(false);
-    P.Prop(L"DeleteBeforeStore", &C::GetDeleteBeforeStore, &C::SetDeleteBeforeStore).Default(false);
-    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(true);
-    P.Prop(L"IgnoreLastLoadTime", &C::GetIgnoreLastLoadTime, &C::SetIgnoreLastLoadTime).Default(false);
-    P.Prop(L"IgnoreProperties", &C::GetIgnoreProperties, &C::SetIgnoreProperties);
-    P.Prop(L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly).Default(false);
-    P.Prop(L"SynchronizeLoadProperties", &C::GetSynchronizeLoadProperties, &C::SetSynchronizeLoadProperties)
-        .Default(false);
-    P.Prop(L"SynchronizeStoreProperties", &C::GetSynchronizeStoreProperties, &C::SetSynchronizeStoreProperties)
-        .Default(false);
-    P.Prop(L"OnBeforeLoadProperties", &C::OnBeforeLoadProperties);
-    P.Prop(L"OnAfterLoadProperties", &C::OnAfterLoadProperties);
-    P.Prop(L"OnBeforeStoreProperties", &C::OnBeforeStoreProperties);
-    P.Prop(L"OnAfterStoreProperties", &C::OnAfterStoreProperties);
-}
-
-T_PUBLISHED(TJvCustomPropertyListStore) {
-    P.Unit(L"JvPropertyStore");
-    P.Prop(L"CreateListEntries", &C::GetCreateListEntries, &C::SetCreateListEntries).Default(true);
-    P.Prop(L"FreeObjects", &C::GetFreeObjects, &C::SetFreeObjects).Default(true);
-    P.Prop(L"ItemName", &C::GetItemName, &C::SetItemName);
-    P.Prop(L"ItemsObjectName", &C::GetItemsObjectName, &C::SetItemsObjectName);
-}

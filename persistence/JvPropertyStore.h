@@ -66,8 +66,11 @@ public:
     virtual void ListDeleteObject(int Index) = 0;
 };
 
+// The store's own settings (path, storage, flags, events) are public, not
+// published: the published properties are a descendant's settings, and only
+// those are stored, counted and copied.
 class TJvCustomPropertyStore : public TJvComponent, public IJvPropertyEditorHandler {
-    T_PUBLISHED_CLASS(TJvCustomPropertyStore, TJvComponent)
+    T_CLASS(TJvCustomPropertyStore, TJvComponent)
 public:
     explicit TJvCustomPropertyStore(TComponent* AOwner);
     ~TJvCustomPropertyStore() override;
@@ -158,11 +161,16 @@ private:
     bool FSynchronizeLoadProperties = false;
 };
 
+// Items: texts, each with an optional object (made by a descendant's
+// CreateItemObject). The item list itself comes from CreateItemsList, after
+// construction; without one (a descendant may make none) Count is -1 and no
+// items are read or written.
 class TJvCustomPropertyListStore : public TJvCustomPropertyStore, public IJvPropertyListEditorHandler {
-    T_PUBLISHED_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
+    T_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
 public:
     explicit TJvCustomPropertyListStore(TComponent* AOwner);
     ~TJvCustomPropertyListStore() override;
+    void AfterConstruction() override;
     void BeforeDestruction() override;
 
     void Clear() override;
@@ -171,12 +179,13 @@ public:
     virtual TObject* CreateNewItem();
     TStringList* GetItems() const { return FItems; }
     int GetCount() const { return FItems ? FItems->Count() : -1; }
-    String GetString(int Index) const { return FItems->Strings(Index); }
-    TObject* GetObject(int Index) const { return FItems->Objects(Index); }
-    void SetString(int Index, const String& Value) { FItems->SetStrings(Index, Value); }
-    void SetObject(int Index, TObject* Value) { FItems->SetObjects(Index, Value); }
-    int IndexOf(const String& S) const { return FItems->IndexOf(S); }
-    int IndexOfObject(TObject* O) const { return FItems->IndexOfObject(O); }
+    // Those of Items; without an item list every index is out of bounds.
+    String GetString(int Index) const { return ItemList(Index).Strings(Index); }
+    TObject* GetObject(int Index) const { return ItemList(Index).Objects(Index); }
+    void SetString(int Index, const String& Value) { ItemList(Index).SetStrings(Index, Value); }
+    void SetObject(int Index, TObject* Value) { ItemList(Index).SetObjects(Index, Value); }
+    int IndexOf(const String& S) const { return FItems ? FItems->IndexOf(S) : -1; }
+    int IndexOfObject(TObject* O) const { return FItems ? FItems->IndexOfObject(O) : -1; }
     bool GetFreeObjects() const { return FFreeObjects; }
     void SetFreeObjects(bool Value) { FFreeObjects = Value; }
     bool GetCreateListEntries() const { return FCreateListEntries; }
@@ -185,26 +194,31 @@ public:
     void SetItemName(const String& Value) { FItemName = Value; }
     const String& GetItemsObjectName() const { return FItemsObjectName; }
     void SetItemsObjectName(const String& Value) { FItemsObjectName = Value; }
-    bool GetSorted() const { return FItems->Sorted(); }
-    void SetSorted(bool Value) { FItems->SetSorted(Value); }
+    bool GetSorted() const { return FItems && FItems->Sorted(); }
+    void SetSorted(bool Value) {
+        if (FItems) FItems->SetSorted(Value);
+    }
 
     // List editing (IJvPropertyListEditorHandler).
     int ListObjectCount() const override { return GetCount(); }
     TPersistent* ListObjectAt(int Index) const override;
     TPersistent* ListCloneObject(int Index) override;
     TPersistent* ListCreateObject() override { return dynamic_cast<TPersistent*>(CreateNewItem()); }
-    int ListIndexOfObject(TPersistent* AObject) const override { return FItems->IndexOfObject(AObject); }
+    int ListIndexOfObject(TPersistent* AObject) const override { return FItems ? FItems->IndexOfObject(AObject) : -1; }
     void ListMoveObject(int FromIndex, int ToIndex) override;
     void ListSortObjects(bool Ascending) override;
     void ListDeleteObject(int Index) override;
 
 protected:
+    // The item list (a plain string list here).
+    virtual TStringList* CreateItemsList() { return new TStringList; }
     // Descendants make the item object; none here.
     virtual TObject* CreateItemObject() { return nullptr; }
     void ReadExtraData() override;
     void WriteExtraData() override;
 
 private:
+    TStringList& ItemList(int Index) const;
     void ReadSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int Index,
                      const String& ItemName);
     void WriteSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int Index,
@@ -212,7 +226,7 @@ private:
     void DeleteSLOItems(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int First, int Last,
                         const String& ItemName);
 
-    TStringList* FItems;
+    TStringList* FItems = nullptr;
     bool FFreeObjects = true;
     bool FCreateListEntries = true;
     String FItemName = L"Item";

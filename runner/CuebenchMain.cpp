@@ -1104,9 +1104,21 @@ void TCuebenchFrm::RunScriptClick(TObject*) {
     StepTimer->SetEnabled(start);
     ShowRunning(start);
     StepList->SetItemIndex(0);
+    ShowSelectedStep();
     // Both ways: a start posts the first step, and so does STOP, which puts
     // the units back to the script's first state.
     RunStepClick(StepList);
+}
+
+// The list's selection was set by program, which runs no StepListClick: the
+// editors still show the step selected before. Once they are usable again
+// (after STOP) an edit would land in the step the list now shows, so they
+// are filled from it, keeping the single runs as the display switch set them.
+void TCuebenchFrm::ShowSelectedStep() {
+    const bool runStep = RunStepButton->GetEnabled(), runAction = RunActionButton->GetEnabled();
+    StepListClick(StepList);
+    RunStepButton->SetEnabled(runStep);
+    RunActionButton->SetEnabled(runAction);
 }
 
 void TCuebenchFrm::StepTimerTimer(TObject*) {

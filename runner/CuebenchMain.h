@@ -129,6 +129,8 @@ public:
     // Enables Run Script (STOP), Run Step and Run Action for the display and
     // the lists.
     void UpdateRunButtons();
+    // Fills the step and action editors from the step the list shows.
+    void ShowSelectedStep();
 
     // Command catalogue.
     void ScanUnitTypes();

@@ -359,18 +359,14 @@ class TCollectionItem;
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 T_ENUM_INFO(TCollectionNotification, cnAdded, cnExtracting, cnDeleting);
 
-// The item class of a collection: its class and how to make one.
-struct TCollectionItemClassInfo {
-    TClass Class;
-    TCollectionItem* (*Make)(TCollection* Collection);
-};
-using TCollectionItemClass = const TCollectionItemClassInfo*;
+// The item class of a collection: a class reference whose constructor
+// takes the collection.
+using TCollectionItemClassInfo = TClassRefInfo<TCollectionItem, TCollection*>;
+using TCollectionItemClass = TClassRef<TCollectionItem, TCollection*>;
 
 template <class T>
 TCollectionItemClass CollectionItemClass() {
-    static const TCollectionItemClassInfo info{
-        T::StaticClass(), [](TCollection* c) -> TCollectionItem* { return Create<T>(c); }};
-    return &info;
+    return ClassRefOf<TCollectionItem, T, TCollection*>();
 }
 
 // An item of a collection. The constructor adds the item to its collection

@@ -115,6 +115,27 @@ T* Create(Args&&... args) {
     return obj;
 }
 
+// A class reference of a family of classes: the class it names and its
+// virtual constructor, which makes an instance of exactly that class (not of
+// the family's base) and runs its AfterConstruction. Code that is handed
+// only the reference can make and recognise instances of the class.
+template <class TBase, class... TArgs>
+struct TClassRefInfo {
+    TClass Class;
+    TBase* (*Make)(TArgs...);
+};
+template <class TBase, class... TArgs>
+using TClassRef = const TClassRefInfo<TBase, TArgs...>*;
+
+// The reference to T within the family of TBase whose constructors take TArgs.
+template <class TBase, class T, class... TArgs>
+TClassRef<TBase, TArgs...> ClassRefOf() {
+    static_assert(std::is_base_of_v<TBase, T>);
+    static const TClassRefInfo<TBase, TArgs...> info{
+        T::StaticClass(), [](TArgs... args) -> TBase* { return Create<T>(std::forward<TArgs>(args)...); }};
+    return &info;
+}
+
 // Frees an object (null is allowed) after its BeforeDestruction.
 inline void Free(TObject* obj) {
     if (!obj) return;

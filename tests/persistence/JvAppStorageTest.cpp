@@ -82,6 +82,33 @@ struct TNoteMaker {
     TJvAppStorageObjectListItemCreateEvent Event() { return TJvAppStorageObjectListItemCreateEvent(this, &TNoteMaker::Make); }
 };
 
+// An engine that stores every string list property as one text. Made and
+// freed are counted, so the list's ownership of its engines shows.
+class TTestLinesEngine : public TJvAppStoragePropertyBaseEngine {
+    T_CLASS(TTestLinesEngine, TJvAppStoragePropertyBaseEngine)
+public:
+    TTestLinesEngine() { ++Made; }
+    ~TTestLinesEngine() override { ++Freed; }
+    bool Supports(TObject*, TObject* AProperty) override { return dynamic_cast<TStrings*>(AProperty) != nullptr; }
+    void WriteProperty(TJvCustomAppStorage* AStorage, const String& APath, TObject*, TObject* AProperty, bool,
+                       TStrings*) override {
+        AStorage->WriteString(APath, Marker() + static_cast<TStrings*>(AProperty)->GetCommaText());
+    }
+    void ReadProperty(TJvCustomAppStorage* AStorage, const String& APath, TObject*, TObject* AProperty, bool, bool,
+                      TStrings*) override {
+        static_cast<TStrings*>(AProperty)->SetCommaText(AStorage->ReadString(APath).substr(Marker().size()));
+    }
+    virtual String Marker() const { return L"base:"; }
+    inline static int Made = 0;
+    inline static int Freed = 0;
+};
+
+class TTestDerivedLinesEngine : public TTestLinesEngine {
+    T_CLASS(TTestDerivedLinesEngine, TTestLinesEngine)
+public:
+    String Marker() const override { return L"derived:"; }
+};
+
 }  // namespace
 
 T_PUBLISHED(TTestNote) { P.Prop(L"Text", &C::Text); }
@@ -552,4 +579,93 @@ TEST_F(RegistryStorageTest, VariantPropertiesAreStoredAsTheirText) {
     TTestVariant e;
     Storage->WritePersistent(L"E", &e);
     EXPECT_EQ(RawText(L"E", L"Value"), L"") << "written when defaults are stored";
+}
+
+// A list read answers the number of items it read, not what the target held
+// before; an object the creator does not make keeps its item's place.
+TEST_F(RegistryStorageTest, ListReadsAnswerTheItemsTheyRead) {
+    TStringList three;
+    three.SetText(L"a\r\nb\r\nc");
+    Storage->WriteStringList(L"SL", &three);
+    TStringList held;
+    held.SetText(L"old1\r\nold2");
+    EXPECT_EQ(Storage->ReadStringList(L"SL", &held, false), 3);
+    EXPECT_EQ(held.Count(), 5);
+    EXPECT_EQ(Storage->ReadStringList(L"SL", &held, true), 3);
+    EXPECT_EQ(held.Count(), 3);
+
+    TList notes;
+    TTestNote n0, n1, n2;
+    for (TTestNote* n : {&n0, &n1, &n2}) notes.Add(n);
+    Storage->WriteObjectList(L"OL", &notes);
+    struct TSkipSecond {
+        TNoteMaker Maker;
+        TPersistent* Make(TJvCustomAppStorage* S, const String& P, int I) {
+            return I == 1 ? nullptr : Maker.Make(S, P, I);
+        }
+    } skip;
+    TList back;
+    EXPECT_EQ(Storage->ReadObjectList(L"OL", &back,
+                                      TJvAppStorageObjectListItemCreateEvent(&skip, &TSkipSecond::Make)),
+              3);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.Get(1), nullptr);
+    EXPECT_NE(back.Get(2), nullptr);
+}
+
+// Engines are registered by class: the list makes the instance through the
+// class's own constructor, asks them in order, and frees exactly the class
+// it is told to unregister.
+TEST_F(RegistryStorageTest, PropertyEnginesAreMadeFromTheirClass) {
+    TJvAppStoragePropertyEngineList* engines = RegisteredAppStoragePropertyEngineList();
+    ASSERT_NE(engines, nullptr);
+    TScopeExit unregister([&] {
+        engines->UnregisterEngine(PropertyEngineClass<TTestLinesEngine>());
+        engines->UnregisterEngine(PropertyEngineClass<TTestDerivedLinesEngine>());
+    });
+    const int made = TTestLinesEngine::Made, freed = TTestLinesEngine::Freed;
+    engines->RegisterEngine(PropertyEngineClass<TTestDerivedLinesEngine>());
+    engines->RegisterEngine(PropertyEngineClass<TTestLinesEngine>());
+    EXPECT_EQ(TTestLinesEngine::Made, made + 2);
+
+    TTestSettings out;
+    out.GetLines()->SetText(L"x\r\ny");
+    Storage->WritePersistent(L"E", &out);
+    EXPECT_EQ(RawText(L"E", L"Lines"), L"derived:x,y") << "the first engine that supports the property";
+    TTestSettings in;
+    Storage->ReadPersistent(L"E", &in);
+    EXPECT_EQ(in.GetLines()->GetText(), L"x\r\ny\r\n");
+
+    // Only the engine of exactly that class goes, not one derived from it.
+    engines->UnregisterEngine(PropertyEngineClass<TTestLinesEngine>());
+    EXPECT_EQ(TTestLinesEngine::Freed, freed + 1);
+    Storage->WritePersistent(L"F", &out);
+    EXPECT_EQ(RawText(L"F", L"Lines"), L"derived:x,y");
+
+    engines->UnregisterEngine(PropertyEngineClass<TTestDerivedLinesEngine>());
+    EXPECT_EQ(TTestLinesEngine::Freed, freed + 2);
+    EXPECT_EQ(engines->GetEngine(&out, out.GetLines()), nullptr);
+    Storage->WritePersistent(L"G", &out);
+    EXPECT_EQ(RawDword(L"G\\Lines", L"Count"), 2u) << "without engines a string list is a list again";
+}
+
+// A key that the existence test finds but that does not open under the key
+// path the storage gives it is an error, not a missing value. Here the root
+// is written with the root key's name: the registry routines accept that
+// form, an open on the root key does not.
+TEST_F(RegistryStorageTest, AValueOfAKeyThatDoesNotOpenIsAnErrorNotADefault) {
+    Storage->WriteInteger(L"Sub\\V", 5);
+    auto* named = Create<TJvAppRegistryStorage>(nullptr);
+    TScopeExit freeNamed([&] { Free(named); });
+    named->SetRoot(L"HKEY_CURRENT_USER\\" + Key);
+    EXPECT_FALSE(named->ValueStored(L"Missing\\V")) << "a key that is not there";
+    try {
+        named->ValueStored(L"Sub\\V");
+        ADD_FAILURE() << "no error";
+    } catch (EJclRegistryError& e) {
+        EXPECT_EQ(e.Message, L"Unable to open key \"HKEY_CURRENT_USER\\" + Key + L"\\Sub\\V\" for read");
+    }
+    EXPECT_THROW(named->ReadInteger(L"Sub\\V", 1), EJclRegistryError) << "a read does not give the default";
+    EXPECT_TRUE(Storage->ValueStored(L"Sub\\V"));
+    EXPECT_FALSE(Storage->ValueStored(L"Sub\\W"));
 }

@@ -5,6 +5,9 @@
 
 #include "JclMime.h"
 #include "JvPropertyStore.h"
+#include "Variants.h"
+
+#include <memory>
 
 using storagetest::RegistryStorageTest;
 
@@ -34,6 +37,49 @@ protected:
     TObject* CreateItemObject() override { return Create<TTestStore>(this); }
 };
 
+// A store whose settings include a variant.
+class TTestVariantStore : public TJvCustomPropertyStore {
+    T_PUBLISHED_CLASS(TTestVariantStore, TJvCustomPropertyStore)
+public:
+    using TJvCustomPropertyStore::TJvCustomPropertyStore;
+    int32_t Alpha = 0;
+    Variant Gamma;
+};
+
+// List stores whose item list is their own: a sorted one, or none at all.
+class TSortedListStore : public TJvCustomPropertyListStore {
+    T_PUBLISHED_CLASS(TSortedListStore, TJvCustomPropertyListStore)
+public:
+    using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
+
+protected:
+    TStringList* CreateItemsList() override {
+        auto* l = new TStringList;
+        l->SetSorted(true);
+        return l;
+    }
+};
+
+class TNoListStore : public TJvCustomPropertyListStore {
+    T_PUBLISHED_CLASS(TNoListStore, TJvCustomPropertyListStore)
+public:
+    using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
+
+protected:
+    TStringList* CreateItemsList() override { return nullptr; }
+};
+
+// Frees through Free, so BeforeDestruction runs as for any component.
+struct TFreeObject {
+    void operator()(TObject* O) const { Free(O); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeObject>;
+
+struct TEventSink {
+    void Stored(TObject*) {}
+};
+
 // Takes the named mutex on a thread of its own and ends without releasing
 // it, which leaves the mutex abandoned.
 DWORD WINAPI AbandonMutex(LPVOID Param) {
@@ -49,6 +95,12 @@ T_PUBLISHED(TTestStore) {
     P.Prop(L"Beta", &C::Beta);
 }
 T_PUBLISHED(TTestListStore) {}
+T_PUBLISHED(TTestVariantStore) {
+    P.Prop(L"Alpha", &C::Alpha);
+    P.Prop(L"Gamma", &C::Gamma);
+}
+T_PUBLISHED(TSortedListStore) {}
+T_PUBLISHED(TNoListStore) {}
 T_PUBLISHED(TTestStoreListStore) {}
 
 TEST_F(RegistryStorageTest, RemovingANameFromTheIgnoreListTakesEffect) {
@@ -155,7 +207,8 @@ TEST(JvPropertyStoreEditing, AStoreAnswersAnEditorThroughItsInterface) {
 
 TEST(JvPropertyStoreEditing, AListStoreIsEditedThroughItsListInterface) {
     RegisterComponentClass<TTestStore>();  // a clone is made by class
-    TTestStoreListStore list(nullptr);
+    TOwned<TTestStoreListStore> made(Create<TTestStoreListStore>(nullptr));
+    TTestStoreListStore& list = *made;
     list.SetItemName(L"Unit");
     IJvPropertyListEditorHandler* items = nullptr;
     ASSERT_TRUE(Supports(static_cast<TObject*>(&list), &items));
@@ -193,4 +246,69 @@ TEST(JvPropertyStoreEditing, AListStoreIsEditedThroughItsListInterface) {
     EXPECT_EQ(items->ListIndexOfObject(copy), -1);
     items->ListDeleteObject(5);  // out of range: nothing
     EXPECT_EQ(items->ListObjectCount(), 2);
+}
+
+// Only a descendant's published properties are settings: the store's own
+// path, flags and events, and a list store's item naming, are neither
+// stored, read back, counted nor copied by Assign and Clone; a variant is.
+TEST_F(RegistryStorageTest, OnlyADescendantsPublishedPropertiesAreSettings) {
+    RegisterComponentClass<TTestVariantStore>();  // a clone is made by class
+    TOwned<TTestVariantStore> source(Create<TTestVariantStore>(nullptr));
+    EXPECT_EQ(source->GetPropertyCount(), 4) << "Name, Tag, Alpha, Gamma";
+    source->Alpha = 3;
+    source->Gamma = Variant(L"v");
+    source->SetReadOnly(true);
+    source->SetIgnoreLastLoadTime(true);
+    source->SetAppStoragePath(L"Source");
+    TEventSink sink;
+    source->OnAfterStoreProperties = TNotifyEvent(&sink, &TEventSink::Stored);
+
+    TOwned<TTestVariantStore> target(Create<TTestVariantStore>(nullptr));
+    target->Assign(source.get());
+    EXPECT_EQ(target->Alpha, 3);
+    EXPECT_EQ(VarToStr(target->Gamma), L"v");
+    EXPECT_FALSE(target->GetReadOnly());
+    EXPECT_FALSE(target->GetIgnoreLastLoadTime());
+    EXPECT_EQ(target->GetAppStoragePath(), L"");
+    EXPECT_FALSE(target->OnAfterStoreProperties);
+    TOwned<TJvCustomPropertyStore> clone(source->Clone(nullptr));
+    auto* copy = dynamic_cast<TTestVariantStore*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(VarToStr(copy->Gamma), L"v");
+    EXPECT_FALSE(copy->GetReadOnly());
+
+    TOwned<TTestListStore> list(Create<TTestListStore>(nullptr));
+    list->SetAppStorage(Storage);
+    list->SetAppStoragePath(L"List");
+    list->SetIgnoreLastLoadTime(true);
+    list->SetItemsObjectName(L"Caption");
+    list->GetItems()->Add(L"first");
+    list->StoreProperties();
+    EXPECT_EQ(RawText(L"List", L"Item0"), L"first");
+    for (const wchar_t* own : {L"ItemsObjectName", L"ItemName", L"Enabled", L"ReadOnly", L"AutoLoad"})
+        EXPECT_EQ(Raw(L"List", own).first, 0xFFFFFFFFu) << "stored: " << StringToAnsi(own);
+    Storage->WriteString(L"List\\ItemsObjectName", L"Other");
+    list->LoadProperties();
+    EXPECT_EQ(list->GetItemsObjectName(), L"Caption");
+}
+
+// The item list is made by the class's CreateItemsList once the store is
+// made; a list store without one has no items to read or write.
+TEST_F(RegistryStorageTest, TheItemListIsTheDescendantsOwn) {
+    TOwned<TSortedListStore> sorted(Create<TSortedListStore>(nullptr));
+    EXPECT_TRUE(sorted->GetSorted());
+    sorted->GetItems()->Add(L"b");
+    sorted->GetItems()->Add(L"a");
+    EXPECT_EQ(sorted->GetString(0), L"a");
+
+    TOwned<TNoListStore> none(Create<TNoListStore>(nullptr));
+    EXPECT_EQ(none->GetCount(), -1);
+    EXPECT_EQ(none->ListObjectAt(0), nullptr);
+    EXPECT_THROW(none->GetString(0), EStringListError);
+    none->SetAppStorage(Storage);
+    none->SetAppStoragePath(L"None");
+    none->SetIgnoreLastLoadTime(true);
+    none->StoreProperties();
+    none->LoadProperties();
+    EXPECT_EQ(Raw(L"None", L"Count").first, 0xFFFFFFFFu);
 }

@@ -590,6 +590,57 @@ TEST_F(CuebenchEditing, RunStepAndRunActionWhileAScriptRuns) {
     EXPECT_TRUE(Frm->RunStepButton->GetEnabled());
 }
 
+// A run selects the first step by program, at its start and at STOP. The
+// editors follow the list: what is typed after STOP lands in the step the
+// list shows, and every step keeps its own title and values in the file.
+TEST_F(CuebenchEditing, AfterARunTheEditorsEditTheStepTheListShows) {
+    UnitSimulator sim;
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:" + std::to_string(sim.Port()) + ":1:Qv\r\n\r\n";
+    s += "[Steps]\r\nCount=2\r\nRepeat=0\r\nLoop=0\r\n\r\n";
+    s += "[Step1]\r\nTitle=Alpha\r\nTime=30\r\nActionCount=1\r\nAction1=1:SetValue:CMD_GAIN:1:0:0\r\n\r\n";
+    s += "[Step2]\r\nTitle=Beta\r\nTime=30\r\nActionCount=1\r\nAction1=1:SetValue:CMD_GAIN:2:0:0\r\n";
+    Show();
+    String path = Open(L"Follow.qvcmds", s);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    ClickLine(Frm->StepList, 1);
+    ClickLine(Frm->ActionList, 0);
+    ASSERT_EQ(Frm->TitleEdit->GetText(), L"Beta");
+
+    ClickButton(Frm->RunScriptButton);
+    ASSERT_TRUE(Frm->StepTimer->GetEnabled());
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Alpha");
+    EXPECT_EQ(Frm->ActionValue->GetText(), L"1");
+    EXPECT_FALSE(Frm->RunStepButton->GetEnabled()) << "the running display starts without the single runs";
+    EXPECT_FALSE(Frm->RunActionButton->GetEnabled());
+
+    ClickLine(Frm->StepList, 1);  // the operator looks at step 2 meanwhile
+    ClickLine(Frm->ActionList, 0);
+    ClickButton(Frm->RunScriptButton);  // STOP
+    ASSERT_FALSE(Frm->StepTimer->GetEnabled());
+    ASSERT_TRUE(Frm->RHPanel->GetEnabled());
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Alpha");
+    EXPECT_TRUE(Frm->RunStepButton->GetEnabled());
+    EXPECT_TRUE(Frm->RunActionButton->GetEnabled());
+    // What goes to the units is unchanged: step 1 at the start and again at STOP.
+    ASSERT_TRUE(sim.WaitForRequests(2, 5000));
+
+    TypeAt(Frm->TitleEdit, static_cast<int>(Frm->TitleEdit->GetText().size()), L"X");
+    TypeAt(Frm->ActionValue, static_cast<int>(Frm->ActionValue->GetText().size()), L"0");
+    Focus(Frm->StepList);
+    Type('S', true);
+    EXPECT_FALSE(Frm->Modified());
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(L"Step1", L"Title", L""), L"AlphaX");
+    EXPECT_EQ(ini.ReadString(L"Step1", L"Action1", L""), L"1:SetValue:CMD_GAIN:10:0:0");
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Title", L""), L"Beta");
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Action1", L""), L"1:SetValue:CMD_GAIN:2:0:0");
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& r : requests) EXPECT_EQ(r.Value, 1);
+}
+
 // ---------------------------------------------------------------------------
 // The unit type of a unit.
 
