@@ -1804,6 +1804,9 @@ void TAdvCustomGlowButton::DoDropDown() {
         TFreeGuard guard(this);
         if (FOnInternalDropDown) FOnInternalDropDown(this);
         if (guard.Freed()) return;
+        // Before OnDropDown: a handler of a menu shared by several buttons
+        // reads which button opens it.
+        if (FDropDownMenu) FDropDownMenu->SetPopupComponent(this);
         FState = absDown;
         if (FOnDropDown) FOnDropDown(this);
         if (guard.Freed()) return;

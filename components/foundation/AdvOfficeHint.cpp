@@ -19,7 +19,7 @@ T_PUBLISHED(TAdvOfficeHint) {
     P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
     P.Prop(L"BiDiMode", &C::GetBiDiMode, &C::SetBiDiMode).Default(bdLeftToRight);
     P.Prop(L"ImageList", &C::GetImageList, &C::SetImageList);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
     P.Prop(L"OnBeforeShowHint", &C::OnBeforeShowHint);
 }
 
@@ -433,6 +433,9 @@ void TAdvOfficeHintWindow::Paint() {
         return;
     }
     FIsPainting = true;
+    // A picture that fails to draw ends the paint early: the guard must not
+    // stay set, or the window never paints again.
+    TScopeExit painted([this] { FIsPainting = false; });
     TCanvas* canvas = FCanvas;
     const TRect client = GetClientRect();
     if (HandleAllocated())
@@ -473,8 +476,9 @@ void TAdvOfficeHintWindow::Paint() {
         String title = info->GetTitle().empty() ? info->GetWideTitle() : info->GetTitle();
         if (!title.empty()) {
             RECT tr{Q.Left + 4, top, Q.Right - 4, Q.Bottom};
+            // The reading order applies to the notes only.
             int32_t h = DrawTextW(canvas->GetHandle(), title.c_str(), static_cast<int>(title.size()), &tr,
-                                  DT_SINGLELINE | DT_END_ELLIPSIS | F);
+                                  DT_SINGLELINE | DT_END_ELLIPSIS);
             top += h + h / 3;
         }
 
@@ -523,7 +527,7 @@ void TAdvOfficeHintWindow::Paint() {
             RECT hr = help;
             if (!helpText.empty())
                 DrawTextW(canvas->GetHandle(), helpText.c_str(), static_cast<int>(helpText.size()), &hr,
-                          DT_SINGLELINE | DT_END_ELLIPSIS | F);
+                          DT_SINGLELINE | DT_END_ELLIPSIS);
             canvas->GetFont()->SetStyle(regular);
         }
     } else {
@@ -534,5 +538,4 @@ void TAdvOfficeHintWindow::Paint() {
         RECT r = Q;
         DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, bidi);
     }
-    FIsPainting = false;
 }

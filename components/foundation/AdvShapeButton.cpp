@@ -1,6 +1,7 @@
 #include "AdvShapeButton.h"
 
 #include "AdvDWM.h"
+#include "AdvGlowButton.h"
 #include "AdvGroupBox.h"
 #include "AdvSharedDraw.h"
 #include "Forms.h"
@@ -197,6 +198,12 @@ void DrawMetroMenuShape(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->MoveTo(p.X + 1, p.Y + 1);
     Canvas->LineTo(p.X + 4, p.Y + 1);
     Canvas->SetPixels(p.X + 2, p.Y + 2, Color);
+}
+
+void DrawGDIPPicture(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture) {
+    // The glow button's picture routine is this one: the same key, the same
+    // memory path and its failure text.
+    DrawPictureAt(Graphics, P, Picture);
 }
 
 void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
@@ -890,7 +897,7 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
         int x = at.X, y = at.Y;
         if (AppearanceInUse()->GetShowPicture()) {
             if (Glass)
-                pic->DrawImage(&g, x, y);
+                DrawGDIPPicture(&g, TPoint(x, y), pic);
             else
                 Canvas->Draw(x, y, pic);
         }

@@ -58,6 +58,9 @@ void DrawScenicRectangle(TCanvas* Canvas, TGPRectF R, TColor BorderColor, ARGB G
                          TColor Color, TColor InnerBorderColor);
 void DrawMenuShape(TCanvas* Canvas, TGPRectF R, TColor Color);
 void DrawMetroMenuShape(TCanvas* Canvas, const TRect& R, TColor Color);
+// Draws Picture at P at its own size through GDI+; a BMP is keyed on its
+// bottom-left pixel, as the picture draws it on a canvas.
+void DrawGDIPPicture(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture);
 // Measures (Draw false) or draws a caption; OutRect gets the measured box.
 void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
                     TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,

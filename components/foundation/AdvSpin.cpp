@@ -541,9 +541,8 @@ double TAdvSpinEdit::GetFloatValue() {
     String s = Trim(GetText());
     if (s.empty()) return 0;
     double v;
-    // Not a number: the lower float bound (the whole-number bound belongs
-    // to the other kinds of value).
-    return TryStrToFloat(s, v) ? v : FMinFloatValue;
+    // Not a number: the whole-number lower bound, as for Value.
+    return TryStrToFloat(s, v) ? v : FMinValue;
 }
 
 void TAdvSpinEdit::SetFloatValue(double Value) {

@@ -78,6 +78,7 @@ T_PUBLISHED(TSplitterAppearance) {
     P.Prop(L"ColorHotTo", &C::GetColorHotTo, &C::SetColorHotTo).Type(TypeInfoTColor()).Default(RGBC(128, 128, 128));
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(gdHorizontal);
     P.Prop(L"DirectionType", &C::GetDirectionType, &C::SetDirectionType).Default(dtAuto);
+    P.Prop(L"OnChange", &C::OnChange);
 }
 
 // ===========================================================================
@@ -235,6 +236,8 @@ TControl* TAdvCustomSplitter::FindControl() {
 void TAdvCustomSplitter::RestoreSnapped() {
     if (!GetAutoSnap() || !FParent || FLeft > GetMinSize() || FTop > GetMinSize()) return;
     TAlign align = GetAlign();
+    // Only a splitter on a side has a neighbour it snapped shut.
+    if (align != alLeft && align != alRight && align != alTop && align != alBottom) return;
     bool sideways = align == alLeft || align == alRight;
     TPoint p = sideways ? TPoint(FLeft + FWidth - 1, FTop) : TPoint(FLeft, FTop + FHeight - 1);
     for (int i = 0; i < FParent->GetControlCount(); ++i) {

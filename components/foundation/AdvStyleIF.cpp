@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "AdvColorMath.h"
 #include "Forms.h"
@@ -211,7 +212,28 @@ void TRegMonitorThread::StartWatch() {
     Arm();
 }
 
+namespace {
+
+// The watch threads waiting in a send of the change for its handling.
+std::mutex sendingLock;
+std::vector<const TRegMonitorThread*> sendingThreads;
+
+bool IsSending(const TRegMonitorThread* Thread) {
+    std::lock_guard<std::mutex> lock(sendingLock);
+    return std::find(sendingThreads.begin(), sendingThreads.end(), Thread) != sendingThreads.end();
+}
+
+}  // namespace
+
 void TRegMonitorThread::SendChange(HWND Wnd, const String& Key, HKEY Root) {
+    {
+        std::lock_guard<std::mutex> lock(sendingLock);
+        sendingThreads.push_back(this);
+    }
+    TScopeExit sent([this] {
+        std::lock_guard<std::mutex> lock(sendingLock);
+        std::erase(sendingThreads, this);
+    });
     SendMessageW(Wnd, WM_REGMONITORCHANGE, reinterpret_cast<WPARAM>(Root), reinterpret_cast<LPARAM>(Key.c_str()));
 }
 
@@ -294,6 +316,11 @@ TThemeNotifier::~TThemeNotifier() {
     FOnOfficeThemeChange = nullptr;
     if (RegMonitorThread) {
         RegMonitorThread->Stop();
+        // Freed from the handling of a change the thread sent (a handler
+        // freeing the notifier or its form): the thread waits for that
+        // handling to return while this waits for the thread. Answering the
+        // message now lets the thread go on to its end.
+        if (IsSending(RegMonitorThread) && InSendMessage()) ReplyMessage(0);
         delete RegMonitorThread;  // waits, handling what the thread sends meanwhile
         RegMonitorThread = nullptr;
     }

@@ -15,7 +15,7 @@ namespace {
 // A stream on a movable global block holding a copy of Size bytes; the
 // stream frees the block when it is released.
 IStream* StreamOnGlobalCopy(const void* Data, size_t Size) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, Size ? Size : 1);
+    HGLOBAL block = AllocPictureMemory(Size ? Size : 1);
     if (!block) throw EOutOfMemory(L"Could not allocate memory for image");
     void* p = GlobalLock(block);
     if (!p) {

@@ -229,6 +229,9 @@ void THTMLPicture::LoadFromURL(const String& url) {
 }
 
 void THTMLPicture::Assign(TPersistent* Source) {
+    // Assigned to itself, a picture keeps what it holds: emptying it first
+    // would leave nothing to copy.
+    if (Source == this) return;
     FIsEmpty = true;
     ReleasePicture();
     FFrameCount = -1;
@@ -241,7 +244,6 @@ void THTMLPicture::Assign(TPersistent* Source) {
         return;
     }
     if (auto* hp = dynamic_cast<THTMLPicture*>(Source)) {
-        if (hp == this) return;
         FStretched = hp->FStretched;
         FFrame = hp->FFrame;
         FID = hp->FID;

@@ -1047,8 +1047,19 @@ TEST_F(GlowTest, DefaultCancelAcceleratorAndF4) {
     accel->SetTabStop(true);
     accel->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == accel->GetHandle(); }, 2000));
+    // A menu shared with another button: OnDropDown already reads this one
+    // as the menu's popup component.
+    struct Reader {
+        void DropDown(TObject*) { Seen = Menu->GetPopupComponent(); }
+        TPopupMenu* Menu;
+        TComponent* Seen = nullptr;
+    } reader{menu};
+    menu->SetPopupComponent(def);
+    accel->SetOnDropDown(TNotifyEvent(&reader, &Reader::DropDown));
     PressKey(VK_F4);
     EXPECT_EQ(count.popups, 1);
+    EXPECT_EQ(reader.Seen, accel);
+    accel->SetOnDropDown(TNotifyEvent());
     // The accelerator of a button with a menu opens the menu.
     EXPECT_EQ(accel->Perform(CM_DIALOGCHAR, L'r', 0x20000000), 1);
     EXPECT_EQ(count.popups, 2);

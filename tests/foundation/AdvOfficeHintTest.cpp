@@ -183,6 +183,7 @@ TEST(AdvOfficeHint, CreationRulesDefaultsAndTheApplicationsHintWindow) {
     EXPECT_EQ(h->GetFont()->GetName(), HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
     EXPECT_EQ(h->GetVersion(), L"1.5.0.0");
     EXPECT_EQ(GetStrProp(h, L"Version"), L"1.5.0.0");
+    EXPECT_FALSE(IsStoredProp(h, L"Version"));  // read-only text, never written into a form
     h->GetFont()->SetName(L"Courier New");
     h->SetSystemFont(false);
     EXPECT_EQ(h->GetFont()->GetName(), L"Courier New");
@@ -510,6 +511,60 @@ TEST(AdvOfficeHintWindow, IsShownForARealControlAndPaintsTheOfficeLayout) {
     // Moving away hides it.
     Application->CancelHint();
     EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+}
+
+// A picture that cannot be decoded fails one paint; the window paints again
+// afterwards. Right to left moves the notes only: title and help line stay
+// where left-to-right text starts.
+TEST(AdvOfficeHintWindow, PaintsAgainAfterAFailedPictureAndKeepsTitleAndHelpLeftAligned) {
+    HintForm f;
+    TAdvOfficeHint* h = f.Hint;
+    h->SetHintColor(clWhite);
+    h->SetHintColorTo(clWhite);
+    h->SetHintHelpText(L"F1");
+    TTipControl* tip = f.AddTip(20, 20);
+    tip->GetOfficeHint()->SetTitle(L"Run");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Runs every step of the script.");
+    tip->GetOfficeHint()->SetShowHelp(true);
+    pictest::BytesStream red(pictest::BmpBytes(8, 8, clWhite, clRed));  // keyed on its white
+    tip->GetOfficeHint()->GetPicture()->LoadFromStream(&red);
+    String s;
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = tip;
+    h->AppShowHint(s, canShow, info);
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    TScopeExit freeWindow([&] { delete w; });
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+
+    {
+        // Painted by the system: the failure reaches the application.
+        static std::vector<String> shown;
+        shown.clear();
+        TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+        TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
+        w->Invalidate();
+        UpdateWindow(w->GetHandle());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], L"Could not allocate memory for image");
+    }
+    const int gh = w->GetCanvas()->TextHeight(L"gh");
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
+        h->SetBiDiMode(mode);
+        // The rounded region a screen paint gave the window would clip what
+        // it prints of itself: the face is looked at whole.
+        SetWindowRgn(w->GetHandle(), nullptr, FALSE);
+        auto bmp = testsupport::RenderControl(w, clFuchsia);
+        const int W = bmp->Width(), H = bmp->Height();
+        ASSERT_TRUE(Near(bmp->Pixel(W - 20, 2), clWhite)) << "the window no longer paints";
+        EXPECT_GT(bmp->Count(clRed, TRect(0, 0, W, H)), 10);  // the picture
+        // The title and the help text start at the left.
+        EXPECT_GT(bmp->Count(clBlack, TRect(4, 4, 40, 4 + gh)), 5);
+        EXPECT_EQ(bmp->Count(clBlack, TRect(W / 2, 4, W - 4, 4 + gh)), 0);
+        EXPECT_GT(bmp->Count(clBlack, TRect(4, H - 4 - gh, 40, H - 2)), 5);
+        EXPECT_EQ(bmp->Count(clBlack, TRect(W / 2, H - 4 - gh, W - 4, H - 2)), 0);
+    }
 }
 
 }  // namespace

@@ -363,3 +363,24 @@ TEST_F(ShapeTest, MenuFrameTopDrawsTheCaption) {
     button->SetParent(form->Form);
     delete pager;
 }
+
+// On glass the picture goes through GDI+: a BMP is keyed on its bottom-left
+// pixel there too, so its background box does not show over the glass.
+TEST_F(ShapeTest, AGlassPictureBmpIsKeyedOnItsBottomLeftPixel) {
+    TBitmap bmp(12, 12);
+    bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 12, 12));
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(3, 3, 9, 9));
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    button->SetPicture(&pic);
+    button->SetBounds(10, 40, 45, 45);  // below the caption line: all of it is filled
+    button->SetColor(clLime);
+    button->SetAeroVista(true);
+    auto drawn = RenderControl(button);
+    const int x = (45 - 12) / 2, y = (45 - 12) / 2;
+    EXPECT_EQ(drawn->Pixel(x + 6, y + 6), clRed);
+    EXPECT_EQ(drawn->Pixel(x + 1, y + 10), clLime) << std::hex << drawn->Pixel(x + 1, y + 10);
+    button->SetAeroVista(false);
+}

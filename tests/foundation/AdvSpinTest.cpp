@@ -441,10 +441,10 @@ TEST_F(SpinTest, OtherKindsRoundTripThroughTheirText) {
     e->FMaxFloatValue = 2;
     e->SetFloatValue(5);
     EXPECT_DOUBLE_EQ(e->GetFloatValue(), 2);
-    // Not a number reads as the float bound, not the whole-number one.
+    // Not a number reads as the whole-number lower bound, as Value does.
     e->FMinValue = 7;
     e->SetText(L"x");
-    EXPECT_DOUBLE_EQ(e->GetFloatValue(), 1);
+    EXPECT_DOUBLE_EQ(e->GetFloatValue(), 7);
 
     // Equal time bounds mean none.
     e->SetSpinType(sptTime);

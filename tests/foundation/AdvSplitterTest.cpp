@@ -2,6 +2,9 @@
 
 #include "AdvSplitter.h"
 #include "ExtCtrls.h"
+#include "FoundationClasses.h"
+#include "Forms.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -36,7 +39,39 @@ protected:
     TAdvSplitter* splitter;
 };
 
+// A form with a handler that a description binds to a splitter's
+// appearance.
+class TSplitterTestForm : public TForm {
+    T_PUBLISHED_CLASS(TSplitterTestForm, TForm)
+    T_PUBLISHED_ACCESS
+public:
+    using TForm::TForm;
+    void AppearanceChanged(TObject* Sender) { Changed.push_back(Sender); }
+    std::vector<TObject*> Changed;
+};
+
 }  // namespace
+
+T_PUBLISHED(TSplitterTestForm) {
+    P.Unit(L"AdvSplitterTest");
+    P.Method(L"AppearanceChanged", &C::AppearanceChanged);
+}
+
+TEST(SplitterAppearance, ItsOnChangeLoadsFromAFormDescription) {
+    RegisterFoundationClasses();
+    std::unique_ptr<TSplitterTestForm> form(CreateNew<TSplitterTestForm>(nullptr));
+    ReadComponentText(L"object SplitterTestForm: TSplitterTestForm\r\n"
+                      L"  object Bar: TAdvSplitter\r\n"
+                      L"    Appearance.OnChange = AppearanceChanged\r\n"
+                      L"  end\r\n"
+                      L"end\r\n",
+                      form.get());
+    auto* bar = dynamic_cast<TAdvSplitter*>(form->FindComponent(L"Bar"));
+    ASSERT_NE(bar, nullptr);
+    bar->GetAppearance()->SetColor(clRed);
+    ASSERT_EQ(form->Changed.size(), 1u);
+    EXPECT_EQ(form->Changed[0], bar->GetAppearance());
+}
 
 TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsWhite) {
     MemoryBitmap bmp(40, 20, clFuchsia);
@@ -161,4 +196,33 @@ TEST_F(SplitterTest, DoubleClickGivesTheNeighbourItsDefaultSize) {
     EXPECT_EQ(rs->FindControl(), nullptr);
     delete rs;
     delete right;
+}
+
+// Only a splitter on a side snaps its neighbour back: a collapsed control
+// next to an unaligned or client-aligned one stays where it is.
+TEST_F(SplitterTest, OnlyASideSplitterRestoresASnappedNeighbour) {
+    left->SetVisible(false);  // the bar takes the form's top-left corner
+    splitter->SetVisible(false);
+    for (TAlign align : {alNone, alClient, alTop}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        auto* flat = new TPanel(nullptr);
+        flat->SetParent(form->Form);
+        auto* bar = new TAdvSplitter(nullptr);
+        bar->SetParent(form->Form);
+        bar->SetAlign(align);
+        bar->SetBounds(0, 0, 200, 8);
+        // A collapsed neighbour just above the bar's bottom line.
+        flat->SetBounds(bar->GetLeft(), bar->GetTop() + bar->GetHeight() - 1, 50, 0);
+        const int top = flat->GetTop();
+        ASSERT_LE(bar->GetTop(), bar->GetMinSize());
+        TPoint at(bar->GetLeft() + 20, bar->GetTop() + 2);
+        SendMouse(form->Form, WM_LBUTTONDOWN, at.X, at.Y, MK_LBUTTON);
+        SendMouse(form->Form, WM_LBUTTONUP, at.X, at.Y);
+        if (align == alTop)
+            EXPECT_EQ(flat->GetTop(), bar->GetTop() - 1);
+        else
+            EXPECT_EQ(flat->GetTop(), top);
+        delete bar;
+        delete flat;
+    }
 }

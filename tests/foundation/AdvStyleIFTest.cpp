@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "AdvStyleIF.h"
 #include "FaultingHeap.h"
 #include "Forms.h"
@@ -310,6 +312,80 @@ TEST_F(OfficeKeys, WatchThreadEndsWithTheErrorWhenTheKeyIsMissing) {
     thread->WaitFor();
     EXPECT_FALSE(thread->GetFatalException());
     delete thread;
+}
+
+// Ends a watch thread that is still alive when ms pass, so that a test
+// whose main thread waits for it fails on Fired() instead of hanging.
+class TThreadWatchdog {
+public:
+    TThreadWatchdog(HANDLE Thread, DWORD Ms) : FMs(Ms), FCancel(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        DuplicateHandle(GetCurrentProcess(), Thread, GetCurrentProcess(), &FTarget, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+        FThread = CreateThread(nullptr, 0, &Watch, this, 0, nullptr);
+    }
+    ~TThreadWatchdog() {
+        SetEvent(FCancel);
+        WaitForSingleObject(FThread, INFINITE);
+        CloseHandle(FThread);
+        CloseHandle(FCancel);
+        CloseHandle(FTarget);
+    }
+    bool Fired() const { return FFired.load(); }
+
+private:
+    static DWORD WINAPI Watch(LPVOID Self) {
+        auto* d = static_cast<TThreadWatchdog*>(Self);
+        if (WaitForSingleObject(d->FCancel, d->FMs) == WAIT_TIMEOUT &&
+            WaitForSingleObject(d->FTarget, 0) == WAIT_TIMEOUT) {
+            d->FFired = true;
+            TerminateThread(d->FTarget, 1);
+        }
+        return 0;
+    }
+    DWORD FMs;
+    std::atomic<bool> FFired{false};
+    HANDLE FCancel, FTarget = nullptr, FThread = nullptr;
+};
+
+// A receiver of the change, the notifier's own handler or a registered
+// window, frees the form that owns the notifier while the watch thread still
+// waits for that handling.
+TEST_F(OfficeKeys, NotifierFreedFromItsOwnChangeDoesNotHang) {
+    MakeOffice(Office14, true);
+    struct Freer {
+        void Changed(TObject*) { Free(); }
+        void WndProc(TMessage& m) {
+            if (m.Msg == WM_REGMONITORCHANGE) return Free();
+            m.Result = DefWindowProcW(Wnd, m.Msg, m.WParam, m.LParam);
+        }
+        void Free() {
+            delete Host;
+            Host = nullptr;
+        }
+        TWinControl* Host = nullptr;
+        HWND Wnd = nullptr;
+    };
+    for (bool fromHandler : {true, false}) {
+        SCOPED_TRACE(fromHandler ? "from OnOfficeThemeChange" : "from a registered window");
+        Freer freer;
+        freer.Host = TWinControl::CreateParented(nullptr);
+        TThemeNotifier* notifier = new TThemeNotifier(freer.Host);
+        ASSERT_NE(notifier->RegMonitorThread, nullptr);
+        freer.Wnd = AllocateHWnd(TWndMethod(&freer, &Freer::WndProc));
+        TScopeExit release([&] { DeallocateHWnd(freer.Wnd); });
+        if (fromHandler)
+            notifier->SetOnOfficeThemeChange(TNotifyEvent(&freer, &Freer::Changed));
+        else
+            notifier->RegisterWindow(freer.Wnd);
+        TThreadWatchdog watchdog(notifier->RegMonitorThread->GetHandle(), 30000);
+        DWORD theme = 1;
+        EXPECT_TRUE(testsupport::PumpUntil([&] {
+            if (freer.Host) SetTheme(Office14, ++theme % 3 + 1);
+            return freer.Host == nullptr;
+        }, 60000));
+        EXPECT_FALSE(watchdog.Fired()) << "freeing the notifier waited for a thread that waited for it";
+        delete freer.Host;
+    }
 }
 
 TEST_F(OfficeKeys, OneNotifierPerProcessUntilItIsFreed) {

@@ -191,6 +191,13 @@ TEST(HTMLPicture, AssignCopiesPictureStateAndStoredFormRoundTrips) {
     EXPECT_EQ(copy.GetID(), L"file://x.gif");
     EXPECT_EQ(DrawnCentre(copy), clBlue);
 
+    // Assigned to itself it keeps its picture, frame and size.
+    copy.Assign(&copy);
+    EXPECT_FALSE(copy.GetEmpty());
+    EXPECT_EQ(copy.GetFrame(), 2);
+    EXPECT_EQ(copy.GetWidth(), 8);
+    EXPECT_EQ(DrawnCentre(copy), clBlue);
+
     TMemoryStream stored;
     copy.WriteData(&stored);
     stored.SetPosition(0);
