@@ -378,7 +378,10 @@ void TAdvPage::SetTabVisible(bool Value) {
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->ResetTabScroll();
         FAdvToolBarPager->Invalidate();
-        if (FAdvToolBarPager->GetIsAeroVista()) FAdvToolBarPager->PaintOntoForm();
+        // On glass the caption bar, with the tab groups' headers over the
+        // tabs, is the caption layer's: the pager's repaint leaves it.
+        if (FAdvToolBarPager->GetIsAeroVista())
+            if (TControl* layer = FAdvToolBarPager->GetCaptionLayer()) layer->Invalidate();
         if (TAdvPage* active = FAdvToolBarPager->GetActivePage()) active->Invalidate();
     }
     Invalidate();

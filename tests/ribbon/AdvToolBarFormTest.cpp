@@ -625,6 +625,27 @@ TEST(RibbonForm, GlassRepaintLeavesTheCaptionBarAlone) {
     }
 }
 
+// On glass a tab hidden or shown repaints the caption layer too: a tab
+// group's header there follows its tabs.
+TEST(RibbonForm, TabVisibleOnGlassRepaintsTheCaptionLayer) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TTabGroupItem* group = pager->GetTabGroups()->Add();
+    group->SetCaption(L"Unit tools");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    auto* layer = dynamic_cast<TWinControl*>(pager->GetCaptionLayer());
+    ASSERT_TRUE(layer && layer->HandleAllocated() && IsWindowVisible(layer->GetHandle()));
+    for (bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        PumpPending();
+        ValidateRect(layer->GetHandle(), nullptr);
+        pager->GetAdvPages(1)->SetTabVisible(visible);
+        RECT u{};
+        EXPECT_TRUE(GetUpdateRect(layer->GetHandle(), &u, FALSE));
+    }
+}
+
 // A dock panel and a ribbon kept on a hidden panel take turns as the form's
 // top bar; the one leaving goes back to its owner.
 TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
