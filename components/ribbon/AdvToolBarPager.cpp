@@ -838,6 +838,8 @@ void TAdvPage::UpdateAllToolBars() {
                 continue;
             }
         }
+        // Groups that just fit (no width needed) stay unfolded.
+        if (need <= 0) return;
         TAdvToolBar* last = LastChangeable(groups);
         if (!last || in(unfolded, last)) return;
         SwitchCompact(last, true);
