@@ -1344,7 +1344,9 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount() || Index == FActivePageIndex) return;
     bool allow = true;
     TFreeGuard guard(this);
-    if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
+    // The description's ActivePage selects its page silently (see OnChange
+    // below): no change is asked for that no handler will hear of.
+    if (OnChanging && !ComponentState().Contains(csLoading)) OnChanging(this, FActivePageIndex, Index, allow);
     if (guard.Freed() || !allow) return;
     // Hiding and showing the pages resizes and aligns them, and moves the
     // focus: the pages' handlers may free the pager.
