@@ -1618,6 +1618,7 @@ void TAdvToolBarPager::CreateWnd() {
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+    InstallMDIWatcher();
     HookFormWindowProc(form);
 }
 

@@ -1016,6 +1016,7 @@ private:
     // The form's window, watched while the MDI buttons follow its children;
     // the hook keeps the previous procedure in its own record.
     TWindowHook FMDIHook;
+    void InstallMDIWatcher();
     void MDIHookProc(TMessage& Message);
     void MDICloseClick(TObject* Sender);
     void MDIMinClick(TObject* Sender);
