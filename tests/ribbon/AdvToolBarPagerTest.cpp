@@ -468,14 +468,16 @@ TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
     auto* button = Find<TAdvToolBarButton>(L"NewScriptButton");
     ClickAt(qat, button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
     EXPECT_EQ(Form->News, 1);
-    // Off glass a double click on the caption bar leaves the window as it
-    // is: only the caption layer on glass maximizes it.
+    // A double click on the caption bar maximizes the window, and the next
+    // restores it.
     int x = Pager->GetWidth() / 2, y = Pager->GetCaption()->GetHeight() / 2;
-    ClickAt(Pager, x, y);
-    SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
-    SendMouse(Pager, WM_LBUTTONUP, x, y);
-    PumpPending();
-    EXPECT_EQ(Form->GetWindowState(), wsNormal);
+    for (TWindowState state : {wsMaximized, wsNormal}) {
+        ClickAt(Pager, x, y);
+        SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, x, y);
+        PumpPending();
+        EXPECT_EQ(Form->GetWindowState(), state);
+    }
 }
 
 TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
