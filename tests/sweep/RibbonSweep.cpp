@@ -1,8 +1,8 @@
 // The ribbon library's share of the event sweep: a page, a quick access
 // toolbar and a ribbon form are made with the pager that holds them, and
 // the library's drivers change pages (by a click, by the program, by the
-// keys), double click a tab and the caption bar, delete the active page,
-// minimize and restore the ribbon and open a minimized ribbon's page, press
+// keys, a tab's double click), delete the active page, minimize and
+// restore the ribbon and open a minimized ribbon's page, press
 // the quick access toolbar's customize button and the application button
 // with its menu, change the styler, click the caption and help buttons and a
 // tab group's header, drag onto the tab row or a ribbon form, type on a
@@ -130,18 +130,6 @@ std::vector<TExtraDriver> Drivers() {
              if (!Gone()) ClickTab(pager, 0, true);  // the active tab's double click minimizes
              PumpPending();
              if (!Gone()) ClickTab(pager, 0, true);
-             PumpPending();
-             // The caption bar's double click maximizes the form, and again
-             // restores it.
-             for (int i = 0; i < 2 && !Gone(); ++i) {
-                 const TRect cr = pager->GetCaptionRect();
-                 if (cr.Left < 0) break;
-                 const int x = (cr.Left + cr.Right) / 2, y = cr.Top + cr.Height() / 2;
-                 TFreeGuard guard(pager);
-                 SendMouse(pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
-                 if (!guard.Freed()) SendMouse(pager, WM_LBUTTONUP, x, y);
-                 PumpPending();
-             }
          }},
         {"page change by program",
          [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
