@@ -378,7 +378,10 @@ void TAdvPage::SetTabVisible(bool Value) {
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->ResetTabScroll();
         FAdvToolBarPager->Invalidate();
-        if (FAdvToolBarPager->GetIsAeroVista()) FAdvToolBarPager->PaintOntoForm();
+        // On glass the caption bar, with the tab groups' headers over the
+        // tabs, is the caption layer's: the pager's repaint leaves it.
+        if (FAdvToolBarPager->GetIsAeroVista())
+            if (TControl* layer = FAdvToolBarPager->GetCaptionLayer()) layer->Invalidate();
         if (TAdvPage* active = FAdvToolBarPager->GetActivePage()) active->Invalidate();
     }
     Invalidate();
@@ -835,6 +838,8 @@ void TAdvPage::UpdateAllToolBars() {
                 continue;
             }
         }
+        // Groups that just fit (no width needed) stay unfolded.
+        if (need <= 0) return;
         TAdvToolBar* last = LastChangeable(groups);
         if (!last || in(unfolded, last)) return;
         SwitchCompact(last, true);
@@ -1129,23 +1134,41 @@ void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShi
 
 void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int X, int Y) {
     if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaptionLayer) return;
-    TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
+    // Over the caption only a window that can be maximized is.
+    TabOrCaptionDoubleClick(TPoint(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop()), true);
+}
+
+// The pager's own double click: the usual handling (a press with the
+// double flag) first, then the tab's report and the caption's toggle.
+void TAdvToolBarPager::WMLButtonDblClk(TMessage& Message) {
+    const TPoint p(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    TabOrCaptionDoubleClick(p, false);
+}
+
+// A double click at P (pager coordinates): a tab under it in the tab row is
+// reported; on the caption bar the window is maximized or restored as the
+// maximize button does (with MaximizeIcon, a normal window only when its
+// border icons offer maximizing).
+void TAdvToolBarPager::TabOrCaptionDoubleClick(TPoint P, bool MaximizeIcon) {
     TFreeGuard guard(this);
     const TRect row = GetTabRowRect();
-    if (p.Y >= row.Top && p.Y < row.Bottom + 4)
-        if (int tab = TabAtPoint(p.X, p.Y); tab >= 0 && OnTabDblClick) {
+    if (P.Y >= row.Top && P.Y < row.Bottom + 4)
+        if (int tab = TabAtPoint(P.X, P.Y); tab >= 0 && OnTabDblClick) {
             OnTabDblClick(this, tab);
             if (guard.Freed()) return;
         }
     const TRect cr = GetCaptionRect();
-    if (!FCaptionButtons.Contains(cbMaximize) || cr.Left < 0 || p.X < cr.Left || p.X >= cr.Right || p.Y < cr.Top ||
-        p.Y >= cr.Bottom)
+    if (!FCaptionButtons.Contains(cbMaximize) || cr.Left < 0 || P.X < cr.Left || P.X >= cr.Right || P.Y < cr.Top ||
+        P.Y >= cr.Bottom)
         return;
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
     if (form->GetWindowState() != wsNormal)
         form->SetWindowState(wsNormal);
-    else if (form->GetBorderIcons().Contains(biMaximize))
+    else if (!MaximizeIcon || form->GetBorderIcons().Contains(biMaximize))
         form->SetWindowState(wsMaximized);
     if (!guard.Freed()) UpdateCaptionButtons(true);
 }
@@ -1339,7 +1362,9 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount() || Index == FActivePageIndex) return;
     bool allow = true;
     TFreeGuard guard(this);
-    if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
+    // The description's ActivePage selects its page silently (see OnChange
+    // below): no change is asked for that no handler will hear of.
+    if (OnChanging && !ComponentState().Contains(csLoading)) OnChanging(this, FActivePageIndex, Index, allow);
     if (guard.Freed() || !allow) return;
     // Hiding and showing the pages resizes and aligns them, and moves the
     // focus: the pages' handlers may free the pager.
@@ -1611,6 +1636,7 @@ void TAdvToolBarPager::CreateWnd() {
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+    InstallMDIWatcher();
     HookFormWindowProc(form);
 }
 
@@ -2243,6 +2269,7 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
         if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));
         return;
     case WM_NCHITTEST: WMNCHitTest(Message); return;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
     default: TCustomControl::WndProc(Message);
     }
 }

@@ -855,6 +855,8 @@ protected:
     void WMEraseBkgnd(TMessage& Message);
     void CMDesignHitTest(TMessage& Message);
     void WMNCHitTest(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void TabOrCaptionDoubleClick(TPoint P, bool MaximizeIcon);
     void PaintCaptionBar(TCanvas* ACanvas);
     // The caption bar on the Aero path: group headers and the window caption
     // as composited glowing text on the glass, drawn into the caption layer.
@@ -1016,6 +1018,7 @@ private:
     // The form's window, watched while the MDI buttons follow its children;
     // the hook keeps the previous procedure in its own record.
     TWindowHook FMDIHook;
+    void InstallMDIWatcher();
     void MDIHookProc(TMessage& Message);
     void MDICloseClick(TObject* Sender);
     void MDIMinClick(TObject* Sender);

@@ -314,13 +314,10 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
     if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
     TCustomForm* form = GetParentForm(this);
     if (Value) {
-        if (form && form->HandleAllocated() && !FMDIHook.Installed()) {
-            FMDIChildForm = nullptr;
-            FMDIHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::MDIHookProc));
-        }
+        InstallMDIWatcher();
     } else if (FMDIHook.Installed()) {
         FMDIHook.Remove();
-        FMDIChildForm = nullptr;
+        SetWatched(this, FMDIChildForm, nullptr);
         // The form's outline goes back to its plain window.
         if (form && form->HandleAllocated()) SetWindowRgn(form->GetHandle(), nullptr, TRUE);
         Invalidate();
@@ -328,6 +325,25 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
     ResetTabMetrics();
     TabLayout();
     UpdateMDIButtons(true);
+}
+
+// The watcher is in place whenever AutoMDIButtons is on and the form has a
+// window: set from a form description, the form has none yet, and the
+// pager's window (made after the form's) puts it in place.
+void TAdvToolBarPager::InstallMDIWatcher() {
+    if (!FAutoMDIButtons || FMDIHook.Installed() || ComponentState().Contains(csDesigning) ||
+        ComponentState().Contains(csLoading))
+        return;
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated()) return;
+    SetWatched(this, FMDIChildForm, nullptr);
+    FMDIHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::MDIHookProc));
+    // The help and expand/collapse buttons make room for MDI buttons that
+    // show while the watcher is in place.
+    if (FMDIButtonsVisible) {
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+    }
 }
 
 void TAdvToolBarPager::MDIHookProc(TMessage& Message) {

@@ -655,9 +655,6 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
             RibbonKeyDown(static_cast<uint16_t>(Message.WParam));
             return guard.Freed();
         }
-        case WM_CHAR:
-            // The characters of key tips were taken at the key press.
-            return KeyTipsShowing();
         case CM_FOCUSCHANGED: {
             TFreeGuard guard(this);
             TCustomControl::WndProc(Message);

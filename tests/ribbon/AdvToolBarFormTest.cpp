@@ -625,6 +625,27 @@ TEST(RibbonForm, GlassRepaintLeavesTheCaptionBarAlone) {
     }
 }
 
+// On glass a tab hidden or shown repaints the caption layer too: a tab
+// group's header there follows its tabs.
+TEST(RibbonForm, TabVisibleOnGlassRepaintsTheCaptionLayer) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TTabGroupItem* group = pager->GetTabGroups()->Add();
+    group->SetCaption(L"Unit tools");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    auto* layer = dynamic_cast<TWinControl*>(pager->GetCaptionLayer());
+    ASSERT_TRUE(layer && layer->HandleAllocated() && IsWindowVisible(layer->GetHandle()));
+    for (bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        PumpPending();
+        ValidateRect(layer->GetHandle(), nullptr);
+        pager->GetAdvPages(1)->SetTabVisible(visible);
+        RECT u{};
+        EXPECT_TRUE(GetUpdateRect(layer->GetHandle(), &u, FALSE));
+    }
+}
+
 // A dock panel and a ribbon kept on a hidden panel take turns as the form's
 // top bar; the one leaving goes back to its owner.
 TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
@@ -1366,16 +1387,11 @@ TEST(RibbonForm, CaptionLayerPaintMessageOnlyCallsOnTextPaint) {
     layer->OnTextPaint = TCaptionLayerTextPaint();
 }
 
-// A double click reaches OnTabDblClick, and maximizes or restores the
-// window, only through the caption layer on glass: the pager's own double
-// click does neither.
-TEST(RibbonForm, DoubleClicksActThroughTheCaptionLayerOnly) {
-    GlassFixture g;
-    TAdvToolBarPager* pager = g.Pager();
-    TAdvToolBarForm* form = g.Form->Form;
-    auto* layer = dynamic_cast<TCaptionLayer*>(pager->GetCaptionLayer());
-    ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(layer->HandleAllocated());
+// A double click on the pager itself, on glass or off it, reports the tab
+// under it through OnTabDblClick and, on the caption bar, maximizes or
+// restores the window; on glass the caption layer does the same for the
+// points it covers. A handler may free the pager.
+TEST(RibbonForm, DoubleClicksOnThePagerAndTheCaptionLayer) {
     struct Recorder {
         std::vector<int> Tabs;
         TAdvToolBarPager* FreeOnClick = nullptr;
@@ -1386,41 +1402,70 @@ TEST(RibbonForm, DoubleClicksActThroughTheCaptionLayerOnly) {
                 FreeOnClick = nullptr;
             }
         }
-    } rec;
-    pager->OnTabDblClick = TTabClickEvent(&rec, &Recorder::TabDblClick);
-    const TRect tab = pager->GetTabRect(1), cr = pager->GetCaptionRect();
-    // On the pager itself: nothing, on a tab or on the caption bar.
-    SendMouse(pager, WM_LBUTTONDBLCLK, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2, MK_LBUTTON);
-    SendMouse(pager, WM_LBUTTONUP, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
-    SendMouse(pager, WM_LBUTTONDBLCLK, cr.Left + cr.Width() / 2, cr.Top + cr.Height() / 2, MK_LBUTTON);
-    SendMouse(pager, WM_LBUTTONUP, cr.Left + cr.Width() / 2, cr.Top + cr.Height() / 2);
-    PumpPending();
-    EXPECT_TRUE(rec.Tabs.empty());
-    EXPECT_EQ(form->GetWindowState(), wsNormal);
-    // Through the layer (points in its own coordinates): over a tab the
-    // event fires; on the caption the window is maximized and restored.
-    auto layerDouble = [&](TPoint P) {
-        SendMouse(layer, WM_LBUTTONDBLCLK, P.X - layer->GetLeft(), P.Y - layer->GetTop(), MK_LBUTTON);
-        SendMouse(layer, WM_LBUTTONUP, P.X - layer->GetLeft(), P.Y - layer->GetTop());
-        PumpPending();
     };
-    layerDouble(TPoint(tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2));
-    EXPECT_EQ(rec.Tabs, std::vector<int>{1});
-    EXPECT_EQ(form->GetWindowState(), wsNormal);
-    const TPoint onCaption(cr.Left + cr.Width() / 2, cr.Top + 10);
-    layerDouble(onCaption);
-    EXPECT_EQ(form->GetWindowState(), wsMaximized);
-    layerDouble(onCaption);
-    EXPECT_EQ(form->GetWindowState(), wsNormal);
-    EXPECT_EQ(rec.Tabs, std::vector<int>{1});
-    // A handler may free the pager (and with it the layer).
-    rec.FreeOnClick = pager;
-    const HWND layerWnd = layer->GetHandle();
-    const TPoint onTab(tab.Left + tab.Width() / 2 - layer->GetLeft(), tab.Top + tab.Height() / 2 - layer->GetTop());
-    SendMessageW(layerWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onTab.X, onTab.Y));
-    PumpPending();
-    EXPECT_EQ(rec.Tabs.size(), 2u);
-    EXPECT_EQ(rec.FreeOnClick, nullptr);
-    EXPECT_EQ(form->GetPager(), nullptr);
-    g.Form->Pager = nullptr;
+    for (int composition : {0, 1}) {
+        SCOPED_TRACE(composition);
+        DwmLibrary::TCompositionStandIn standIn(composition);
+        FormFixture f;
+        f.Pager->AddAdvPage(L"Units");
+        f.Pager->SetActivePageIndex(0);
+        f.Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+        TAdvToolBarPager* pager = f.Pager;
+        TAdvToolBarForm* form = f.Form;
+        ASSERT_EQ(pager->GetIsAeroVista(), composition == 1);
+        Recorder rec;
+        pager->OnTabDblClick = TTabClickEvent(&rec, &Recorder::TabDblClick);
+        const TRect tab = pager->GetTabRect(1), cr = pager->GetCaptionRect();
+        const TPoint onTab(tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
+        const TPoint onCaption(cr.Left + cr.Width() / 2, cr.Top + 10);
+        auto pagerDouble = [&](TPoint P) {
+            SendMouse(pager, WM_LBUTTONDBLCLK, P.X, P.Y, MK_LBUTTON);
+            SendMouse(pager, WM_LBUTTONUP, P.X, P.Y);
+            PumpPending();
+        };
+        pagerDouble(onTab);
+        EXPECT_EQ(rec.Tabs, std::vector<int>{1});
+        EXPECT_EQ(form->GetWindowState(), wsNormal);
+        pagerDouble(onCaption);
+        EXPECT_EQ(form->GetWindowState(), wsMaximized);
+        pagerDouble(onCaption);
+        EXPECT_EQ(form->GetWindowState(), wsNormal);
+        // Without cbMaximize the caption's double click leaves the window.
+        pager->SetCaptionButtons(TCaptionButtons{cbClose, cbMinimize});
+        pagerDouble(onCaption);
+        EXPECT_EQ(form->GetWindowState(), wsNormal);
+        pager->SetCaptionButtons(TCaptionButtons{cbClose, cbMinimize, cbMaximize});
+        EXPECT_EQ(rec.Tabs, std::vector<int>{1});
+        if (auto* layer = dynamic_cast<TCaptionLayer*>(pager->GetCaptionLayer()); layer && composition) {
+            ASSERT_TRUE(layer->HandleAllocated());
+            // Through the layer (points in its own coordinates).
+            auto layerDouble = [&](TPoint P) {
+                SendMouse(layer, WM_LBUTTONDBLCLK, P.X - layer->GetLeft(), P.Y - layer->GetTop(), MK_LBUTTON);
+                SendMouse(layer, WM_LBUTTONUP, P.X - layer->GetLeft(), P.Y - layer->GetTop());
+                PumpPending();
+            };
+            layerDouble(onTab);
+            EXPECT_EQ(rec.Tabs, (std::vector<int>{1, 1}));
+            layerDouble(onCaption);
+            EXPECT_EQ(form->GetWindowState(), wsMaximized);
+            layerDouble(onCaption);
+            EXPECT_EQ(form->GetWindowState(), wsNormal);
+            // A handler may free the pager (and with it the layer).
+            rec.FreeOnClick = pager;
+            SendMessageW(layer->GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                         MAKELPARAM(onTab.X - layer->GetLeft(), onTab.Y - layer->GetTop()));
+            PumpPending();
+            EXPECT_EQ(rec.Tabs.size(), 3u);
+        } else {
+            ASSERT_EQ(composition, 0);
+            rec.FreeOnClick = pager;
+            SendMessageW(pager->GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onTab.X, onTab.Y));
+            PumpPending();
+            EXPECT_EQ(rec.Tabs.size(), 2u);
+        }
+        EXPECT_EQ(rec.FreeOnClick, nullptr);
+        EXPECT_EQ(form->GetPager(), nullptr);
+        f.Pager = nullptr;
+    }
 }

@@ -763,6 +763,29 @@ TEST_F(KeyTipsTest, OnKeyDownHearsTheKeysThatKeyTipsTake) {
     Pager->OnKeyDown = TKeyEvent();
 }
 
+// While key tips show, a typed character is handled and then passed on:
+// the pager's OnKeyPress hears it, at the tabs' level and after a tab's tip
+// opened its groups' level.
+TEST_F(KeyTipsTest, OnKeyPressHearsTheCharactersTypedWhileTipsShow) {
+    struct Recorder {
+        std::vector<wchar_t> Chars;
+        void KeyPress(TObject*, wchar_t& Key) { Chars.push_back(Key); }
+    } rec;
+    Pager->OnKeyPress = TKeyPressEvent(&rec, &Recorder::KeyPress);
+    Pager->SetActivePageIndex(1);
+    Pager->ShowTabShortCutHints();
+    Pager->Perform(WM_CHAR, L'q', 1);
+    EXPECT_EQ(rec.Chars, std::vector<wchar_t>{L'q'});
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    // A tab's tip: the key selects the page, its character follows.
+    Type('S');
+    ASSERT_EQ(Pager->GetActivePageIndex(), 0);
+    ASSERT_TRUE(Pager->GetActivePage()->GetToolBarShortCutShowing());
+    Pager->Perform(WM_CHAR, L's', 1);
+    EXPECT_EQ(rec.Chars, (std::vector<wchar_t>{L'q', L's'}));
+    Pager->OnKeyPress = TKeyPressEvent();
+}
+
 // Key tips hold the mouse; the press that ends them (first or second level)
 // does only that: the control it points at hears nothing of it.
 TEST_F(KeyTipsTest, ThePressThatEndsKeyTipsEndsThemAndNothingElse) {

@@ -397,6 +397,20 @@ TEST(RibbonLayout, FittingEdgeCases) {
         EXPECT_EQ(f.Page->GetWidth() - exact, 0);
         EXPECT_EQ(f.Buttons(g)[2]->GetButtonSizeState(), bsLabel);
     }
+    // Exactly as wide with no button step left: a full pass folds nothing
+    // (no width is needed).
+    {
+        RibbonFixture f(200);
+        TAdvToolBar* g = f.AddGroup(L"Single", 1);
+        int exact = f.Right(g) + 2;
+        f.Pager->SetWidth(f.Pager->GetWidth() - (f.Page->GetWidth() - exact));
+        ASSERT_EQ(f.Page->GetWidth() - exact, 0);
+        f.Page->UpdateAllToolBars();
+        EXPECT_FALSE(GetCompact(g));
+        EXPECT_EQ(f.Buttons(g)[0]->GetButtonSizeState(), bsLarge);
+        f.Pager->SetWidth(f.Pager->GetWidth() - 1);
+        EXPECT_TRUE(GetCompact(g));
+    }
     // With AutoCompactToolBars off the page only positions its groups.
     {
         RibbonFixture f;

@@ -92,3 +92,64 @@ TEST(RibbonMdi, ButtonsFollowTheMaximizedChild) {
     Application->SetMainForm(saved);
     Free(main);
 }
+
+// A pager read from a form description with AutoMDIButtons on watches its
+// form from the moment the form has a window, and again after its own
+// window is made anew: a move of the form repaints it, and the help and
+// expand/collapse buttons sit left of the MDI buttons.
+TEST(RibbonMdi, WatcherOfADescribedPagerFollowsTheFormsWindow) {
+    RegisterRibbonClasses();
+    TForm* saved = Application->GetMainForm();
+    const auto owned = FormFromText(
+        L"object MdiMain: TForm\n"
+        L"  Left = 60\n"
+        L"  Top = 60\n"
+        L"  Width = 600\n"
+        L"  Height = 420\n"
+        L"  FormStyle = fsMDIForm\n"
+        L"  object Ribbon: TAdvToolBarPager\n"
+        L"    AutoMDIButtons = True\n"
+        L"    ShowExpandCollapsButton = True\n"
+        L"    Persistence.Enabled = False\n"
+        L"    object ScriptPage: TAdvPage\n"
+        L"      Caption = 'Script'\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n");
+    TForm* main = owned.get();
+    ASSERT_EQ(main->GetFormStyle(), fsMDIForm);
+    auto* pager = dynamic_cast<TAdvToolBarPager*>(main->FindComponent(L"Ribbon"));
+    ASSERT_NE(pager, nullptr);
+    ASSERT_TRUE(pager->GetAutoMDIButtons());
+    Application->SetMainForm(main);
+    TScopeExit restore([saved] { Application->SetMainForm(saved); });
+    main->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return pager->HandleAllocated() && IsWindowVisible(pager->GetHandle()); }));
+    auto* child = Create<TRibbonMdiChild>(main);
+    child->SetWindowState(wsMaximized);
+    for (bool remade : {false, true}) {
+        SCOPED_TRACE(remade);
+        if (remade) {
+            pager->RecreateWnd();
+            ASSERT_TRUE(PumpAppUntil([&] { return pager->HandleAllocated() && IsWindowVisible(pager->GetHandle()); }));
+        }
+        PumpPending();
+        // A move (no new size) of the form repaints the pager.
+        ValidateRect(pager->GetHandle(), nullptr);
+        main->SetLeft(main->GetLeft() + (remade ? -10 : 10));
+        RECT u{};
+        EXPECT_TRUE(GetUpdateRect(pager->GetHandle(), &u, FALSE));
+        PumpPending();
+        TAdvGlowButton* min = pager->GetMDIButton(cbMinimize);
+        ASSERT_TRUE(min && min->GetVisible());
+        const TRect r = pager->GetMDIButtonsRect();
+        EXPECT_EQ(min->GetLeft(), r.Left);
+        TAdvGlowButton* help = pager->GetHelpButton();
+        TAdvGlowButton* expand = pager->GetExpandCollapsButton();
+        ASSERT_TRUE(help && expand);
+        EXPECT_EQ(help->GetLeft() + help->GetWidth(), r.Left - 2);
+        EXPECT_EQ(expand->GetLeft() + expand->GetWidth(), help->GetLeft() - 1);
+    }
+    child->SetWindowState(wsNormal);
+    PumpPending();
+}

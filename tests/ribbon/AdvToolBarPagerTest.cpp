@@ -27,6 +27,8 @@ class TRibbonTestForm : public TAdvToolBarForm {
 public:
     TRibbonTestForm() : TAdvToolBarForm(nullptr, 0) {}
     void ToolBarPagerChange(TObject*) { Changes.push_back(Pager()->GetActivePageIndex()); }
+    void ToolBarPagerChanging(TObject*, int FromPage, int ToPage, bool&) { Changings.push_back({FromPage, ToPage}); }
+    void ToolBarPagerTabChanged(TObject*) { ++TabChanges; }
     void NewExecute(TObject*) { ++News; }
     void PageMouse(TObject* Sender, TMouseButton, TShiftState, int, int) { PageEvent(Sender, L"mouse"); }
     void PageMouseMove(TObject* Sender, TShiftState, int, int) { PageEvent(Sender, L"move"); }
@@ -37,11 +39,15 @@ public:
     std::vector<String> PageEvents;
     TAdvToolBarPager* Pager() { return dynamic_cast<TAdvToolBarPager*>(FindComponent(L"ToolBarPager")); }
     std::vector<int> Changes;
+    std::vector<std::pair<int, int>> Changings;
+    int TabChanges = 0;
     int News = 0;
 };
 
 T_PUBLISHED(TRibbonTestForm) {
     P.Method(L"ToolBarPagerChange", &C::ToolBarPagerChange);
+    P.Method(L"ToolBarPagerChanging", &C::ToolBarPagerChanging);
+    P.Method(L"ToolBarPagerTabChanged", &C::ToolBarPagerTabChanged);
     P.Method(L"NewExecute", &C::NewExecute);
     P.Method(L"PageMouse", &C::PageMouse);
     P.Method(L"PageMouseMove", &C::PageMouseMove);
@@ -89,6 +95,8 @@ const wchar_t* const kDescription =
     L"    Persistence.Enabled = False\n"
     L"    ShowHelpButton = False\n"
     L"    OnChange = ToolBarPagerChange\n"
+    L"    OnChanging = ToolBarPagerChanging\n"
+    L"    OnTabChanged = ToolBarPagerTabChanged\n"
     L"    object ScriptTools: TAdvPage\n"
     L"      Caption = 'Script'\n"
     L"      ShortCutHint = 'S'\n"
@@ -185,10 +193,12 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     ASSERT_EQ(Pager->GetAdvPageCount(), 3);
     EXPECT_EQ(Pager->IndexOfPage(actions), 2);
     EXPECT_EQ(actions->GetPageIndex(), 2);
-    // The stream's ActivePage selects the page silently: the form's handler
+    // The stream's ActivePage selects the page silently: the form's handlers
     // would run before the rest of the form is read.
     EXPECT_EQ(Pager->GetActivePage(), script);
     EXPECT_TRUE(LoadChanges.empty());
+    EXPECT_TRUE(Form->Changings.empty());
+    EXPECT_EQ(Form->TabChanges, 0);
     EXPECT_TRUE(script->GetVisible());
     EXPECT_FALSE(units->GetVisible());
     EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
@@ -458,14 +468,16 @@ TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
     auto* button = Find<TAdvToolBarButton>(L"NewScriptButton");
     ClickAt(qat, button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
     EXPECT_EQ(Form->News, 1);
-    // Off glass a double click on the caption bar leaves the window as it
-    // is: only the caption layer on glass maximizes it.
+    // A double click on the caption bar maximizes the window, and the next
+    // restores it.
     int x = Pager->GetWidth() / 2, y = Pager->GetCaption()->GetHeight() / 2;
-    ClickAt(Pager, x, y);
-    SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
-    SendMouse(Pager, WM_LBUTTONUP, x, y);
-    PumpPending();
-    EXPECT_EQ(Form->GetWindowState(), wsNormal);
+    for (TWindowState state : {wsMaximized, wsNormal}) {
+        ClickAt(Pager, x, y);
+        SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, x, y);
+        PumpPending();
+        EXPECT_EQ(Form->GetWindowState(), state);
+    }
 }
 
 TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {

@@ -1,12 +1,13 @@
 // The ribbon library's share of the event sweep: a page, a quick access
 // toolbar and a ribbon form are made with the pager that holds them, and
 // the library's drivers change pages (by a click, by the program, by the
-// keys), delete the active page, minimize and restore the ribbon and open a
-// minimized ribbon's page, press the quick access toolbar's customize button
-// and the application button with its menu, change the styler, click the
-// caption and help buttons and a tab group's header, drag onto the tab row
-// or a ribbon form, type on a focused page or quick access toolbar (or on a
-// ribbon form previewing keys) and dock-drag either in place.
+// keys, a tab's double click), delete the active page, minimize and
+// restore the ribbon and open a minimized ribbon's page, press
+// the quick access toolbar's customize button and the application button
+// with its menu, change the styler, click the caption and help buttons and a
+// tab group's header, drag onto the tab row or a ribbon form, type on a
+// focused page or quick access toolbar (or on a ribbon form previewing keys)
+// and dock-drag either in place.
 #include "AdvGlowButton.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
