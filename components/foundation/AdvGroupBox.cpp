@@ -478,6 +478,7 @@ T_PUBLISHED(TAdvCustomGroupBox) {
     P.Prop(L"OnDblClick");
     P.Prop(L"OnEnter");
     P.Prop(L"OnExit");
+    P.Prop(L"OnGetSiteInfo");
     P.Prop(L"OnMouseDown");
     P.Prop(L"OnMouseMove");
     P.Prop(L"OnMouseUp");

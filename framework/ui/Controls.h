@@ -226,6 +226,8 @@ using TDockDropEvent = Delegate<void(TObject* Sender, TDragDockObject* Source, i
 using TDockOverEvent =
     Delegate<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TUnDockEvent = Delegate<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = Delegate<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos,
+                                        bool& CanDock)>;
 using TCanResizeEvent = Delegate<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TConstrainedResizeEvent =
     Delegate<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
@@ -247,6 +249,8 @@ T_EVENT_INFO(TDockDropEvent, L"Sender: TObject; Source: TDragDockObject; X, Y: I
 T_EVENT_INFO(TDockOverEvent,
              L"Sender: TObject; Source: TDragDockObject; X, Y: Integer; State: TDragState; var Accept: Boolean")
 T_EVENT_INFO(TUnDockEvent, L"Sender: TObject; Client: TControl; NewTarget: TWinControl; var Allow: Boolean")
+T_EVENT_INFO(TGetSiteInfoEvent, L"Sender: TObject; DockClient: TControl; var InfluenceRect: TRect; "
+                                L"MousePos: TPoint; var CanDock: Boolean")
 T_EVENT_INFO(TCanResizeEvent, L"Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean")
 T_EVENT_INFO(TConstrainedResizeEvent,
              L"Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer")
@@ -1046,6 +1050,9 @@ public:
     TDockDropEvent OnDockDrop;
     TDockOverEvent OnDockOver;
     TUnDockEvent OnUnDock;
+    // Asked while a client is dragged over this dock site: where the site
+    // takes it (screen coordinates) and whether it takes it at all.
+    TGetSiteInfoEvent OnGetSiteInfo;
 
 protected:
     friend class TControl;
@@ -1148,6 +1155,9 @@ protected:
     virtual bool IsTopLevelWindow();
 
     // Docking.
+    // The rectangle (screen coordinates) where this site takes Client, its
+    // window's by default, and whether it takes it; then OnGetSiteInfo.
+    virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
     virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
     virtual void DockDrop(TDragDockObject* Source, int X, int Y);
     virtual void DoAddDockClient(TControl* Client, const TRect& ARect);

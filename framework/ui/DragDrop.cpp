@@ -107,12 +107,22 @@ TControl* DragManager::FindTarget(const TPoint& Pos, HWND& Handle) {
     while (h && !(w = FindControl(h))) h = GetParent(h);
     if (!w) return nullptr;
     if (Docking()) {
-        // The innermost dock site at the point (not the control itself).
-        for (TWinControl* s = w; s; s = s->GetParent())
-            if (s->GetDockSite() && s != Control) {
+        // The innermost dock site at the point (not the control itself) that
+        // takes the client there. A site's handler may end the drag or free
+        // the site: the next move looks again.
+        for (TWinControl* s = w; s; s = s->GetParent()) {
+            if (!s->GetDockSite() || s == Control) continue;
+            TRect influence;
+            bool canDock = true;
+            TFreeGuard alive(s);
+            s->GetSiteInfo(Control, influence, Pos, canDock);
+            if (alive.Freed() || !Object) return nullptr;
+            if (canDock && Pos.X >= influence.Left && Pos.X < influence.Right && Pos.Y >= influence.Top &&
+                Pos.Y < influence.Bottom) {
                 Handle = s->GetHandle();
                 return s;
             }
+        }
         return nullptr;
     }
     Handle = w->GetHandle();

@@ -1973,6 +1973,14 @@ void TWinControl::WMMouseLeave(TMessage& Message) {
 
 void TWinControl::SetDockSite(bool Value) { FDockSite = Value; }
 
+void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+    RECT r{};
+    if (HandleAllocated()) GetWindowRect(FHandle, &r);
+    InfluenceRect = TRect(r.left, r.top, r.right, r.bottom);
+    CanDock = true;
+    if (OnGetSiteInfo) OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+}
+
 void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
     if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
 }
@@ -2290,6 +2298,7 @@ T_PUBLISHED(TWinControl) {
     P.Prop(L"UseDockManager", &C::GetUseDockManager, &C::SetUseDockManager).Default(false);
     P.Prop(L"OnDockDrop", &C::OnDockDrop);
     P.Prop(L"OnDockOver", &C::OnDockOver);
+    P.Prop(L"OnGetSiteInfo", &C::OnGetSiteInfo);
     P.Prop(L"OnEnter", &C::OnEnter);
     P.Prop(L"OnExit", &C::OnExit);
     P.Prop(L"OnKeyDown", &C::OnKeyDown);

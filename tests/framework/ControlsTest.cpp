@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "TestSupport.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +579,80 @@ TEST_F(ControlsTest, DragAndDropBetweenTwoListsRunsTheEventsInOrder) {
     EXPECT_FALSE(src->Dragging());
     EXPECT_EQ(std::vector<String>({L"start", L"over enter", L"over move", L"over leave", L"end nowhere"}), ev);
     Mouse->DragImmediate = saved;
+}
+
+// While a client is dragged over a dock site the site is asked where it
+// takes it and whether it takes it at all; a site that declines, or whose
+// rectangle leaves the pointer out, passes the client on to the site around it.
+TEST_F(ControlsTest, DockSitesAreAskedForTheirInfluenceWhileAClientIsDragged) {
+    struct Row {
+        const char* Name;
+        bool CanDock;
+        bool MoveRectAway;
+        bool InnerTakes;
+    } rows[] = {
+        {"takes it", true, false, true},
+        {"declines", false, false, false},
+        {"rectangle elsewhere", true, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Host f(300, 200);
+        auto* outer = Make<TProbeControl>(f.Form, f.Form, L"Outer", 0, 0, 200, 200);
+        outer->SetDockSite(true);
+        auto* inner = Make<TProbeControl>(f.Form, outer, L"Inner", 20, 20, 100, 100);
+        inner->SetDockSite(true);
+        auto* tool = Make<TProbeControl>(f.Form, f.Form, L"Tool", 220, 10, 40, 30);
+        tool->SetDragKind(dkDock);
+        tool->SetDragMode(dmAutomatic);
+        struct Asked {
+            const Row* R;
+            TObject* Sender = nullptr;
+            TControl* Client = nullptr;
+            TRect Given;
+            TPoint Mouse;
+            int Count = 0;
+            void SiteInfo(TObject* S, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+                ++Count;
+                Sender = S;
+                Client = DockClient;
+                Given = InfluenceRect;
+                Mouse = MousePos;
+                EXPECT_TRUE(CanDock);
+                CanDock = R->CanDock;
+                if (R->MoveRectAway) InfluenceRect = TRect(0, 0, 1, 1);
+            }
+        } asked{&row};
+        inner->OnGetSiteInfo = MakeEvent(&asked, &Asked::SiteInfo);
+        bool saved = Mouse->DragImmediate;
+        Mouse->DragImmediate = false;
+        auto moveTo = [](TControl* c, int x, int y) {
+            TPoint s = c->ClientToScreen(TPoint(x, y));
+            SetCursorPos(s.X, s.Y);
+            HWND cap = GetCapture();
+            POINT p = s;
+            ScreenToClient(cap, &p);
+            SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        };
+        SendMouse(tool, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+        ASSERT_TRUE(tool->Dragging());
+        moveTo(inner, 30, 40);
+        moveTo(inner, 31, 40);
+        SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
+        Mouse->DragImmediate = saved;
+
+        EXPECT_GE(asked.Count, 1);
+        EXPECT_EQ(asked.Sender, inner);
+        EXPECT_EQ(asked.Client, tool);
+        RECT w{};
+        GetWindowRect(inner->GetHandle(), &w);
+        EXPECT_EQ(asked.Given, TRect(w.left, w.top, w.right, w.bottom));
+        EXPECT_EQ(asked.Mouse, inner->ClientToScreen(TPoint(31, 40)));
+        EXPECT_EQ(tool->GetHostDockSite(), row.InnerTakes ? inner : outer);
+        delete tool;
+    }
+    // Published: a form description binds it by name.
+    EXPECT_TRUE(IsPublishedProp(TWinControl::StaticClass(), L"OnGetSiteInfo"));
 }
 
 TEST_F(ControlsTest, ReparentingAWindowedControlKeepsItsWindowAndTheCapture) {
