@@ -3,8 +3,9 @@
 # several times under Wine (by default test_framework.exe --gtest_list_tests,
 # 10 runs) and reports mean and minimum; then one whole ctest run is timed.
 # Extra arguments go to the benchmark, e.g. --runs 20, or --runs 5 followed by
-# a program and its arguments. Everything runs under one persistent wineserver
-# and one Xvfb server, as the tests do.
+# a program and its arguments. Everything runs as the tests do: under one
+# persistent wineserver and one Xvfb server, but for the tests that have a
+# display and a prefix of their own (scripts/wine-run-alone).
 set -euo pipefail
 # Set-up first: which programs env.sh builds depends on the Wine installed.
 "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -31,7 +32,7 @@ cd "$build"
 log="$build/bench-ctest.log"
 ctest_rc=0
 start=$(date +%s.%N)
-ctest --timeout 600 -j"${TEST_JOBS:-2}" >"$log" 2>&1 </dev/null || ctest_rc=$?
+ctest --timeout 600 -j"${TEST_JOBS:-$(nproc)}" >"$log" 2>&1 </dev/null || ctest_rc=$?
 end=$(date +%s.%N)
 ctest_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 

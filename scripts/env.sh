@@ -63,3 +63,21 @@ start_xvfb() {
   fi
   export DISPLAY=":$n"
 }
+
+# Copies a prepared Wine prefix from $1 to $2 (a new folder on the same file
+# system): the program files, which Wine only reads, as hard links; everything
+# Wine writes in place (registry, ini and other small files) as real copies,
+# since the wineserver writes a registry file with more than one link in place
+# and would change both. The server's socket name stays behind: a copy gets its
+# own server.
+copy_prefix() {
+  local from="$1" to="$2"
+  cp -a --link "$from" "$to" || return 1
+  rm -f "$to/wineserver"
+  (cd "$from" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.nls' -o -iname '*.sys' \
+     -o -iname '*.drv' -o -iname '*.ocx' -o -iname '*.acm' -o -iname '*.cpl' -o -iname '*.tlb' -o -iname '*.ds' \
+     -o -iname '*.ttf' -o -iname '*.msstyles' -o -name wineserver \) -print0) |
+    while IFS= read -r -d '' f; do
+      cp -p --remove-destination "$from/$f" "$to/$f" || exit 1
+    done
+}

@@ -70,3 +70,13 @@ REG
   fi
   touch "$WINEPREFIX/.settings-v3"
 fi
+
+# What tests with a prefix of their own copy (scripts/wine-run-alone): the
+# prepared prefix as it stands now, before any test runs, since the build's
+# prefix changes while the other tests run in it.
+template="$build/wineprefix-template"
+if [ ! -f "$template/.settings-v3" ] || [ "$WINEPREFIX/.settings-v3" -nt "$template/.settings-v3" ]; then
+  rm -rf "$template" "$template.new"
+  copy_prefix "$WINEPREFIX" "$template.new"
+  mv "$template.new" "$template"
+fi

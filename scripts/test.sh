@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under one Xvfb server
-# and one persistent wineserver. Extra arguments go to ctest (e.g. -R '^runner').
+# Installs what is missing, builds, and runs every test: those that move the
+# pointer or take the focus each under an X display and a Wine prefix of their
+# own (scripts/wine-run-alone), the others under one Xvfb server and one
+# persistent wineserver of the build's prefix. Nothing shares a pointer, so
+# CTest runs as many tests at once as the machine has cores (TEST_JOBS).
+# Extra arguments go to ctest (e.g. -R '^runner').
 set -euo pipefail
 # Set-up first: which programs env.sh builds depends on the Wine installed.
 "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -30,4 +34,4 @@ start_xvfb
 "$WINELOADER" cmd /c exit >/dev/null 2>&1 || true   # warm the prefix once
 
 cd "$build"
-ctest --output-on-failure --timeout 600 -j"${TEST_JOBS:-2}" "$@"
+ctest --output-on-failure --timeout 600 -j"${TEST_JOBS:-$(nproc)}" "$@"
