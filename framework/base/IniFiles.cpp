@@ -218,9 +218,10 @@ void TMemIniFile::Load(const TSnapshot& Snapshot) {
             LARGE_INTEGER size{};
             if (!GetFileSizeEx(h, &size)) return fail(L"Unable to read ", false);
             if (static_cast<uint64_t>(size.QuadPart) > MaxFileSize) return fail(L"Ini file too large: ", true);
-            bytes.resize(static_cast<size_t>(size.QuadPart));
+            // A byte more than its size: reading to the end, which another
+            // writer may have moved meanwhile, takes no second allocation.
+            bytes.resize(static_cast<size_t>(size.QuadPart) + 1);
             size_t got = 0;
-            // To its end, which another writer may have moved meanwhile.
             for (;;) {
                 if (got == bytes.size()) {
                     if (bytes.size() > MaxFileSize) return fail(L"Ini file too large: ", true);

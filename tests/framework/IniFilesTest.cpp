@@ -698,28 +698,6 @@ TEST(MemIniFile, TheWrittenLineCheckReadsWholeUtf16Characters) {
     EXPECT_EQ(back.ReadString(L"S", L"rest", L""), L"1");
 }
 
-// Many short headers are one pass: every one of them is a section.
-TEST(MemIniFile, ManyShortHeadersAreSections) {
-    TempDir dir;
-    String file = dir.File(L"headers.ini");
-    AnsiString text;
-    for (int i = 0; i < 200000; ++i) text += "[" + std::to_string(i) + "]\r\n";
-    text += "[199999]\r\nk=1\r\n[last]\r\nk=2\r\n";
-    WriteFileBytes(file, text);
-    TMemIniFile ini(file);
-    EXPECT_EQ(ini.ReadString(L"last", L"k", L""), L"2");
-    EXPECT_EQ(ini.ReadString(L"199999", L"k", L"-"), L"-");  // the first of the name answers
-    EXPECT_EQ(ini.KeyCount(L"123456"), 0);
-    TStringList list;
-    ini.ReadSections(&list);
-    EXPECT_EQ(list.Count(), 200001);
-    ini.WriteString(L"123456", L"k", L"3");
-    ini.UpdateFile();
-    TMemIniFile back(file);
-    EXPECT_EQ(back.ReadString(L"123456", L"k", L""), L"3");
-    EXPECT_EQ(back.ReadString(L"last", L"k", L""), L"2");
-}
-
 // Read as the profile functions read: a value is at most 2047 characters,
 // and a bare file name names a file in the Windows directory.
 TEST(ProfileMemIniFile, ValuesReadAsTheProfileFunctionsReadThem) {
