@@ -473,8 +473,9 @@ TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
 // button of fixed size and on one that sizes itself to it), 10,000 stored
 // entries applied and 20,000 refused, dock layouts with a line of 1 MB and
 // of 10 MB and with 1,000 rows, and the saves of a form's close into files
-// of 1 MB, 20 MB, the size bound and past it. A load or save past one second
-// counts as slow.
+// of 1 MB, 20 MB, the size bound and past it; the memory ini file opening 16
+// MB of short section headers, and loading and saving 20 MB. A load or save
+// past one second counts as slow.
 bool RunLargeStores(const String& Folder) {
     bool clean = true;
     auto timed = [&clean](const char* What, const std::function<void()>& Load) {
@@ -647,6 +648,43 @@ bool RunLargeStores(const String& Folder) {
         closeSaving(what.c_str(), layout);
         DeleteFileW(layout.c_str());
     }
+    // The memory ini file on its own: a file of 16 MB of short section
+    // headers opened and read, and a 20 MB file of keys loaded, then saved
+    // with one value changed.
+    {
+        String ini = Folder + L"\\headers.ini";
+        std::string bytes;
+        for (int i = 0; bytes.size() < (size_t(16) << 20); ++i) bytes += "[" + std::to_string(i) + "]\r\n";
+        bytes += "[Last]\r\nk=1\r\n";
+        WriteFileBytes(ini, bytes);
+        timed("ini: 16 MB of short headers", [&] {
+            TMemIniFile f(ini);
+            f.CheckRead();
+            if (f.ReadString(L"Last", L"k", L"") != L"1") throw Exception(L"the last section was not read");
+        });
+        DeleteFileW(ini.c_str());
+    }
+    {
+        String ini = Folder + L"\\keys.ini";
+        std::string bytes;
+        for (int s = 0; bytes.size() < (size_t(20) << 20); ++s) {
+            bytes += "[Section" + std::to_string(s) + "]\r\n";
+            for (int k = 0; k < 50; ++k) bytes += "Key" + std::to_string(k) + "=" + std::string(60, 'v') + "\r\n";
+        }
+        WriteFileBytes(ini, bytes);
+        std::unique_ptr<TMemIniFile> f;
+        timed("ini: 20 MB load", [&] {
+            f = std::make_unique<TMemIniFile>(ini);
+            f->CheckRead();
+            if (f->ReadString(L"Section0", L"Key0", L"").size() != 60) throw Exception(L"the first key was not read");
+        });
+        timed("ini: 20 MB save", [&] {
+            f->WriteString(L"Section1", L"Key1", L"changed");
+            f->UpdateFile();
+        });
+        f.reset();
+        DeleteFileW(ini.c_str());
+    }
     return clean;
 }
 
@@ -693,6 +731,9 @@ int main(int argc, char** argv) {
     };
     RegisterRibbonClasses();
     RegisterOfficeClasses();
+    // A form whose store refuses says so through the application and opens:
+    // counted by the direct loads that follow, never a box to wait on.
+    TShowExceptionStandIn quiet([](Exception&) {});
     reader("styles", "damaged style files", RunStyleFiles);
     reader("customizer", "damaged customizer inis", RunCustomizerFiles);
     reader("docklayout", "damaged dock layouts", RunDockLayouts);

@@ -343,7 +343,7 @@ void TAdvToolBarPager::KeyTipMessageHook(int Code, WPARAM WParam, MSG& Msg) {
 void TAdvToolBarPager::RibbonKeysLoaded() {
     if (ComponentState().Contains(csDesigning)) return;
     AddMessageHookReceiver(mhGetMessage, this, TMessageHookEvent(this, &TAdvToolBarPager::KeyTipMessageHook));
-    LoadState();
+    LoadFromStore(this, [this] { LoadState(); });
 }
 
 void TAdvToolBarPager::RibbonKeysDestroying() {

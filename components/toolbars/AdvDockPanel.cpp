@@ -1017,7 +1017,8 @@ void TAdvDockPanel::Loaded() {
         if (!bar.Freed()) t->SetTop(tp);
         if (alive.Freed()) return;
     }
-    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
+    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning))
+        LoadFromStore(this, [this] { LoadToolBarsPosition(); });
     if (alive.Freed()) return;
     FPropertiesLoaded = true;
 }

@@ -120,7 +120,7 @@ void TAdvCustomToolBar::Loaded() {
         (FToolBarStyler == FInternalToolBarStyler ||
          IsLastDockInternalStyler(FToolBarStyler)))
         SetToolBarStyler(nullptr);
-    LoadPosition();
+    LoadFromStore(this, [this] { LoadPosition(); });
     if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;

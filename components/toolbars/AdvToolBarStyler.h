@@ -20,6 +20,7 @@
 #include "StdCtrls.h"
 #include "TwoPartBackground.h"
 
+#include <functional>
 #include <vector>
 
 enum TDockAlign { daLeft, daTop, daRight, daBottom };
@@ -114,9 +115,12 @@ public:
     TCustomIniFile* OpenStore() const;
     // The store on Location and Key, whatever Enabled says. An ini file is
     // read once into memory, each value as the profile functions read it, and
-    // keeps what is written until UpdateFile writes it in one go, as those
-    // functions would have left it (EIniFileException when the file cannot
-    // be read whole, or would be written past what a reading takes).
+    // keeps what is written until UpdateFile applies it to the file as those
+    // functions would have. A file that cannot be read (locked, access
+    // denied, a folder) reads the defaults, as those functions read it, and
+    // its save is refused; one past the size bound raises EIniFileException
+    // "Ini file too large: <file name>" here, as does a section with a line
+    // past the bound when it is read.
     TCustomIniFile* OpenLocation() const;
 
 protected:
@@ -127,6 +131,13 @@ private:
     String FKey;
     String FSection;
 };
+
+// A store's reading while a form is read (from Loaded): a store that refuses
+// (a file too large, a line past the bound, a count past its bound) says so
+// through the application's exception handling, which shows the message and
+// goes on, and the form opens with what it has. A direct call of the same
+// reading raises instead.
+void LoadFromStore(TComponent* Sender, const std::function<void()>& Load);
 
 // A two-colour banded gradient. Its setters notify on every assignment, also
 // of the value it holds.

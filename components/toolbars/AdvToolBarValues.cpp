@@ -5,6 +5,7 @@
 #include "AdvToolBarStyler.h"
 
 #include "AdvToolBarDraw.h"
+#include "Forms.h"
 #include "IniFiles.h"
 #include "Registry.h"
 #include "TypInfo.h"
@@ -65,8 +66,19 @@ TCustomIniFile* TPersistence::OpenStore() const { return CanStore() ? OpenLocati
 TCustomIniFile* TPersistence::OpenLocation() const {
     if (FLocation != plIniFile) return new TRegistryIniFile(FKey);
     std::unique_ptr<TProfileMemIniFile> file(new TProfileMemIniFile(FKey));
-    file->CheckRead();
+    // Unreadable, the file reads the defaults and refuses its save; too
+    // large, its values would be lost without a word.
+    if (file->TooLarge()) file->CheckRead();
     return file.release();
+}
+
+void LoadFromStore(TComponent* Sender, const std::function<void()>& Load) {
+    try {
+        Load();
+    } catch (const EIniFileException&) {
+        if (!Application) throw;
+        Application->HandleException(Sender);
+    }
 }
 
 int32_t ReadStoredPosition(TCustomIniFile* Ini, const String& Section, const String& Ident, int32_t Default) {

@@ -131,57 +131,49 @@ void TIniFile::UpdateFile() { WritePrivateProfileStringW(nullptr, nullptr, nullp
 namespace {
 
 bool IniBlank(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
-
-// The scan's window on the file: four times the longest line a reading
-// takes, so a header line and the walks back over it stay within a refill or
-// two.
-constexpr size_t kWindowBytes = size_t(4) << 20;
-
-// A read of the file that failed while it was scanned.
-struct TScanFailure {};
+bool IniBreak(uint32_t C) { return C == L'\n' || C == L'\r'; }
 
 HANDLE OpenForReading(const String& FileName) {
     return CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool ReadAt(HANDLE File, uint64_t Offset, char* Data, size_t Size) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(Offset);
-    if (!SetFilePointerEx(File, at, nullptr, FILE_BEGIN)) return false;
-    while (Size > 0) {
-        DWORD got = 0;
-        DWORD piece = static_cast<DWORD>(std::min<size_t>(Size, size_t(1) << 24));
-        if (!ReadFile(File, Data, piece, &got, nullptr) || got == 0) return false;
-        Data += got;
-        Size -= got;
-    }
-    return true;
+uint32_t HashStep(uint32_t Hash, uint32_t C) { return (Hash ^ C) * 16777619u; }
+constexpr uint32_t kHashSeed = 2166136261u;
+
+uint32_t HashUpper(const String& Upper) {
+    uint32_t h = kHashSeed;
+    for (wchar_t c : Upper) h = HashStep(h, static_cast<uint16_t>(c));
+    return h;
 }
 
-// Line feeds in text of the file's encoding.
-size_t CountBreaks(const std::string& Text, size_t UnitBytes) {
-    size_t n = 0;
-    for (size_t i = 0; i + UnitBytes <= Text.size(); i += UnitBytes)
-        if (Text[i] == '\n' && (UnitBytes == 1 || Text[i + 1] == '\0')) ++n;
-    return n;
+uint32_t AsciiUpper(uint32_t C) { return C >= 'a' && C <= 'z' ? C - 32 : C; }
+
+// Each line of Text (ended by LF, CR LF or a bare CR) as [Begin, End).
+template <class TLine>
+void ForEachLine(const String& Text, TLine Line) {
+    for (size_t at = 0; at < Text.size();) {
+        size_t end = at;
+        while (end < Text.size() && !IniBreak(Text[end])) ++end;
+        size_t next = end;
+        if (next < Text.size()) next += Text[next] == L'\r' && next + 1 < Text.size() && Text[next + 1] == L'\n' ? 2 : 1;
+        Line(at, end, next < Text.size() || end < Text.size());
+        at = next;
+    }
 }
 
 }  // namespace
 
-TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
-    FSections.push_back(TSection{});
-    Probe();
+void TMemIniFile::TKeys::Reindex() {
+    Index.clear();
+    for (size_t i = 0; i < Keys.size(); ++i)
+        if (!Keys[i].Comment) Index.emplace(AnsiUpperCase(Keys[i].Name), i);
 }
 
-void TMemIniFile::EnsureScanned() {
-    if (FScanned) return;
-    Scan();
-    std::vector<TPendingWrite> pending = std::move(FPending);
-    FPending.clear();
-    // Only a write that changes a value counts as a change.
-    FModified = false;
-    for (const TPendingWrite& w : pending) WriteString(w.Section, w.Ident, w.Value);
+TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
+    FSpans.push_back(TSpan{});
+    FTable.assign(16, 0);
+    EnsureCurrent();
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -196,205 +188,205 @@ TMemIniFile::TSnapshot TMemIniFile::TakeSnapshot() const {
     return s;
 }
 
-void TMemIniFile::FillWindow(size_t From) {
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    FWindowStart = From;
-    FWindowUnits = std::min(kWindowBytes / unitBytes, FUnits - From);
-    FWindow.resize(FWindowUnits * unitBytes);
-    if (FWindowUnits && !ReadAt(FScanHandle, FMarkBytes + uint64_t(From) * unitBytes, FWindow.data(), FWindow.size()))
-        throw TScanFailure{};
-}
-
-size_t TMemIniFile::NextBreak(size_t From, size_t End) {
-    while (From < End) {
-        if (From - FWindowStart >= FWindowUnits) FillWindow(From);
-        const size_t stop = std::min(End, FWindowStart + FWindowUnits);
-        const char* w = FWindow.data();
-        if (FEncoding != enUtf16) {
-            const void* nl = memchr(w + (From - FWindowStart), '\n', stop - From);
-            if (nl) return FWindowStart + static_cast<size_t>(static_cast<const char*>(nl) - w);
-        } else {
-            for (size_t i = From; i < stop; ++i) {
-                size_t o = 2 * (i - FWindowStart);
-                if (w[o] == '\n' && w[o + 1] == '\0') return i;
-            }
-        }
-        From = stop;
-    }
-    return End;
-}
-
-wchar_t TMemIniFile::UnitAt(size_t I) {
-    if (I - FWindowStart >= FWindowUnits) {
-        // Walks go back over a line as well as forward: keep a part behind.
-        const size_t behind = kWindowBytes / 4 / (FEncoding == enUtf16 ? 2 : 1);
-        FillWindow(I > behind ? I - behind : 0);
-    }
-    const char* w = FWindow.data();
-    const size_t o = I - FWindowStart;
-    if (FEncoding == enUtf16)
-        return static_cast<wchar_t>(static_cast<uint8_t>(w[2 * o]) | (static_cast<uint8_t>(w[2 * o + 1]) << 8));
-    return static_cast<wchar_t>(static_cast<uint8_t>(w[o]));
-}
-
 void TMemIniFile::CheckRead() const {
-    if (!FReadable) throw EIniFileException(FReadError);
+    if (!FReadError.empty()) throw EIniFileException(FReadError);
 }
 
-bool TMemIniFile::ReadUnits(HANDLE File, size_t Begin, size_t End, std::string& Bytes) const {
-    if (End <= Begin) return true;
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    const size_t at = Bytes.size();
-    Bytes.resize(at + (End - Begin) * unitBytes);
-    return ReadAt(File, FMarkBytes + uint64_t(Begin) * unitBytes, Bytes.data() + at, (End - Begin) * unitBytes);
+void TMemIniFile::EnsureCurrent() {
+    TSnapshot now = TakeSnapshot();
+    if (FLoaded && now == FSnapshot) return;
+    Load(now);
 }
 
-void TMemIniFile::Probe() {
-    FReadable = true;
+// The file read whole. A reading that fails keeps what was read before and
+// says why; the next use tries again.
+void TMemIniFile::Load(const TSnapshot& Snapshot) {
+    auto fail = [this](const String& Why, bool TooLarge) {
+        FLoaded = false;
+        FReadError = Why + GetFileName();
+        FTooLarge = TooLarge;
+    };
+    std::string bytes;
+    if (Snapshot.Exists) {
+        if (Snapshot.Size > MaxFileSize) return fail(L"Ini file too large: ", true);
+        HANDLE h = OpenForReading(GetFileName());
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return fail(L"Unable to read ", false);
+        } else {
+            TScopeExit close([h] { CloseHandle(h); });
+            LARGE_INTEGER size{};
+            if (!GetFileSizeEx(h, &size)) return fail(L"Unable to read ", false);
+            if (static_cast<uint64_t>(size.QuadPart) > MaxFileSize) return fail(L"Ini file too large: ", true);
+            // A byte more than its size: reading to the end, which another
+            // writer may have moved meanwhile, takes no second allocation.
+            bytes.resize(static_cast<size_t>(size.QuadPart) + 1);
+            size_t got = 0;
+            for (;;) {
+                if (got == bytes.size()) {
+                    if (bytes.size() > MaxFileSize) return fail(L"Ini file too large: ", true);
+                    bytes.resize(std::max<size_t>(bytes.size() + 4096, bytes.size() / 8 * 9));
+                }
+                DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - got, size_t(1) << 24));
+                DWORD n = 0;
+                if (!ReadFile(h, bytes.data() + got, piece, &n, nullptr)) return fail(L"Unable to read ", false);
+                if (n == 0) break;
+                got += n;
+            }
+            if (got > MaxFileSize) return fail(L"Ini file too large: ", true);
+            bytes.resize(got);
+        }
+    }
+    FBytes = std::move(bytes);
+    FSnapshot = Snapshot;
+    FLoaded = true;
     FReadError.clear();
+    FTooLarge = false;
     FEncoding = enAnsi;
     FMarkBytes = 0;
-    FUnits = 0;
-    // Taken first: a write after it shows as a change.
-    FSnapshot = TakeSnapshot();
-    HANDLE h = OpenForReading(GetFileName());
-    if (h == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-            FReadable = false;
-            FReadError = L"Unable to read " + GetFileName();
-        }
-        return;
-    }
-    TScopeExit close([h] { CloseHandle(h); });
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size) || static_cast<uint64_t>(size.QuadPart) > MaxFileSize) {
-        FReadable = false;
-        FReadError = L"Ini file too large: " + GetFileName();
-        return;
-    }
-    const size_t bytes = static_cast<size_t>(size.QuadPart);
-    unsigned char mark[3] = {};
-    if (!ReadAt(h, 0, reinterpret_cast<char*>(mark), std::min<size_t>(bytes, 3))) {
-        FReadable = false;
-        FReadError = L"Unable to read " + GetFileName();
-        return;
-    }
-    if (bytes >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
+    const auto* b = reinterpret_cast<const unsigned char*>(FBytes.data());
+    if (FBytes.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         FEncoding = enUtf16;
         FMarkBytes = 2;
-    } else if (bytes >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
+    } else if (FBytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         FEncoding = enUtf8;
         FMarkBytes = 3;
     }
     // A last odd byte of UTF-16 is no character.
-    FUnits = FEncoding == enUtf16 ? (bytes - FMarkBytes) / 2 : bytes - FMarkBytes;
+    FUnits = static_cast<uint32_t>((FBytes.size() - FMarkBytes) / UnitBytes());
+    FParsed.clear();
+    for (auto& [name, c] : FChanges) {
+        c.Built = false;
+        c.Doc.clear();
+    }
+    Scan();
+    BuildIndex();
+}
+
+uint32_t TMemIniFile::Unit(size_t I) const {
+    const char* p = FBytes.data() + FMarkBytes;
+    if (FEncoding == enUtf16) {
+        uint16_t u;
+        memcpy(&u, p + 2 * I, 2);
+        return u;
+    }
+    return static_cast<uint8_t>(p[I]);
+}
+
+uint32_t TMemIniFile::SpanEnd(uint32_t I) const { return I + 1 < FSpans.size() ? FSpans[I + 1].Begin : FUnits; }
+
+uint32_t TMemIniFile::SpanLines(uint32_t I) const {
+    return (I + 1 < FSpans.size() ? FSpans[I + 1].FirstLine : FLines) - FSpans[I].FirstLine;
 }
 
 // The file split into sections at their header lines ("[" first, the last
-// "]" closing the name); only header names are decoded, and nothing of the
-// file stays held but where its sections lie.
+// "]" closing the name): where each lies and the hash of its name.
 void TMemIniFile::Scan() {
-    FScanned = true;
-    FSections.clear();
-    FSectionIndex.clear();
-    FSections.push_back(TSection{});  // the lines before the first header
-    Probe();
-    if (!FReadable || FUnits == 0) return;
-    HANDLE h = OpenForReading(GetFileName());
-    if (h == INVALID_HANDLE_VALUE) {
-        // Gone since it was probed: empty, as a missing file reads.
-        DWORD error = GetLastError();
-        FUnits = 0;
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-            FReadable = false;
-            FReadError = L"Unable to read " + GetFileName();
+    FSpans.assign(1, TSpan{});
+    const uint32_t n = FUnits;
+    uint32_t lines = 0;
+    auto unit = [this](size_t i) { return static_cast<wchar_t>(Unit(i)); };
+    for (uint32_t at = 0; at < n;) {
+        uint32_t end = at;
+        if (FEncoding == enUtf16) {
+            while (end < n && !IniBreak(Unit(end))) ++end;
+        } else {
+            const char* p = FBytes.data() + FMarkBytes;
+            while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
         }
-        return;
-    }
-    FScanHandle = h;
-    FWindowStart = FWindowUnits = 0;
-    TScopeExit close([this] {
-        CloseHandle(FScanHandle);
-        FScanHandle = nullptr;
-        FWindowStart = FWindowUnits = 0;
-        std::string().swap(FWindow);
-    });
-    try {
-        const size_t n = FUnits;
-        auto unit = [this](size_t i) { return UnitAt(i); };
-        size_t lines = 0;
-        for (size_t at = 0; at < n;) {
-            const size_t brk = NextBreak(at, n);
-            const size_t next = brk < n ? brk + 1 : n;
-            size_t a = at, b = next;
+        uint32_t next = end;
+        if (next < n) {
+            next += Unit(next) == '\r' && next + 1 < n && Unit(next + 1) == '\n' ? 2 : 1;
+            ++lines;
+        }
+        size_t a = at, b = end;
+        if (b > a && Unit(a) != '[') {
+            // Only blanks may stand before a header's "[".
+            while (a < b && IniBlank(unit(a))) ++a;
+        }
+        if (a < b && Unit(a) == '[') {
             TrimIniRange(unit, a, b, IniBlank);
             size_t nameBegin = 0, nameEnd = 0;
             if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
-                FSections.back().End = at;
-                TSection s;
-                std::string raw;
-                if (!ReadUnits(h, nameBegin, nameEnd, raw)) throw TScanFailure{};
-                String name = DecodeBytes(raw.data(), nameEnd - nameBegin);
-                size_t na = 0, nb = name.size();
-                TrimIniRange([&name](size_t i) { return name[i]; }, na, nb, IniBlank);
-                s.Name = name.substr(na, nb - na);
+                TrimIniRange(unit, nameBegin, nameEnd, IniBlank);
+                TSpan s;
                 s.Begin = at;
                 s.BodyBegin = next;
-                s.FirstLine = lines;
-                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
-                FSections.push_back(std::move(s));
+                s.FirstLine = lines - (end < n ? 1 : 0);
+                bool ascii = true;
+                uint32_t h = kHashSeed;
+                for (size_t i = nameBegin; i < nameEnd && ascii; ++i) {
+                    uint32_t c = Unit(i);
+                    ascii = c < 0x80;
+                    h = HashStep(h, AsciiUpper(c));
+                }
+                FSpans.push_back(s);
+                if (!ascii) FSpans.back().Hash = HashUpper(SpanUpper(static_cast<uint32_t>(FSpans.size() - 1)));
+                else FSpans.back().Hash = h;
             }
-            if (brk < n) ++lines;
-            at = next;
         }
-        FSections.back().End = n;
-        for (size_t i = 0; i < FSections.size(); ++i) {
-            TSection& s = FSections[i];
-            s.Lines = (i + 1 < FSections.size() ? FSections[i + 1].FirstLine : lines) - s.FirstLine;
-            // Every section but the last ends where a header line begins.
-            s.EndsWithBreak = i + 1 < FSections.size() || s.End == s.Begin || UnitAt(s.End - 1) == L'\n';
+        at = next;
+    }
+    FLines = lines;
+}
+
+void TMemIniFile::BuildIndex() {
+    size_t size = 16;
+    while (size < 2 * FSpans.size()) size *= 2;
+    FTable.assign(size, 0);
+    const size_t mask = size - 1;
+    // From the last to the first: each section becomes the first of its
+    // name, chained to the one found before.
+    for (size_t i = FSpans.size() - 1; i >= 1; --i) {
+        TSpan& s = FSpans[i];
+        s.Next = kNoSpan;
+        String upper;
+        for (size_t slot = s.Hash & mask;; slot = (slot + 1) & mask) {
+            uint32_t j = FTable[slot];
+            if (j == 0) {
+                FTable[slot] = static_cast<uint32_t>(i + 1);
+                break;
+            }
+            if (FSpans[j - 1].Hash != s.Hash) continue;
+            if (upper.empty()) upper = SpanUpper(static_cast<uint32_t>(i));
+            if (SpanUpper(j - 1) != upper) continue;
+            s.Next = j - 1;
+            FTable[slot] = static_cast<uint32_t>(i + 1);
+            break;
         }
-    } catch (const TScanFailure&) {
-        FSections.assign(1, TSection{});
-        FSectionIndex.clear();
-        FUnits = 0;
-        FReadable = false;
-        FReadError = L"Unable to read " + GetFileName();
     }
 }
 
-void TMemIniFile::EnsureCurrent() {
-    if (TakeSnapshot() == FSnapshot) return;
-    std::vector<TSection> held = std::move(FSections);
-    Scan();
-    for (size_t i = 0; i < held.size(); ++i) {
-        TSection& h = held[i];
-        if (!h.Parsed) continue;
-        size_t at = 0;
-        if (i > 0) {
-            auto it = FSectionIndex.find(AnsiUpperCase(h.Name));
-            if (it != FSectionIndex.end()) {
-                at = it->second;
-            } else if (h.Changed) {
-                // A section this file added, or one gone from the file that
-                // it changed: new at the end.
-                TSection s;
-                s.Name = h.Name;
-                s.Begin = s.End = s.BodyBegin = FUnits;
-                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
-                FSections.push_back(std::move(s));
-                at = FSections.size() - 1;
-            } else {
-                continue;
-            }
-        }
-        TSection& s = FSections[at];
-        s.Keys = std::move(h.Keys);
-        s.Index = std::move(h.Index);
-        s.Parsed = true;
-        s.Changed = h.Changed;
+void TMemIniFile::SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const {
+    const TSpan& s = FSpans[I];
+    size_t a = s.Begin, b = s.Begin;
+    while (b < s.BodyBegin && !IniBreak(Unit(b))) ++b;
+    auto unit = [this](size_t i) { return static_cast<wchar_t>(Unit(i)); };
+    TrimIniRange(unit, a, b, IniBlank);
+    Begin = End = a;
+    if (!IniSectionHeader(unit, a, b, Begin, End)) return;
+    TrimIniRange(unit, Begin, End, IniBlank);
+}
+
+String TMemIniFile::SpanName(uint32_t I) const {
+    if (I == 0) return String();
+    size_t a, b;
+    SpanNameRange(I, a, b);
+    return DecodeBytes(FBytes.data() + FMarkBytes + a * UnitBytes(), b - a);
+}
+
+String TMemIniFile::SpanUpper(uint32_t I) const { return AnsiUpperCase(SpanName(I)); }
+
+uint32_t TMemIniFile::FirstSpan(const String& Upper) const {
+    const uint32_t h = HashUpper(Upper);
+    const size_t mask = FTable.size() - 1;
+    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
+        uint32_t j = FTable[slot];
+        if (j == 0) break;
+        if (FSpans[j - 1].Hash == h && SpanUpper(j - 1) == Upper) return j - 1;
     }
+    // The lines before the first header answer for the empty name.
+    return Upper.empty() ? 0 : kNoSpan;
 }
 
 String TMemIniFile::DecodeBytes(const char* Bytes, size_t Units) const {
@@ -435,98 +427,148 @@ void TMemIniFile::LineTooLong(size_t Line) const {
                             L" is longer than " + IntToStr(static_cast<int32_t>(MaxLineLength)) + L" characters");
 }
 
-// A section's keys, read and decoded the first time it is asked for.
-void TMemIniFile::Parse(TSection& Section) {
-    if (Section.Parsed) return;
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    std::string bytes;
-    if (Section.End > Section.BodyBegin) {
-        HANDLE h = OpenForReading(GetFileName());
-        bool ok = h != INVALID_HANDLE_VALUE;
-        if (ok) {
-            ok = ReadUnits(h, Section.BodyBegin, Section.End, bytes);
-            CloseHandle(h);
-        }
-        if (!ok) throw EIniFileException(L"Unable to read " + GetFileName());
-    }
-    const size_t units = bytes.size() / unitBytes;
-    auto isBreak = [&](size_t i) { return bytes[i * unitBytes] == '\n' && (unitBytes == 1 || bytes[i * unitBytes + 1] == '\0'); };
-    // Damage first, before anything of it is decoded.
-    size_t line = Section.FirstLine + (Section.BodyBegin > Section.Begin ? 1 : 0) + 1;
-    for (size_t at = 0; at < units; ++line) {
-        size_t nl = at;
-        if (unitBytes == 1) {
-            const void* p = memchr(bytes.data() + at, '\n', units - at);
-            nl = p ? static_cast<size_t>(static_cast<const char*>(p) - bytes.data()) : units;
-        } else {
-            while (nl < units && !isBreak(nl)) ++nl;
-        }
-        // The line's own length: its CR LF ending is no part of it.
-        size_t length = nl - at;
-        if (nl < units && length > 0 && bytes[(nl - 1) * unitBytes] == '\r' &&
-            (unitBytes == 1 || bytes[(nl - 1) * unitBytes + 1] == '\0'))
-            --length;
-        if (length > MaxLineLength) LineTooLong(line);
-        at = nl + 1;
-    }
-    Section.Parsed = true;
-    const String text = DecodeBytes(bytes.data(), units);
-    std::string().swap(bytes);
+// A section's keys as the file holds them, read the first time it is asked
+// for; a line past the bound makes the whole section an error.
+const TMemIniFile::TKeys& TMemIniFile::ParsedSpan(uint32_t I) {
+    auto found = FParsed.find(I);
+    if (found != FParsed.end()) return found->second;
+    const TSpan& s = FSpans[I];
+    const uint32_t end = SpanEnd(I);
+    const String text = DecodeBytes(FBytes.data() + FMarkBytes + size_t(s.BodyBegin) * UnitBytes(),
+                                    end > s.BodyBegin ? end - s.BodyBegin : 0);
+    size_t line = s.FirstLine + (I > 0 ? 1 : 0) + 1;
+    ForEachLine(text, [&](size_t a, size_t b, bool) {
+        if (b - a > MaxLineLength) LineTooLong(line);
+        ++line;
+    });
+    TKeys keys;
     auto charAt = [&text](size_t i) { return text[i]; };
-    for (size_t at = 0; at < text.size();) {
-        size_t next = text.find(L'\n', at);
-        next = next == String::npos ? text.size() : next + 1;
-        size_t a = at, b = next;
-        at = next;
+    ForEachLine(text, [&](size_t a, size_t b, bool) {
         TrimIniRange(charAt, a, b, IniBlank);
-        if (a == b) continue;
+        if (a == b) return;
         if (text[a] == L';') {
             // A user's note in the file: it stays where it stands.
             TKey note;
             note.Name = text.substr(a, b - a);
             note.Comment = true;
-            Section.Keys.push_back(std::move(note));
-            continue;
+            keys.Keys.push_back(std::move(note));
+            return;
         }
         TIniKeyRange r = SplitIniKey(charAt, a, b, IniBlank);
-        TKey key{text.substr(r.NameBegin, r.NameEnd - r.NameBegin), text.substr(r.ValueBegin, r.ValueEnd - r.ValueBegin),
-                 r.HasValue};
-        if (Section.Index.emplace(AnsiUpperCase(key.Name), Section.Keys.size()).second)
-            Section.Keys.push_back(std::move(key));
-    }
+        keys.Keys.push_back({text.substr(r.NameBegin, r.NameEnd - r.NameBegin),
+                             text.substr(r.ValueBegin, r.ValueEnd - r.ValueBegin), r.HasValue});
+    });
+    keys.Reindex();
+    return FParsed.emplace(I, std::move(keys)).first->second;
 }
 
-TMemIniFile::TSection* TMemIniFile::Find(const String& Name) {
-    EnsureScanned();
-    const String upper = AnsiUpperCase(Name);
-    auto at = [&]() -> TSection* {
-        auto it = FSectionIndex.find(upper);
-        if (it == FSectionIndex.end() && !Name.empty()) return nullptr;
-        return &FSections[it == FSectionIndex.end() ? 0 : it->second];
+TMemIniFile::TChanges& TMemIniFile::ChangesOf(const String& Section) {
+    TChanges& c = FChanges[AnsiUpperCase(Section)];
+    if (c.Ops.empty() && !c.Built) c.Name = Section;
+    return c;
+}
+
+// What one change does to the sections of its name, as the profile
+// functions do it: a write sets the key of the first section (or adds it
+// there, or adds the section at the end), a deletion takes the first key of
+// the name out of the first section, an erasure takes out the first
+// section.
+void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
+    auto own = [this](TDocSection& d) {
+        if (d.Own) return;
+        d.Keys = ParsedSpan(d.Span);
+        d.Own = true;
     };
-    TSection* s = at();
-    if (s && !s->Parsed) {
-        // Its bytes are read now: from the file as it is now.
-        EnsureCurrent();
-        s = at();
+    switch (Op.Kind) {
+    case okErase:
+        if (!C.Doc.empty()) C.Doc.erase(C.Doc.begin());
+        break;
+    case okWrite: {
+        if (C.Doc.empty()) {
+            TDocSection d;
+            d.Own = true;
+            d.Name = C.Name;
+            d.Created = Op.Seq;
+            C.Doc.push_back(std::move(d));
+        }
+        TDocSection& d = C.Doc.front();
+        own(d);
+        auto [it, added] = d.Keys.Index.emplace(AnsiUpperCase(Op.Ident), d.Keys.Keys.size());
+        if (added) {
+            d.Keys.Keys.push_back({Op.Ident, Op.Value, true});
+        } else {
+            d.Keys.Keys[it->second].Value = Op.Value;
+            d.Keys.Keys[it->second].HasValue = true;
+        }
+        break;
     }
-    if (s) Parse(*s);
-    return s;
+    case okDelete: {
+        if (C.Doc.empty()) break;
+        TDocSection& d = C.Doc.front();
+        const TKeys& keys = d.Own ? d.Keys : ParsedSpan(d.Span);
+        if (keys.Index.find(AnsiUpperCase(Op.Ident)) == keys.Index.end()) break;
+        own(d);
+        d.Keys.Keys.erase(d.Keys.Keys.begin() + static_cast<std::ptrdiff_t>(d.Keys.Index[AnsiUpperCase(Op.Ident)]));
+        d.Keys.Reindex();
+        break;
+    }
+    }
 }
 
-TMemIniFile::TSection& TMemIniFile::FindOrAdd(const String& Name) {
-    if (TSection* s = Find(Name)) return *s;
-    TSection s;
-    s.Name = Name;
-    s.Begin = s.End = s.BodyBegin = FUnits;
-    s.Parsed = true;
-    FSectionIndex.emplace(AnsiUpperCase(Name), FSections.size());
-    FSections.push_back(std::move(s));
-    return FSections.back();
+void TMemIniFile::Build(TChanges& C) {
+    if (C.Built) return;
+    C.Doc.clear();
+    for (uint32_t s = FirstSpan(AnsiUpperCase(C.Name)); s != kNoSpan; s = FSpans[s].Next) {
+        TDocSection d;
+        d.Span = s;
+        C.Doc.push_back(std::move(d));
+    }
+    for (const TOp& op : C.Ops) Apply(C, op);
+    C.Built = true;
+}
+
+void TMemIniFile::AddOp(const String& Section, TOp Op) {
+    TChanges& c = ChangesOf(Section);
+    Op.Seq = ++FSeq;
+    // Writes and deletions just before an erasure reach the section it
+    // takes out (or make the one it takes out): they go with it, and a
+    // damaged section can be erased after a write into it.
+    if (Op.Kind == okErase)
+        while (!c.Ops.empty() && c.Ops.back().Kind != okErase) c.Ops.pop_back();
+    // A write over this object's last write of the key replaces it.
+    if (Op.Kind == okWrite && !c.Ops.empty() && c.Ops.back().Kind == okWrite &&
+        AnsiUpperCase(c.Ops.back().Ident) == AnsiUpperCase(Op.Ident)) {
+        Op.Seq = c.Ops.back().Seq;
+        c.Ops.back() = Op;
+    } else {
+        c.Ops.push_back(Op);
+    }
+    if (!c.Built) return;
+    try {
+        Apply(c, Op);
+    } catch (const EIniFileException&) {
+        // The section is damaged: said when it is read or saved.
+        c.Built = false;
+        c.Doc.clear();
+    }
+}
+
+const TMemIniFile::TKeys* TMemIniFile::SectionKeys(const String& Section) {
+    EnsureCurrent();
+    const String upper = AnsiUpperCase(Section);
+    auto it = FChanges.find(upper);
+    if (it == FChanges.end()) {
+        uint32_t s = FirstSpan(upper);
+        return s == kNoSpan ? nullptr : &ParsedSpan(s);
+    }
+    Build(it->second);
+    if (it->second.Doc.empty()) return nullptr;
+    TDocSection& d = it->second.Doc.front();
+    return d.Own ? &d.Keys : &ParsedSpan(d.Span);
 }
 
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-    TSection* s = Find(Section);
+    const TKeys* s = SectionKeys(Section);
     if (!s) return Default;
     auto it = s->Index.find(AnsiUpperCase(Ident));
     if (it == s->Index.end() || !s->Keys[it->second].HasValue) return Default;
@@ -537,224 +579,194 @@ String TMemIniFile::ReadString(const String& Section, const String& Ident, const
 }
 
 void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-    if (!FScanned) {
-        FPending.push_back({Section, Ident, Value});
-        FModified = true;
-        return;
-    }
-    TSection& s = FindOrAdd(Section);
-    auto [it, added] = s.Index.emplace(AnsiUpperCase(Ident), s.Keys.size());
-    if (added) {
-        s.Keys.push_back({Ident, Value, true});
-    } else {
-        TKey& k = s.Keys[it->second];
-        if (k.HasValue && k.Value == Value) return;
-        k.Value = Value;
-        k.HasValue = true;
-    }
-    s.Changed = true;
-    FModified = true;
+    AddOp(Section, TOp{okWrite, Ident, Value});
 }
 
 void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
     Strings->BeginUpdate();
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
-    if (TSection* s = Find(Section))
-        for (const TKey& k : s->Keys)
-            if (!k.Comment) Strings->Add(k.Name);
+    const TKeys* s = SectionKeys(Section);
+    if (!s) return;
+    for (size_t i = 0; i < s->Keys.size(); ++i) {
+        const TKey& k = s->Keys[i];
+        if (k.Comment) continue;
+        auto it = s->Index.find(AnsiUpperCase(k.Name));
+        if (it != s->Index.end() && it->second == i) Strings->Add(k.Name);
+    }
 }
 
 void TMemIniFile::ReadSections(TStrings* Strings) {
-    EnsureScanned();
+    EnsureCurrent();
+    // Where each name first stands: the file's sections in order, then the
+    // sections this object added.
+    std::vector<std::pair<uint64_t, String>> names;
+    std::unordered_set<String> seen;
+    for (uint32_t i = 1; i < FSpans.size(); ++i) {
+        String upper = SpanUpper(i);
+        if (FChanges.count(upper) || !seen.insert(upper).second) continue;
+        names.emplace_back(i, SpanName(i));
+    }
+    for (auto& [upper, c] : FChanges) {
+        if (upper.empty()) continue;
+        Build(c);
+        for (size_t k = 0; k < c.Doc.size(); ++k) {
+            const TDocSection& d = c.Doc[k];
+            // A changed section left empty goes with the save.
+            if (d.Own && d.Keys.Keys.empty() && k + 1 == c.Doc.size()) continue;
+            names.emplace_back(d.Span != kNoSpan ? uint64_t(d.Span) : FSpans.size() + d.Created,
+                               d.Span != kNoSpan ? SpanName(d.Span) : d.Name);
+            break;
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Strings->BeginUpdate();
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
-    for (size_t i = 1; i < FSections.size(); ++i) {
-        TSection& s = FSections[i];
-        // The first of equal names only, and a changed section only while it has keys.
-        auto it = FSectionIndex.find(AnsiUpperCase(s.Name));
-        if (it == FSectionIndex.end() || it->second != i || (s.Changed && s.Index.empty())) continue;
-        Strings->Add(s.Name);
-    }
+    for (const auto& n : names) Strings->Add(n.second);
 }
 
 int TMemIniFile::KeyCount(const String& Section) {
-    TSection* s = Find(Section);
+    const TKeys* s = SectionKeys(Section);
     return s ? static_cast<int>(s->Index.size()) : 0;
 }
 
-void TMemIniFile::EraseSection(const String& Section) {
-    EnsureScanned();
-    auto it = FSectionIndex.find(AnsiUpperCase(Section));
-    if (it == FSectionIndex.end()) return;
-    // Not read: its keys and notes go unread.
-    TSection& s = FSections[it->second];
-    s.Keys.clear();
-    s.Index.clear();
-    s.Parsed = true;
-    s.Changed = true;
-    FModified = true;
+void TMemIniFile::EraseSection(const String& Section) { AddOp(Section, TOp{okErase, L"", L""}); }
+
+void TMemIniFile::DeleteKey(const String& Section, const String& Ident) { AddOp(Section, TOp{okDelete, Ident, L""}); }
+
+// The file as it is now with this object's changes, in pieces: the file's
+// own bytes for what the changes do not reach, the changed sections anew.
+// Raises before anything is written when the result is a file the next
+// reading would refuse.
+std::vector<TMemIniFile::TPiece> TMemIniFile::Assemble(uint64_t& Total) {
+    // What the changes do to each section of the file: kept (absent),
+    // erased (null) or written anew.
+    std::unordered_map<uint32_t, const TDocSection*> changed;
+    std::vector<const TDocSection*> added;
+    for (auto& [upper, c] : FChanges) {
+        Build(c);
+        for (uint32_t s = FirstSpan(upper); s != kNoSpan; s = FSpans[s].Next) changed[s] = nullptr;
+        for (size_t k = 0; k < c.Doc.size(); ++k) {
+            const TDocSection& d = c.Doc[k];
+            // A section left without keys or notes goes, unless another of
+            // its name would then answer for it.
+            const TDocSection* keep = d.Own && d.Keys.Keys.empty() && k + 1 == c.Doc.size() ? nullptr : &d;
+            if (d.Span == kNoSpan) {
+                if (keep) added.push_back(keep);
+            } else if (keep && !d.Own) {
+                changed.erase(d.Span);
+            } else {
+                changed[d.Span] = keep;
+            }
+        }
+    }
+    std::sort(added.begin(), added.end(), [](const TDocSection* a, const TDocSection* b) { return a->Created < b->Created; });
+
+    std::vector<TPiece> pieces;
+    Total = FMarkBytes;
+    size_t line = 1;  // the line the next piece begins
+    bool ended = true;
+    auto anew = [&](const TDocSection& d, uint32_t span) {
+        String block = ended ? L"" : L"\r\n";
+        if (span != 0) block += L"[" + (span == kNoSpan ? d.Name : SpanName(span)) + L"]\r\n";
+        for (const TKey& k : d.Keys.Keys)
+            block += k.Comment ? k.Name + L"\r\n" : IniKeyLine(k.Name, k.Value, k.HasValue);
+        // No line written is longer than a reading takes (a value set in
+        // code may be), numbered as the file would number it.
+        ForEachLine(block, [&](size_t a, size_t b, bool broken) {
+            if (b - a > MaxLineLength) LineTooLong(line);
+            if (broken) ++line;
+        });
+        TPiece p;
+        p.Raw = false;
+        p.Text = Encode(block);
+        Total += p.Text.size();
+        pieces.push_back(std::move(p));
+        ended = true;
+    };
+    for (uint32_t i = 0; i < FSpans.size(); ++i) {
+        auto it = changed.find(i);
+        if (it == changed.end()) {
+            TPiece p;
+            p.Begin = FSpans[i].Begin;
+            p.End = SpanEnd(i);
+            if (p.End > p.Begin) {
+                ended = IniBreak(Unit(p.End - 1));
+                Total += uint64_t(p.End - p.Begin) * UnitBytes();
+                line += SpanLines(i);
+                pieces.push_back(p);
+            }
+        } else if (it->second) {
+            anew(*it->second, i);
+        }
+    }
+    for (const TDocSection* d : added) anew(*d, kNoSpan);
+    if (Total > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
+    return pieces;
 }
 
-void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
-    TSection* s = Find(Section);
-    if (!s) return;
-    auto it = s->Index.find(AnsiUpperCase(Ident));
-    if (it == s->Index.end()) return;
-    s->Keys.erase(s->Keys.begin() + static_cast<std::ptrdiff_t>(it->second));
-    s->Index.clear();
-    for (size_t i = 0; i < s->Keys.size(); ++i)
-        if (!s->Keys[i].Comment) s->Index.emplace(AnsiUpperCase(s->Keys[i].Name), i);
-    s->Changed = true;
-    FModified = true;
+namespace {
+String FolderOf(const String& FileName) {
+    size_t slash = FileName.find_last_of(L"\\/");
+    if (slash == String::npos) return L".";
+    if (slash == 0 || (slash == 2 && FileName[1] == L':')) return FileName.substr(0, slash + 1);
+    return FileName.substr(0, slash);
 }
+}  // namespace
 
-void TMemIniFile::UpdateFile() {
-    if (!FModified) return;
-    // A file too large or unreadable is left as it is, and the refusal says why.
-    CheckRead();
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    if (!FScanned) {
-        // Only written to so far: when the file's size and every line the
-        // writes make (a header for each section, a line break that may end
-        // the file's last line) pass the bound, the write is refused without
-        // reading the file. Otherwise it is read and the exact size decides.
-        uint64_t added = 2 * unitBytes;
-        std::unordered_set<String> named;
-        for (const TPendingWrite& w : FPending) {
-            if (named.insert(AnsiUpperCase(w.Section)).second) added += Encode(L"[" + w.Section + L"]\r\n").size();
-            added += Encode(IniKeyLine(w.Ident, w.Value, true)).size();
-        }
-        if (FSnapshot.Size + added > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
-        EnsureScanned();
-        CheckRead();
-        if (!FModified) return;
-    }
-    std::vector<std::string> blocks;
-    std::string file;
-    // Put together from the file as it is: another writer's change since it
-    // was scanned is scanned first, and one while the file is put together
-    // puts it together again (a few times at most: then this write wins).
-    for (int attempt = 0;; ++attempt) {
-        EnsureCurrent();
-        CheckRead();
-        // The size is known before anything is read: one that the next
-        // reading would refuse (too large, or a line too long) is refused
-        // now, with that reading's message, and the file stays as it was.
-        // Sections nobody changed come straight from the file, the others
-        // anew from their keys and notes.
-        blocks.assign(FSections.size(), std::string());
-        uint64_t total = FMarkBytes;
-        bool lineEnded = true, fromFile = FMarkBytes > 0;
-        for (size_t i = 0; i < FSections.size(); ++i) {
-            const TSection& s = FSections[i];
-            if (!s.Changed) {
-                if (s.End > s.Begin) {
-                    lineEnded = s.EndsWithBreak;
-                    fromFile = true;
-                }
-                total += uint64_t(s.End - s.Begin) * unitBytes;
-                continue;
-            }
-            if (s.Keys.empty()) continue;
-            String block = lineEnded ? L"" : L"\r\n";
-            if (i > 0) block += L"[" + s.Name + L"]\r\n";
-            for (const TKey& k : s.Keys) block += k.Comment ? k.Name + L"\r\n" : IniKeyLine(k.Name, k.Value, k.HasValue);
-            blocks[i] = Encode(block);
-            lineEnded = true;
-            total += blocks[i].size();
-        }
-        if (total > MaxFileSize) throw EIniFileException(L"Ini file too large: " + GetFileName());
-        CheckWrittenLines(blocks);
-        file.clear();
-        file.reserve(static_cast<size_t>(total));
-        if (fromFile) {
-            HANDLE h = OpenForReading(GetFileName());
-            bool ok = h != INVALID_HANDLE_VALUE;
-            if (ok) {
-                file.resize(FMarkBytes);
-                ok = ReadAt(h, 0, file.data(), FMarkBytes);
-                for (size_t i = 0; ok && i < FSections.size(); ++i) {
-                    const TSection& s = FSections[i];
-                    if (s.Changed)
-                        file += blocks[i];
-                    else
-                        ok = ReadUnits(h, s.Begin, s.End, file);
-                }
-                CloseHandle(h);
-            }
-            if (!ok) throw EIniFileException(L"Unable to read " + GetFileName());
-        } else {
-            for (const std::string& b : blocks) file += b;
-        }
-        if (attempt >= 2 || TakeSnapshot() == FSnapshot) break;
-    }
-    HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+// The file written whole beside it and put in its place by a rename: a
+// write that fails leaves the old file.
+void TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (!GetTempFileNameW(FolderOf(GetFileName()).c_str(), L"ini", 0, temp)) WriteError(GetFileName());
+    bool done = false;
+    TScopeExit drop([&] {
+        if (!done) DeleteFileW(temp);
+    });
+    HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
     bool ok = true;
     {
         TScopeExit close([h] { CloseHandle(h); });
-        // WriteFile takes at most 4 GB a call; a file here is far smaller.
-        DWORD written = 0;
-        ok = file.empty() ||
-             (WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, nullptr) && written == file.size());
-    }
-    if (!ok) WriteError(GetFileName());
-    // The sections written anew stay held by their keys, the others lie where
-    // the file now has them: the next write gives the file again with what
-    // changed.
-    size_t at = 0, lines = 0;
-    for (size_t i = 0; i < FSections.size(); ++i) {
-        TSection& s = FSections[i];
-        if (s.Changed) {
-            s.Lines = CountBreaks(blocks[i], unitBytes);
-            s.EndsWithBreak = true;
-            s.Begin = s.BodyBegin = at;
-            s.End = at + blocks[i].size() / unitBytes;
-        } else {
-            const size_t length = s.End - s.Begin, body = s.BodyBegin - s.Begin;
-            s.Begin = at;
-            s.BodyBegin = at + body;
-            s.End = at + length;
+        auto put = [&](const char* Data, size_t Size) {
+            while (ok && Size > 0) {
+                DWORD piece = static_cast<DWORD>(std::min<size_t>(Size, size_t(1) << 24)), written = 0;
+                ok = WriteFile(h, Data, piece, &written, nullptr) && written == piece;
+                Data += piece;
+                Size -= piece;
+            }
+        };
+        put(FBytes.data(), FMarkBytes);
+        for (const TPiece& p : Pieces) {
+            if (p.Raw)
+                put(FBytes.data() + FMarkBytes + size_t(p.Begin) * UnitBytes(), size_t(p.End - p.Begin) * UnitBytes());
+            else
+                put(p.Text.data(), p.Text.size());
         }
-        s.FirstLine = lines;
-        lines += s.Lines;
-        at = s.End;
     }
-    FUnits = at;
-    FSnapshot = TakeSnapshot();
-    FModified = false;
+    if (!ok || !MoveFileExW(temp, GetFileName().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        WriteError(GetFileName());
+    done = true;
 }
 
-// A section written anew holds no line longer than a reading takes (a value
-// set in code may be): EIniFileException with the reading's message, the
-// line numbered as the file would number it.
-void TMemIniFile::CheckWrittenLines(const std::vector<std::string>& Blocks) const {
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    auto nextBreak = [unitBytes](const std::string& Text, size_t From) {
-        for (size_t i = From; i + unitBytes <= Text.size(); i += unitBytes)
-            if (Text[i] == '\n' && (unitBytes == 1 || Text[i + 1] == '\0')) return i;
-        return Text.size();
-    };
-    for (size_t i = 0; i < Blocks.size(); ++i) {
-        const std::string& b = Blocks[i];
-        for (size_t at = 0; at < b.size();) {
-            size_t nl = unitBytes == 1 ? std::min(b.find('\n', at), b.size()) : nextBreak(b, at);
-            size_t length = (nl - at) / unitBytes;
-            if (nl < b.size() && length > 0 && b[nl - unitBytes] == '\r') --length;
-            if (length > MaxLineLength) {
-                // Counted only now: the lines of everything written before it.
-                size_t line = 1;
-                for (size_t k = 0; k < i; ++k)
-                    line += FSections[k].Changed ? CountBreaks(Blocks[k], unitBytes) : FSections[k].Lines;
-                for (size_t p = nextBreak(b, 0); p < at; p = nextBreak(b, p + unitBytes)) ++line;
-                LineTooLong(line);
-            }
-            at = nl + unitBytes;
-        }
+void TMemIniFile::UpdateFile() {
+    if (FChanges.empty()) return;
+    // Applied to the file as it is: another writer's change since it was
+    // read is read first, and one while the file is put together puts it
+    // together again (a few times at most: then this save goes ahead).
+    for (int attempt = 0;; ++attempt) {
+        EnsureCurrent();
+        CheckRead();
+        uint64_t total = 0;
+        std::vector<TPiece> pieces = Assemble(total);
+        if (attempt < 2 && !(TakeSnapshot() == FSnapshot)) continue;
+        WriteThrough(pieces);
+        break;
     }
+    FChanges.clear();
+    // Read again when next asked: the file is what was written.
+    FLoaded = false;
 }
 
 // ---------------------------------------------------------------------------

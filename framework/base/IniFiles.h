@@ -122,24 +122,24 @@ public:
     void UpdateFile() override;
 };
 
-// An ini file held in memory and written back in one write. Opening it is
-// one pass over the file through a small window for line breaks and section
-// headers, holding none of it; only the sections that are asked for are read
-// and decoded into keys, and a section nobody changed is written back as the
-// bytes the file holds. So the cost of loading a layout grows with the
-// file's size once and its memory with the sections read, whatever a long
-// line in another section holds, where the profile functions parse and
-// rewrite the whole file for every key; and a write the size bound refuses
-// is refused from the sections' sizes, without reading the file again. When
-// the file changed since it was scanned (another writer), it is scanned
-// again before a section is read or the file written: the sections this file
-// read or changed keep what it holds, the others are taken as they now are.
+// An ini file held in memory: the file is read whole when it is opened and
+// again whenever it changed since (another writer), so reads see what the
+// file holds now with this object's own changes on top. The file is split
+// into sections at their header lines; a section's keys are decoded the
+// first time it is asked for, so a long line elsewhere costs one pass.
+// This object keeps its own writes, deletions and erasures, in order, and a
+// save applies them to what the file holds at that moment, as the profile
+// functions would, key by key: what this object did not change stays as the
+// file has it, whoever wrote it, and sections nobody changed are written
+// back as the bytes the file holds. The file is written whole through a
+// temporary file and a rename; a save that fails changes nothing, raises,
+// and the next save tries the same changes again.
 // Names are compared without case; the first of two equal sections or keys
 // counts; blanks around names and values go; a value's pair of quotes goes;
 // a line without "=" is a key without a value; a line beginning with ";" is
-// a comment, kept in its place when its section is written anew. The file
-// keeps its encoding (ANSI, or UTF-8 or UTF-16 by their marks); a new file
-// is ANSI.
+// a comment, kept in its place when its section is written anew. A line
+// ends at LF, CR LF or a bare CR. The file keeps its encoding (ANSI, or
+// UTF-8 or UTF-16 by their marks); a new file is ANSI.
 class TMemIniFile : public TCustomIniFile {
     T_CLASS(TMemIniFile, TCustomIniFile)
 public:
@@ -151,10 +151,9 @@ public:
     // section header either.
     static constexpr size_t MaxLineLength = size_t(1) << 20;
 
-    // Opens FileName, scanned when a section is first needed; a missing file
-    // reads as empty. A file that is there but cannot be read whole reads as
-    // empty too, ReadError says why (at once for a file too large or one
-    // that cannot be opened), and UpdateFile refuses to write over it.
+    // Opens and reads FileName; a missing file reads as empty. A file that
+    // is there but cannot be read whole reads as empty too (or as it was
+    // last read), and ReadError says why until a reading succeeds.
     explicit TMemIniFile(const String& FileName);
     ~TMemIniFile() override;
 
@@ -165,27 +164,33 @@ public:
     void ReadSections(TStrings* Strings) override;
     void EraseSection(const String& Section) override;
     void DeleteKey(const String& Section, const String& Ident) override;
-    // Writes the file in one write when anything changed since it was read:
-    // changed sections anew ("[name]" and "name=value" lines), the rest as it
-    // was read. A section left without keys goes. EIniFileException "Unable
-    // to write to <file name>" when the file cannot be written. A file that
-    // the next reading would refuse is not written: past MaxFileSize it is
-    // refused with the reading's "Ini file too large: <file name>", a line
-    // past MaxLineLength with the reading's message for that line. Writes
-    // made before anything was read are refused that way, unread, when the
-    // file's size and their lines together pass MaxFileSize.
+    // Applies this object's changes to the file as it is now and writes it
+    // whole: changed sections anew ("[name]" and "name=value" lines), the
+    // rest as the file holds it. A changed section left without keys or
+    // notes goes (unless a later section of its name would then answer for
+    // it). Refusals, each leaving the file and the changes as they were:
+    // "Unable to read <file name>" when the file cannot be read now, "Ini
+    // file too large: <file name>" when it is past MaxFileSize or the save
+    // would make it so, the reading's message for a damaged section the
+    // changes reach or a line past MaxLineLength they would write, "Unable
+    // to write to <file name>" when it cannot be written.
     void UpdateFile() override;
 
     // Number of keys (with or without a value) of a section.
     int KeyCount(const String& Section);
+    // Why the last reading of the file failed, or empty.
     const String& ReadError() const { return FReadError; }
-    bool Modified() const { return FModified; }
+    // Whether the last reading refused the file for its size.
+    bool TooLarge() const { return FTooLarge; }
+    // Changes not yet saved.
+    bool Modified() const { return !FChanges.empty(); }
     // EIniFileException with ReadError (the file too large, or unreadable)
     // when the file could not be read whole: its values are not there.
     void CheckRead() const;
 
 private:
     enum TEncoding { enAnsi, enUtf8, enUtf16 };
+    static constexpr uint32_t kNoSpan = 0xFFFFFFFFu;
     struct TKey {
         String Name;
         String Value;
@@ -193,22 +198,45 @@ private:
         // A comment line, kept as it stands (Name); no key of the section.
         bool Comment = false;
     };
-    struct TSection {
-        String Name;
-        // The section's lines in the file, its header line included (in
-        // units of the file's encoding); Begin == End for a new section.
-        size_t Begin = 0, End = 0;
-        size_t BodyBegin = 0;
-        // Line breaks before Begin and within [Begin, End), and whether the
-        // last line of the range ends with one.
-        size_t FirstLine = 0, Lines = 0;
-        bool EndsWithBreak = true;
-        bool Parsed = false, Changed = false;
+    // A section's lines as keys, with the first key of each name found by
+    // its upper-cased name.
+    struct TKeys {
         std::vector<TKey> Keys;
-        std::unordered_map<String, size_t> Index;  // upper-cased name -> key
+        std::unordered_map<String, size_t> Index;
+        void Reindex();
     };
-    // What the file was when it was scanned: a change since means another
-    // writer, and the scan is done again before bytes of it are used.
+    // Where a section lies in the file, in units of its encoding after the
+    // mark; it ends where the next one begins. Sections of one name are
+    // chained in file order (Next), the first found through FTable.
+    struct TSpan {
+        uint32_t Begin = 0, BodyBegin = 0;
+        uint32_t FirstLine = 0;  // line breaks before Begin
+        uint32_t Next = kNoSpan;
+        uint32_t Hash = 0;  // of the upper-cased name
+    };
+    // A section of one name as this object's changes leave it: a section
+    // of the file as it stands (Own false), or keys of its own.
+    struct TDocSection {
+        uint32_t Span = kNoSpan;  // kNoSpan: new, after the file's sections
+        bool Own = false;
+        TKeys Keys;
+        String Name;          // of a new section
+        uint64_t Created = 0; // order of new sections
+    };
+    enum TOpKind { okWrite, okDelete, okErase };
+    struct TOp {
+        TOpKind Kind;
+        String Ident, Value;
+        uint64_t Seq = 0;
+    };
+    // This object's changes to the sections of one name, and (Built) what
+    // they make of the file's sections of that name.
+    struct TChanges {
+        String Name;
+        std::vector<TOp> Ops;
+        bool Built = false;
+        std::vector<TDocSection> Doc;
+    };
     struct TSnapshot {
         bool Exists = false;
         uint64_t Size = 0;
@@ -217,51 +245,53 @@ private:
     };
 
     TSnapshot TakeSnapshot() const;
-    // Scans the file anew when it changed since the last scan; the sections
-    // read or changed keep their keys.
+    // Reads the file again when it changed since it was read.
     void EnsureCurrent();
-    // The file's size, encoding and whether it can be read, without reading it.
-    void Probe();
+    void Load(const TSnapshot& Snapshot);
     void Scan();
-    // Scans the file the first time its sections are needed, then applies
-    // the writes made before.
-    void EnsureScanned();
+    void BuildIndex();
+    size_t UnitBytes() const { return FEncoding == enUtf16 ? 2 : 1; }
+    uint32_t Unit(size_t I) const;
+    uint32_t SpanEnd(uint32_t I) const;
+    uint32_t SpanLines(uint32_t I) const;
+    void SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const;
+    String SpanName(uint32_t I) const;
+    String SpanUpper(uint32_t I) const;
+    uint32_t FirstSpan(const String& Upper) const;
+    const TKeys& ParsedSpan(uint32_t I);
     [[noreturn]] void LineTooLong(size_t Line) const;
-    void CheckWrittenLines(const std::vector<std::string>& Blocks) const;
-    // The file's units [Begin, End) as bytes, read from the open handle.
-    bool ReadUnits(HANDLE File, size_t Begin, size_t End, std::string& Bytes) const;
     String DecodeBytes(const char* Bytes, size_t Units) const;
     std::string Encode(const String& Text) const;
-    void Parse(TSection& Section);
-    TSection* Find(const String& Name);
-    TSection& FindOrAdd(const String& Name);
-    // The unit at I and the next line feed in [From, End) (or End), through
-    // the scan's window on the file.
-    wchar_t UnitAt(size_t I);
-    size_t NextBreak(size_t From, size_t End);
-    void FillWindow(size_t From);
+    TChanges& ChangesOf(const String& Section);
+    void AddOp(const String& Section, TOp Op);
+    void Apply(TChanges& C, const TOp& Op);
+    void Build(TChanges& C);
+    // The keys reads of Section see, or null when there is no such section.
+    const TKeys* SectionKeys(const String& Section);
+    // The file with this object's changes, as pieces: bytes of the file
+    // [Begin, End) in units, or Text.
+    struct TPiece {
+        uint32_t Begin = 0, End = 0;
+        std::string Text;
+        bool Raw = true;
+    };
+    std::vector<TPiece> Assemble(uint64_t& Total);
+    void WriteThrough(const std::vector<TPiece>& Pieces);
 
     TEncoding FEncoding = enAnsi;
     size_t FMarkBytes = 0;  // length of the byte order mark
-    size_t FUnits = 0;      // the file's length after the mark, in units
+    uint32_t FUnits = 0;    // the file's length after the mark, in units
+    uint32_t FLines = 0;    // line breaks in the file
+    std::string FBytes;     // the file as read, mark included
+    std::vector<TSpan> FSpans;
+    std::vector<uint32_t> FTable;  // open addressing: span + 1, 0 for none
+    std::unordered_map<uint32_t, TKeys> FParsed;
     TSnapshot FSnapshot;
-    // During a scan: the open file and the window of it read.
-    HANDLE FScanHandle = nullptr;
-    std::string FWindow;
-    size_t FWindowStart = 0, FWindowUnits = 0;
-    std::vector<TSection> FSections;
-    std::unordered_map<String, size_t> FSectionIndex;  // upper-cased name -> first section
+    bool FLoaded = false;   // FBytes is the file as FSnapshot saw it
     String FReadError;
-    bool FReadable = true;
-    bool FModified = false;
-    // Until a section is needed the file is not scanned: writes wait here,
-    // so a save into a file that they would grow past the size bound is
-    // refused from its size alone.
-    bool FScanned = false;
-    struct TPendingWrite {
-        String Section, Ident, Value;
-    };
-    std::vector<TPendingWrite> FPending;
+    bool FTooLarge = false;
+    std::unordered_map<String, TChanges> FChanges;  // by upper-cased name
+    uint64_t FSeq = 0;
 };
 
 // The memory ini file read as the profile functions read a file, for stores

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "IniFiles.h"
 #include "Lists.h"
+#include "SysUtils.h"
 #include "TestSupport.h"
 
 namespace {
@@ -399,6 +403,299 @@ TEST(MemIniFile, AWriteTheNextReadingWouldRefuseIsRefusedAndWritesNothing) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize);
+}
+
+// ---------------------------------------------------------------------------
+// Saves against the profile functions: this object's writes, deletions and
+// erasures land on what the file holds at the moment of the save, key by
+// key, as WritePrivateProfileString would put them there; another writer's
+// changes between the steps stay, and reads in between see the file as it
+// is with this object's changes on top.
+
+struct TIniOp {
+    char Kind;  // 'W' write, 'D' delete a key, 'E' erase a section
+    String Section, Ident, Value;
+};
+
+void ApplyThroughProfile(const String& File, const TIniOp& Op) {
+    const wchar_t* ident = Op.Kind == 'E' ? nullptr : Op.Ident.c_str();
+    const wchar_t* value = Op.Kind == 'W' ? Op.Value.c_str() : nullptr;
+    WritePrivateProfileStringW(Op.Section.c_str(), ident, value, File.c_str());
+}
+
+void ApplyToMem(TMemIniFile& Ini, const TIniOp& Op) {
+    if (Op.Kind == 'W') Ini.WriteString(Op.Section, Op.Ident, Op.Value);
+    else if (Op.Kind == 'D') Ini.DeleteKey(Op.Section, Op.Ident);
+    else Ini.EraseSection(Op.Section);
+}
+
+String ProfileRead(const String& File, const String& Section, const String& Ident) {
+    wchar_t buf[256];
+    DWORD n = GetPrivateProfileStringW(Section.c_str(), Ident.c_str(), L"-", buf, 256, File.c_str());
+    return String(buf, n);
+}
+
+// One step: 'm' this object's change, 'o' another writer's (through the
+// profile functions), 's' a save.
+struct TIniStep {
+    char Who;
+    TIniOp Op;
+};
+
+class TProfileReference {
+public:
+    TProfileReference(TempDir& Dir, const AnsiString& Start) : FDir(Dir) {
+        FMem = Dir.File(L"mem.ini");
+        FRef = Dir.File(L"ref.ini");
+        WriteFileBytes(FMem, Start);
+        WriteFileBytes(FRef, Start);
+        FIni = std::make_unique<TMemIniFile>(FMem);
+    }
+
+    void Step(const TIniStep& S) {
+        if (S.Who == 'm') {
+            ApplyToMem(*FIni, S.Op);
+            FPending.push_back(S.Op);
+        } else if (S.Who == 'o') {
+            ApplyThroughProfile(FMem, S.Op);
+            ApplyThroughProfile(FRef, S.Op);
+        } else {
+            FIni->UpdateFile();
+            for (const TIniOp& op : FPending) ApplyThroughProfile(FRef, op);
+            FPending.clear();
+        }
+    }
+
+    // Every value this object reads, and every value the file holds, as the
+    // profile functions give them from the reference.
+    void Check(const String& Trace) {
+        String view = FDir.File(L"view" + IntToStr(++FViews) + L".ini");
+        WriteFileBytes(view, ReadFileBytes(FRef));
+        for (const TIniOp& op : FPending) ApplyThroughProfile(view, op);
+        for (const wchar_t* s : {L"A", L"B", L"C", L"S"})
+            for (const wchar_t* k : {L"a", L"b", L"c", L"x", L"k", L"j", L"n"}) {
+                EXPECT_EQ(FIni->ReadString(s, k, L"-"), ProfileRead(view, s, k))
+                    << StringToAnsi(Trace) << " reads " << StringToAnsi(s) << "." << StringToAnsi(k);
+                EXPECT_EQ(ProfileRead(FMem, s, k), ProfileRead(FRef, s, k))
+                    << StringToAnsi(Trace) << " file holds " << StringToAnsi(s) << "." << StringToAnsi(k);
+            }
+    }
+
+private:
+    TempDir& FDir;
+    String FMem, FRef;
+    std::unique_ptr<TMemIniFile> FIni;
+    std::vector<TIniOp> FPending;
+    int FViews = 0;
+};
+
+TIniStep Mine(char Kind, const wchar_t* S, const wchar_t* K = L"", const wchar_t* V = L"") { return {'m', {Kind, S, K, V}}; }
+TIniStep Other(char Kind, const wchar_t* S, const wchar_t* K = L"", const wchar_t* V = L"") { return {'o', {Kind, S, K, V}}; }
+const TIniStep Save{'s', {}};
+
+String Describe(const TIniStep& S) {
+    if (S.Who == 's') return L"save";
+    String t = S.Who == 'm' ? L"mine " : L"other ";
+    t += String(1, static_cast<wchar_t>(S.Op.Kind)) + L" " + S.Op.Section;
+    if (S.Op.Kind != 'E') t += L"." + S.Op.Ident;
+    if (S.Op.Kind == 'W') t += L"=" + S.Op.Value;
+    return t;
+}
+
+void RunAgainstProfile(const AnsiString& Start, const std::vector<TIniStep>& Steps, const String& Name) {
+    TempDir dir;
+    TProfileReference ref(dir, Start);
+    String trace = Name;
+    ref.Check(trace);
+    for (const TIniStep& s : Steps) {
+        trace += L"; " + Describe(s);
+        ref.Step(s);
+        ref.Check(trace);
+    }
+}
+
+TEST(MemIniFile, WriteSequencesLandAsTheProfileFunctionsPutThem) {
+    struct Case {
+        const wchar_t* Name;
+        AnsiString Start;
+        std::vector<TIniStep> Steps;
+    } cases[] = {
+        // A section another writer added after this object read the file.
+        {L"added section", "[A]\r\na=1\r\n",
+         {Other('W', L"B", L"b", L"1"), Mine('W', L"B", L"c", L"2"), Save, Mine('E', L"B"), Mine('W', L"B", L"x", L"3"),
+          Save}},
+        {L"added section deleted from", "[A]\r\na=1\r\n",
+         {Other('W', L"B", L"b", L"1"), Mine('D', L"B", L"b"), Save}},
+        // A section saved once is not written again by later saves.
+        {L"saved once", "[A]\r\na=1\r\n",
+         {Mine('W', L"A", L"a", L"2"), Save, Other('W', L"A", L"x", L"9"), Other('W', L"A", L"a", L"3"),
+          Mine('W', L"B", L"b", L"2"), Save}},
+        // Another writer's keys in a section this object changed.
+        {L"same section", "[A]\r\na=1\r\nb=1\r\n",
+         {Mine('W', L"A", L"a", L"2"), Other('W', L"A", L"x", L"9"), Other('D', L"A", L"b"), Save}},
+        {L"only read", "[A]\r\na=1\r\n[B]\r\nb=1\r\n",
+         {Mine('W', L"B", L"b", L"2"), Other('W', L"A", L"x", L"9"), Save}},
+        // Two sections of one name: the first answers, an erasure reveals the
+        // second.
+        {L"two of a name", "[A]\r\na=1\r\n[a]\r\na=2\r\nb=3\r\n",
+         {Mine('E', L"A"), Save, Mine('W', L"A", L"c", L"4"), Save}},
+        {L"two of a name unsaved", "[A]\r\na=1\r\n[a]\r\na=2\r\nb=3\r\n",
+         {Mine('E', L"A"), Mine('W', L"A", L"c", L"4"), Mine('D', L"A", L"a"), Save}},
+        // The other writer erases what this object changes.
+        {L"erased under", "[A]\r\na=1\r\n[B]\r\nb=1\r\n",
+         {Mine('W', L"A", L"c", L"3"), Other('E', L"A"), Save, Mine('D', L"B", L"b"), Other('W', L"B", L"b", L"5"), Save}},
+        // Lines ended by a bare CR.
+        {L"bare CR", "[S]\rk=1\rj=2\r", {Mine('W', L"S", L"n", L"3"), Save}},
+        {L"mixed ends", "[S]\r\nk=1\rj=2\n[A]\ra=1", {Mine('W', L"A", L"b", L"3"), Mine('W', L"S", L"k", L"4"), Save}},
+    };
+    for (const Case& c : cases) RunAgainstProfile(c.Start, c.Steps, c.Name);
+}
+
+// The same with generated sequences over files with repeated names.
+TEST(MemIniFile, GeneratedWriteSequencesLandAsTheProfileFunctionsPutThem) {
+    const AnsiString starts[] = {
+        "",
+        "[A]\r\na=1\r\nb=2\r\n[B]\r\nx=1\r\n",
+        "[A]\r\na=1\r\n[a]\r\na=2\r\nb=3\r\n[C]\r\nc=1\r\n",
+        "[B]\rb=1\r[A]\na=1\nk=2\n",
+        "[S]\r\nk=1\r\nk=2\r\n[B]\r\nb=1\r\n[s]\r\nj=5\r\n",
+    };
+    const wchar_t* sections[] = {L"A", L"B", L"C", L"S", L"a"};
+    const wchar_t* keys[] = {L"a", L"b", L"c", L"x", L"k", L"j"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int run = 0; run < 30; ++run) {
+        std::vector<TIniStep> steps;
+        const int count = 4 + static_cast<int>(next(6));
+        for (int i = 0; i < count; ++i) {
+            uint32_t pick = next(10);
+            if (pick == 0) {
+                steps.push_back(Save);
+                continue;
+            }
+            TIniStep s;
+            s.Who = pick < 7 ? 'm' : 'o';
+            uint32_t kind = next(6);
+            s.Op.Kind = kind < 4 ? 'W' : kind == 4 ? 'D' : 'E';
+            s.Op.Section = sections[next(5)];
+            s.Op.Ident = keys[next(6)];
+            s.Op.Value = IntToStr(static_cast<int32_t>(next(100)));
+            steps.push_back(s);
+        }
+        steps.push_back(Save);
+        RunAgainstProfile(starts[run % 5], steps, L"run " + IntToStr(run));
+        if (HasFailure()) break;
+    }
+}
+
+// Writes made before anything was read, one of them into a damaged section:
+// a read of another section reads, the save refuses whole with the damage's
+// message and changes nothing, and the next save tries the same changes.
+TEST(MemIniFile, AFailedSaveChangesNothingAndTheNextSaveTriesAgain) {
+    TempDir dir;
+    String file = dir.File(L"damaged.ini");
+    const AnsiString start = "[Good]\r\nk=1\r\n[Bad]\r\nx=1\r\n" + AnsiString(TMemIniFile::MaxLineLength + 1, 'a') +
+                             "\r\n[Other]\r\ny=1\r\n";
+    WriteFileBytes(file, start);
+    TMemIniFile ini(file);
+    ini.WriteString(L"Good", L"k", L"2");
+    ini.WriteString(L"Bad", L"x", L"2");
+    ini.WriteString(L"Other", L"y", L"2");
+    EXPECT_EQ(ini.ReadString(L"Good", L"k", L""), L"2");
+    EXPECT_EQ(ini.ReadString(L"Other", L"y", L""), L"2");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "saved into the damaged section";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, L"Line 5 of " + file + L" is longer than 1048576 characters");
+        }
+        EXPECT_EQ(ReadFileBytes(file), start);
+        EXPECT_TRUE(ini.Modified());
+    }
+    // Without the damaged section the same changes land.
+    ini.EraseSection(L"Bad");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=2\r\n[Other]\r\ny=2\r\n");
+
+    // A file that cannot be written (held open without leave to replace it):
+    // refused, the file as it was; released, the next save writes it.
+    ini.WriteString(L"Good", L"k", L"3");
+    HANDLE hold = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "replaced a file held open";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Unable to write to " + file);
+    }
+    CloseHandle(hold);
+    EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=2\r\n[Other]\r\ny=2\r\n");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=3\r\n[Other]\r\ny=2\r\n");
+    // Nothing but the file and what was there before stays in the folder.
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW(dir.File(L"*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    EXPECT_EQ(files, 1);
+}
+
+// What the save checks is the file as it is at the save: one replaced by a
+// small file since the object was made is written, one locked only while
+// the object was made is written once the lock is gone.
+TEST(MemIniFile, RefusalsAreTheFilesStateAtTheSave) {
+    TempDir dir;
+    String file = dir.File(L"stale.ini");
+    WriteFileBytes(file, "[S]\r\nk=1\r\n");
+    ASSERT_TRUE(testsupport::SetFileSize(file, TMemIniFile::MaxFileSize + 1));
+    TMemIniFile big(file);
+    EXPECT_TRUE(big.TooLarge());
+    big.WriteString(L"S", L"k", L"2");
+    WriteFileBytes(file, "[S]\r\nk=1\r\n");
+    EXPECT_EQ(big.ReadString(L"S", L"k", L""), L"2");
+    big.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[S]\r\nk=2\r\n");
+    EXPECT_EQ(big.ReadError(), L"");
+
+    HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TMemIniFile locked(file);
+    EXPECT_EQ(locked.ReadError(), L"Unable to read " + file);
+    CloseHandle(lock);
+    locked.WriteString(L"T", L"t", L"1");
+    locked.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[S]\r\nk=2\r\n[T]\r\nt=1\r\n");
+}
+
+// A UTF-16 value whose character has a CR as its low byte is no line end:
+// the written-line check counts it, and a line past the bound is refused.
+TEST(MemIniFile, TheWrittenLineCheckReadsWholeUtf16Characters) {
+    TempDir dir;
+    String file = dir.File(L"wide.ini");
+    WriteFileBytes(file, AnsiString("\xFF\xFE[\0S\0]\0\r\0\n\0", 12));
+    TMemIniFile ini(file);
+    // "key=" and the value: one character past the bound, the last a U+010D.
+    ini.WriteString(L"S", L"key", String(TMemIniFile::MaxLineLength - 4, L'e') + L"\u010d\nrest=1");
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "wrote a line past the bound";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Line 2 of " + file + L" is longer than 1048576 characters");
+    }
+    ini.WriteString(L"S", L"key", String(TMemIniFile::MaxLineLength - 5, L'e') + L"\u010d\nrest=1");
+    ini.UpdateFile();
+    TMemIniFile back(file);
+    EXPECT_EQ(back.ReadString(L"S", L"key", L"").size(), TMemIniFile::MaxLineLength - 4);
+    EXPECT_EQ(back.ReadString(L"S", L"rest", L""), L"1");
 }
 
 // Read as the profile functions read: a value is at most 2047 characters,

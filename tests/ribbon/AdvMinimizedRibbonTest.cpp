@@ -427,6 +427,64 @@ TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
     EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A store that cannot be read never stops the form opening: the ribbon keeps
+// its state; a file refused for its size or a damaged line says so through
+// the application's exception handling and the form opens all the same,
+// while a direct LoadState raises with the same message.
+TEST_F(MinimizedRibbonTest, AStoreThatCannotBeReadLeavesTheStateAndTheFormOpens) {
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    auto persistence = [](const String& Key) {
+        return L"    Persistence.Enabled = True\n"
+               L"    Persistence.Location = plIniFile\n"
+               L"    Persistence.Key = '" +
+               Key + L"'\n    Persistence.Section = 'Ribbon'\n";
+    };
+    const AnsiString minimized = "[Ribbon]\r\nMinimized=1\r\nShowQATBelow=1\r\n";
+    String folder = dir.File(L"folder.ini");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    String locked = dir.File(L"locked.ini");
+    WriteFileBytes(locked, minimized);
+    String large = dir.File(L"large.ini");
+    WriteFileBytes(large, minimized);
+    ASSERT_TRUE(SetFileSize(large, TMemIniFile::MaxFileSize + 1));
+    String damaged = dir.File(L"damaged.ini");
+    WriteFileBytes(damaged, minimized + AnsiString(TMemIniFile::MaxLineLength + 1, 'd') + "\r\n");
+    struct Case {
+        String Key, Message;
+    } cases[] = {
+        {folder, L""},
+        {locked, L""},
+        {large, L"Ini file too large: " + large},
+        {damaged, L"Line 4 of " + damaged + L" is longer than 1048576 characters"},
+    };
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TScopeExit unlock([lock] { CloseHandle(lock); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToAnsi(c.Key));
+        shown.clear();
+        Open(persistence(c.Key));
+        EXPECT_TRUE(Pager->GetExpanded());
+        EXPECT_FALSE(Pager->GetShowQATBelow());
+        if (c.Message.empty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], c.Message);
+            try {
+                Pager->LoadState();
+                ADD_FAILURE() << "a direct load said nothing";
+            } catch (const EIniFileException& e) {
+                EXPECT_EQ(e.Message, c.Message);
+            }
+            EXPECT_TRUE(Pager->GetExpanded());
+        }
+        Close();
+    }
+}
+
 }  // namespace
 
 // A release over another tab of a minimized ribbon opens that page in the

@@ -1406,6 +1406,87 @@ TEST(DockPanel, StoredToolBarALockedPanelRefusesStaysInItsPanel) {
     EXPECT_EQ(dock->AdvToolBarCount(), 1);
 }
 
+// A layout store that cannot be read never stops the form opening: the
+// toolbars keep where the form put them; a file refused for its size or a
+// damaged line says so through the application's exception handling and the
+// form opens all the same, while a direct load raises with the same message.
+TEST(DockPanel, AStoreThatCannotBeReadLeavesTheLayoutAndTheFormOpens) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const AnsiString layout = "[Dock]\r\nToolBarCount=1\r\nRowCount=1\r\nName1=A\r\nA.Row=0\r\nA.Left=200\r\n";
+    String folder = dir.File(L"folder.ini");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    String locked = dir.File(L"locked.ini");
+    WriteFileBytes(locked, layout);
+    String large = dir.File(L"large.ini");
+    WriteFileBytes(large, layout);
+    ASSERT_TRUE(SetFileSize(large, TMemIniFile::MaxFileSize + 1));
+    String damaged = dir.File(L"damaged.ini");
+    WriteFileBytes(damaged, layout + AnsiString(TMemIniFile::MaxLineLength + 1, 'd') + "\r\n");
+    struct Case {
+        String Key, Message;
+    } cases[] = {
+        {folder, L""},
+        {locked, L""},
+        {large, L"Ini file too large: " + large},
+        {damaged, L"Line 7 of " + damaged + L" is longer than 1048576 characters"},
+    };
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TScopeExit unlock([&lock] {
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    });
+    auto open = [](const String& Key) {
+        return FormFromText(L"object F: TForm\n"
+                                        L"  ClientWidth = 400\n"
+                                        L"  ClientHeight = 200\n"
+                                        L"  object Dock: TAdvDockPanel\n"
+                                        L"    Persistence.Location = plIniFile\n"
+                                        L"    Persistence.Key = '" +
+                                        Key +
+                                        L"'\n"
+                                        L"    Persistence.Section = 'Dock'\n"
+                                        L"    Persistence.Enabled = True\n"
+                                        L"    object A: TAdvToolBar\n"
+                                        L"      Left = 3\n"
+                                        L"    end\n"
+                                        L"  end\n"
+                                        L"end\n");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToAnsi(c.Key));
+        shown.clear();
+        const auto owned = open(c.Key);
+        auto* dock = dynamic_cast<TAdvDockPanel*>(owned->FindComponent(L"Dock"));
+        auto* a = dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"));
+        ASSERT_TRUE(dock && a);
+        EXPECT_EQ(a->GetLeft(), 3);
+        if (c.Message.empty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_FALSE(shown.empty());
+        for (const String& m : shown) EXPECT_EQ(m, c.Message);
+        try {
+            dock->LoadToolBarsPosition();
+            ADD_FAILURE() << "a direct load said nothing";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, c.Message);
+        }
+        EXPECT_EQ(a->GetLeft(), 3);
+        dock->GetPersistence()->SetEnabled(false);
+    }
+    // Readable again, the same form takes the stored place.
+    CloseHandle(lock);
+    lock = INVALID_HANDLE_VALUE;
+    shown.clear();
+    const auto owned = open(locked);
+    EXPECT_EQ(dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"))->GetLeft(), 200);
+    EXPECT_TRUE(shown.empty());
+}
+
 // ---------------------------------------------------------------------------
 // Floating window edges
 
