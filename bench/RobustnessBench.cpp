@@ -508,6 +508,44 @@ bool RunLargeStores(const String& Folder) {
     const std::string caption(300000, 'w');
     String file = Folder + L"\\large.ini";
 
+    // The memory ini file on its own: a file of 16 MB of short section
+    // headers opened and read, and a 20 MB file of keys loaded, then saved
+    // with one value changed. First, so that a crash in the huge faces
+    // painted below leaves these timed.
+    {
+        String ini = Folder + L"\\headers.ini";
+        std::string bytes;
+        for (int i = 0; bytes.size() < (size_t(16) << 20); ++i) bytes += "[" + std::to_string(i) + "]\r\n";
+        bytes += "[Last]\r\nk=1\r\n";
+        WriteFileBytes(ini, bytes);
+        timed("ini: 16 MB of short headers", [&] {
+            TMemIniFile f(ini);
+            f.CheckRead();
+            if (f.ReadString(L"Last", L"k", L"") != L"1") throw Exception(L"the last section was not read");
+        });
+        DeleteFileW(ini.c_str());
+    }
+    {
+        String ini = Folder + L"\\keys.ini";
+        std::string bytes;
+        for (int s = 0; bytes.size() < (size_t(20) << 20); ++s) {
+            bytes += "[Section" + std::to_string(s) + "]\r\n";
+            for (int k = 0; k < 50; ++k) bytes += "Key" + std::to_string(k) + "=" + std::string(60, 'v') + "\r\n";
+        }
+        WriteFileBytes(ini, bytes);
+        std::unique_ptr<TMemIniFile> f;
+        timed("ini: 20 MB load", [&] {
+            f = std::make_unique<TMemIniFile>(ini);
+            f->CheckRead();
+            if (f->ReadString(L"Section0", L"Key0", L"").size() != 60) throw Exception(L"the first key was not read");
+        });
+        timed("ini: 20 MB save", [&] {
+            f->WriteString(L"Section1", L"Key1", L"changed");
+            f->UpdateFile();
+        });
+        f.reset();
+        DeleteFileW(ini.c_str());
+    }
     // A glow button stored with a long caption, in the customized section.
     DeleteFileW(file.c_str());
     WriteFileBytes(file, "[Custom]\r\nToolBarItemCount=1\r\nName0=Glow\r\nName0.ClassName=ADVCUSTOMGLOWBUTTON\r\n"
@@ -647,43 +685,6 @@ bool RunLargeStores(const String& Folder) {
         std::string what = "dock save: " + std::to_string(size >> 20) + " MB file";
         closeSaving(what.c_str(), layout);
         DeleteFileW(layout.c_str());
-    }
-    // The memory ini file on its own: a file of 16 MB of short section
-    // headers opened and read, and a 20 MB file of keys loaded, then saved
-    // with one value changed.
-    {
-        String ini = Folder + L"\\headers.ini";
-        std::string bytes;
-        for (int i = 0; bytes.size() < (size_t(16) << 20); ++i) bytes += "[" + std::to_string(i) + "]\r\n";
-        bytes += "[Last]\r\nk=1\r\n";
-        WriteFileBytes(ini, bytes);
-        timed("ini: 16 MB of short headers", [&] {
-            TMemIniFile f(ini);
-            f.CheckRead();
-            if (f.ReadString(L"Last", L"k", L"") != L"1") throw Exception(L"the last section was not read");
-        });
-        DeleteFileW(ini.c_str());
-    }
-    {
-        String ini = Folder + L"\\keys.ini";
-        std::string bytes;
-        for (int s = 0; bytes.size() < (size_t(20) << 20); ++s) {
-            bytes += "[Section" + std::to_string(s) + "]\r\n";
-            for (int k = 0; k < 50; ++k) bytes += "Key" + std::to_string(k) + "=" + std::string(60, 'v') + "\r\n";
-        }
-        WriteFileBytes(ini, bytes);
-        std::unique_ptr<TMemIniFile> f;
-        timed("ini: 20 MB load", [&] {
-            f = std::make_unique<TMemIniFile>(ini);
-            f->CheckRead();
-            if (f->ReadString(L"Section0", L"Key0", L"").size() != 60) throw Exception(L"the first key was not read");
-        });
-        timed("ini: 20 MB save", [&] {
-            f->WriteString(L"Section1", L"Key1", L"changed");
-            f->UpdateFile();
-        });
-        f.reset();
-        DeleteFileW(ini.c_str());
     }
     return clean;
 }
