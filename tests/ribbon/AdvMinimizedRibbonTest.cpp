@@ -441,28 +441,8 @@ TEST_F(MinimizedRibbonTest, AStoreThatCannotBeReadLeavesTheStateAndTheFormOpens)
                L"    Persistence.Key = '" +
                Key + L"'\n    Persistence.Section = 'Ribbon'\n";
     };
-    const AnsiString minimized = "[Ribbon]\r\nMinimized=1\r\nShowQATBelow=1\r\n";
-    String folder = dir.File(L"folder.ini");
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    String locked = dir.File(L"locked.ini");
-    WriteFileBytes(locked, minimized);
-    String large = dir.File(L"large.ini");
-    WriteFileBytes(large, minimized);
-    ASSERT_TRUE(SetFileSize(large, TMemIniFile::MaxFileSize + 1));
-    String damaged = dir.File(L"damaged.ini");
-    WriteFileBytes(damaged, minimized + AnsiString(TMemIniFile::MaxLineLength + 1, 'd') + "\r\n");
-    struct Case {
-        String Key, Message;
-    } cases[] = {
-        {folder, L""},
-        {locked, L""},
-        {large, L"Ini file too large: " + large},
-        {damaged, L"Line 4 of " + damaged + L" is longer than 1048576 characters"},
-    };
-    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    TScopeExit unlock([lock] { CloseHandle(lock); });
-    for (const Case& c : cases) {
+    TUnreadableStores stores(dir, "[Ribbon]\r\nMinimized=1\r\nShowQATBelow=1\r\n");
+    for (const auto& c : stores.Cases()) {
         SCOPED_TRACE(StringToAnsi(c.Key));
         shown.clear();
         Open(persistence(c.Key));

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "IniFiles.h"
+
 #include <shellapi.h>
 
 namespace testsupport {
@@ -56,4 +58,31 @@ bool testsupport::SetFileSize(const String& path, uint64_t size) {
     const bool done = SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
     CloseHandle(h);
     return done;
+}
+
+testsupport::TUnreadableStores::TUnreadableStores(const TempDir& Dir, const AnsiString& Content) {
+    String folder = Dir.File(L"folder.ini");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    String locked = Dir.File(L"locked.ini");
+    WriteFileBytes(locked, Content);
+    FLock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    String large = Dir.File(L"large.ini");
+    WriteFileBytes(large, Content);
+    SetFileSize(large, TMemIniFile::MaxFileSize + 1);
+    String damaged = Dir.File(L"damaged.ini");
+    WriteFileBytes(damaged, Content + AnsiString(TMemIniFile::MaxLineLength + 1, 'd') + "\r\n");
+    size_t line = 1;
+    for (char ch : Content) line += ch == '\n';
+    FCases = {{folder, L""},
+              {locked, L""},
+              {large, L"Ini file too large: " + large},
+              {damaged, L"Line " + std::to_wstring(line) + L" of " + damaged + L" is longer than " +
+                            std::to_wstring(TMemIniFile::MaxLineLength) + L" characters"}};
+}
+
+testsupport::TUnreadableStores::~TUnreadableStores() { Unlock(); }
+
+void testsupport::TUnreadableStores::Unlock() {
+    if (FLock != INVALID_HANDLE_VALUE) CloseHandle(FLock);
+    FLock = INVALID_HANDLE_VALUE;
 }

@@ -3,6 +3,8 @@
 
 #include "System.h"
 
+#include <vector>
+
 namespace testsupport {
 
 // A fresh temporary folder, removed with everything in it on destruction.
@@ -55,5 +57,29 @@ void WriteFileBytes(const String& path, const AnsiString& bytes);
 // Sets an existing file's size to size bytes without writing them (a sparse
 // end), for readers that must refuse a file by its size alone; true on success.
 bool SetFileSize(const String& path, uint64_t size);
+
+// Store files in Dir that a store cannot read, each made from Content: a
+// folder of the store's name, a file locked for as long as this lives, one
+// past the ini file's size bound and one with a line past the line bound
+// after Content. Each case's Message is what refusing it says, empty where
+// the store reads its defaults without a word.
+class TUnreadableStores {
+public:
+    struct TCase {
+        String Key, Message;
+    };
+    TUnreadableStores(const TempDir& Dir, const AnsiString& Content);
+    ~TUnreadableStores();
+    TUnreadableStores(const TUnreadableStores&) = delete;
+    TUnreadableStores& operator=(const TUnreadableStores&) = delete;
+    const std::vector<TCase>& Cases() const { return FCases; }
+    // The locked file, readable once Unlock let it go.
+    const String& Locked() const { return FCases[1].Key; }
+    void Unlock();
+
+private:
+    std::vector<TCase> FCases;
+    HANDLE FLock = INVALID_HANDLE_VALUE;
+};
 
 }  // namespace testsupport

@@ -1415,29 +1415,7 @@ TEST(DockPanel, AStoreThatCannotBeReadLeavesTheLayoutAndTheFormOpens) {
     TempDir dir;
     static std::vector<String> shown;
     TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
-    const AnsiString layout = "[Dock]\r\nToolBarCount=1\r\nRowCount=1\r\nName1=A\r\nA.Row=0\r\nA.Left=200\r\n";
-    String folder = dir.File(L"folder.ini");
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    String locked = dir.File(L"locked.ini");
-    WriteFileBytes(locked, layout);
-    String large = dir.File(L"large.ini");
-    WriteFileBytes(large, layout);
-    ASSERT_TRUE(SetFileSize(large, TMemIniFile::MaxFileSize + 1));
-    String damaged = dir.File(L"damaged.ini");
-    WriteFileBytes(damaged, layout + AnsiString(TMemIniFile::MaxLineLength + 1, 'd') + "\r\n");
-    struct Case {
-        String Key, Message;
-    } cases[] = {
-        {folder, L""},
-        {locked, L""},
-        {large, L"Ini file too large: " + large},
-        {damaged, L"Line 7 of " + damaged + L" is longer than 1048576 characters"},
-    };
-    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    TScopeExit unlock([&lock] {
-        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
-    });
+    TUnreadableStores stores(dir, "[Dock]\r\nToolBarCount=1\r\nRowCount=1\r\nName1=A\r\nA.Row=0\r\nA.Left=200\r\n");
     auto open = [](const String& Key) {
         return FormFromText(L"object F: TForm\n"
                                         L"  ClientWidth = 400\n"
@@ -1455,7 +1433,7 @@ TEST(DockPanel, AStoreThatCannotBeReadLeavesTheLayoutAndTheFormOpens) {
                                         L"  end\n"
                                         L"end\n");
     };
-    for (const Case& c : cases) {
+    for (const auto& c : stores.Cases()) {
         SCOPED_TRACE(StringToAnsi(c.Key));
         shown.clear();
         const auto owned = open(c.Key);
@@ -1479,10 +1457,9 @@ TEST(DockPanel, AStoreThatCannotBeReadLeavesTheLayoutAndTheFormOpens) {
         dock->GetPersistence()->SetEnabled(false);
     }
     // Readable again, the same form takes the stored place.
-    CloseHandle(lock);
-    lock = INVALID_HANDLE_VALUE;
+    stores.Unlock();
     shown.clear();
-    const auto owned = open(locked);
+    const auto owned = open(stores.Locked());
     EXPECT_EQ(dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"))->GetLeft(), 200);
     EXPECT_TRUE(shown.empty());
 }
