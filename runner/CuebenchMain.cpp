@@ -1079,12 +1079,11 @@ void TCuebenchFrm::ShowRunning(bool Running) {
     RunScriptButton->SetDown(Running);
     RunScriptButton->SetCaption(Running ? L"STOP" : L"Run Script");
     UpdateRunButtons();
-    // The running display starts without the single runs; the next step
-    // change (StepListClick) offers them again while the script runs.
-    if (Running) {
-        RunStepButton->SetEnabled(false);
-        RunActionButton->SetEnabled(false);
-    }
+    // The running display starts without the single runs, the editing
+    // display offers both; the next step change (StepListClick) sets them
+    // from what there is to run, also while the script runs.
+    RunStepButton->SetEnabled(!Running);
+    RunActionButton->SetEnabled(!Running);
 }
 
 void TCuebenchFrm::UpdateRunButtons() {

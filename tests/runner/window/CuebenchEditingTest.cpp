@@ -590,6 +590,33 @@ TEST_F(CuebenchEditing, RunStepAndRunActionWhileAScriptRuns) {
     EXPECT_TRUE(Frm->RunStepButton->GetEnabled());
 }
 
+// The editing display offers both single runs, whatever the selected step
+// holds: after STOP, and after a run that ended by itself, until the next
+// step change sets them from what there is to run.
+TEST_F(CuebenchEditing, TheEditingDisplayOffersBothSingleRuns) {
+    std::string s = "[Units]\r\nCount=0\r\n\r\n[Steps]\r\nCount=1\r\nRepeat=0\r\nLoop=0\r\n\r\n"
+                    "[Step1]\r\nTitle=Empty\r\nTime=1\r\nActionCount=0\r\n";
+    Show();
+    Open(L"NoActions.qvcmds", s);
+    EXPECT_FALSE(Frm->RunActionButton->GetEnabled()) << "a step change sets it from what there is";
+    ClickButton(Frm->RunScriptButton);
+    ASSERT_TRUE(Frm->StepTimer->GetEnabled());
+    Frm->StepTimer->SetInterval(600000);
+    EXPECT_FALSE(Frm->RunActionButton->GetEnabled());
+    ClickButton(Frm->RunScriptButton);  // STOP
+    ASSERT_FALSE(Frm->StepTimer->GetEnabled());
+    EXPECT_TRUE(Frm->RunStepButton->GetEnabled());
+    EXPECT_TRUE(Frm->RunActionButton->GetEnabled());
+    ClickButton(Frm->RunScriptButton);
+    Frm->StepTimer->SetInterval(600000);
+    Frm->StepTimerTimer(Frm->StepTimer);  // the one step of 1 second is over: the run ends
+    ASSERT_FALSE(Frm->StepTimer->GetEnabled());
+    EXPECT_TRUE(Frm->RunStepButton->GetEnabled());
+    EXPECT_TRUE(Frm->RunActionButton->GetEnabled());
+    ClickLine(Frm->StepList, 0);
+    EXPECT_FALSE(Frm->RunActionButton->GetEnabled());
+}
+
 // A run selects the first step by program, at its start and at STOP. The
 // editors follow the list: what is typed after STOP lands in the step the
 // list shows, and every step keeps its own title and values in the file.
