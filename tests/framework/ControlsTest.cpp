@@ -189,6 +189,17 @@ struct Host {
     static TForm* ControlsTestForm() { return ControlsTest::Form(); }
 };
 
+// Moves the pointer of a drag in progress to (x, y) of c, as the mouse
+// would: the window holding the capture hears the move.
+void DragMoveTo(TControl* c, int x, int y) {
+    TPoint s = c->ClientToScreen(TPoint(x, y));
+    SetCursorPos(s.X, s.Y);
+    HWND cap = GetCapture();
+    POINT p = s;
+    ScreenToClient(cap, &p);
+    SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+}
+
 }  // namespace
 
 TEST_F(ControlsTest, WindowsAreOfTheClassNameAndMapWithoutTheUserDataSlot) {
@@ -550,20 +561,12 @@ TEST_F(ControlsTest, DragAndDropBetweenTwoListsRunsTheEventsInOrder) {
     bool saved = Mouse->DragImmediate;
     Mouse->DragImmediate = false;  // wait for the threshold, as lists do
 
-    auto moveTo = [](TControl* c, int x, int y) {
-        TPoint s = c->ClientToScreen(TPoint(x, y));
-        SetCursorPos(s.X, s.Y);
-        HWND cap = GetCapture();
-        POINT p = s;
-        ScreenToClient(cap, &p);
-        SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    };
     SendMouse(src, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
     EXPECT_TRUE(src->Dragging());
-    moveTo(src, 22, 21);  // inside the threshold: nothing yet
+    DragMoveTo(src, 22, 21);  // inside the threshold: nothing yet
     EXPECT_EQ(std::vector<String>({L"start"}), ev);
-    moveTo(dst, 30, 40);
-    moveTo(dst, 31, 40);
+    DragMoveTo(dst, 30, 40);
+    DragMoveTo(dst, 31, 40);
     SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
     EXPECT_FALSE(src->Dragging());
     EXPECT_EQ(std::vector<String>({L"start", L"over enter", L"over move", L"over move", L"over leave", L"drop 31,40",
@@ -574,7 +577,7 @@ TEST_F(ControlsTest, DragAndDropBetweenTwoListsRunsTheEventsInOrder) {
     // Escape cancels: the target hears the leave, the source the cancel.
     ev.clear();
     SendMouse(src, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
-    moveTo(dst, 30, 40);
+    DragMoveTo(dst, 30, 40);
     PressKey(VK_ESCAPE);
     EXPECT_FALSE(src->Dragging());
     EXPECT_EQ(std::vector<String>({L"start", L"over enter", L"over move", L"over leave", L"end nowhere"}), ev);
@@ -626,18 +629,10 @@ TEST_F(ControlsTest, DockSitesAreAskedForTheirInfluenceWhileAClientIsDragged) {
         inner->OnGetSiteInfo = MakeEvent(&asked, &Asked::SiteInfo);
         bool saved = Mouse->DragImmediate;
         Mouse->DragImmediate = false;
-        auto moveTo = [](TControl* c, int x, int y) {
-            TPoint s = c->ClientToScreen(TPoint(x, y));
-            SetCursorPos(s.X, s.Y);
-            HWND cap = GetCapture();
-            POINT p = s;
-            ScreenToClient(cap, &p);
-            SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-        };
         SendMouse(tool, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
         ASSERT_TRUE(tool->Dragging());
-        moveTo(inner, 30, 40);
-        moveTo(inner, 31, 40);
+        DragMoveTo(inner, 30, 40);
+        DragMoveTo(inner, 31, 40);
         SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
         Mouse->DragImmediate = saved;
 
