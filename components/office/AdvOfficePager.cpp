@@ -1511,15 +1511,12 @@ void TAdvOfficePager::LoadFromFile(const String& FileName) {
 
 void TAdvOfficePager::TabKeyDown(uint16_t Key) {
     switch (Key) {
-    case VK_TAB: {
-        if (TWinControl* p = GetParent()) {
-            std::vector<TWinControl*> list;
-            p->GetTabOrderList(list);
-            auto it = std::find(list.begin(), list.end(), this);
-            if (it != list.end() && ++it != list.end() && (*it)->CanFocus()) (*it)->SetFocus();
-        }
+    case VK_TAB:
+        // The parent's next tab stop that can take the focus, past the end
+        // round to the first, as the dialog keys walk them.
+        if (TWinControl* p = GetParent())
+            if (TWinControl* next = p->FindNextControl(this, true, true, false)) next->SetFocus();
         return;
-    }
     case VK_ESCAPE: HideTabShortCutHints(); return;
     case VK_LEFT:
     case VK_UP:

@@ -1332,6 +1332,39 @@ TEST_F(PagerTest, ArrowKeysAndAcceleratorsStepThroughTheTabs) {
     EXPECT_EQ(Pager->GetActivePageIndex(), 0);
 }
 
+// Tab on the pager focuses the parent's next tab stop that can take the
+// focus: a control that is no tab stop, or cannot take the focus, is passed
+// over, and past the last one the walk starts again at the first.
+TEST_F(PagerTest, TabFocusesTheNextTabStopRoundTheParent) {
+    AddPages(1);
+    auto make = [&](const wchar_t* Name, bool TabStop) {
+        auto* e = Create<TEdit>(Form.Form);
+        e->SetName(Name);
+        e->SetParent(Form.Form);
+        e->SetBounds(0, 210, 50, 20);
+        e->SetTabStop(TabStop);
+        return e;
+    };
+    TEdit* first = make(L"First", true);
+    Pager->SetTabOrder(1);
+    TEdit* noStop = make(L"NoStop", false);
+    TEdit* disabled = make(L"Disabled", true);
+    disabled->SetEnabled(false);
+    TEdit* next = make(L"Next", true);
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+    SendMessageW(Pager->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(GetFocus(), next->GetHandle());
+    next->SetTabOrder(0);
+    first->SetTabOrder(0);  // First, Next, the pager, NoStop, Disabled
+    ASSERT_EQ(Pager->GetTabOrder(), 2);
+    ASSERT_EQ(noStop->GetTabOrder(), 3);
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+    SendMessageW(Pager->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(GetFocus(), first->GetHandle()) << "round to the first";
+}
+
 TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     AddPages(3);
     Page(1)->SetTabVisible(false);
