@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "AdvColorMath.h"
 #include "Forms.h"
@@ -212,28 +211,9 @@ void TRegMonitorThread::StartWatch() {
     Arm();
 }
 
-namespace {
-
-// The watch threads waiting in a send of the change for its handling.
-std::mutex sendingLock;
-std::vector<const TRegMonitorThread*> sendingThreads;
-
-bool IsSending(const TRegMonitorThread* Thread) {
-    std::lock_guard<std::mutex> lock(sendingLock);
-    return std::find(sendingThreads.begin(), sendingThreads.end(), Thread) != sendingThreads.end();
-}
-
-}  // namespace
-
 void TRegMonitorThread::SendChange(HWND Wnd, const String& Key, HKEY Root) {
-    {
-        std::lock_guard<std::mutex> lock(sendingLock);
-        sendingThreads.push_back(this);
-    }
-    TScopeExit sent([this] {
-        std::lock_guard<std::mutex> lock(sendingLock);
-        std::erase(sendingThreads, this);
-    });
+    FSending = true;
+    TScopeExit sent([this] { FSending = false; });
     SendMessageW(Wnd, WM_REGMONITORCHANGE, reinterpret_cast<WPARAM>(Root), reinterpret_cast<LPARAM>(Key.c_str()));
 }
 
@@ -320,7 +300,7 @@ TThemeNotifier::~TThemeNotifier() {
         // freeing the notifier or its form): the thread waits for that
         // handling to return while this waits for the thread. Answering the
         // message now lets the thread go on to its end.
-        if (IsSending(RegMonitorThread) && InSendMessage()) ReplyMessage(0);
+        if (RegMonitorThread->Sending() && InSendMessage()) ReplyMessage(0);
         delete RegMonitorThread;  // waits, handling what the thread sends meanwhile
         RegMonitorThread = nullptr;
     }

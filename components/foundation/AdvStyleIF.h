@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -215,6 +216,8 @@ public:
     // Adds Value unless it is there already.
     void AddWindow(HWND Value);
     void RemoveWindow(HWND Value);
+    // True while the thread waits in a send of a change for its handling.
+    bool Sending() const { return FSending; }
 
 protected:
     void Execute() override;
@@ -233,6 +236,7 @@ private:
     HWND FWnd = nullptr;
     THandleList* FWinList;
     TCriticalSection FWinListLock;
+    std::atomic<bool> FSending{false};
 };
 
 // The notifier's hidden window: fires OnOfficeThemeChange on
