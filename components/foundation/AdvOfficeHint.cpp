@@ -267,7 +267,9 @@ TAdvOfficeHint* TAdvOfficeHintWindow::FindOfficeHint() {
 void TAdvOfficeHintWindow::CreateParams(TCreateParams& Params) {
     THintWindow::CreateParams(Params);
     Params.Style &= ~DWORD(WS_BORDER);
-    if (CheckWin32Version(5, 1)) Params.WindowClass.style |= CS_DROPSHADOW;
+    const TWindowsVersionInfo& system = GetWindowsVersionInfo();
+    if (system.PlatformId == VER_PLATFORM_WIN32_NT && system.AtLeast(5, 1))
+        Params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 void TAdvOfficeHintWindow::WndProc(TMessage& Message) {
