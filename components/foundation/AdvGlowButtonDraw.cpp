@@ -1175,8 +1175,8 @@ void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan
             Canvas->Draw(GX, GY, F.Glyph);
         }
     } else if (P.HasPicture) {
-        // A picture whose memory cannot be had is skipped: the rest of the
-        // face still paints.
+        // A picture whose memory cannot be had raises out of the paint
+        // ("Could not allocate memory for image"); the next paint tries again.
         if (P.Forced)
             DrawPictureStretched(&G, Canvas, forced, F.Picture);
         else if (!P.HasCaption && F.Icon && !F.Icon->GetEmpty())

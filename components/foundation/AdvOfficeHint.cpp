@@ -177,7 +177,9 @@ void TAdvOfficeHint::AppShowHint(String& HintStr, bool& CanShow, THintInfo& Hint
     if (Supports<IOfficeHintProvider>(FHintControl, &provider)) {
         TPoint pos = HintInfo.CursorPos;
         provider->GetHintInfoAt(pos, source);
-        if (source) FUseOfficeHint = FIsOfficeHint = true;
+        // A provider's control shows office hints, even where it gives none
+        // at the cursor (its plain text is then the hint).
+        FUseOfficeHint = FIsOfficeHint = true;
     } else if (PublishesOfficeHint(FHintControl)) {
         source = dynamic_cast<TAdvHintInfo*>(GetObjectProp(FHintControl, L"OfficeHint"));
         if (source) FUseOfficeHint = FIsOfficeHint = true;
@@ -265,7 +267,9 @@ TAdvOfficeHint* TAdvOfficeHintWindow::FindOfficeHint() {
 void TAdvOfficeHintWindow::CreateParams(TCreateParams& Params) {
     THintWindow::CreateParams(Params);
     Params.Style &= ~DWORD(WS_BORDER);
-    Params.WindowClass.style |= CS_DROPSHADOW;
+    const TWindowsVersionInfo& system = GetWindowsVersionInfo();
+    if (system.PlatformId == VER_PLATFORM_WIN32_NT && system.AtLeast(5, 1))
+        Params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 void TAdvOfficeHintWindow::WndProc(TMessage& Message) {

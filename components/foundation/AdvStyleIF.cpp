@@ -66,14 +66,17 @@ uint32_t GetFileVersionMS(const String& FileName) {
     return info->dwFileVersionMS;
 }
 
-bool IsComCtl6OrLater() {
-    // The loaded COMCTL32 does not change while the process runs; reading its
-    // version resource each time cost every themed paint and style change.
-    static const bool result = (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
-    return result;
-}
+bool IsComCtl6OrLater() { return (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
 
-bool IsWinXPOrLater() { return CheckWin32Version(5, 1); }
+bool IsWinXPOrLater() {
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&vi)) return false;
+#pragma GCC diagnostic pop
+    return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion != 0);
+}
 
 String VersionNumberText(uint32_t Nr) {
     return std::to_wstring(Nr >> 24) + L"." + std::to_wstring((Nr >> 16) & 0xFF) + L"." +

@@ -237,8 +237,12 @@ void THTMLPicture::Assign(TPersistent* Source) {
     FFrameCount = -1;
     FNextCount = -1;
     FTimerCount = -1;
-    // Back to the first frame without decoding the bytes about to be replaced.
+    // Back to the first frame as the Frame property goes there, telling of
+    // it while there are bytes. Those bytes are about to be replaced and are
+    // not decoded again: a picture emptied by the assignment would still
+    // measure them, and bytes that never decoded would stop it.
     FFrame = 1;
+    if (HasBytes() && OnFrameChange) OnFrameChange(this);
     if (!Source) {
         FDatastream->Clear();
         return;
@@ -255,8 +259,6 @@ void THTMLPicture::Assign(TPersistent* Source) {
             LoadPicture();
         }
         Changed(this);
-        // The shown frame was set, as by the Frame property.
-        if (HasBytes() && OnFrameChange) OnFrameChange(this);
     } else if (auto* pic = dynamic_cast<TPicture*>(Source)) {
         if (TGraphic* g = pic->GetGraphic()) {
             TMemoryStream ms;

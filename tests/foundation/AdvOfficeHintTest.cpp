@@ -57,7 +57,8 @@ public:
         FRightHalf.SetTitle(L"Right half");
     }
     void GetHintInfoAt(TPoint& CursorPos, TAdvHintInfo*& HintInfo) override {
-        HintInfo = CursorPos.X < GetWidth() / 2 ? &FLeftHalf : &FRightHalf;
+        // Past its right edge it has no office hint to give.
+        HintInfo = CursorPos.X >= GetWidth() ? nullptr : CursorPos.X < GetWidth() / 2 ? &FLeftHalf : &FRightHalf;
     }
 
 private:
@@ -403,6 +404,18 @@ TEST(AdvOfficeHint, AsksAHintProviderForTheHintAtTheCursor) {
         EXPECT_TRUE(f.Hint->GetUseOfficeHint());
         EXPECT_EQ(f.Hint->GetHintInfo()->GetTitle(), x < 50 ? L"Left half" : L"Right half");
     }
+    // Where the provider gives none, its plain text is the hint, and the
+    // control still counts as one showing office hints.
+    String s = L"Plain";
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = split;
+    info.CursorPos = TPoint(150, 5);
+    f.Hint->AppShowHint(s, canShow, info);
+    EXPECT_TRUE(f.Hint->GetIsOfficeHint());
+    EXPECT_FALSE(f.Hint->GetUseOfficeHint());
+    EXPECT_EQ(f.Hint->GetHintInfo()->GetTitle(), L"");
+    EXPECT_EQ(f.Hint->GetHintInfo()->GetNotes()->GetText(), L"Plain\r\n");
 }
 
 TEST(AdvOfficeHintWindow, SizesThePlainLayoutToItsText) {

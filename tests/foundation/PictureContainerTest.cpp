@@ -2,6 +2,7 @@
 // cache of pictures loaded by URL and the container of named pictures.
 #include "PictureContainer.h"
 #include "PictureTestImages.h"
+#include "SysUtils.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -283,18 +284,50 @@ TEST(PictureContainer, FindsPicturesByNameIgnoringCase) {
 
 }  // namespace
 
-TEST(HTMLPicture, AssigningAnotherPictureTellsOfTheFrameChange) {
-    THTMLPicture source, pic;
+// Assigning goes back to the first frame as the Frame property does: a
+// picture that holds bytes tells of it before anything else changes; the
+// frame of an HTML picture assigned from is copied without a word.
+TEST(HTMLPicture, AssignTellsOfTheFirstFrameOnlyWhileItHoldsBytes) {
+    struct Log : TObject {
+        THTMLPicture* Pic = nullptr;
+        String Events;
+        void FrameChanged(TObject*) { Events += L"F" + IntToStr(Pic->GetFrame()); }
+        void Changed(TObject*) { Events += L"C"; }
+    };
+    THTMLPicture source;
     Load(source, kThreeFrames);
     source.SetFrame(2);
-    FrameLog log;
-    pic.OnFrameChange = MakeEvent(&log, &FrameLog::FrameChanged);
-    pic.Assign(&source);
-    EXPECT_EQ(log.Changes, 1);
-    EXPECT_EQ(pic.GetFrame(), 2);
-    EXPECT_EQ(DrawnCentre(pic), clBlue);
-    pic.Assign(nullptr);  // nothing shown, no frame to tell of
-    EXPECT_EQ(log.Changes, 1);
+    const struct Row {
+        const char* Name;
+        bool HeldBytes;
+        bool FromNone;
+        const wchar_t* Events;
+        int32_t Width;  // after the assignment
+    } rows[] = {
+        {"empty, from a picture", false, false, L"C", 8},
+        {"holding bytes, from a picture", true, false, L"F1C", 8},
+        {"holding bytes, from none", true, true, L"F1", 0},
+        {"empty, from none", false, true, L"", 0},
+    };
+    for (const Row& row : rows) {
+        THTMLPicture pic;
+        if (row.HeldBytes) {
+            Load(pic, kThreeFrames);
+            pic.SetFrame(3);
+        }
+        Log log;
+        log.Pic = &pic;
+        pic.OnFrameChange = MakeEvent(&log, &Log::FrameChanged);
+        pic.OnChange = MakeEvent(&log, &Log::Changed);
+        pic.Assign(row.FromNone ? nullptr : &source);
+        EXPECT_EQ(log.Events, row.Events) << row.Name;
+        EXPECT_EQ(pic.GetWidth(), row.Width) << row.Name;
+        EXPECT_EQ(pic.GetEmpty(), row.FromNone) << row.Name;
+        if (!row.FromNone) {
+            EXPECT_EQ(pic.GetFrame(), 2) << row.Name;
+            EXPECT_EQ(DrawnCentre(pic), clBlue) << row.Name;
+        }
+    }
 }
 
 // A file cut anywhere inside its last frame record: frames are counted and
