@@ -416,6 +416,10 @@ const wchar_t* const kStyleForm =
 
 TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
     RegisterOfficeClasses();
+    // The ribbon's styles turn the process-wide scenic switch on and off, the
+    // last one on: the tests after this one find it as it was.
+    const bool wasScenic = Win7ScenicRibbonFlag();
+    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(wasScenic); });
     auto* form = Create<TAdvToolBarForm>(nullptr, 0);
     TScopeExit freeForm([&] { Free(form); });
     ReadComponentText(kStyleForm, form);
