@@ -1171,7 +1171,7 @@ TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
     ps->Items(8)->SetImageIndexes(1, 2);
     ps->Items(9)->SetAnimationImages(images);
     ps->Items(12)->SetButton(true);
-    bar->GetTimer()->GetOnTimer()(bar->GetTimer());
+    SendMessage(bar->GetHandle(), WM_TIMER, bar->GetTimerID(), 0);
     PumpPending();
     String path = SaveControlPng(Shown->Form, L"Panels");
     EXPECT_FALSE(path.empty());
