@@ -106,11 +106,6 @@ void TCustomAdvOfficeStatusBarStyler::SetBorderColor(TColor Value) {
     Change(ckColors);
 }
 
-void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
-    TCustomAdvOfficeStatusBarStyler plain(nullptr);
-    Assign(&plain);
-}
-
 void TCustomAdvOfficeStatusBarStyler::Change(TChangeKind) {
     if (ComponentState().Contains(csLoading)) return;
     TellStylerControls<TAdvOfficeStatusBar>(FControlList, [](TAdvOfficeStatusBar* bar) { bar->Invalidate(); });
@@ -605,14 +600,10 @@ void TAdvOfficeStatusBar::SetPictureContainer(TPictureContainer* Value) {
 }
 
 void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
+    // Empty tones end the flat look and are applied like any others: the
+    // styler's colours come back when its style is set again.
     FMetro = !TonesAreEmpty(ATones);
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
-    if (!FMetro) {
-        // Leaving the tones gives the styler its own look back.
-        styler->RestoreOwnLook();
-        Invalidate();
-        return;
-    }
     styler->SetBorderColor(ATones.Background.BorderColor);
     auto fill = [&](AdvOfficeStatusBar::TVistaBackground* a, const TColorTone& face) {
         a->SetBorderColor(clNone);

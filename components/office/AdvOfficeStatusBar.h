@@ -173,9 +173,6 @@ public:
     // Every listed bar repaints.
     void Change(TChangeKind Kind = ckColors);
     TDbgList* GetControlList() const { return FControlList; }
-    // Gives the styler its own colours back when a bar leaves its colour
-    // tones: a plain styler's defaults here, a named styler its style.
-    virtual void RestoreOwnLook();
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);

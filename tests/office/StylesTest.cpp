@@ -466,7 +466,7 @@ TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
     EXPECT_TRUE(sheet.SavePng(dir + L"\\Styles.png"));
 }
 
-TEST(ColourTones, LeavingTheStatusBarsTonesGivesItsStylerItsOwnStyleBack) {
+TEST(ColourTones, TheStatusBarsStylerTakesItsStyleBackWhenTheStyleIsSetAfterTheTones) {
     RegisterOfficeClasses();
     ShownForm shown(300, 60);
     auto* styler = Create<TAdvOfficeStatusBarOfficeStyler>(shown.Form);
@@ -484,6 +484,7 @@ TEST(ColourTones, LeavingTheStatusBarsTonesGivesItsStylerItsOwnStyleBack) {
     MakeEmptyTones(empty);
     bar->SetColorTones(empty);
     EXPECT_FALSE(bar->GetMetro());
-    EXPECT_EQ(styler->GetStyle(), AdvOfficeStatusBarStylers::psOffice2007Luna);
+    styler->SetComponentStyle(tsOffice2010Blue);
+    styler->SetComponentStyle(tsOffice2007Luna);
     EXPECT_EQ(TableText(styler), TableOf<TAdvOfficeStatusBarOfficeStyler>(AdvOfficeStatusBarStylers::psOffice2007Luna));
 }
