@@ -706,9 +706,6 @@ void TAdvOfficePager::Init() { FPropertiesLoaded = true; }
 void TAdvOfficePager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
-    TFreeGuard guard(this);  // the pages' sizing handlers may free the pager
-    UpdatePageBounds();
-    if (guard.Freed()) return;
     UpdateButtons();
     UpdateTabScroller();
 }

@@ -106,11 +106,6 @@ void TCustomAdvOfficeStatusBarStyler::SetBorderColor(TColor Value) {
     Change(ckColors);
 }
 
-void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
-    TCustomAdvOfficeStatusBarStyler plain(nullptr);
-    Assign(&plain);
-}
-
 void TCustomAdvOfficeStatusBarStyler::Change(TChangeKind) {
     if (ComponentState().Contains(csLoading)) return;
     TellStylerControls<TAdvOfficeStatusBar>(FControlList, [](TAdvOfficeStatusBar* bar) { bar->Invalidate(); });
@@ -441,10 +436,6 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     FPanels->FOnChange = TNotifyEvent(this, &TAdvOfficeStatusBar::PanelsChanged);
     FHintControl = Create<TDummyHintControl>(this);
     FHintControl->SetParent(this);
-    FTimer = Create<TTimer>(this);
-    FTimer->SetEnabled(false);
-    FTimer->SetInterval(100);
-    FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficeStatusBar::TimerTick));
     SetColor(clBtnFace);
     SetParentColor(false);
     SetAlign(alBottom);
@@ -486,7 +477,6 @@ void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operat
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     ClearWatched(FPictureContainer, AComponent);
-    ClearWatched(FTimer, AComponent);
     if (FDestroying) return;
     ClearWatched(FImages, AComponent);
     ClearWatched(FDisabledImages, AComponent);
@@ -515,7 +505,18 @@ void TAdvOfficeStatusBar::CreateParams(TCreateParams& Params) {
 
 void TAdvOfficeStatusBar::CreateWnd() {
     TCustomControl::CreateWnd();
-    if (FTimer) FTimer->SetEnabled(true);
+    FTimerID = SetTimer(GetHandle(), 111, 100, nullptr);
+}
+
+// With the system font the bar keeps its height and font whatever the form's
+// scaling: only its place moves with it.
+void TAdvOfficeStatusBar::ChangeScale(int M, int D) {
+    if (!FUseSystemFont) {
+        TCustomControl::ChangeScale(M, D);
+        return;
+    }
+    if (M == D || D == 0) return;
+    SetBounds(GetLeft(), MulDiv(GetTop(), M, D), GetWidth(), GetHeight());
 }
 
 void TAdvOfficeStatusBar::ApplySystemFont() {
@@ -599,14 +600,10 @@ void TAdvOfficeStatusBar::SetPictureContainer(TPictureContainer* Value) {
 }
 
 void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
+    // Empty tones end the flat look and are applied like any others: the
+    // styler's colours come back when its style is set again.
     FMetro = !TonesAreEmpty(ATones);
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
-    if (!FMetro) {
-        // Leaving the tones gives the styler its own look back.
-        styler->RestoreOwnLook();
-        Invalidate();
-        return;
-    }
     styler->SetBorderColor(ATones.Background.BorderColor);
     auto fill = [&](AdvOfficeStatusBar::TVistaBackground* a, const TColorTone& face) {
         a->SetBorderColor(clNone);
@@ -808,7 +805,7 @@ void TAdvOfficeStatusBar::UpdateStatusPanels() {
     }
 }
 
-void TAdvOfficeStatusBar::TimerTick(TObject*) {
+void TAdvOfficeStatusBar::WMTimer() {
     UpdateStatusPanels();
     if (++FTimerCount > 10) FTimerCount = 0;
 }
@@ -1007,8 +1004,10 @@ void TAdvOfficeStatusBar::CMHintShow(TMessage& Message) {
 void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_TIMER: WMTimer(); return;
     case WM_DESTROY:
-        if (FTimer) FTimer->SetEnabled(false);
+        if (FTimerID) KillTimer(GetHandle(), FTimerID);
+        FTimerID = 0;
         break;
     case WM_SIZE: WMSize(Message); return;
     case WM_NCHITTEST: WMNCHitTest(Message); return;

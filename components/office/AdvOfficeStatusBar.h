@@ -10,7 +10,6 @@
 #include "OfficeEvents.h"
 #include "ImgList.h"
 #include "PictureContainer.h"
-#include "Timers.h"
 
 #include <vector>
 
@@ -174,9 +173,6 @@ public:
     // Every listed bar repaints.
     void Change(TChangeKind Kind = ckColors);
     TDbgList* GetControlList() const { return FControlList; }
-    // Gives the styler its own colours back when a bar leaves its colour
-    // tones: a plain styler's defaults here, a named styler its style.
-    virtual void RestoreOwnLook();
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);
@@ -463,9 +459,9 @@ public:
     virtual bool DoHint();
     virtual bool SizeGripAllowed();
 
-    // The 100 ms timer, owned by the bar and running while its window
-    // exists, and the tick within the 11-tick blink cycle.
-    TTimer* GetTimer() const { return FTimer; }
+    // The 100 ms timer of the bar's window: its id while the window exists
+    // (0 without), and the tick within the 11-tick blink cycle.
+    UINT_PTR GetTimerID() const { return FTimerID; }
     int32_t GetTimerCount() const { return FTimerCount; }
     int32_t GetHotPanelIndex() const { return FHotPanelIndex; }
     int32_t GetDownPanelIndex() const { return FDownPanelIndex; }
@@ -486,6 +482,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void ChangeScale(int M, int D) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -500,7 +497,7 @@ private:
     void ApplySystemFont();
     void DrawFormCorners(TCanvas* Canvas);
     String AnchorAt(int32_t X, int32_t Y);
-    void TimerTick(TObject* Sender);
+    void WMTimer();
     void WMNCHitTest(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CMMouseLeave();
@@ -535,7 +532,7 @@ private:
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
     TCustomAdvOfficeStatusBarStyler* FCurrentStyler = nullptr;
     AdvOfficeStatusBar::TDummyHintControl* FHintControl;
-    TTimer* FTimer = nullptr;
+    UINT_PTR FTimerID = 0;
     int32_t FTimerCount = 0;
     int32_t FMousePanel = -1;
     int32_t FHotPanelIndex = -1;

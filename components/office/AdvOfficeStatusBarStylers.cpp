@@ -180,12 +180,6 @@ void TAdvOfficeStatusBarOfficeStyler::SetStyle(TOfficeStatusBarStyle Value) {
     Change(ckColors);
 }
 
-void TAdvOfficeStatusBarOfficeStyler::RestoreOwnLook() {
-    TOfficeStatusBarStyle style = FOfficeStatusBarStyle;
-    SetStyle(psCustom);
-    SetStyle(style == psCustom ? psOffice2003Blue : style);
-}
-
 T_PUBLISHED(TAdvOfficeStatusBarOfficeStyler) {
     P.Unit(L"AdvOfficeStatusBarStylers");
     P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(psOffice2003Blue);

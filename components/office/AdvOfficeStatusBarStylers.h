@@ -45,8 +45,6 @@ public:
     void AdaptToOfficeTheme();
     // The library-wide style selects the style of the same ordinal.
     void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficeStatusBarStyle>(AStyle)); }
-    // The style taken anew (psCustom becomes Office 2003 blue).
-    void RestoreOwnLook() override;
 
     AdvOfficeStatusBarStylers::TNotifierWindow* GetNotifierWindow() const {
         return static_cast<AdvOfficeStatusBarStylers::TNotifierWindow*>(FTheme.Window());

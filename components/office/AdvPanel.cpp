@@ -664,21 +664,20 @@ void TCustomAdvPanel::Assign(TPersistent* Source) {
 void TCustomAdvPanel::Loaded() {
     TCustomPanel::Loaded();
     TFreeGuard guard(this);  // the stored place and size run the panel's handlers
-    // Collapsed as the form describes it, not by the stored place: a collapse
-    // from the store has hidden the children already.
-    const bool readCollapsed = FCollaps;
+    // Read collapsed, the panel hid nothing (a collapse while it is read sets
+    // only the flag): the children hidden by design are listed as a collapse
+    // lists them, so that an expansion, the stored place's included, leaves
+    // them hidden.
+    if (FCollaps && FAutoHideChildren && FHideList.empty())
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (!GetControl(i)->GetVisible()) FHideList.push_back(GetControl(i));
     if (FPosition->GetSave()) LoadPosition();
     if (guard.Freed()) return;
-    // Where the panel lies on the screen matters only once it can be dragged
-    // (a move reads it afresh); asking now would make the windows of the
-    // whole form being read, long before it shows.
-    if (HandleAllocated()) FTopLeft = ClientToScreen(TPoint(0, 0));
+    FTopLeft = ClientToScreen(TPoint(0, 0));  // makes the windows, whose sizing runs handlers
+    if (guard.Freed()) return;
     FWidthHeight = TPoint(GetWidth(), GetHeight());
     FOldCursor = GetCursor();
     FOldColor = GetColor();
-    // Read collapsed, the children were never hidden: hide them as a
-    // collapse would, so the expansion shows only those shown by design.
-    if (readCollapsed && FCollaps && FAutoHideChildren && FHideList.empty()) ShowChildren(false);
     if (FStyler) ApplySettings(FStyler->GetSettings());
 }
 

@@ -951,8 +951,10 @@ void TAdvPreviewMenuPanel::ShowSubMenuPopup(int Index) {
 
 TRect TAdvPreviewMenuPanel::GetPopupOverlapRect(TPopupMenu* Menu, TPoint& P) {
     int w = 0;
-    TMenuItem* widest = nullptr;
     TMenuItem* items = Menu->GetItems();
+    // The first of the widest texts; the first item when none has a width,
+    // so that an owner-measured item is still asked.
+    TMenuItem* widest = items->GetCount() > 0 ? items->GetItem(0) : nullptr;
     TTextMeasure measure(GetCanvas()->GetFont());
     for (int i = 0; i < items->GetCount(); ++i) {
         TMenuItem* it = items->GetItem(i);

@@ -503,6 +503,25 @@ protected:
     TAdvOfficePager* Pager = nullptr;
 };
 
+// Counts the asks for a size.
+struct TCountsSizing : TObject {
+    void CanResize(TObject*, int&, int&, bool&) { ++Asked; }
+    int Asked = 0;
+};
+
+// Loaded, the pager places its pages once, through its alignment: a page
+// held smaller than the page area by its constraints is sized once.
+TEST_F(PagerTest, LoadedPlacesThePagesOnce) {
+    AddPages(2);
+    Page(0)->GetConstraints()->SetMaxHeight(50);
+    ASSERT_EQ(Page(0)->GetHeight(), 50);
+    TCountsSizing sizing;
+    Page(0)->OnCanResize = TCanResizeEvent(&sizing, &TCountsSizing::CanResize);
+    Pager->Loaded();
+    EXPECT_EQ(sizing.Asked, 1);
+    Page(0)->OnCanResize = nullptr;
+}
+
 TEST_F(PagerTest, FixedWidthTabsLieOnEverySide) {
     AddPages(2);
     struct Case {

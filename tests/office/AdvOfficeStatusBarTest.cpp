@@ -389,8 +389,7 @@ protected:
     }
     // What the bar's timer does on each tick, without waiting for it.
     void Tick(int N = 1) {
-        TTimer* timer = Bar->GetTimer();
-        for (int i = 0; i < N; ++i) timer->GetOnTimer()(timer);
+        for (int i = 0; i < N; ++i) SendMessage(Bar->GetHandle(), WM_TIMER, Bar->GetTimerID(), 0);
     }
     bool HasUpdate() {
         RECT r;
@@ -436,21 +435,29 @@ TEST_F(StatusBarTest, PanelsLieByTheirHitAndPaintRectangles) {
     EXPECT_EQ(Bar->GetPanel(713), -1);
 }
 
-// The bar's window may carry other timers (set by whoever holds its
-// handle): only its own moves the cycle on, and that one runs by itself.
-TEST_F(StatusBarTest, OnlyItsOwnTimerMovesTheBarsCycleOn) {
+// The cycle runs on a timer of the bar's own window, made with the window
+// and gone with it; every timer message of the window moves the cycle on.
+TEST_F(StatusBarTest, TheBarsWindowTimerMovesTheCycleOn) {
+    ASSERT_EQ(Bar->GetTimerID(), 111u);
     int32_t count = Bar->GetTimerCount();
-    for (WPARAM id : {WPARAM(1), WPARAM(111), WPARAM(4242)}) SendMessage(Bar->GetHandle(), WM_TIMER, id, 0);
-    EXPECT_EQ(Bar->GetTimerCount(), count);
     EXPECT_TRUE(PumpAppUntil([&] { return Bar->GetTimerCount() != count; }, 3000));
+    ASSERT_TRUE(KillTimer(Bar->GetHandle(), 111)) << "no timer 111 on the bar's window";
+    PumpPending();
+    count = Bar->GetTimerCount();
+    for (WPARAM id : {WPARAM(1), WPARAM(111), WPARAM(4242)}) SendMessage(Bar->GetHandle(), WM_TIMER, id, 0);
+    EXPECT_EQ(Bar->GetTimerCount(), (count + 3) % 11);
+    // A window made again gets its timer again.
+    Bar->SetSizeGrip(false);
+    Bar->HandleNeeded();
+    EXPECT_EQ(Bar->GetTimerID(), 111u);
+    EXPECT_TRUE(KillTimer(Bar->GetHandle(), 111));
 }
 
 TEST_F(StatusBarTest, TheTimerKeepsClockKeyBlinkAndAnimationPanelsCurrent) {
-    ASSERT_NE(Bar->GetTimer(), nullptr);
-    EXPECT_TRUE(Bar->GetTimer()->GetEnabled());
+    ASSERT_NE(Bar->GetTimerID(), 0u);
     // From here only the test's ticks move the cycle on: the real timer may
     // already have ticked while the form was shown, on a slow machine.
-    Bar->GetTimer()->SetEnabled(false);
+    KillTimer(Bar->GetHandle(), Bar->GetTimerID());
     const int32_t start = Bar->GetTimerCount();
     ASSERT_GE(start, 0);
     ASSERT_LE(start, 10);
@@ -951,6 +958,41 @@ TEST_F(StatusBarTest, TheSizeGripSizesTheForm) {
     Bar->SetSizeGrip(false);
     hit = SendMessage(Bar->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(grip.X, grip.Y));
     EXPECT_NE(hit, HTBOTTOMRIGHT);
+}
+
+// A bar whose scaling the test can ask for, as a form scaled to another
+// screen density does.
+class TScaledStatusBar : public TAdvOfficeStatusBar {
+    T_CLASS(TScaledStatusBar, TAdvOfficeStatusBar)
+public:
+    using TAdvOfficeStatusBar::TAdvOfficeStatusBar;
+    using TAdvOfficeStatusBar::ChangeScale;
+};
+
+// With the system font the bar's height and font stay as the system gives
+// them and only its top follows the scaling; with a font of its own it
+// scales whole.
+TEST(StatusBarScaling, TheSystemFontKeepsAllButTheTop) {
+    RegisterOfficeClasses();
+    struct Case {
+        bool SystemFont;
+        TRect Bounds;
+        bool FontScaled;
+    } cases[] = {
+        {true, TRect(10, 40, 10 + 300, 40 + 19), false},
+        {false, TRect(20, 40, 20 + 600, 40 + 38), true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TScaledStatusBar> bar(Create<TScaledStatusBar>(nullptr));
+        bar->SetAlign(alNone);
+        bar->SetUseSystemFont(c.SystemFont);
+        if (!c.SystemFont) bar->GetFont()->SetSize(9);
+        bar->SetBounds(10, 20, 300, 19);
+        const int32_t size = bar->GetFont()->GetSize();
+        bar->ChangeScale(2, 1);
+        EXPECT_EQ(bar->GetBoundsRect(), c.Bounds) << c.SystemFont;
+        EXPECT_EQ(bar->GetFont()->GetSize(), c.FontScaled ? 2 * size : size) << c.SystemFont;
+    }
 }
 
 }  // namespace

@@ -785,53 +785,76 @@ TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
     delete group;
 }
 
+// Read collapsed, a panel sets only its flag: its children stay as read
+// until it is expanded, and those hidden by design stay hidden then, also
+// when the stored place expands it while it is read.
 TEST_F(PanelTest, APanelReadCollapsedKeepsChildrenHiddenByDesignWhenExpanded) {
     RegisterComponentClass<TPanel>();
-    TForm* form = Create<TForm>(nullptr, 0);
-    TScopeExit freeForm([&] { delete form; });
-    ReadComponentText(L"object ReadForm: TForm\n"
-                      L"  Width = 400\n"
-                      L"  Height = 300\n"
-                      L"  object Steps: TAdvPanel\n"
-                      L"    Left = 10\n"
-                      L"    Top = 10\n"
-                      L"    Width = 200\n"
-                      L"    Height = 18\n"
-                      L"    Collaps = True\n"
-                      L"    CollapsDelay = 0\n"
-                      L"    Caption.Visible = True\n"
-                      L"    FullHeight = 150\n"
-                      L"    object Shown: TPanel\n"
-                      L"      Left = 10\n"
-                      L"      Top = 40\n"
-                      L"      Width = 50\n"
-                      L"      Height = 20\n"
-                      L"    end\n"
-                      L"    object Hidden: TPanel\n"
-                      L"      Left = 10\n"
-                      L"      Top = 70\n"
-                      L"      Width = 50\n"
-                      L"      Height = 20\n"
-                      L"      Visible = False\n"
-                      L"    end\n"
-                      L"  end\n"
-                      L"end\n",
-                      form);
-    auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
-    auto* shown = dynamic_cast<TControl*>(form->FindComponent(L"Shown"));
-    auto* hidden = dynamic_cast<TControl*>(form->FindComponent(L"Hidden"));
-    ASSERT_TRUE(panel && shown && hidden);
-    ASSERT_TRUE(panel->GetCollaps());
-    EXPECT_FALSE(shown->GetVisible()) << "a collapsed panel hides its children";
-    panel->SetCollaps(false);
-    EXPECT_EQ(panel->GetHeight(), 150);
-    EXPECT_TRUE(shown->GetVisible());
-    EXPECT_FALSE(hidden->GetVisible()) << "invisible by design stays invisible";
-    // A run-time collapse and expansion agree.
-    panel->SetCollaps(true);
-    panel->SetCollaps(false);
-    EXPECT_TRUE(shown->GetVisible());
-    EXPECT_FALSE(hidden->GetVisible());
+    TempDir dir;
+    const String ini = dir.File(L"panels.ini");
+    {
+        TIniFile store(ini);
+        store.WriteInteger(L"Steps", L"Collaps", 0);
+        store.WriteInteger(L"Steps", L"FullHeight", 150);
+    }
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "expanded by the stored place" : "expanded afterwards");
+        TForm* form = Create<TForm>(nullptr, 0);
+        TScopeExit freeForm([&] { delete form; });
+        const String position = stored ? L"    Position.Save = True\n"
+                                         L"    Position.Location = clInifile\n"
+                                         L"    Position.Key = '" + ini + L"'\n"
+                                         L"    Position.Section = 'Steps'\n"
+                                       : L"";
+        ReadComponentText(L"object ReadForm: TForm\n"
+                          L"  Width = 400\n"
+                          L"  Height = 300\n"
+                          L"  object Steps: TAdvPanel\n"
+                          L"    Left = 10\n"
+                          L"    Top = 10\n"
+                          L"    Width = 200\n"
+                          L"    Height = 18\n"
+                          L"    Collaps = True\n"
+                          L"    CollapsDelay = 0\n"
+                          L"    Caption.Visible = True\n" +
+                              position +
+                              L"    FullHeight = 150\n"
+                              L"    object Shown: TPanel\n"
+                              L"      Left = 10\n"
+                              L"      Top = 40\n"
+                              L"      Width = 50\n"
+                              L"      Height = 20\n"
+                              L"    end\n"
+                              L"    object Hidden: TPanel\n"
+                              L"      Left = 10\n"
+                              L"      Top = 70\n"
+                              L"      Width = 50\n"
+                              L"      Height = 20\n"
+                              L"      Visible = False\n"
+                              L"    end\n"
+                              L"  end\n"
+                              L"end\n",
+                          form);
+        auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+        auto* shown = dynamic_cast<TControl*>(form->FindComponent(L"Shown"));
+        auto* hidden = dynamic_cast<TControl*>(form->FindComponent(L"Hidden"));
+        ASSERT_TRUE(panel && shown && hidden);
+        if (!stored) {
+            ASSERT_TRUE(panel->GetCollaps());
+            EXPECT_TRUE(shown->GetVisible()) << "a panel collapsed while read hides nothing";
+            panel->SetCollaps(false);
+        }
+        ASSERT_FALSE(panel->GetCollaps());
+        EXPECT_EQ(panel->GetHeight(), 150);
+        EXPECT_TRUE(shown->GetVisible());
+        EXPECT_FALSE(hidden->GetVisible()) << "invisible by design stays invisible";
+        // A run-time collapse and expansion agree.
+        panel->SetCollaps(true);
+        EXPECT_FALSE(shown->GetVisible());
+        panel->SetCollaps(false);
+        EXPECT_TRUE(shown->GetVisible());
+        EXPECT_FALSE(hidden->GetVisible());
+    }
 }
 
 // Stored expanded, restored collapsed from its saved place: expanded again,
@@ -878,6 +901,28 @@ TEST_F(PanelTest, APanelRestoredCollapsedShowsItsControlsWhenExpanded) {
     panel->SetCollaps(false);
     EXPECT_EQ(panel->GetHeight(), 150);
     EXPECT_TRUE(shown->GetVisible());
+}
+
+// Read, a panel takes where its client area lies on the screen, which asks
+// for its window (and its form's) there and then.
+TEST_F(PanelTest, APanelReadTakesItsScreenPlaceWithItsWindow) {
+    TForm* form = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { delete form; });
+    ReadComponentText(L"object ReadForm: TForm\n"
+                      L"  Width = 400\n"
+                      L"  Height = 300\n"
+                      L"  object Steps: TAdvPanel\n"
+                      L"    Left = 10\n"
+                      L"    Top = 10\n"
+                      L"    Width = 200\n"
+                      L"    Height = 150\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->HandleAllocated());
+    EXPECT_TRUE(form->HandleAllocated());
 }
 
 TEST_F(PanelTest, StoredPositionsOutsideWhatAWindowCanShowReadAsTheirDefaults) {
@@ -1171,7 +1216,7 @@ TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
     ps->Items(8)->SetImageIndexes(1, 2);
     ps->Items(9)->SetAnimationImages(images);
     ps->Items(12)->SetButton(true);
-    bar->GetTimer()->GetOnTimer()(bar->GetTimer());
+    SendMessage(bar->GetHandle(), WM_TIMER, bar->GetTimerID(), 0);
     PumpPending();
     String path = SaveControlPng(Shown->Form, L"Panels");
     EXPECT_FALSE(path.empty());

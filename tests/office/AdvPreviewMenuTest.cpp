@@ -947,6 +947,42 @@ TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMen
     PopupPanel = nullptr;
 }
 
+// Measures its menu item as wide as asked.
+struct TWideMeasure : TObject {
+    void Measure(TObject*, TCanvas*, int& Width, int&) {
+        ++Asked;
+        Width = 300;
+    }
+    int Asked = 0;
+};
+
+// A pop-up near the monitor's right edge moves left by the width its items
+// measure, and an item the owner measures is asked even when no text of the
+// pop-up has a width.
+TEST_F(PreviewMenuTest, APopupNearTheRightEdgeMovesLeftByItsMeasuredWidth) {
+    BuildCuebenchMenu();
+    TAdvPreviewMenuPanel* p = Show();
+    auto* popup = Create<TPopupMenu>(Owner);
+    auto* mi = Create<TMenuItem>(Owner);
+    popup->GetItems()->Add(mi);
+    TWideMeasure wide;
+    mi->OnMeasureItem = TMenuMeasureItemEvent(&wide, &TWideMeasure::Measure);
+    TMonitor* mon = Screen->MonitorFromPoint(TPoint(0, 0), mdNearest);
+    ASSERT_NE(mon, nullptr);
+    const int right = mon->GetLeft() + mon->GetWidth();
+    TPoint at(right - 100, 200);
+    TRect r = p->GetPopupOverlapRect(popup, at);
+    EXPECT_EQ(wide.Asked, 1);
+    EXPECT_EQ(at.X, right - 300 - 22);
+    const TPoint c = p->ScreenToClient(TPoint(right - 300 - 22, 200));
+    EXPECT_EQ(r, TRect(c.X, c.Y, c.X + 300, c.Y + GetSystemMetrics(SM_CYMENU) + 18));
+    // Room enough: the point stays and there is no overlap.
+    at = TPoint(right - 400, 200);
+    EXPECT_EQ(p->GetPopupOverlapRect(popup, at), TRect(-1, -1, -1, -1));
+    EXPECT_EQ(at.X, right - 400);
+    Menu->HideMenu();
+}
+
 TEST_F(PreviewMenuTest, AHandlerMayFreeTheMenuAndItsWindow) {
     BuildCuebenchMenu();
     Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::FreeEverything);
