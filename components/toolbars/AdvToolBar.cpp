@@ -107,11 +107,13 @@ void TAdvCustomToolBar::Loaded() {
     for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
     if (guard.Freed()) return;
-    if (dynamic_cast<IAdvToolBarPage*>(FParent)) {
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) {
         // The pager's styler may have been set after the group was read.
         SetParentStyler(FParentStyler);
         if (guard.Freed()) return;
-        if (!ComponentState().Contains(csDesigning)) UpdateButtonRows();
+        // Key tips are placed by rows only in a ribbon: a page of a pager or
+        // of its floating ribbon.
+        if (!ComponentState().Contains(csDesigning) && page->PageHostedByPager()) UpdateButtonRows();
         if (guard.Freed()) return;
     }
     // A designer's copy of an internal styler, the toolbar's own or its last

@@ -27,6 +27,7 @@ class TAdvQuickAccessToolBar;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class ICompactGroupHost;
+class TSizeStepScope;
 class TAdvDockPanel;
 class TFloatingWindow;
 
@@ -1255,6 +1256,9 @@ private:
     // Lists a child without the public operation's checks (an item binding
     // itself to the toolbar).
     friend class TAdvCustomToolBarControl;
+    // A size step of a ribbon group holds the group's own layout and reads
+    // its sequence list (AdvToolBarCompact).
+    friend class TSizeStepScope;
     void ListControl(TControl* AControl);
     int32_t FloatingRowCount() override { return FFloatingRows; }
     void SetFloatingRowCount(int32_t Rows) override { SetFloatingRows(Rows); }

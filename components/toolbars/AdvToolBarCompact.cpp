@@ -17,16 +17,45 @@ bool StepsAllowed(TAdvCustomToolBar* ToolBar) {
            IsGroupHost(ToolBar->GetParent()) && !GetCompact(ToolBar);
 }
 
-// The visible controls ordered by Left, then Top.
-std::vector<TControl*> SequenceList(TAdvCustomToolBar* ToolBar) {
-    std::vector<TControl*> list;
-    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i)
-        if (TControl* c = ToolBar->GetToolBarControls(i); c && c->GetVisible()) list.push_back(c);
-    std::stable_sort(list.begin(), list.end(), [](TControl* a, TControl* b) {
-        return a->GetLeft() != b->GetLeft() ? a->GetLeft() < b->GetLeft() : a->GetTop() < b->GetTop();
-    });
-    return list;
-}
+}  // namespace
+
+// While a size step measures and sizes the group's buttons, the group holds
+// its own layout (a button the step sizes does not lay the group out on its
+// own) and lists its visible controls by Left, then Top, in its sequence
+// list; the step lays the group out once, after.
+class TSizeStepScope {
+public:
+    explicit TSizeStepScope(TAdvCustomToolBar* ToolBar)
+        : FToolBar(ToolBar), FAlive(ToolBar), FOldPositioning(ToolBar->FInternalControlPositioning),
+          FOldUpdation(ToolBar->FInternalControlUpdation) {
+        ToolBar->FInternalControlPositioning = true;
+        ToolBar->FInternalControlUpdation = true;
+        ToolBar->BuildSequenceList(ToolBar->FSeqControlList, true);
+    }
+    ~TSizeStepScope() {
+        if (FAlive.Freed()) return;
+        FToolBar->FInternalControlPositioning = FOldPositioning;
+        FToolBar->FInternalControlUpdation = FOldUpdation;
+    }
+    TSizeStepScope(const TSizeStepScope&) = delete;
+    TSizeStepScope& operator=(const TSizeStepScope&) = delete;
+
+    std::vector<TControl*> Sequence() const {
+        TDbgList* list = FToolBar->FSeqControlList;
+        std::vector<TControl*> v;
+        v.reserve(static_cast<size_t>(list->Count()));
+        for (int i = 0; i < list->Count(); ++i) v.push_back(static_cast<TControl*>(list->Get(i)));
+        return v;
+    }
+    bool Freed() const { return FAlive.Freed(); }
+
+private:
+    TAdvCustomToolBar* FToolBar;
+    TFreeGuard FAlive;
+    bool FOldPositioning, FOldUpdation;
+};
+
+namespace {
 
 TAdvCustomGlowButton* Sizable(TControl* C) {
     auto* glow = dynamic_cast<TAdvCustomGlowButton*>(C);
@@ -74,8 +103,8 @@ int WidthIn(TControl* C, TButtonSizeState S) { return SizeIn(C, S).cx; }
 
 // Gives each button of a step its new state and the size its own auto-size
 // would give it: the size the step was chosen by, then the group's row rule
-// through the button's size hook. Then the group lays itself out again.
-void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, TButtonSizeState State) {
+// through the button's size hook.
+void ApplyState(const std::vector<TControl*>& Run, TButtonSizeState State) {
     for (TControl* c : Run) {
         auto* b = Sizable(c);
         const TSize size = SizeIn(c, State);
@@ -85,7 +114,6 @@ void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, T
         if (b->FOnSetButtonSize) b->FOnSetButtonSize(b, w, h);
         c->SetBounds(c->GetLeft(), c->GetTop(), w, h);
     }
-    ToolBar->ArrangeControls();
 }
 
 // The run of up to three controls from index I backwards that pass Test,
@@ -108,12 +136,21 @@ int FirstPairFromEnd(const std::vector<TControl*>& Seq, bool (*Test)(TControl*, 
     return -1;
 }
 
-// Runs a size step with the toolbar's own layout held, as the toolbar does
-// while it positions its controls itself.
+// Runs a size step with the toolbar's own layout held; F answers the gain
+// and whether it gave buttons a new state, after which the group lays
+// itself out again with its new sizes.
 template <class F>
 int Step(TAdvCustomToolBar* ToolBar, F f) {
     if (!StepsAllowed(ToolBar)) return 0;
-    return f(SequenceList(ToolBar));
+    bool applied = false;
+    int gain = 0;
+    TFreeGuard alive(ToolBar);
+    {
+        TSizeStepScope scope(ToolBar);
+        gain = f(scope.Sequence(), applied);
+    }
+    if (applied && !alive.Freed()) ToolBar->ArrangeControls();
+    return gain;
 }
 
 }  // namespace
@@ -122,7 +159,7 @@ int Step(TAdvCustomToolBar* ToolBar, F f) {
 // Size steps
 
 int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply) {
-    return Step(ToolBar, [&](const std::vector<TControl*>& seq) {
+    return Step(ToolBar, [&](const std::vector<TControl*>& seq, bool& applied) {
         // Large buttons side by side become one column of label buttons.
         int i = FirstPairFromEnd(seq, CanShrinkFrom, bsLarge);
         if (i > 0) {
@@ -133,7 +170,10 @@ int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Appl
                 newW = std::max(newW, WidthIn(c, bsLabel));
             }
             State = bsLabel;
-            if (Apply) ApplyState(ToolBar, run, bsLabel);
+            if (Apply) {
+                ApplyState(run, bsLabel);
+                applied = true;
+            }
             return std::abs(oldW - newW);
         }
         // A column of label buttons loses its captions.
@@ -146,7 +186,10 @@ int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Appl
                 newW = std::max(newW, WidthIn(c, bsGlyph));
             }
             State = bsGlyph;
-            if (Apply) ApplyState(ToolBar, run, bsGlyph);
+            if (Apply) {
+                ApplyState(run, bsGlyph);
+                applied = true;
+            }
             return std::abs(oldW - newW);
         }
         return 0;
@@ -156,7 +199,7 @@ int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Appl
 int GetShrinkGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return ShrinkButtons(ToolBar, State, false); }
 
 int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply) {
-    return Step(ToolBar, [&](const std::vector<TControl*>& seq) {
+    return Step(ToolBar, [&](const std::vector<TControl*>& seq, bool& applied) {
         int i = FirstPairFromEnd(seq, CanGrowFrom, bsGlyph);
         if (i > 0) {
             auto run = RunFrom(seq, i, true, CanGrowFrom, bsGlyph);
@@ -166,7 +209,10 @@ int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply)
                 newW = std::max(newW, WidthIn(c, bsLabel));
             }
             State = bsLabel;
-            if (Apply) ApplyState(ToolBar, run, bsLabel);
+            if (Apply) {
+                ApplyState(run, bsLabel);
+                applied = true;
+            }
             return std::abs(newW - oldW);
         }
         i = FirstPairFromEnd(seq, CanGrowFrom, bsLabel);
@@ -178,7 +224,10 @@ int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply)
                 newW += WidthIn(c, bsLarge);
             }
             State = bsLarge;
-            if (Apply) ApplyState(ToolBar, run, bsLarge);
+            if (Apply) {
+                ApplyState(run, bsLarge);
+                applied = true;
+            }
             return std::abs(newW - oldW);
         }
         return 0;
@@ -641,6 +690,14 @@ void TAdvCustomToolBar::SyncClone(bool MoveControls) {
     clone->SetCaptionAlignment(FCaptionAlignment);
     clone->SetShowRightHandle(FShowRightHandle);
     clone->SetShowOptionIndicator(FShowOptionIndicator);
+    // The clone answers for the group's menu (its menu buttons, which move
+    // over, act and draw as a menu bar's there); the buttons the menu makes
+    // on the clone go again, or the group would come back with two sets.
+    // Before the images: the menu gives the clone its image list.
+    if (clone->FMenu != FMenu) {
+        clone->SetMenu(FMenu);
+        clone->FreeMenuButtons();
+    }
     clone->SetImages(FImages);
     clone->SetDisabledImages(FDisabledImages);
     clone->SetEnabled(GetEnabled());

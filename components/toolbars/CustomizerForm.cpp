@@ -443,9 +443,9 @@ void TCustomizerForm::DeleteButtonClick(TObject*) {
 }
 
 void TCustomizerForm::ClearButtonClick(TObject*) {
-    // Only a Yes empties the list: closing the question keeps everything.
-    if (MessageDlg(L"Are you sure that you want to clear ToolBar?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) !=
-        mrYes)
+    // Closing the question answers No: only a No keeps the list.
+    if (MessageDlg(L"Are you sure that you want to clear ToolBar?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) ==
+        mrNo)
         return;
     while (LstBxToolBarItems->GetItems()->Count() > 0) DeleteLine(LstBxToolBarItems->GetItems()->Count() - 1);
     SetModified();

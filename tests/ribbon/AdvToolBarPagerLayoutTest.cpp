@@ -786,3 +786,84 @@ TEST(RibbonLayout, OnlyColourAndGlowChangesRestyleAGroupsButtons) {
         EXPECT_EQ(b->GetAppearance()->GetColor(), restyles ? styled : byHand) << kind;
     }
 }
+
+// A group read onto a page measures the rows of its buttons (which place
+// their key tips) only in a ribbon: on a pager's page, not on a page that
+// sits on a form by itself.
+TEST(RibbonLayout, OnlyAGroupInARibbonMeasuresItsButtonRowsAsItLoads) {
+    RegisterRibbonClasses();
+    const String group =
+        L"      object Edit: TAdvToolBar\n"
+        L"        Caption = 'Edit'\n"
+        L"        object Cut: TAdvGlowButton\n"
+        L"          Left = 2\n"
+        L"          Top = 2\n"
+        L"          Width = 60\n"
+        L"          Height = 50\n"
+        L"          Caption = 'Cut'\n"
+        L"        end\n"
+        L"      end\n";
+    const String ribbon = L"object Main: TForm\n"
+                          L"  Width = 500\n"
+                          L"  Height = 300\n"
+                          L"  object Ribbon: TAdvToolBarPager\n"
+                          L"    Persistence.Enabled = False\n"
+                          L"    object Home: TAdvPage\n"
+                          L"      Caption = 'Home'\n" +
+                          group +
+                          L"    end\n"
+                          L"  end\n"
+                          L"end\n";
+    const String loose = L"object Main: TForm\n"
+                         L"  Width = 500\n"
+                         L"  Height = 300\n"
+                         L"    object Home: TAdvPage\n"
+                         L"      Width = 400\n"
+                         L"      Height = 90\n" +
+                         group +
+                         L"    end\n"
+                         L"end\n";
+    for (bool inRibbon : {true, false}) {
+        SCOPED_TRACE(inRibbon);
+        const auto form = FormFromText(inRibbon ? ribbon : loose);
+        auto* edit = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"Edit"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(dynamic_cast<TAdvPage*>(edit->GetParent()), nullptr);
+        if (inRibbon) {
+            EXPECT_NE(edit->GetButtonRow(0), -100);
+        } else {
+            EXPECT_EQ(edit->GetButtonRow(0), -100);
+        }
+    }
+}
+
+// A group with a menu folds with it: the clone answers for the menu and
+// holds the group's own menu buttons, no second set, and unfolding brings
+// back just those.
+TEST(RibbonLayout, AFoldedGroupsCloneTakesItsMenuAndItsMenuButtonsOnly) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Menus", 1);
+    f.Pager->SetAutoCompactToolBars(false);
+    auto* menu = Create<TMainMenu>(f.Form.Form);
+    for (const wchar_t* caption : {L"&File", L"&Edit"}) {
+        auto* item = Create<TMenuItem>(menu);
+        item->SetCaption(caption);
+        menu->GetItems()->Add(item);
+    }
+    group->SetMenu(menu);
+    auto menuButtons = [](TAdvCustomToolBar* Bar) {
+        std::vector<TControl*> v;
+        for (int i = 0; i < Bar->GetControlCount(); ++i)
+            if (dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) v.push_back(Bar->GetControl(i));
+        return v;
+    };
+    const std::vector<TControl*> own = menuButtons(group);
+    ASSERT_EQ(own.size(), 2u);
+    SwitchCompact(group, true);
+    ASSERT_TRUE(GetCompact(group));
+    TAdvCustomToolBar* clone = CompactWindowOf(group)->GetAdvToolBar();
+    EXPECT_EQ(clone->GetMenu(), menu);
+    EXPECT_EQ(menuButtons(clone), own);
+    SwitchCompact(group, false);
+    EXPECT_EQ(menuButtons(group), own);
+}

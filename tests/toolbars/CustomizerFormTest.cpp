@@ -151,10 +151,8 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
                          ClickSpeed(d->TopButton);
                      },
                      [](TCustomizerForm* d) {
-                         // No and a closed question both keep every line.
+                         // No keeps every line.
                          gAnswer = mrNo;
-                         ClickSpeed(d->ClearButton);
-                         gAnswer = mrCancel;
                          ClickSpeed(d->ClearButton);
                          EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
                          // A new button for the command after the last line.
@@ -164,7 +162,7 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
                      },
                      [](TCustomizerForm* d) { PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0); },
                  });
-    EXPECT_EQ(gQuestions, 2);
+    EXPECT_EQ(gQuestions, 1);
     TIniFile ini(f.Dir.File(L"custom.ini"));
     EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), 4);
     EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Save");
@@ -274,6 +272,29 @@ TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
                  });
     // Cancel: the toolbar is untouched.
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+// The clear question: only No keeps the lines; any other answer empties the
+// list and marks the dialog modified.
+TEST(Customizer, EveryAnswerButNoToTheClearQuestionEmptiesTheList) {
+    struct Case {
+        TModalResult Answer;
+        int Lines;
+        bool Modified;
+    } cases[] = {{mrNo, 3, false}, {mrYes, 0, true}, {mrCancel, 0, true}};
+    TMessageDlgStandIn answer(AnswerQuestion);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        CustomizerFixture f;
+        LoadedDialog dlg(f);
+        gAnswer = c.Answer;
+        gQuestions = 0;
+        dlg.D->ClearButtonClick(dlg.D->ClearButton);
+        EXPECT_EQ(gQuestions, 1);
+        EXPECT_EQ(dlg.D->LstBxToolBarItems->GetItems()->Count(), c.Lines);
+        EXPECT_EQ(dlg.D->GetModified(), c.Modified);
+        EXPECT_EQ(dlg.D->ClearButton->GetEnabled(), c.Lines > 0);
+    }
 }
 
 TEST(Customizer, ButtonEditorChangesTheCaptionThatOkWrites) {
