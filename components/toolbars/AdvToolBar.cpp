@@ -220,14 +220,22 @@ void TAdvCustomToolBar::StylerChanged(TToolBarChangeKind Kind) {
         ApplyStylerToControls();
         UpdateCompactButtonAppearance();
     }
-    if (!IsGroupHosted() && Kind == ckGrip) {
-        // The grip may have appeared or gone: the start offset changed.
+    // Laying out and sizing run the resize handlers, which may free the
+    // toolbar.
+    TFreeGuard alive(this);
+    if (Kind == ckGrip) {
+        // The grip may have appeared or gone: the start offset changed. A
+        // ribbon group shows no grip, but is laid out again all the same.
         ArrangeControls();
+        if (alive.Freed()) return;
         UpdateHiddenControls();
+        if (alive.Freed()) return;
     }
-    if (Kind == ckMenu && !ComponentState().Contains(csLoading))
-        for (int i = 0; i < FATBControls->Count(); ++i)
-            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
+    // The menu buttons measure their captions with the menu styler's font.
+    if (Kind == ckMenu && !ComponentState().Contains(csLoading)) {
+        AdjustButtonSizes(true);
+        if (alive.Freed()) return;
+    }
     UpdateContainers();
     Invalidate();
 }
