@@ -895,7 +895,7 @@ public:
     void Update() override;
     // Docks the toolbar into ADockPanel (nothing for null) and frees the
     // window it floated in.
-    void Dock(TAdvDockPanel* ADockPanel);
+    void SetAdvDockPanel(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;
@@ -1326,7 +1326,7 @@ public:
     void TrackDrag(TShiftState Shift, int32_t X, int32_t Y);
     void DragMoveTo(int32_t X, int32_t Y);
     void StopDrag();
-    TAdvDockPanel* GetCurrentDock() const { return FCurrentDock; }
+    TAdvDockPanel* GetAdvDockPanel() const { return FCurrentDock; }
     void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
     TAdvDockPanel* GetLastDock() const { return FLastDock; }
     // The window list names forms too: the form a floating toolbar follows

@@ -521,7 +521,7 @@ void TAdvCustomToolBar::Update() {
     ArrangeControls(true);
 }
 
-void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
+void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* ADockPanel) {
     if (!ADockPanel) return;
     TFloatingWindow* w = FFloatingWindow;
     // OnDocked may free the toolbar, and its floating window with it.

@@ -315,9 +315,9 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     bar->SetAutoSize(true);
     bar->SetAutoSize(false);
     EXPECT_TRUE(bar->GetAutoSize()) << "a floating toolbar sizes itself";
-    bar->Dock(nullptr);
+    bar->SetAdvDockPanel(nullptr);
     EXPECT_EQ(bar->GetToolBarState(), tsFloating);
-    bar->Dock(panel);
+    bar->SetAdvDockPanel(panel);
     EXPECT_EQ(bar->GetParent(), panel);
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
     EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
