@@ -893,8 +893,8 @@ public:
     // Every toolbar button (or only every menu button) sizes itself again.
     void AdjustButtonSizes(bool MenuButtonsOnly);
     void Update() override;
-    // Docks the toolbar into ADockPanel (nothing for null) and frees the
-    // window it floated in.
+    // Docks the toolbar into ADockPanel (nothing for null or the panel it
+    // is docked in) and frees the window it floated in.
     void SetAdvDockPanel(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;

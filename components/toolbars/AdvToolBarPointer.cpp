@@ -522,7 +522,9 @@ void TAdvCustomToolBar::Update() {
 }
 
 void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* ADockPanel) {
-    if (!ADockPanel) return;
+    // The panel it is docked in already changes nothing: a window it floated
+    // in before stays for its next float.
+    if (!ADockPanel || ADockPanel == FCurrentDock) return;
     TFloatingWindow* w = FFloatingWindow;
     // OnDocked may free the toolbar, and its floating window with it.
     TFreeGuard guard(this);

@@ -321,6 +321,17 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     EXPECT_EQ(bar->GetParent(), panel);
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
     EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+
+    // Docked through its parent, the toolbar keeps the window it floated in;
+    // naming the panel it is docked in changes nothing.
+    bar->MakeFloating(200, 200, true);
+    bar->SetParent(panel);
+    TFloatingWindow* window = bar->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(bar->GetAdvDockPanel(), panel);
+    bar->SetAdvDockPanel(panel);
+    EXPECT_EQ(bar->GetFloatingWindow(), window);
+    EXPECT_EQ(bar->GetParent(), panel);
 }
 
 }  // namespace
