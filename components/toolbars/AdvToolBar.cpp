@@ -169,13 +169,17 @@ void TAdvCustomToolBar::ResolveStyler() {
                 break;
             }
     }
-    TCustomAdvToolBarStyler* current = styler ? styler : FInternalToolBarStyler;
+    // With ParentStyler the property takes the styler handed down, as a form
+    // then stores it: switched off, or on a plain parent, the toolbar starts
+    // again from no styler. The toolbar is told of the changes of the styler
+    // the property holds.
+    if (styler != FToolBarStyler) {
+        if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+        FToolBarStyler = styler;
+        if (styler && styler != FInternalToolBarStyler) styler->AddControl(this);
+    }
+    TCustomAdvToolBarStyler* current = FToolBarStyler ? FToolBarStyler : FInternalToolBarStyler;
     if (current == FCurrentToolBarStyler) return;
-    // A styler handed down is followed as an own one is: the toolbar is told
-    // of its changes while it uses it.
-    TCustomAdvToolBarStyler* old = FCurrentToolBarStyler;
-    if (old && old != FToolBarStyler && old != FInternalToolBarStyler) old->RemoveControl(this);
-    if (current != FToolBarStyler && current != FInternalToolBarStyler) current->AddControl(this);
     FCurrentToolBarStyler = current;
     Invalidate();
     if (!ComponentState().Contains(csLoading)) {
@@ -193,9 +197,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (FToolBarStyler == Value && Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
-    // ParentStyler stays as it is: a parent's styler still takes over
-    // while it is on.
-    if (Value) Value->AddControl(this);
+    // ParentStyler stays as it is: a parent's styler still takes the
+    // property's place while it is on.
+    if (Value && Value != FInternalToolBarStyler) Value->AddControl(this);
     TFreeGuard alive(this);
     ResolveStyler();
     if (!alive.Freed()) Invalidate();

@@ -1704,8 +1704,8 @@ TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
 // Floating toolbars and the panel they left
 
 // A floating toolbar keeps its last panel's styler and follows its changes;
-// once the panel is gone it paints with its own styler, and a drag, a close
-// and a float ask for no panel.
+// the styler the panel handed down is its ToolBarStyler and stays so once the
+// panel is gone, and a drag, a close and a float ask for no panel.
 TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
@@ -1739,7 +1739,7 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
              styler->GetColor()->SetColorTo(0x004080C0);
          },
          true, 0x004080C0},
-        {"panel freed", [&] { delete panel; }, false, 0x004080C0},
+        {"panel freed", [&] { delete panel; }, true, 0x004080C0},
     };
     for (const Step& s : steps) {
         s.act();
@@ -1751,7 +1751,8 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
         EXPECT_EQ(bmp->Pixel(bar->GetWidth() / 2, bar->GetHeight() - 6) == s.color, s.panelStyler);
     }
     EXPECT_EQ(bar->GetLastDock(), nullptr);
-    EXPECT_EQ(bar->GetCurrentToolBarStyler(), internal);
+    EXPECT_EQ(bar->GetToolBarStyler(), styler);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), internal);
 
     // A drag on the caption moves the window and leaves it floating.
     TFloatingWindow* w = bar->GetFloatingWindow();
