@@ -753,7 +753,7 @@ TAdvDockPanel::~TAdvDockPanel() {
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FInternalToolBarStyler->RemoveControl(this);
     for (TAdvCustomToolBar* t : FToolBars)
-        if (t->GetCurrentDock() == this) t->SetCurrentDock(nullptr);
+        if (t->GetAdvDockPanel() == this) t->SetCurrentDock(nullptr);
     delete FRows;
     FRows = nullptr;
     delete FMyImage;

@@ -194,7 +194,7 @@ public:
     bool DocksToolBar(TAdvCustomToolBar* ToolBar) override { return ToolBar && ToolBar->GetParent() == this; }
     void CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                               int32_t& AHeight) override {
-        if (ToolBar->GetCurrentDock() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
+        if (ToolBar->GetAdvDockPanel() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
     }
     // A toolbar that changed its own extent arranges its row only: the
     // other rows keep where their toolbars were dragged.

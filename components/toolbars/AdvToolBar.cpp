@@ -171,13 +171,17 @@ void TAdvCustomToolBar::ResolveStyler() {
                 break;
             }
     }
-    TCustomAdvToolBarStyler* current = styler ? styler : FInternalToolBarStyler;
+    // With ParentStyler the property takes the styler handed down, as a form
+    // then stores it: switched off, or on a plain parent, the toolbar starts
+    // again from no styler. The toolbar is told of the changes of the styler
+    // the property holds.
+    if (styler != FToolBarStyler) {
+        if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+        FToolBarStyler = styler;
+        if (styler && styler != FInternalToolBarStyler) styler->AddControl(this);
+    }
+    TCustomAdvToolBarStyler* current = FToolBarStyler ? FToolBarStyler : FInternalToolBarStyler;
     if (current == FCurrentToolBarStyler) return;
-    // A styler handed down is followed as an own one is: the toolbar is told
-    // of its changes while it uses it.
-    TCustomAdvToolBarStyler* old = FCurrentToolBarStyler;
-    if (old && old != FToolBarStyler && old != FInternalToolBarStyler) old->RemoveControl(this);
-    if (current != FToolBarStyler && current != FInternalToolBarStyler) current->AddControl(this);
     FCurrentToolBarStyler = current;
     Invalidate();
     if (!ComponentState().Contains(csLoading)) {
@@ -195,9 +199,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (FToolBarStyler == Value && Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
-    // ParentStyler stays as it is: a parent's styler still takes over
-    // while it is on.
-    if (Value) Value->AddControl(this);
+    // ParentStyler stays as it is: a parent's styler still takes the
+    // property's place while it is on.
+    if (Value && Value != FInternalToolBarStyler) Value->AddControl(this);
     TFreeGuard alive(this);
     ResolveStyler();
     if (!alive.Freed()) Invalidate();
@@ -222,14 +226,22 @@ void TAdvCustomToolBar::StylerChanged(TToolBarChangeKind Kind) {
         ApplyStylerToControls();
         UpdateCompactButtonAppearance();
     }
-    if (!IsGroupHosted() && Kind == ckGrip) {
-        // The grip may have appeared or gone: the start offset changed.
+    // Laying out and sizing run the resize handlers, which may free the
+    // toolbar.
+    TFreeGuard alive(this);
+    if (Kind == ckGrip) {
+        // The grip may have appeared or gone: the start offset changed. A
+        // ribbon group shows no grip, but is laid out again all the same.
         ArrangeControls();
+        if (alive.Freed()) return;
         UpdateHiddenControls();
+        if (alive.Freed()) return;
     }
-    if (Kind == ckMenu && !ComponentState().Contains(csLoading))
-        for (int i = 0; i < FATBControls->Count(); ++i)
-            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
+    // The menu buttons measure their captions with the menu styler's font.
+    if (Kind == ckMenu && !ComponentState().Contains(csLoading)) {
+        AdjustButtonSizes(true);
+        if (alive.Freed()) return;
+    }
     UpdateContainers();
     Invalidate();
 }

@@ -894,9 +894,9 @@ public:
     // Every toolbar button (or only every menu button) sizes itself again.
     void AdjustButtonSizes(bool MenuButtonsOnly);
     void Update() override;
-    // Docks the toolbar into ADockPanel (nothing for null) and frees the
-    // window it floated in.
-    void Dock(TAdvDockPanel* ADockPanel);
+    // Docks the toolbar into ADockPanel (nothing for null or the panel it
+    // is docked in) and frees the window it floated in.
+    void SetAdvDockPanel(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;
@@ -1330,7 +1330,7 @@ public:
     void TrackDrag(TShiftState Shift, int32_t X, int32_t Y);
     void DragMoveTo(int32_t X, int32_t Y);
     void StopDrag();
-    TAdvDockPanel* GetCurrentDock() const { return FCurrentDock; }
+    TAdvDockPanel* GetAdvDockPanel() const { return FCurrentDock; }
     void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
     TAdvDockPanel* GetLastDock() const { return FLastDock; }
     // The window list names forms too: the form a floating toolbar follows

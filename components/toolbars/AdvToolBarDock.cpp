@@ -132,7 +132,13 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
             // Only a pager's page (also in its floating ribbon) lends its
             // groups a styler; any other parent, or none, ends ParentStyler.
             auto* page = dynamic_cast<IAdvToolBarPage*>(AParent);
-            if (!page || !page->PageHostedByPager()) FParentStyler = false;
+            if ((!page || !page->PageHostedByPager()) && FParentStyler) {
+                // Switched off as its setter does: the styler its last
+                // container handed down goes with it.
+                FParentStyler = false;
+                if (!FDestroying) SetToolBarStyler(nullptr);
+                if (alive.Freed()) return;
+            }
             FToolBarState = tsFixed;
         }
     } else {

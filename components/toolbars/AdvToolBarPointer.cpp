@@ -521,8 +521,10 @@ void TAdvCustomToolBar::Update() {
     ArrangeControls(true);
 }
 
-void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
-    if (!ADockPanel) return;
+void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* ADockPanel) {
+    // The panel it is docked in already changes nothing: a window it floated
+    // in before stays for its next float.
+    if (!ADockPanel || ADockPanel == FCurrentDock) return;
     TFloatingWindow* w = FFloatingWindow;
     // OnDocked may free the toolbar, and its floating window with it.
     TFreeGuard guard(this);

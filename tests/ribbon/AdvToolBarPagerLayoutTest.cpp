@@ -867,3 +867,18 @@ TEST(RibbonLayout, AFoldedGroupsCloneTakesItsMenuAndItsMenuButtonsOnly) {
     SwitchCompact(group, false);
     EXPECT_EQ(menuButtons(group), own);
 }
+
+// A change of the grip style lays a ribbon group out again, as it does a
+// docked toolbar, though a group shows no grip: a control out of its place
+// goes back to it.
+TEST(RibbonLayout, AGripStyleChangeLaysAGroupOutAgain) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Edit", 3);
+    auto buttons = f.Buttons(group);
+    const int placed = buttons[2]->GetLeft();
+    buttons[2]->SetLeft(placed + 40);
+    TCustomAdvToolBarStyler* styler = group->GetCurrentToolBarStyler();
+    styler->SetDragGripStyle(styler->GetDragGripStyle() == dsNone ? dsDots : dsNone);
+    EXPECT_EQ(buttons[2]->GetLeft(), placed);
+    EXPECT_EQ(buttons[2]->GetLeft(), f.Right(buttons[1]));
+}

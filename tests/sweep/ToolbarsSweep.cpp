@@ -142,7 +142,7 @@ std::vector<TExtraDriver> Drivers() {
              bar->SetToolBarFloating(Form->ClientToScreen(TPoint(220, 180)));
              PumpPending();
              if (s.Gone() || !s.LiveDock()) return;
-             bar->Dock(s.LiveDock());
+             bar->SetAdvDockPanel(s.LiveDock());
              PumpPending();
              if (s.Gone()) return;
              bar->MakeFloating(0, 0, false);
@@ -208,7 +208,7 @@ std::vector<TExtraDriver> Drivers() {
              // false once the bar or the panel is gone.
              auto dockBack = [&] {
                  if (s.Gone() || !s.LiveDock()) return false;
-                 bar->Dock(s.LiveDock());
+                 bar->SetAdvDockPanel(s.LiveDock());
                  PumpPending();
                  return !s.Gone();
              };

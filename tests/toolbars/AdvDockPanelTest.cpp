@@ -79,7 +79,7 @@ TEST(DockPanel, EmptyPanelHasItsMinimumSizeAndOneRowOfToolbarsIsTwentyEightHigh)
     EXPECT_EQ(f.Panel->RowCount(), 0);
     auto* a = f.AddBar(L"A", 100, 20);
     EXPECT_EQ(a->GetToolBarState(), tsDocked);
-    EXPECT_EQ(a->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(a->GetAdvDockPanel(), f.Panel);
     EXPECT_EQ(f.Panel->RowCount(), 1);
     // A row is never thinner than 26 pixels, with a pixel above and below.
     EXPECT_EQ(f.Panel->GetHeight(), 1 + 26 + 1);
@@ -306,7 +306,7 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     const TRect before = d->GetBoundsRect();
     d->SetParent(dock);
     EXPECT_EQ(d->GetToolBarState(), tsFixed);
-    EXPECT_EQ(d->GetCurrentDock(), nullptr);
+    EXPECT_EQ(d->GetAdvDockPanel(), nullptr);
     EXPECT_EQ(d->GetParent(), form);
     EXPECT_EQ(d->GetBoundsRect(), before);
     // Coming from a floating window, a refused toolbar floats on as it was:
@@ -349,7 +349,7 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     ASSERT_FALSE(g->CanDockTo(dock));
     g->SetParent(dock);
     EXPECT_EQ(g->GetParent(), open);
-    EXPECT_EQ(g->GetCurrentDock(), open);
+    EXPECT_EQ(g->GetAdvDockPanel(), open);
     EXPECT_EQ(g->GetRow(), 0);
     EXPECT_EQ(h->GetRow(), 1);
     EXPECT_EQ(g->GetBoundsRect(), inRow);
@@ -898,7 +898,7 @@ void CALLBACK DragStep(HWND, UINT, UINT_PTR, DWORD) {
     DragScript& s = *gScript;
     if (s.Next > 0) {
         s.States.push_back(s.Bar->GetToolBarState());
-        s.Docks.push_back(s.Bar->GetCurrentDock());
+        s.Docks.push_back(s.Bar->GetAdvDockPanel());
     }
     HWND wnd = s.Bar->GetHandle();
     if (s.Next < s.Steps.size()) {
@@ -946,7 +946,7 @@ TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
     bar->OnUnDocked = TNotifyEvent(&counter, &Counter::Un);
     bar->OnDocked = TAdvCustomToolBar::TDockedEvent(&counter, &Counter::Do);
     PumpPending();
-    ASSERT_EQ(bar->GetCurrentDock(), top);
+    ASSERT_EQ(bar->GetAdvDockPanel(), top);
 
     TPoint bottomMid = bottom->ClientToScreen(TPoint(200, bottom->GetHeight() / 2));
     TPoint away = form.Form->ClientToScreen(TPoint(200, 120));
@@ -1164,7 +1164,7 @@ TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     // 27 above it asks; refused, it stays docked.
     EXPECT_EQ(drag(27), tsDocked);
     EXPECT_GE(asked, 1);
-    EXPECT_EQ(bar->GetCurrentDock(), top);
+    EXPECT_EQ(bar->GetAdvDockPanel(), top);
     // Allowed, it floats.
     vote.Allow = true;
     EXPECT_EQ(drag(27), tsFloating);
@@ -1215,7 +1215,7 @@ TEST(DockPanel, AFloatingToolBarDocksWithinItsCandidatesReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Floating from the top panel each time, its last dock.
-        if (bar->GetCurrentDock() != top) bar->SetParent(top);
+        if (bar->GetAdvDockPanel() != top) bar->SetParent(top);
         bar->SetDockMode(c.Mode);
         bar->MakeFloating(x - 40, belowTop(60), true);
         ASSERT_EQ(bar->GetToolBarState(), tsFloating);
@@ -1228,7 +1228,7 @@ TEST(DockPanel, AFloatingToolBarDocksWithinItsCandidatesReach) {
         SendMouse(bar, WM_LBUTTONDOWN, 20, 6, MK_LBUTTON);
         gScript = nullptr;
         EXPECT_EQ(bar->GetToolBarState(), c.Dock ? tsDocked : tsFloating);
-        EXPECT_EQ(bar->GetCurrentDock(), c.Dock);
+        EXPECT_EQ(bar->GetAdvDockPanel(), c.Dock);
     }
 }
 
@@ -1358,9 +1358,9 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     bottom->SetAlign(daBottom);
     bottom->SetParent(f.Form);
     b->SetParent(bottom);
-    ASSERT_EQ(b->GetCurrentDock(), bottom);
+    ASSERT_EQ(b->GetAdvDockPanel(), bottom);
     f.Panel->LoadToolBarsPosition();
-    EXPECT_EQ(b->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(b->GetAdvDockPanel(), f.Panel);
     EXPECT_EQ(b->GetRow(), 1);
     EXPECT_EQ(a->GetRow(), 0);
     EXPECT_EQ(bottom->AdvToolBarCount(), 0);
@@ -1399,7 +1399,7 @@ TEST(DockPanel, StoredToolBarALockedPanelRefusesStaysInItsPanel) {
     StoreIn(dock, file);
     dock->LoadToolBarsPosition();
     EXPECT_EQ(x->GetParent(), other);
-    EXPECT_EQ(x->GetCurrentDock(), other);
+    EXPECT_EQ(x->GetAdvDockPanel(), other);
     EXPECT_EQ(other->GetRows()->IsToolBarAlreadyAdded(x), 0);
     EXPECT_EQ(x->GetRow(), 0);
     EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(x), -1);
@@ -1704,8 +1704,8 @@ TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
 // Floating toolbars and the panel they left
 
 // A floating toolbar keeps its last panel's styler and follows its changes;
-// once the panel is gone it paints with its own styler, and a drag, a close
-// and a float ask for no panel.
+// the styler the panel handed down is its ToolBarStyler and stays so once the
+// panel is gone, and a drag, a close and a float ask for no panel.
 TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
     RegisterToolbarClasses();
     ShownForm form(300, 150);
@@ -1739,7 +1739,7 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
              styler->GetColor()->SetColorTo(0x004080C0);
          },
          true, 0x004080C0},
-        {"panel freed", [&] { delete panel; }, false, 0x004080C0},
+        {"panel freed", [&] { delete panel; }, true, 0x004080C0},
     };
     for (const Step& s : steps) {
         s.act();
@@ -1751,7 +1751,8 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
         EXPECT_EQ(bmp->Pixel(bar->GetWidth() / 2, bar->GetHeight() - 6) == s.color, s.panelStyler);
     }
     EXPECT_EQ(bar->GetLastDock(), nullptr);
-    EXPECT_EQ(bar->GetCurrentToolBarStyler(), internal);
+    EXPECT_EQ(bar->GetToolBarStyler(), styler);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), internal);
 
     // A drag on the caption moves the window and leaves it floating.
     TFloatingWindow* w = bar->GetFloatingWindow();

@@ -766,6 +766,30 @@ TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
     EXPECT_NE(bar->GetCurrentToolBarStyler(), nullptr);
 }
 
+// With ParentStyler on, ToolBarStyler is the styler the container hands
+// down, also over one set by hand; taken off onto a plain parent, the toolbar
+// switches ParentStyler off and starts again from no styler.
+TEST_F(LayoutFixture, WithParentStylerTheToolBarStylerIsTheOneHandedDown) {
+    TTestDockSite* site = MakeSite();
+    auto* panelStyler = Create<TCustomAdvToolBarStyler>(Form->Form);
+    auto* own = Create<TCustomAdvToolBarStyler>(Form->Form);
+    site->Styler = panelStyler;
+    TAdvToolBar* bar = MakeBar(site);
+    EXPECT_EQ(bar->GetToolBarStyler(), panelStyler);
+    bar->SetToolBarStyler(own);
+    EXPECT_EQ(bar->GetToolBarStyler(), panelStyler);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetParent(Form->Form);
+    EXPECT_FALSE(bar->GetParentStyler());
+    EXPECT_EQ(bar->GetToolBarStyler(), nullptr);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), panelStyler);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), own);
+    // The styler it let go of no longer reaches it.
+    bar->SetColor(clFuchsia);
+    panelStyler->GetColor()->SetColor(clLime);
+    EXPECT_EQ(bar->GetColor(), clFuchsia);
+}
+
 TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthActs) {
     auto images = [&](int size) {
         auto* list = Create<TImageList>(Form->Form);

@@ -315,12 +315,23 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     bar->SetAutoSize(true);
     bar->SetAutoSize(false);
     EXPECT_TRUE(bar->GetAutoSize()) << "a floating toolbar sizes itself";
-    bar->Dock(nullptr);
+    bar->SetAdvDockPanel(nullptr);
     EXPECT_EQ(bar->GetToolBarState(), tsFloating);
-    bar->Dock(panel);
+    bar->SetAdvDockPanel(panel);
     EXPECT_EQ(bar->GetParent(), panel);
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
     EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+
+    // Docked through its parent, the toolbar keeps the window it floated in;
+    // naming the panel it is docked in changes nothing.
+    bar->MakeFloating(200, 200, true);
+    bar->SetParent(panel);
+    TFloatingWindow* window = bar->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(bar->GetAdvDockPanel(), panel);
+    bar->SetAdvDockPanel(panel);
+    EXPECT_EQ(bar->GetFloatingWindow(), window);
+    EXPECT_EQ(bar->GetParent(), panel);
 }
 
 }  // namespace

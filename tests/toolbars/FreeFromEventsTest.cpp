@@ -562,7 +562,7 @@ std::vector<FreeCase> Cases() {
              return t;
          },
          [](TForm* F, TControl* C) {
-             static_cast<TAdvToolBar*>(C)->Dock(HostOf(F));
+             static_cast<TAdvToolBar*>(C)->SetAdvDockPanel(HostOf(F));
              DropHost(F);
          }},
         {"ToolBarFreedFromOnDockedWhenClosedWithAutoDockOnClose",
