@@ -468,10 +468,12 @@ void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
 }
 
 bool TAdvCustomToolBar::MaySwitchOffAutoLayout() const {
-    // A toolbar in a dock panel or floating always sizes and lays itself out
-    // (also as a form description is read: its parent is set before its
-    // properties); a group, or a toolbar placed by hand, may stop.
-    return IsGroupHosted() || !(DockSite() || FToolBarState == tsFloating);
+    // Only a fixed toolbar (a group, or one placed by hand) may stop sizing
+    // and laying itself out. One in a dock panel or floating may not, nor one
+    // without a parent yet: it counts as docked until it gets one, and would
+    // otherwise enter a dock panel without the limits its row relies on.
+    // (A form description sets the parent before the properties.)
+    return FToolBarState == tsFixed && !DockSite();
 }
 
 void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {

@@ -15,6 +15,10 @@
 #include "ToolbarClasses.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
+#include "RigidToolBar.h"
+
+#include <functional>
+#include <string>
 
 using namespace testsupport;
 
@@ -283,7 +287,7 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
     TCustomAdvToolBarStyler* s = bar->GetCurrentToolBarStyler();
@@ -323,6 +327,60 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
 }
 
+// Only a fixed toolbar stops sizing and laying itself out: one without a
+// parent yet counts as docked, and a docked or floating one keeps both on.
+// Kept on, a toolbar made in code and docked then takes its row's limits.
+TEST(ToolBarInDockPanel, OnlyAFixedToolBarStopsSizingAndLayingItselfOut) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    struct Case {
+        const char* Name;
+        std::function<void(TAdvToolBar*)> Place;
+        bool Fixed;
+    };
+    const Case cases[] = {
+        {"without a parent", [](TAdvToolBar*) {}, false},
+        {"docked", [&](TAdvToolBar* b) { b->SetParent(panel); }, false},
+        {"floating",
+         [&](TAdvToolBar* b) {
+             b->SetParent(panel);
+             b->MakeFloating(200, 200, true);
+         },
+         false},
+        {"on a form", [&](TAdvToolBar* b) { b->SetParent(form.Form); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool positioning : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (positioning ? ", AutoPositionControls" : ", AutoSize"));
+            auto* bar = Create<TAdvToolBar>(form.Form);
+            TScopeExit done([&] { delete bar; });
+            c.Place(bar);
+            if (positioning)
+                bar->SetAutoPositionControls(false);
+            else
+                bar->SetAutoSize(false);
+            EXPECT_EQ(bar->GetAutoSize(), !c.Fixed);
+            EXPECT_EQ(bar->GetAutoPositionControls(), !(c.Fixed && positioning));
+            if (!c.Fixed) continue;
+            TSizeConstraints* k = bar->GetConstraints();
+            EXPECT_EQ(k->GetMinWidth(), 0);
+            EXPECT_EQ(k->GetMaxWidth(), 0);
+            EXPECT_EQ(k->GetMinHeight(), 0);
+            EXPECT_EQ(k->GetMaxHeight(), 0);
+        }
+    }
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetAutoSize(false);
+    bar->SetAutoPositionControls(false);
+    bar->SetParent(panel);
+    EXPECT_TRUE(bar->GetAutoSize());
+    EXPECT_TRUE(bar->GetAutoPositionControls());
+    EXPECT_GT(bar->GetConstraints()->GetMinWidth(), 0);
+    EXPECT_GT(bar->GetConstraints()->GetMaxWidth(), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -354,8 +412,8 @@ TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
     for (int top : {0, 6}) {
         SCOPED_TRACE(top);
         auto* bar = Create<TAdvToolBar>(form.Form);
-        bar->SetAutoSize(false);
         bar->SetParent(page);
+        bar->SetAutoSize(false);
         bar->SetShowRightHandle(false);
         bar->SetCaptionPosition(AdvToolBar::cpBottom);
         bar->SetBounds(10, top, 100, 80);
@@ -388,8 +446,8 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
     auto* window = CreateNew<TCompactWindow>(form.Form);
     window->FSourceToolBar = group;
     auto* clone = Create<TAdvToolBar>(window);
-    clone->SetAutoSize(false);
     clone->SetParent(window);
+    clone->SetAutoSize(false);
     clone->SetShowRightHandle(false);
     clone->SetCaptionPosition(AdvToolBar::cpBottom);
     clone->SetBounds(0, 0, 100, 80);
@@ -452,8 +510,8 @@ TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
     page->Glow.SetColorDown(clLime);
     page->Glow.SetBorderColorDown(clLime);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
     bar->SetParent(page);
+    bar->SetAutoSize(false);
     bar->SetShowRightHandle(false);
     bar->SetShowCaption(true);
     bar->SetShowOptionIndicator(true);
