@@ -418,20 +418,18 @@ void TAdvCustomToolBar::SetCaption(const String& Value) {
 void TAdvCustomToolBar::SetCaptionHeight(int32_t Value) {
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
-    if (IsGroupHosted())
-        ArrangeControls();
-    else if (FShowCaption)
-        ArrangeControls(false);
+    // The caption band moves the controls only while it shows; the size
+    // stays until the next layout that resizes.
+    if (FShowCaption) ArrangeControls(false);
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetCaptionPosition(AdvToolBar::TCaptionPosition Value) {
     if (FCaptionPosition == Value) return;
     FCaptionPosition = Value;
-    if (IsGroupHosted())
-        ArrangeControls();
-    else if (FShowCaption)
-        ArrangeControls(false);
+    // The caption band moves the controls only while it shows; the size
+    // stays until the next layout that resizes.
+    if (FShowCaption) ArrangeControls(false);
     Invalidate();
 }
 
