@@ -237,6 +237,28 @@ TEST_F(LayoutFixture, CaptionHeightAndSideLayOutAgainOnlyWithACaptionAndNeverRes
     }
 }
 
+// Update lays the controls out again and sizes the toolbar to them, a
+// ribbon group as any other (here a control moved by hand, and one that
+// grew while the group did not follow).
+TEST_F(LayoutFixture, UpdateLaysOutAndSizesAGroupToo) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 100);
+    TAdvToolBar* group = MakeBar(page, L"Group");
+    group->SetShowRightHandle(false);
+    TPanel* a = Block(group, L"A", 30, 0);
+    TPanel* b = Block(group, L"B", 30, 40);
+    group->ArrangeControls();
+    ASSERT_EQ(b->GetLeft(), 2 + 30);
+    const int width = group->GetWidth();
+    a->SetLeft(100);
+    a->SetWidth(50);
+    group->Update();
+    EXPECT_EQ(a->GetLeft(), 2);
+    EXPECT_EQ(b->GetLeft(), 2 + 50);
+    EXPECT_EQ(group->GetWidth(), width + 20);
+}
+
 TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
     TAdvToolBar* bar = MakeBar(Form->Form);
     ASSERT_EQ(bar->GetToolBarState(), tsFixed);
