@@ -583,7 +583,7 @@ void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
-    if (!IsGroupHosted()) AdjustControlSizes();
+    AdjustControlSizes();
     Invalidate();
 }
 

@@ -526,4 +526,42 @@ TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
     testsupport::SendMouse(bar, WM_LBUTTONUP, mid.X, mid.Y);
 }
 
+// A toolbar button that counts the times it is asked to fit its content.
+class TCountingButton : public TAdvToolBarButton {
+public:
+    using TAdvToolBarButton::TAdvToolBarButton;
+    int Adjusted = 0;
+
+protected:
+    void AdjustSize() override {
+        ++Adjusted;
+        TAdvToolBarButton::AdjustSize();
+    }
+};
+
+// New disabled images make every toolbar control fit its content again, on
+// a ribbon group as on a toolbar placed anywhere else; the same list again
+// changes nothing.
+TEST(ToolBarImages, DisabledImagesRefitEveryToolBarControl) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    auto* images = Create<TImageList>(form.Form);
+    for (TWinControl* parent : {static_cast<TWinControl*>(form.Form), static_cast<TWinControl*>(page)}) {
+        SCOPED_TRACE(parent == page ? "ribbon group" : "on a form");
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetParent(parent);
+        auto* button = Create<TCountingButton>(form.Form);
+        button->SetParent(bar);
+        button->Adjusted = 0;
+        bar->SetDisabledImages(images);
+        EXPECT_GT(button->Adjusted, 0);
+        button->Adjusted = 0;
+        bar->SetDisabledImages(images);
+        EXPECT_EQ(button->Adjusted, 0);
+    }
+}
+
 }  // namespace
