@@ -457,14 +457,17 @@ void TAdvPage::InvalidateToolBars() {
 
 TAdvToolBar* TAdvPage::CreateAdvToolBar() {
     auto* tb = Create<TAdvToolBar>(this);
-    tb->SetAutoSize(false);
     tb->SetShowRightHandle(false);
     tb->SetShowCaption(true);
     tb->SetCaptionPosition(AdvToolBar::cpBottom);
     tb->SetCaptionAlignment(taCenter);
-    tb->SetBounds(0, 0, 120, 26);
     tb->SetCaption(L"Untitled");
     AddAdvToolBar(tb);
+    // A toolbar without a parent counts as docked and may not stop sizing
+    // itself: the group stops once the page holds it, and takes the size it
+    // is made with then (the page gives it its place and height).
+    tb->SetAutoSize(false);
+    tb->SetBounds(tb->GetLeft(), tb->GetTop(), 120, 26);
     tb->SetParentStyler(true);
     // Made in code, the group is complete: it lays its controls out itself.
     if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) tb->SetPropertiesLoaded();

@@ -432,20 +432,18 @@ void TAdvCustomToolBar::SetCaption(const String& Value) {
 void TAdvCustomToolBar::SetCaptionHeight(int32_t Value) {
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
-    if (IsGroupHosted())
-        ArrangeControls();
-    else if (FShowCaption)
-        ArrangeControls(false);
+    // The caption band moves the controls only while it shows; the size
+    // stays until the next layout that resizes.
+    if (FShowCaption) ArrangeControls(false);
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetCaptionPosition(AdvToolBar::TCaptionPosition Value) {
     if (FCaptionPosition == Value) return;
     FCaptionPosition = Value;
-    if (IsGroupHosted())
-        ArrangeControls();
-    else if (FShowCaption)
-        ArrangeControls(false);
+    // The caption band moves the controls only while it shows; the size
+    // stays until the next layout that resizes.
+    if (FShowCaption) ArrangeControls(false);
     Invalidate();
 }
 
@@ -482,10 +480,12 @@ void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
 }
 
 bool TAdvCustomToolBar::MaySwitchOffAutoLayout() const {
-    // A toolbar in a dock panel or floating always sizes and lays itself out
-    // (also as a form description is read: its parent is set before its
-    // properties); a group, or a toolbar placed by hand, may stop.
-    return IsGroupHosted() || !(DockSite() || FToolBarState == tsFloating);
+    // Only a fixed toolbar (a group, or one placed by hand) may stop sizing
+    // and laying itself out. One in a dock panel or floating may not, nor one
+    // without a parent yet: it counts as docked until it gets one, and would
+    // otherwise enter a dock panel without the limits its row relies on.
+    // (A form description sets the parent before the properties.)
+    return FToolBarState == tsFixed && !DockSite();
 }
 
 void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
@@ -597,7 +597,7 @@ void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
-    if (!IsGroupHosted()) AdjustControlSizes();
+    AdjustControlSizes();
     Invalidate();
 }
 

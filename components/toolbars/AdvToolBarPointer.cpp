@@ -512,7 +512,7 @@ int32_t TAdvCustomToolBar::GetRequiredLength() const {
 
 void TAdvCustomToolBar::Update() {
     TCustomControl::Update();
-    if (IsGroupHosted() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
+    if (FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
     if (FToolBarState == tsDocked && !Designing(this)) {
         // Rows that no longer fit their toolbars are arranged again first.
         if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent)) panel->ArrangeChangedRows();

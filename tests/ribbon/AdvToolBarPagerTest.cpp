@@ -596,6 +596,37 @@ TEST(RibbonPager, OwnsAnIdleDoubleClickTimerFromTheStart) {
     EXPECT_FALSE(timers[0]->GetEnabled());
 }
 
+// A group made in code keeps the size it is made with, beside the one before
+// it and as high as the page's groups, with the look of a group.
+TEST(RibbonPage, AGroupMadeInCodeKeepsTheSizeItIsMadeWith) {
+    RegisterRibbonClasses();
+    testsupport::ShownForm form(600, 200);
+    auto* pager = Create<TAdvToolBarPager>(form.Form);
+    pager->SetAlign(alNone);
+    pager->SetParent(form.Form);
+    pager->SetBounds(0, 0, 600, 130);
+    pager->Loaded();
+    pager->AddAdvPage(L"Script");
+    pager->SetActivePageIndex(0);
+    TAdvPage* page = pager->GetAdvPages(0);
+    TAdvToolBar* first = page->CreateAdvToolBar();
+    TAdvToolBar* second = page->CreateAdvToolBar();
+    for (TAdvToolBar* group : {first, second}) {
+        EXPECT_EQ(group->GetParent(), page);
+        EXPECT_FALSE(group->GetAutoSize());
+        EXPECT_EQ(group->GetWidth(), 120);
+        EXPECT_EQ(group->GetHeight(), first->GetHeight());
+        EXPECT_EQ(group->GetCaption(), L"Untitled");
+        EXPECT_TRUE(group->GetShowCaption());
+        EXPECT_FALSE(group->GetShowRightHandle());
+        EXPECT_EQ(group->GetCaptionPosition(), AdvToolBar::cpBottom);
+        EXPECT_EQ(group->GetCaptionAlignment(), taCenter);
+        EXPECT_TRUE(group->GetParentStyler());
+    }
+    EXPECT_GT(first->GetHeight(), 26);
+    EXPECT_EQ(second->GetLeft(), first->GetLeft() + 120 + 3);
+}
+
 TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) {
     RegisterRibbonClasses();
     testsupport::ShownForm form(600, 200);

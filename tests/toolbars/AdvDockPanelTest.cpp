@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "IniFiles.h"
+#include "RigidToolBar.h"
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "ToolbarClasses.h"
@@ -47,7 +48,7 @@ struct DockFixture {
     TAdvCustomToolBar* AddBar(const String& Name, int Width, int Height = 26) {
         auto* t = Create<TAdvToolBar>(Form);
         t->SetName(Name);
-        t->SetAutoSize(false);
+        SwitchOffAutoSize(t, Form);
         t->SetShowRightHandle(false);
         t->SetBounds(0, 0, Width, Height);
         t->SetLengthLimits(Width, Width);
@@ -648,7 +649,7 @@ TEST(DockPanel, StoredHeightsCountEveryRowAndEveryPanelOfTheForm) {
         bottom->SetParent(f.Form);
         auto* c = Create<TAdvToolBar>(f.Form);
         c->SetName(L"Gamma");
-        c->SetAutoSize(false);
+        SwitchOffAutoSize(c, f.Form);
         c->SetShowRightHandle(false);
         c->SetBounds(0, 0, 60, 26);
         c->SetLengthLimits(60, 60);
@@ -929,11 +930,11 @@ TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
     bottom->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
     bar->SetName(L"Dragged");
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(top);
     auto* other = Create<TAdvToolBar>(form.Form);
-    other->SetAutoSize(false);
+    SwitchOffAutoSize(other, form.Form);
     other->SetBounds(0, 0, 90, 26);
     other->SetParent(bottom);
     int undocked = 0, docked = 0;
@@ -981,7 +982,7 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 100, 26);
     bar->SetParent(panel);
     bar->MakeFloating(200, 200, true);
@@ -1035,7 +1036,7 @@ TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 100, 26);
     bar->SetParent(panel);
     auto floatTimer = [&]() -> TTimer* {
@@ -1132,7 +1133,7 @@ TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
     auto* top = Create<TAdvDockPanel>(form.Form);
     top->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(top);
     int asked = 0;
@@ -1189,7 +1190,7 @@ TEST(DockPanel, AFloatingToolBarDocksWithinItsCandidatesReach) {
     TAdvDockPanel* top = make(daTop, L"TopBar");
     TAdvDockPanel* bottom = make(daBottom, L"BottomBar");
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(top);
     PumpPending();
@@ -1279,7 +1280,7 @@ TEST(DockPanel, ADragStepRepaintsOnlyTheEndCorners) {
         panel->SetAlign(align);
         panel->SetParent(form.Form);
         auto* bar = Create<TAdvToolBar>(form.Form);
-        bar->SetAutoSize(false);
+        SwitchOffAutoSize(bar, form.Form);
         bar->SetBounds(0, 0, 120, 26);
         bar->SetParent(panel);
         PumpPending();
@@ -1502,7 +1503,7 @@ TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TRowsBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 250, 26);
     bar->SetParent(panel);
     bar->MakeFloating(200, 200, true);
@@ -1629,7 +1630,7 @@ TEST(DockPanel, FloatingCloseButtonClosesTheToolBar) {
         auto* panel = Create<TAdvDockPanel>(form.Form);
         panel->SetParent(form.Form);
         auto* bar = Create<TAdvToolBar>(form.Form);
-        bar->SetAutoSize(false);
+        SwitchOffAutoSize(bar, form.Form);
         bar->SetBounds(0, 0, 120, 26);
         bar->SetParent(panel);
         bar->SetAutoDockOnClose(c.autoDock);
@@ -1718,7 +1719,7 @@ TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
     // Owned elsewhere: the toolbar outlives the panel and the form.
     auto* bar = Create<TAdvToolBar>(nullptr);
     TScopeExit freeBar([&] { delete bar; });
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 100, 26);
     bar->SetParent(panel);
     ASSERT_EQ(bar->GetCurrentToolBarStyler(), styler);
@@ -1808,7 +1809,7 @@ TEST(DockPanel, ToolBarDockedFromFloatingDropsItsHeightLimits) {
     for (int change : {30, -10}) {
         SCOPED_TRACE(change);
         auto* bar = Create<TAdvToolBar>(form.Form);
-        bar->SetAutoSize(false);
+        SwitchOffAutoSize(bar, form.Form);
         bar->SetParent(panel);
         const int docked = bar->GetHeight();
         bar->MakeFloating(200, 200, true);
@@ -1973,7 +1974,7 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
         for (const wchar_t* name : names) {
             auto* t = Create<TAdvToolBar>(d.Form->Form);
             t->SetName(name);
-            t->SetAutoSize(false);
+            SwitchOffAutoSize(t, d.Form->Form);
             t->SetBounds(0, 0, 80, 26);
             t->SetParent(d.Panel);
             d.Bars[name] = t;
@@ -2022,7 +2023,7 @@ TEST(DockPanel, AButtonChangeArrangesOnlyItsToolBarsRow) {
     other->SetLeft(60);
     other->SetParent(first);
     auto* second = Create<TAdvToolBar>(form.Form);
-    second->SetAutoSize(false);
+    SwitchOffAutoSize(second, form.Form);
     second->SetBounds(0, 0, 80, 26);
     second->SetParent(panel);
     ASSERT_EQ(first->GetRow(), 0);
@@ -2069,7 +2070,7 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     }
     // A rigid neighbour in its row leaves it too little room.
     auto* rigid = Create<TAdvToolBar>(form.Form);
-    rigid->SetAutoSize(false);
+    SwitchOffAutoSize(rigid, form.Form);
     rigid->SetBounds(0, 0, 100, 26);
     rigid->SetLengthLimits(100, 100);
     rigid->SetParent(panel);
@@ -2100,7 +2101,7 @@ TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
     bar->MakeFloating(200, 200, true);
@@ -2138,7 +2139,7 @@ TEST(DockPanel, OnlyAPressOnTheGripStartsADrag) {
     panel->SetParent(form.Form);
     panel->SetToolBarStyler(styler);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
     PumpPending();
@@ -2293,7 +2294,7 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
             (*panel)->SetParent(*form);
         }
         s.T = Create<TAdvToolBar>(nullptr);
-        s.T->SetAutoSize(false);
+        SwitchOffAutoSize(s.T, s.F);
         s.T->SetBounds(0, 0, 100, 26);
         row.Run(s);
         PumpPending();

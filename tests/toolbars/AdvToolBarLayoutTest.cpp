@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "AdvOfficeHint.h"
 #include "AdvToolBar.h"
@@ -194,6 +195,68 @@ TEST_F(LayoutFixture, ParentStylerSurvivesOnlyOnAPagersPage) {
     ASSERT_TRUE(bar->GetParentStyler());
     bar->SetParent(nullptr);
     EXPECT_FALSE(bar->GetParentStyler());
+}
+
+// A new caption height or side lays the controls out again only while the
+// caption shows, and never sizes the toolbar: a group keeps the height it
+// was given (here above what it would size itself to).
+TEST_F(LayoutFixture, CaptionHeightAndSideLayOutAgainOnlyWithACaptionAndNeverResize) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 100);
+    struct Case {
+        const char* Name;
+        bool ShowCaption;
+        AdvToolBar::TCaptionPosition Side;
+        std::function<void(TAdvToolBar*)> Change;
+        int Top;  // of the control afterwards
+    };
+    auto height = [](TAdvToolBar* b) { b->SetCaptionHeight(20); };
+    auto toTop = [](TAdvToolBar* b) { b->SetCaptionPosition(AdvToolBar::cpTop); };
+    const Case cases[] = {
+        {"height, no caption", false, AdvToolBar::cpTop, height, 2},
+        {"side, no caption", false, AdvToolBar::cpBottom, toTop, 2},
+        {"height, caption above", true, AdvToolBar::cpTop, height, 20 + 2},
+        {"side, caption", true, AdvToolBar::cpBottom, toTop, 16 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAdvToolBar* group = MakeBar(page, L"Group");
+        TScopeExit done([&] { delete group; });
+        group->SetShowRightHandle(false);
+        group->SetCaptionPosition(c.Side);
+        group->SetShowCaption(c.ShowCaption);
+        TPanel* a = Block(group, L"A", 30, 0);
+        group->ArrangeControls();
+        ASSERT_TRUE(group->GetAutoSize());
+        const int top = a->GetTop();
+        group->SetBounds(group->GetLeft(), group->GetTop(), group->GetWidth(), 80);
+        c.Change(group);
+        EXPECT_EQ(group->GetHeight(), 80);
+        EXPECT_EQ(a->GetTop(), c.ShowCaption ? c.Top : top);
+    }
+}
+
+// Update lays the controls out again and sizes the toolbar to them, a
+// ribbon group as any other (here a control moved by hand, and one that
+// grew while the group did not follow).
+TEST_F(LayoutFixture, UpdateLaysOutAndSizesAGroupToo) {
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 100);
+    TAdvToolBar* group = MakeBar(page, L"Group");
+    group->SetShowRightHandle(false);
+    TPanel* a = Block(group, L"A", 30, 0);
+    TPanel* b = Block(group, L"B", 30, 40);
+    group->ArrangeControls();
+    ASSERT_EQ(b->GetLeft(), 2 + 30);
+    const int width = group->GetWidth();
+    a->SetLeft(100);
+    a->SetWidth(50);
+    group->Update();
+    EXPECT_EQ(a->GetLeft(), 2);
+    EXPECT_EQ(b->GetLeft(), 2 + 50);
+    EXPECT_EQ(group->GetWidth(), width + 20);
 }
 
 TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {

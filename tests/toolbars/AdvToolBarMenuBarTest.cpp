@@ -15,6 +15,7 @@
 #include "Timers.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
+#include "RigidToolBar.h"
 
 #include <functional>
 
@@ -236,7 +237,7 @@ TEST_F(MenuBarFixture, ArrowsReachAMenuButtonTheOverflowHid) {
     Bar->SetParent(panel);
     // A rigid neighbour in its row leaves it room for about two buttons.
     auto* rigid = Create<TAdvToolBar>(Form->Form);
-    rigid->SetAutoSize(false);
+    SwitchOffAutoSize(rigid, Form->Form);
     const int room = 12 + Button(0)->GetWidth() + Button(1)->GetWidth() + 20;
     rigid->SetBounds(0, 0, panel->GetWidth() - room, 26);
     rigid->SetLengthLimits(rigid->GetWidth(), rigid->GetWidth());

@@ -60,8 +60,8 @@ protected:
     void TearDown() override { Form.reset(); }
     TAdvToolBar* NewBar(TWinControl* Parent) {
         auto* bar = Create<TAdvToolBar>(Form->Form);
-        bar->SetAutoSize(false);
         bar->SetParent(Parent);
+        bar->SetAutoSize(false);
         bar->SetShowRightHandle(false);
         bar->SetCaption(L"Clipboard");
         bar->SetShowCaption(true);

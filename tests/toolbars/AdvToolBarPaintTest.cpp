@@ -45,8 +45,8 @@ protected:
     // rounded corners and no caption text.
     TProbeBar* NewBar(TWinControl* Parent) {
         auto* bar = Create<TProbeBar>(Form->Form);
-        bar->SetAutoSize(false);
         bar->SetParent(Parent);
+        bar->SetAutoSize(false);
         bar->SetShowRightHandle(false);
         bar->SetShowCaption(true);
         bar->SetCaptionPosition(AdvToolBar::cpBottom);

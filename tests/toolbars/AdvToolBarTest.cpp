@@ -15,6 +15,10 @@
 #include "ToolbarClasses.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
+#include "RigidToolBar.h"
+
+#include <functional>
+#include <string>
 
 using namespace testsupport;
 
@@ -283,7 +287,7 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     auto* panel = Create<TAdvDockPanel>(form.Form);
     panel->SetParent(form.Form);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
+    SwitchOffAutoSize(bar, form.Form);
     bar->SetBounds(0, 0, 120, 26);
     bar->SetParent(panel);
     TCustomAdvToolBarStyler* s = bar->GetCurrentToolBarStyler();
@@ -334,6 +338,60 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     EXPECT_EQ(bar->GetParent(), panel);
 }
 
+// Only a fixed toolbar stops sizing and laying itself out: one without a
+// parent yet counts as docked, and a docked or floating one keeps both on.
+// Kept on, a toolbar made in code and docked then takes its row's limits.
+TEST(ToolBarInDockPanel, OnlyAFixedToolBarStopsSizingAndLayingItselfOut) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    struct Case {
+        const char* Name;
+        std::function<void(TAdvToolBar*)> Place;
+        bool Fixed;
+    };
+    const Case cases[] = {
+        {"without a parent", [](TAdvToolBar*) {}, false},
+        {"docked", [&](TAdvToolBar* b) { b->SetParent(panel); }, false},
+        {"floating",
+         [&](TAdvToolBar* b) {
+             b->SetParent(panel);
+             b->MakeFloating(200, 200, true);
+         },
+         false},
+        {"on a form", [&](TAdvToolBar* b) { b->SetParent(form.Form); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool positioning : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (positioning ? ", AutoPositionControls" : ", AutoSize"));
+            auto* bar = Create<TAdvToolBar>(form.Form);
+            TScopeExit done([&] { delete bar; });
+            c.Place(bar);
+            if (positioning)
+                bar->SetAutoPositionControls(false);
+            else
+                bar->SetAutoSize(false);
+            EXPECT_EQ(bar->GetAutoSize(), !c.Fixed);
+            EXPECT_EQ(bar->GetAutoPositionControls(), !(c.Fixed && positioning));
+            if (!c.Fixed) continue;
+            TSizeConstraints* k = bar->GetConstraints();
+            EXPECT_EQ(k->GetMinWidth(), 0);
+            EXPECT_EQ(k->GetMaxWidth(), 0);
+            EXPECT_EQ(k->GetMinHeight(), 0);
+            EXPECT_EQ(k->GetMaxHeight(), 0);
+        }
+    }
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetAutoSize(false);
+    bar->SetAutoPositionControls(false);
+    bar->SetParent(panel);
+    EXPECT_TRUE(bar->GetAutoSize());
+    EXPECT_TRUE(bar->GetAutoPositionControls());
+    EXPECT_GT(bar->GetConstraints()->GetMinWidth(), 0);
+    EXPECT_GT(bar->GetConstraints()->GetMaxWidth(), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -365,8 +423,8 @@ TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
     for (int top : {0, 6}) {
         SCOPED_TRACE(top);
         auto* bar = Create<TAdvToolBar>(form.Form);
-        bar->SetAutoSize(false);
         bar->SetParent(page);
+        bar->SetAutoSize(false);
         bar->SetShowRightHandle(false);
         bar->SetCaptionPosition(AdvToolBar::cpBottom);
         bar->SetBounds(10, top, 100, 80);
@@ -399,8 +457,8 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
     auto* window = CreateNew<TCompactWindow>(form.Form);
     window->FSourceToolBar = group;
     auto* clone = Create<TAdvToolBar>(window);
-    clone->SetAutoSize(false);
     clone->SetParent(window);
+    clone->SetAutoSize(false);
     clone->SetShowRightHandle(false);
     clone->SetCaptionPosition(AdvToolBar::cpBottom);
     clone->SetBounds(0, 0, 100, 80);
@@ -463,8 +521,8 @@ TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
     page->Glow.SetColorDown(clLime);
     page->Glow.SetBorderColorDown(clLime);
     auto* bar = Create<TAdvToolBar>(form.Form);
-    bar->SetAutoSize(false);
     bar->SetParent(page);
+    bar->SetAutoSize(false);
     bar->SetShowRightHandle(false);
     bar->SetShowCaption(true);
     bar->SetShowOptionIndicator(true);
@@ -477,6 +535,44 @@ TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
     auto shot = testsupport::RenderControl(bar, clFuchsia);
     EXPECT_EQ(shot->Pixel(mid.X, mid.Y - 2), clLime);
     testsupport::SendMouse(bar, WM_LBUTTONUP, mid.X, mid.Y);
+}
+
+// A toolbar button that counts the times it is asked to fit its content.
+class TCountingButton : public TAdvToolBarButton {
+public:
+    using TAdvToolBarButton::TAdvToolBarButton;
+    int Adjusted = 0;
+
+protected:
+    void AdjustSize() override {
+        ++Adjusted;
+        TAdvToolBarButton::AdjustSize();
+    }
+};
+
+// New disabled images make every toolbar control fit its content again, on
+// a ribbon group as on a toolbar placed anywhere else; the same list again
+// changes nothing.
+TEST(ToolBarImages, DisabledImagesRefitEveryToolBarControl) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    auto* images = Create<TImageList>(form.Form);
+    for (TWinControl* parent : {static_cast<TWinControl*>(form.Form), static_cast<TWinControl*>(page)}) {
+        SCOPED_TRACE(parent == page ? "ribbon group" : "on a form");
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->SetParent(parent);
+        auto* button = Create<TCountingButton>(form.Form);
+        button->SetParent(bar);
+        button->Adjusted = 0;
+        bar->SetDisabledImages(images);
+        EXPECT_GT(button->Adjusted, 0);
+        button->Adjusted = 0;
+        bar->SetDisabledImages(images);
+        EXPECT_EQ(button->Adjusted, 0);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "WindowTest.h"
 #include "TestSupport.h"
 #include "IniFiles.h"
+#include "RigidToolBar.h"
 
 using namespace testsupport;
 using namespace testsupport::freeing;
@@ -55,7 +56,7 @@ TAdvDockPanel* MakeDock(TForm* F, TFreeingHandler& H) {
     H.Size = sizeof(TAdvDockPanel);
     // A bar of its own keeps the panel high enough to be pressed beside it.
     auto* t = Create<TAdvToolBar>(p);
-    t->SetAutoSize(false);
+    SwitchOffAutoSize(t, F);
     t->SetShowRightHandle(false);
     t->SetBounds(0, 0, 100, 26);
     t->SetParent(p);
@@ -145,7 +146,7 @@ TAdvToolBar* MakeDockedBar(TForm* F, TFreeingHandler& H) {
     p->SetParent(F);
     auto* t = Create<TAdvToolBar>(F);
     t->SetName(L"FreeMe");
-    t->SetAutoSize(false);
+    SwitchOffAutoSize(t, F);
     t->SetShowRightHandle(false);
     t->SetBounds(0, 0, 120, 26);
     t->SetParent(p);
@@ -232,7 +233,7 @@ TAdvToolBar* MakeBarStoredFloating(TForm* F, TFreeingHandler& H) {
 // own: the panel grows to hold it.
 TAdvToolBar* AddSecondBar(TAdvDockPanel* P) {
     auto* t = Create<TAdvToolBar>(P);
-    t->SetAutoSize(false);
+    SwitchOffAutoSize(t, P->GetParent());
     t->SetShowRightHandle(false);
     t->SetBounds(0, 40, 100, 26);
     t->SetParent(P);
