@@ -108,11 +108,41 @@ int FirstPairFromEnd(const std::vector<TControl*>& Seq, bool (*Test)(TControl*, 
     return -1;
 }
 
-// Runs a size step with the toolbar's own layout held, as the toolbar does
-// while it positions its controls itself.
+}  // namespace
+
+// The group's own-positioning and own-updating flags, set for a size step
+// and put back afterwards (while the group lives): the step's buttons change
+// their sizes one by one, and each change would lay the group out again, in
+// a state half way between two steps; the step lays it out once, at its end.
+class TSizeStepHold {
+public:
+    explicit TSizeStepHold(TAdvCustomToolBar* ToolBar)
+        : FToolBar(ToolBar), FAlive(ToolBar), FPositioning(ToolBar->FInternalControlPositioning),
+          FUpdating(ToolBar->FUpdatingControls) {
+        ToolBar->FInternalControlPositioning = true;
+        ToolBar->FUpdatingControls = true;
+    }
+    ~TSizeStepHold() {
+        if (FAlive.Freed()) return;
+        FToolBar->FInternalControlPositioning = FPositioning;
+        FToolBar->FUpdatingControls = FUpdating;
+    }
+    TSizeStepHold(const TSizeStepHold&) = delete;
+    TSizeStepHold& operator=(const TSizeStepHold&) = delete;
+
+private:
+    TAdvCustomToolBar* FToolBar;
+    TFreeGuard FAlive;
+    bool FPositioning, FUpdating;
+};
+
+namespace {
+
+// Runs a size step with the toolbar's own layout held.
 template <class F>
 int Step(TAdvCustomToolBar* ToolBar, F f) {
     if (!StepsAllowed(ToolBar)) return 0;
+    TSizeStepHold hold(ToolBar);
     return f(SequenceList(ToolBar));
 }
 

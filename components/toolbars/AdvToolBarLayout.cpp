@@ -587,14 +587,7 @@ void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
     TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
     if (guard.Freed()) return;
-    if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) {
-        ControlMoved(AControl);
-        if (guard.Freed()) return;
-    }
-    // A group that hides when empty measures again when a control shows or hides.
-    if (AControl && !FInternalControlPositioning && FHideOnEmpty && IsOnRibbonPage() && !FDestroying &&
-        !IsLoading(this))
-        ArrangeControls();
+    if (AControl && !FInternalControlPositioning && !FDestroying) ControlMoved(AControl);
 }
 
 // ---------------------------------------------------------------------------
