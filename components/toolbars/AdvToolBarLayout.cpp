@@ -666,7 +666,20 @@ void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
         item->BindToolBar(this);
         if (!quiet) item->AdjustSize();
     }
-    PrepareJoiningControl(AControl);
+    {
+        // A glow button takes the toolbar's look one property at a time, and
+        // its window (made as it joined) would be invalidated for each: its
+        // redrawing is held meanwhile and it is invalidated once.
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
+        HWND held = glow && glow->HandleAllocated() && IsWindowVisible(glow->GetHandle()) ? glow->GetHandle() : nullptr;
+        if (held) SendMessageW(held, WM_SETREDRAW, FALSE, 0);
+        TScopeExit redraw([&] {
+            if (!held) return;
+            SendMessageW(held, WM_SETREDRAW, TRUE, 0);
+            AControl->Invalidate();
+        });
+        PrepareJoiningControl(AControl);
+    }
     int index = FATBControls->IndexOf(AControl);
     if (index >= 0)
         MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());

@@ -1456,6 +1456,33 @@ TEST_F(GroupFixture, AGroupFollowsAButtonShownOrWidenedAtRunTime) {
     }
 }
 
+// A control joining a group at run time goes where its Left puts it among
+// the others: before the first one whose Left is not below its own; one at
+// Left 0 or Top 0 (placed nowhere yet) goes last.
+TEST_F(GroupFixture, AControlJoiningAGroupTakesThePlaceItsLeftGivesIt) {
+    struct Row {
+        int left, top;
+        int index;  // in the control list, of three
+    };
+    const Row rows[] = {{5, 2, 1}, {1, 2, 0}, {0, 2, 2}, {5, 0, 2}, {300, 2, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "left " << row.left << ", top " << row.top);
+        TAdvToolBar* group = Group(L"Edit");
+        TAdvGlowButton* a = Glow(group, 10);
+        TAdvGlowButton* b = Glow(group, 60);
+        ASSERT_EQ(a->GetLeft(), 2);
+        TAdvGlowButton* joined = Glow(group, row.left, row.top);
+        ASSERT_EQ(group->GetToolBarControlCount(), 3);
+        EXPECT_EQ(group->GetToolBarControls(row.index), joined);
+        // Laid out in that order.
+        std::vector<TControl*> order = {a, b};
+        order.insert(order.begin() + row.index, joined);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[static_cast<size_t>(i)]->GetLeft(), 2 + 40 * i) << i;
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
 // A folded group's clone sizing itself in the compact window takes the
 // height of the group it stands for.
 TEST_F(GroupFixture, ACompactGroupsCloneTakesItsGroupsHeight) {
