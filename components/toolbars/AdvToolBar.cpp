@@ -678,31 +678,9 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
         return;
     }
     if (Message.LParam) {
-        if (!ComponentState().Contains(csLoading)) {
-            // A control dropped at run time goes after the last one.
-            if (FAutoPositionControls && FATBControls->Count() > 0) {
-                auto* last = static_cast<TControl*>(FATBControls->Last());
-                control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
-            }
-            ListControl(control);
-            {
-                // A glow button takes the group's look one property at a
-                // time, and its window (made as it joined) would be
-                // invalidated for each: its redrawing is held meanwhile and
-                // it is invalidated once.
-                auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control);
-                HWND held = glow && glow->HandleAllocated() && IsWindowVisible(glow->GetHandle()) ? glow->GetHandle()
-                                                                                                  : nullptr;
-                if (held) SendMessageW(held, WM_SETREDRAW, FALSE, 0);
-                TScopeExit redraw([&] {
-                    if (!held) return;
-                    SendMessageW(held, WM_SETREDRAW, TRUE, 0);
-                    control->Invalidate();
-                });
-                PrepareJoiningControl(control);
-            }
-            ArrangeControls();
-        }
+        // Controls read with the group join its list in its Loaded, ordered
+        // by their places.
+        if (!ComponentState().Contains(csLoading) && !FInternalControlUpdation) ControlInserted(control);
     } else {
         UnhookLeavingControl(control);
         RemoveToolBarControl(control);

@@ -1153,6 +1153,7 @@ protected:
     TTimer* FMenuItemTimer = nullptr;
     void MenuItemTimerTick(TObject* Sender);
     friend struct TMenuBarTracking;
+    // A size step of a ribbon group holds the group's own layout meanwhile.
     int32_t FSizeAtDock = 26;
     int32_t FFloatingRows = 1;
     int32_t FMaxLength = 60;

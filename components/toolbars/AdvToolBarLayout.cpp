@@ -587,14 +587,7 @@ void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
     TFreeGuard guard(this);
     TCustomControl::AlignControls(AControl, Rect);
     if (guard.Freed()) return;
-    if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) {
-        ControlMoved(AControl);
-        if (guard.Freed()) return;
-    }
-    // A group that hides when empty measures again when a control shows or hides.
-    if (AControl && !FInternalControlPositioning && FHideOnEmpty && IsOnRibbonPage() && !FDestroying &&
-        !IsLoading(this))
-        ArrangeControls();
+    if (AControl && !FInternalControlPositioning && !FDestroying) ControlMoved(AControl);
 }
 
 // ---------------------------------------------------------------------------
@@ -673,7 +666,20 @@ void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
         item->BindToolBar(this);
         if (!quiet) item->AdjustSize();
     }
-    PrepareJoiningControl(AControl);
+    {
+        // A glow button takes the toolbar's look one property at a time, and
+        // its window (made as it joined) would be invalidated for each: its
+        // redrawing is held meanwhile and it is invalidated once.
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
+        HWND held = glow && glow->HandleAllocated() && IsWindowVisible(glow->GetHandle()) ? glow->GetHandle() : nullptr;
+        if (held) SendMessageW(held, WM_SETREDRAW, FALSE, 0);
+        TScopeExit redraw([&] {
+            if (!held) return;
+            SendMessageW(held, WM_SETREDRAW, TRUE, 0);
+            AControl->Invalidate();
+        });
+        PrepareJoiningControl(AControl);
+    }
     int index = FATBControls->IndexOf(AControl);
     if (index >= 0)
         MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());

@@ -147,6 +147,30 @@ TEST(RibbonLayout, AGroupShownOrHiddenMakesThePageShrinkOrGrowTheOthers) {
     EXPECT_TRUE(f.AllFit());
 }
 
+// A button whose caption grows at run time widens its group, which pushes
+// its own next button and the page's next group on; shrinking back, both
+// come back.
+TEST(RibbonLayout, AButtonGrowingAtRunTimeMovesItsNeighboursAndTheNextGroup) {
+    RibbonFixture f;
+    TAdvToolBar* left = f.AddGroup(L"Left", 2);
+    TAdvToolBar* right = f.AddGroup(L"Right", 2);
+    auto b = f.Buttons(left);
+    // The buttons measure themselves as they first paint.
+    PumpPending();
+    const TRect group = left->GetBoundsRect();
+    const int rightLeft = right->GetLeft(), width = b[0]->GetWidth();
+    b[0]->SetCaption(L"A caption long enough to widen the button");
+    const int grown = b[0]->GetWidth() - width;
+    ASSERT_GT(grown, 0);
+    EXPECT_EQ(b[1]->GetLeft(), f.Right(b[0]));
+    EXPECT_EQ(left->GetWidth(), group.Width() + grown);
+    EXPECT_EQ(right->GetLeft(), rightLeft + grown);
+    b[0]->SetCaption(L"Left 0");
+    EXPECT_EQ(b[0]->GetWidth(), width);
+    EXPECT_EQ(left->GetBoundsRect(), group);
+    EXPECT_EQ(right->GetLeft(), rightLeft);
+}
+
 TEST(RibbonLayout, GroupsCompactFromTheRightOnlyWhenNoButtonCanShrink) {
     RibbonFixture f;
     std::vector<TAdvToolBar*> groups = {f.AddGroup(L"First", 3), f.AddGroup(L"Second", 3),

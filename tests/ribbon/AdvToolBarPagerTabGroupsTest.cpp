@@ -334,6 +334,9 @@ TEST(RibbonGroupScroll, CompactGroupsScrollByRuns) {
         tb->SetCaption(L"G" + std::to_wstring(g));
         tb->SetAutoSize(true);
         auto* b = AddButton(tb, f.Form.Form, 0, 60, 50, bsLarge);
+        // Its caption makes the button measure wide enough that the six
+        // groups, which follow their buttons' sizes, do not fit narrowed.
+        b->SetCaption(L"Button " + std::to_wstring(g));
         b->SetAutoSize(true);
         groups.push_back(tb);
     }

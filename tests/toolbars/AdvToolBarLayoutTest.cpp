@@ -1499,6 +1499,77 @@ TEST_F(GroupFixture, AGroupShownAgainTakesItsLengthBack) {
     EXPECT_EQ(group->GetWidth(), width);
 }
 
+// A group follows its controls at run time, on its page and as the clone of
+// a folded group in its window: a button made visible takes its place
+// beside the others, and a button grown wider pushes its neighbours on; the
+// group grows by as much.
+TEST_F(GroupFixture, AGroupFollowsAButtonShownOrWidenedAtRunTime) {
+    struct Row {
+        bool inWindow, show;  // show: the hidden middle button shows; else the first grows to 212
+    };
+    const Row rows[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "in window " << row.inWindow << ", show " << row.show);
+        TAdvToolBar* group = Group(L"Edit");
+        TAdvGlowButton* a = Glow(group, 10);
+        TAdvGlowButton* b = Glow(group, 60);
+        TAdvGlowButton* c = Glow(group, 110);
+        TAdvCustomToolBar* host = group;
+        if (row.inWindow) {
+            group->SetCompact(true);
+            ASSERT_NE(CompactWindowOf(group), nullptr);
+            host = CompactWindowOf(group)->GetAdvToolBar();
+            ASSERT_EQ(a->GetParent(), host);
+            // The clone lays itself out as the group did, as it does once
+            // dropped down.
+            host->SetAutoPositionControls(true);
+            host->SetAutoSize(true);
+        }
+        if (row.show) b->SetVisible(false);
+        host->ArrangeControls();
+        const int width = host->GetWidth();
+        ASSERT_EQ(c->GetLeft(), row.show ? a->GetLeft() + a->GetWidth() : b->GetLeft() + b->GetWidth());
+        if (row.show)
+            b->SetVisible(true);
+        else
+            a->SetWidth(212);
+        EXPECT_EQ(b->GetLeft(), a->GetLeft() + a->GetWidth());
+        EXPECT_EQ(b->GetTop(), a->GetTop());
+        EXPECT_EQ(c->GetLeft(), b->GetLeft() + b->GetWidth());
+        EXPECT_EQ(host->GetWidth(), width + (row.show ? 40 : 212 - 40));
+        if (row.inWindow) group->SetCompact(false);
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
+// A control joining a group at run time goes where its Left puts it among
+// the others: before the first one whose Left is not below its own; one at
+// Left 0 or Top 0 (placed nowhere yet) goes last.
+TEST_F(GroupFixture, AControlJoiningAGroupTakesThePlaceItsLeftGivesIt) {
+    struct Row {
+        int left, top;
+        int index;  // in the control list, of three
+    };
+    const Row rows[] = {{5, 2, 1}, {1, 2, 0}, {0, 2, 2}, {5, 0, 2}, {300, 2, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "left " << row.left << ", top " << row.top);
+        TAdvToolBar* group = Group(L"Edit");
+        TAdvGlowButton* a = Glow(group, 10);
+        TAdvGlowButton* b = Glow(group, 60);
+        ASSERT_EQ(a->GetLeft(), 2);
+        TAdvGlowButton* joined = Glow(group, row.left, row.top);
+        ASSERT_EQ(group->GetToolBarControlCount(), 3);
+        EXPECT_EQ(group->GetToolBarControls(row.index), joined);
+        // Laid out in that order.
+        std::vector<TControl*> order = {a, b};
+        order.insert(order.begin() + row.index, joined);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(order[static_cast<size_t>(i)]->GetLeft(), 2 + 40 * i) << i;
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
 // A folded group's clone sizing itself in the compact window takes the
 // height of the group it stands for.
 TEST_F(GroupFixture, ACompactGroupsCloneTakesItsGroupsHeight) {
