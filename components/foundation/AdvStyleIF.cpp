@@ -69,7 +69,7 @@ uint32_t GetFileVersionMS(const String& FileName) {
 bool IsComCtl6OrLater() {
     // The loaded COMCTL32 does not change while the process runs; reading its
     // version resource each time cost every themed paint and style change.
-    static const bool result = (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
+    static const bool result = ((GetFileVersionMS(L"COMCTL32.DLL") >> 16) & 0xFF) > 5;
     return result;
 }
 
