@@ -1487,6 +1487,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if (FOnDropDown) FOnDropDown(this);
     if (guard.Freed()) return;
     if (FDropDownMenu) {
+        FDropDownMenu->SetPopupComponent(this);
         FDown = !FDropDownSplit;
         FDroppedDown = true;
         FMouseEnter = false;
@@ -1920,7 +1921,8 @@ bool TAdvGlowButtonActionLink::IsImageIndexLinked() {
 
 bool TAdvGlowButtonActionLink::IsHelpLinked() {
     auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return FGlowClient && a && a->GetHelpContext() == FGlowClient->GetHelpContext();
+    return FGlowClient && a && a->GetHelpContext() == FGlowClient->GetHelpContext() &&
+           a->GetHelpKeyword() == FGlowClient->GetHelpKeyword() && a->GetHelpType() == FGlowClient->GetHelpType();
 }
 
 void TAdvGlowButtonActionLink::SetChecked(bool Value) {
@@ -1935,14 +1937,18 @@ void TAdvGlowButtonActionLink::SetHelpContext(int32_t Value) {
     if (IsHelpLinked()) FGlowClient->SetHelpContext(Value);
 }
 
-void TAdvGlowButtonActionLink::SetHelpKeyword(const String&) {}
+void TAdvGlowButtonActionLink::SetHelpKeyword(const String& Value) {
+    if (IsHelpLinked()) FGlowClient->SetHelpKeyword(Value);
+}
 
-void TAdvGlowButtonActionLink::SetHelpType(THelpType) {}
+void TAdvGlowButtonActionLink::SetHelpType(THelpType Value) {
+    if (IsHelpLinked()) FGlowClient->SetHelpType(Value);
+}
 
 void TAdvGlowButtonActionLink::SetImageIndex(int32_t Value) {
-    // The image index follows the action while the image index (not the
-    // group index) is linked.
-    if (!FGlowClient || !IsImageIndexLinked()) return;
+    // The image index follows the action while the button is in the
+    // action's group.
+    if (!IsGroupIndexLinked()) return;
     FImageIndex = Value;
     FGlowClient->Invalidate();
     FGlowClient->SetImageIndex(Value);

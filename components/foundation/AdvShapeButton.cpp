@@ -206,6 +206,34 @@ void DrawGDIPPicture(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture) {
     DrawPictureAt(Graphics, P, Picture);
 }
 
+void DrawBitmapKeyed(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Key, TBitmap* Bitmap) {
+    if (!Bitmap || Bitmap->GetEmpty()) return;
+    TMemoryStream bytes;
+    Bitmap->SaveToStream(&bytes);
+    TGPStreamImage img(bytes.Memory(), static_cast<size_t>(bytes.GetSize()), true);
+    if (!img.Image()) return;
+    std::unique_ptr<TGPGraphics> own;
+    if (!Graphics) {
+        if (!Canvas) return;
+        own = std::make_unique<TGPGraphics>(Canvas->GetHandle());
+        own->SetSmoothingMode(SmoothingModeAntiAlias);
+        Graphics = own.get();
+    }
+    const float x = static_cast<float>(P.X), y = static_cast<float>(P.Y);
+    if (Key && img.Image()->GetFormat() != ifPNG) {
+        ARGB key = 0;
+        static_cast<TGPBitmap*>(img.Image())->GetPixel(0, 0, key);
+        DrawImageColorKeyed(Graphics, img.Image(), x, y, key);
+    } else {
+        Graphics->DrawImage(img.Image(), GPRectFOf(x, y, static_cast<float>(img.Image()->GetWidth()),
+                                                   static_cast<float>(img.Image()->GetHeight())));
+    }
+}
+
+void DrawGlowText(HDC DC, const String& Text, int32_t Len, uint32_t Flags, HTHEME Theme, const TRect& R) {
+    DrawGlowingThemeText(DC, Text, Len, R, Theme, Flags);
+}
+
 void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
                     TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,
                     TGPRectF LayoutRect, int LineAlignment) {
@@ -237,6 +265,7 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
         fmt.SetLineAlignment(static_cast<StringAlignment>(LineAlignment));
     }
     fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    fmt.SetTrimming(StringTrimmingNone);
     Graphics->SetTextRenderingHint(AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
                                                             : TextRenderingHintAntiAlias);
     TGPRectF box{};
@@ -856,11 +885,16 @@ void TAdvCustomShapeButton::DrawBackground(TCanvas* Canvas, const TRect& R) {
         DrawMenuShape(Canvas,
                       GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Width()),
                                 static_cast<float>(R.Height())),
-                      pressed ? a->GetMenuShapeColorDown() : a->GetMenuShapeColor());
+                      !enabled  ? a->GetMenuShapeColorDisabled()
+                      : pressed ? a->GetMenuShapeColorDown()
+                      : hot     ? a->GetMenuShapeColorHot()
+                                : a->GetMenuShapeColor());
     } else {
         BuildMenuShapes();
         TBitmap* b = !enabled ? FMenuShapeDisabled : pressed ? FMenuShapeDown : hot ? FMenuShapeHot : FMenuShape;
-        Canvas->Draw(R.Left + (R.Width() - b->GetWidth()) / 2, R.Top + (R.Height() - b->GetHeight()) / 2 - 1, b);
+        DrawBitmapKeyed(nullptr, Canvas,
+                        TPoint(R.Left + (R.Width() - b->GetWidth()) / 2, R.Top + (R.Height() - b->GetHeight()) / 2 - 1),
+                        true, b);
     }
 }
 
@@ -901,7 +935,9 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
             else
                 Canvas->Draw(x, y, pic);
         }
-    } else if (ComponentState().Contains(csDesigning) && AppearanceInUse()->GetShape() == bsCustom) {
+    } else if (ComponentState().Contains(csDesigning) &&
+               (Deferred ? text.empty() : AppearanceInUse()->GetShape() == bsCustom)) {
+        // Only the designer sees where an empty button lies.
         Canvas->GetPen()->SetColor(0xFF0000);
         Canvas->GetPen()->SetStyle(psDot);
         Canvas->GetBrush()->SetStyle(bsClear);
@@ -930,8 +966,8 @@ void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text
         // button posts itself the two registered drawing messages.
         PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
         if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
-        DrawGlowingThemeText(mem, Text, -1, TRect(4, R.Top + 6, R.Width(), R.Height()), theme,
-                             DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
+        DrawGlowText(mem, Text, -1, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS, theme,
+                     TRect(4, R.Top + 6, R.Width(), R.Height()));
     });
 }
 
@@ -986,7 +1022,16 @@ void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, co
     TRect textRect(0, 0, FWidth, FHeight);
     TGPGraphics g(Canvas->GetHandle());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    TGDIPPicture* pic = StatePicture();
+    // The menu's copy shows the pointer's state and the open menu, not the
+    // button's own Down or focus.
+    TGDIPPicture* pic = FIPicture;
+    if (!GetEnabled()) {
+        if (!FIPictureDisabled->GetEmpty()) pic = FIPictureDisabled;
+    } else if ((FMouseDownInControl && FMouseInControl) || (Menu() && Menu()->MenuVisible())) {
+        if (!FIPictureDown->GetEmpty()) pic = FIPictureDown;
+    } else if (FMouseInControl && !FIPictureHot->GetEmpty()) {
+        pic = FIPictureHot;
+    }
     if (pic && !pic->GetEmpty()) {
         TPoint at;
         PictureLayout(Canvas, &g, pic, at, textRect);

@@ -61,6 +61,13 @@ void DrawMetroMenuShape(TCanvas* Canvas, const TRect& R, TColor Color);
 // Draws Picture at P at its own size through GDI+; a BMP is keyed on its
 // bottom-left pixel, as the picture draws it on a canvas.
 void DrawGDIPPicture(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture);
+// Draws Bitmap at P at its own size through GDI+; with Key, and unless the
+// image is a PNG, the colour of its top-left pixel is transparent. Without
+// Graphics an antialiased one is made on Canvas for the call.
+void DrawBitmapKeyed(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Key, TBitmap* Bitmap);
+// Black composited text with a 12-pixel glow in R, as the active window
+// caption draws it.
+void DrawGlowText(HDC DC, const String& Text, int32_t Len, uint32_t Flags, HTHEME Theme, const TRect& R);
 // Measures (Draw false) or draws a caption; OutRect gets the measured box.
 void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
                     TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,

@@ -66,7 +66,7 @@ uint32_t GetFileVersionMS(const String& FileName) {
     return info->dwFileVersionMS;
 }
 
-bool IsComCtl6OrLater() { return (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
+bool IsComCtl6OrLater() { return ((GetFileVersionMS(L"COMCTL32.DLL") >> 16) & 0xFF) > 5; }
 
 bool IsWinXPOrLater() {
     OSVERSIONINFOW vi{};

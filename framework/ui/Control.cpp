@@ -223,6 +223,8 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     if (!CheckDefaults || FVisible) SetVisible(a->GetVisible());
     if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
     if (!CheckDefaults || FHelpContext == 0) SetHelpContext(a->GetHelpContext());
+    if (!CheckDefaults || FHelpKeyword.empty()) SetHelpKeyword(a->GetHelpKeyword());
+    if (!CheckDefaults || FHelpType == htContext) SetHelpType(a->GetHelpType());
 }
 
 // Parent ---------------------------------------------------------------------
@@ -1086,6 +1088,8 @@ T_PUBLISHED(TControl) {
     P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(true);
     P.Prop(L"Font", &C::GetFont, &C::SetFont).Stored(&C::IsFontStored);
     P.Prop(L"HelpContext", &C::GetHelpContext, &C::SetHelpContext).Default(0);
+    P.Prop(L"HelpKeyword", &C::GetHelpKeyword, &C::SetHelpKeyword);
+    P.Prop(L"HelpType", &C::GetHelpType, &C::SetHelpType).Default(htContext);
     P.Prop(L"Hint", &C::GetHint, &C::SetHint);
     P.Prop(L"ParentBiDiMode", &C::GetParentBiDiMode, &C::SetParentBiDiMode).Default(true);
     P.Prop(L"ParentColor", &C::GetParentColor, &C::SetParentColor).Default(true);

@@ -695,12 +695,17 @@ public:
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
     virtual void SetPopupMenu(TPopupMenu* Value);
     // The action the control shows and runs (its caption, enabled, hint,
-    // visible, help context and OnClick follow the action's).
+    // visible, help context, keyword and type and OnClick follow the
+    // action's).
     TBasicAction* GetAction() const;
     void SetAction(TBasicAction* Value);
     TBasicActionLink* GetActionLink() const { return FActionLink; }
     int32_t GetHelpContext() const { return FHelpContext; }
     void SetHelpContext(int32_t Value) { FHelpContext = Value; }
+    const String& GetHelpKeyword() const { return FHelpKeyword; }
+    void SetHelpKeyword(const String& Value) { FHelpKeyword = Value; }
+    THelpType GetHelpType() const { return FHelpType; }
+    void SetHelpType(THelpType Value) { FHelpType = Value; }
 
     // Painting.
     virtual void Invalidate();
@@ -901,6 +906,8 @@ protected:
     TPopupMenu* FPopupMenu = nullptr;
     TBasicActionLink* FActionLink = nullptr;
     int32_t FHelpContext = 0;
+    String FHelpKeyword;
+    THelpType FHelpType = htContext;
 
 private:
     // The menus this control owns follow its BiDiMode while their

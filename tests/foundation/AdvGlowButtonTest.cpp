@@ -1092,6 +1092,41 @@ TEST_F(GlowTest, ActionLinkPushesCheckedGroupAndImageIndex) {
     b->SetAction(nullptr);
 }
 
+// The image index follows the action while the button stands in the
+// action's group; help context, keyword and type follow while all three
+// agree with the action's.
+TEST_F(GlowTest, ActionLinkImageFollowsTheGroupAndHelpFollowsAllThree) {
+    auto* action = new TAction(nullptr);
+    Keep(action);
+    action->SetGroupIndex(2);
+    action->SetHelpContext(7);
+    action->SetHelpKeyword(L"steps");
+    action->SetHelpType(htKeyword);
+    TAdvGlowButton* b = NewButton();
+    b->SetAction(action);
+    EXPECT_EQ(b->GetHelpKeyword(), L"steps");
+    EXPECT_EQ(b->GetHelpType(), htKeyword);
+    action->SetHelpKeyword(L"runs");
+    EXPECT_EQ(b->GetHelpKeyword(), L"runs");
+    action->SetHelpType(htContext);
+    EXPECT_EQ(b->GetHelpType(), htContext);
+    action->SetHelpContext(8);
+    EXPECT_EQ(b->GetHelpContext(), 8);
+    // A keyword of the button's own unlinks the help.
+    b->SetHelpKeyword(L"mine");
+    action->SetHelpContext(9);
+    EXPECT_EQ(b->GetHelpContext(), 8);
+    action->SetHelpKeyword(L"other");
+    EXPECT_EQ(b->GetHelpKeyword(), L"mine");
+    // Out of the action's group the image index stays the button's.
+    action->SetImageIndex(4);
+    EXPECT_EQ(b->GetImageIndex(), 4);
+    b->SetGroupIndex(3);
+    action->SetImageIndex(5);
+    EXPECT_EQ(b->GetImageIndex(), 4);
+    b->SetAction(nullptr);
+}
+
 TEST_F(GlowTest, KeyTipPlacementFollowsThePosition) {
     TAdvGlowButton* b = NewButton(40, 60, 100, 40);
     // Without a key tip there is no key-tip box to show.

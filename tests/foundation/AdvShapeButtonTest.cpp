@@ -384,3 +384,71 @@ TEST_F(ShapeTest, AGlassPictureBmpIsKeyedOnItsBottomLeftPixel) {
     EXPECT_EQ(drawn->Pixel(x + 1, y + 10), clLime) << std::hex << drawn->Pixel(x + 1, y + 10);
     button->SetAeroVista(false);
 }
+
+// A bitmap drawn keyed loses the colour of its top-left pixel; unkeyed it
+// shows whole. Without a graphics object one is made on the canvas.
+TEST_F(ShapeTest, DrawBitmapKeyedKeysOnTheTopLeftPixel) {
+    TBitmap glyph(10, 10);
+    glyph.GetCanvas()->GetBrush()->SetColor(clBlue);
+    glyph.GetCanvas()->FillRect(TRect(0, 0, 10, 10));
+    glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+    glyph.GetCanvas()->FillRect(TRect(3, 3, 7, 7));
+    glyph.GetCanvas()->SetPixels(0, 9, clLime);  // not the key
+    for (bool key : {true, false}) {
+        MemoryBitmap bmp(20, 20, clWhite);
+        TCanvas c;
+        c.SetHandle(bmp.DC());
+        DrawBitmapKeyed(nullptr, &c, TPoint(5, 5), key, &glyph);
+        c.SetHandle(nullptr);
+        EXPECT_EQ(bmp.Pixel(10, 10), clRed) << key;
+        EXPECT_EQ(bmp.Pixel(6, 6), key ? clWhite : clBlue) << key;
+        EXPECT_EQ(bmp.Pixel(5, 14), clLime) << key;
+    }
+}
+
+// The menu's copy of the button shows the picture of the pointer's state:
+// a focused button without the pointer on it shows its plain picture there.
+TEST_F(ShapeTest, MenuFrameTopPictureFollowsThePointerNotTheFocus) {
+    // A square on a white ground, which the picture's key leaves out.
+    auto square = [](TGDIPPicture& Pic, TColor Color) {
+        TBitmap bmp(30, 30);
+        bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+        bmp.GetCanvas()->FillRect(TRect(0, 0, 30, 30));
+        bmp.GetCanvas()->GetBrush()->SetColor(Color);
+        bmp.GetCanvas()->FillRect(TRect(2, 2, 28, 28));
+        Pic.Assign(&bmp);
+    };
+    TGDIPPicture plain, hot;
+    square(plain, clRed);
+    square(hot, clBlue);
+    button->SetPicture(&plain);
+    button->SetPictureHot(&hot);
+    button->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == button->GetHandle(); }, 2000));
+    ASSERT_FALSE(button->GetMouseInControl());
+    MemoryBitmap bmp(200, 100, clWhite);
+    TCanvas c;
+    c.SetHandle(bmp.DC());
+    // The button stands 3 right and 45 + 2 - 16 up from the frame's top:
+    // its picture at (10, 36) shows below the frame's top edge at 60.
+    button->DrawMenuButtonFrameTop(nullptr, &c, TRect(0, 60, 200, 100));
+    c.SetHandle(nullptr);
+    EXPECT_EQ(bmp.Pixel(25, 63), clRed);
+}
+
+// At design time the menu-shape glyph is drawn in the colour of the
+// button's state: grey-out colour when disabled.
+TEST_F(ShapeTest, DesignTimeMenuShapeTakesTheStateColour) {
+    TAdvShapeButtonAppearance* a = button->GetAppearance();
+    a->SetShowMenuShape(true);
+    a->SetMenuShapeColor(clLime);
+    a->SetMenuShapeColorHot(clLime);
+    a->SetMenuShapeColorDown(clLime);
+    a->SetMenuShapeColorDisabled(clRed);
+    button->SetEnabled(false);
+    button->SetDesigning(true);
+    auto drawn = RenderControl(button);
+    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 45, 45)), 20);
+    EXPECT_EQ(drawn->Count(clLime, TRect(0, 0, 45, 45)), 0);
+    button->SetDesigning(false);
+}

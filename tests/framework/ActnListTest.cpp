@@ -438,3 +438,22 @@ TEST(ActnListTest, AnActionReadsItsPublishedProperties) {
     EXPECT_EQ(L"Ctrl+S", ShortCutToText(a->GetShortCut()));
     delete c;
 }
+
+// A control takes its action's help context, keyword and type, which it
+// publishes beside its own help context.
+TEST(ActnListTest, AControlTakesItsActionsHelp) {
+    HiddenForm f;
+    auto* list = Create<TActionList>(f.Form);
+    auto* help = MakeAction(f.Form, list, L"HelpAction");
+    help->SetHelpContext(12);
+    help->SetHelpKeyword(L"steps");
+    help->SetHelpType(htKeyword);
+    auto* box = Create<TCheckBox>(f.Form);
+    box->SetParent(f.Form);
+    box->SetAction(help);
+    EXPECT_EQ(box->GetHelpContext(), 12);
+    EXPECT_EQ(box->GetHelpKeyword(), L"steps");
+    EXPECT_EQ(box->GetHelpType(), htKeyword);
+    EXPECT_TRUE(IsPublishedProp(TControl::StaticClass(), L"HelpKeyword"));
+    EXPECT_TRUE(IsPublishedProp(TControl::StaticClass(), L"HelpType"));
+}
