@@ -87,43 +87,37 @@ int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
 
 void TAdvCustomToolBar::Loaded() {
     // Aligning and laying out run the size handlers, which may free the
-    // toolbar; so does a stored floating position undocking it.
+    // toolbar; so do a stored floating position undocking it, the menu
+    // buttons sizing themselves and the customizer rebuilding the bar.
     TFreeGuard guard(this);
     TCustomControl::Loaded();
     if (guard.Freed()) return;
     // The grip's cursor gives way to the toolbar's own as read.
     FOldCursor = GetCursor();
-    FPropertiesLoaded = true;
+    // The styler read with the toolbar (or its parent's) is current before
+    // anything measures: captions take its fonts as the controls are laid out.
     ResolveStyler();
+    if (guard.Freed()) return;
+
     // Children read before the toolbar knew its bar show up in the list now.
     if (IsGroupHosted())
         for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
     else
         BuildControlList();
-    BuildSequenceList(FSeqControlList, true);
-    ApplyStylerToControls();
     // Streamed children joined before the toolbar was complete: they take
-    // the tones and the toolbar's hooks now.
+    // the toolbar's hooks (a ribbon button sizes itself to the group's rows
+    // through them) before they are laid out.
     for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
     if (guard.Freed()) return;
-    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) {
-        // The pager's styler may have been set after the group was read.
-        SetParentStyler(FParentStyler);
-        if (guard.Freed()) return;
-        // Key tips are placed by rows only in a ribbon: a page of a pager or
-        // of its floating ribbon.
-        if (!ComponentState().Contains(csDesigning) && page->PageHostedByPager()) UpdateButtonRows();
+    BuildSequenceList(FSeqControlList, true);
+
+    // The stored place and the controls' stored visibility are part of
+    // loading: the toolbar is not complete before they are read.
+    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) {
+        LoadFromStore(this, [this] { LoadPosition(); });
         if (guard.Freed()) return;
     }
-    // A designer's copy of an internal styler, the toolbar's own or its last
-    // dock panel's, is no styler to keep a reference to.
-    if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler &&
-        (FToolBarStyler == FInternalToolBarStyler ||
-         IsLastDockInternalStyler(FToolBarStyler)))
-        SetToolBarStyler(nullptr);
-    LoadFromStore(this, [this] { LoadPosition(); });
-    if (guard.Freed()) return;
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
         FTempMenuItemCount = 0;
@@ -139,10 +133,39 @@ void TAdvCustomToolBar::Loaded() {
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
+        if (guard.Freed()) return;
     }
     // The toolbar as designed is the layout a customizer resets to; its
     // customized layout is then laid over it.
-    if (auto* customizer = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) customizer->CustomizedToolBarLoaded();
+    if (auto* customizer = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) {
+        customizer->CustomizedToolBarLoaded();
+        if (guard.Freed()) return;
+    }
+
+    ApplyStylerToControls();
+    // The styler's look replaced the pager's tones that the streamed buttons
+    // took as they joined: they take them again, as a button joining later
+    // keeps them.
+    if (PagerColorTones())
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(GetToolBarControls(i))) PrepareJoiningControl(glow);
+    FPropertiesLoaded = true;
+
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) {
+        // The pager's styler may have been set after the group was read.
+        SetParentStyler(FParentStyler);
+        if (guard.Freed()) return;
+        // Key tips are placed by rows only in a ribbon: a page of a pager or
+        // of its floating ribbon.
+        if (!ComponentState().Contains(csDesigning) && page->PageHostedByPager()) UpdateButtonRows();
+        if (guard.Freed()) return;
+    }
+    // A designer's copy of an internal styler, the toolbar's own or its last
+    // dock panel's, is no styler to keep a reference to.
+    if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler &&
+        (FToolBarStyler == FInternalToolBarStyler ||
+         IsLastDockInternalStyler(FToolBarStyler)))
+        SetToolBarStyler(nullptr);
 }
 
 void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {

@@ -831,6 +831,64 @@ TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     EXPECT_EQ(bar->GetToolBarState(), tsDocked);
 }
 
+// Reading a toolbar ends with its stored place and its customizer's layout
+// taken; only then does it count as loaded. A handler run by the stored
+// floating place and the customizer both see a toolbar still loading.
+TEST(DockPanel, StoredPlaceAndCustomizerAreTakenBeforeTheToolBarCountsAsLoaded) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"loading.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteString(L"UnDockedAdvToolBars", L"Reader.Name", L"Reader");
+        ini.WriteInteger(L"UnDockedAdvToolBars", L"Reader.State", 1);
+        ini.WriteInteger(L"UnDockedAdvToolBars", L"Reader.Left", 320);
+        ini.WriteInteger(L"UnDockedAdvToolBars", L"Reader.Top", 260);
+    }
+    struct Probe : TComponent, IAdvToolBarCustomizer {
+        using TComponent::TComponent;
+        TAdvToolBar* Bar = nullptr;
+        int Undocked = 0, Customized = 0;
+        bool UndockedLoaded = true, CustomizedLoaded = true, CustomizedFloating = false;
+        String GetCustomizeText() override { return L""; }
+        void ShowCustomizeDialog() override {}
+        void CustomizedToolBarLoaded() override {
+            ++Customized;
+            CustomizedLoaded = Bar->GetPropertiesLoaded();
+            CustomizedFloating = Bar->GetToolBarState() == tsFloating;
+        }
+        void Un(TObject*) {
+            ++Undocked;
+            UndockedLoaded = Bar->GetPropertiesLoaded();
+        }
+    };
+    ShownForm form(400, 200);
+    auto* panel = Create<TAdvDockPanel>(form.Form);
+    panel->SetParent(form.Form);
+    auto* probe = Create<Probe>(form.Form);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    probe->Bar = bar;
+    bar->Loading();
+    bar->SetName(L"Reader");
+    bar->SetParent(panel);
+    TPersistence* p = bar->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(file);
+    p->SetEnabled(true);
+    bar->SetCustomizer(probe);
+    bar->OnUnDocked = TNotifyEvent(probe, &Probe::Un);
+    bar->Loaded();
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(probe->Undocked, 1);
+    EXPECT_FALSE(probe->UndockedLoaded);
+    EXPECT_EQ(probe->Customized, 1);
+    EXPECT_FALSE(probe->CustomizedLoaded);
+    EXPECT_TRUE(probe->CustomizedFloating);
+    EXPECT_TRUE(bar->GetPropertiesLoaded());
+    bar->OnUnDocked = nullptr;
+    bar->SetCustomizer(nullptr);
+}
+
 // A stored floating place off every screen is damage: the toolbar floats at
 // the place it has instead of being lost where no one can reach it.
 TEST(DockPanel, StoredFloatingPlaceBeyondReachReadsAsTheToolBarsOwn) {
