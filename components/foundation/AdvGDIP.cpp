@@ -1,5 +1,7 @@
 #include "AdvGDIP.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,123 @@ gp::Point* I(TGPPoint* p) { return reinterpret_cast<gp::Point*>(p); }
 // A missing wrapper goes to GDI+ as a null handle.
 template <class W>
 auto N(const W* w) -> decltype(w->Native()) { return w ? w->Native() : nullptr; }
+
+// Wine's GDI+ flattens the curves of what it draws itself (an outline,
+// and the figure of a path gradient brush) in single precision, in device
+// pixels, halving each curve until a flatness test passes. The test's
+// cross product of two points rounds by about |x|*|y|*2^-24 of a pixel:
+// far from the origin on both axes (a rounded corner of a face some 3,500
+// pixels square) that exceeds its tolerance at every length, and the
+// halving goes on until the thread's stack is gone. Within this distance
+// of the origin on each axis the rounding stays well under the tolerance;
+// a curve reaching beyond it is flattened here, in double precision, and
+// handed over as lines.
+constexpr float kFarCurve = 2048;
+// The flatness GDI+ flattens with: an outline's, a path gradient's.
+constexpr double kOutlineFlatness = 1.0, kFillFlatness = 0.5;
+
+bool Far(const gp::PointF& p) { return std::fabs(p.X) >= kFarCurve || std::fabs(p.Y) >= kFarCurve; }
+
+// A path's points and their types.
+struct TPathData {
+    std::vector<gp::PointF> Points;
+    std::vector<BYTE> Types;
+    gp::FillMode Mode = gp::FillModeAlternate;
+
+    bool Read(gp::GpPath* Path) {
+        INT n = 0;
+        if (!Path || GdipGetPointCount(Path, &n) != Ok || n <= 0) return false;
+        Points.resize(n);
+        Types.resize(n);
+        return GdipGetPathPoints(Path, Points.data(), n) == Ok && GdipGetPathTypes(Path, Types.data(), n) == Ok &&
+               GdipGetPathFillMode(Path, &Mode) == Ok;
+    }
+    bool HasCurves() const {
+        for (BYTE t : Types)
+            if ((t & gp::PathPointTypePathTypeMask) == gp::PathPointTypeBezier) return true;
+        return false;
+    }
+};
+
+// Halves a cubic as GDI+ does, until the middle of each piece lies within
+// half the flatness of its chord (the test made on the device's points,
+// the points kept in the world's), and no more than 16 times.
+struct TCurveFlattener {
+    struct P {
+        double X, Y;
+    };
+    double Flatness;
+    std::vector<gp::PointF>& Out;
+
+    static P Mid(P A, P B) { return P{(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
+    // The first half's points in H[0..3], the second's in H[3..6].
+    static void Halve(const P (&C)[4], P (&H)[7]) {
+        const P m = Mid(C[1], C[2]);
+        H[0] = C[0];
+        H[1] = Mid(C[0], C[1]);
+        H[5] = Mid(C[2], C[3]);
+        H[2] = Mid(H[1], m);
+        H[4] = Mid(m, H[5]);
+        H[3] = Mid(H[2], H[4]);
+        H[6] = C[3];
+    }
+    // The points between the curve's ends, in order.
+    void Add(const P (&World)[4], const P (&Device)[4], int Depth) {
+        P w[7], d[7];
+        Halve(World, w);
+        Halve(Device, d);
+        const double dx = d[6].X - d[0].X, dy = d[6].Y - d[0].Y;
+        const double off = std::fabs(dy * d[3].X - dx * d[3].Y + (d[0].Y * d[6].X - d[0].X * d[6].Y));
+        if (Depth == 0 || off <= 0.5 * Flatness * std::hypot(dx, dy)) return;
+        Add({w[0], w[1], w[2], w[3]}, {d[0], d[1], d[2], d[3]}, Depth - 1);
+        Out.push_back(gp::PointF(static_cast<float>(w[3].X), static_cast<float>(w[3].Y)));
+        Add({w[3], w[4], w[5], w[6]}, {d[3], d[4], d[5], d[6]}, Depth - 1);
+    }
+};
+
+// The path with each curve that has a point far from the origin (Device:
+// the path's points where they fall on the device) replaced by lines;
+// false when no curve reaches so far.
+bool FlattenFarCurves(const TPathData& Path, const std::vector<gp::PointF>& Device, double Flatness,
+                      TPathData& Flat) {
+    const std::vector<gp::PointF>& pts = Path.Points;
+    const int n = static_cast<int>(pts.size());
+    Flat.Points.clear();
+    Flat.Types.clear();
+    Flat.Mode = Path.Mode;
+    bool flattened = false;
+    for (int i = 0; i < n; ++i) {
+        const bool curve = (Path.Types[i] & gp::PathPointTypePathTypeMask) == gp::PathPointTypeBezier;
+        if (!curve || i == 0 || i + 2 >= n ||
+            !(Far(Device[i - 1]) || Far(Device[i]) || Far(Device[i + 1]) || Far(Device[i + 2]))) {
+            Flat.Points.push_back(pts[i]);
+            Flat.Types.push_back(Path.Types[i]);
+            continue;
+        }
+        using P = TCurveFlattener::P;
+        auto p = [](const gp::PointF& Q) { return P{Q.X, Q.Y}; };
+        TCurveFlattener{Flatness, Flat.Points}.Add(
+            {p(pts[i - 1]), p(pts[i]), p(pts[i + 1]), p(pts[i + 2])},
+            {p(Device[i - 1]), p(Device[i]), p(Device[i + 1]), p(Device[i + 2])}, 16);
+        Flat.Types.resize(Flat.Points.size(), gp::PathPointTypeLine);
+        // The end keeps its marks (the figure's close among them).
+        Flat.Points.push_back(pts[i + 2]);
+        Flat.Types.push_back(static_cast<BYTE>(gp::PathPointTypeLine |
+                                               (Path.Types[i + 2] & ~gp::PathPointTypePathTypeMask)));
+        i += 2;
+        flattened = true;
+    }
+    return flattened;
+}
+
+// A new native path of Data's points; null when GDI+ makes none.
+gp::GpPath* NewPath(const TPathData& Data) {
+    gp::GpPath* path = nullptr;
+    if (GdipCreatePath2(Data.Points.data(), Data.Types.data(), static_cast<INT>(Data.Points.size()), Data.Mode,
+                        &path) != Ok)
+        return nullptr;
+    return path;
+}
 
 // Start-up records and tokens, made on first use.
 struct StartupState {
@@ -138,7 +257,7 @@ void TGdiplusBase::operator delete(void* p) noexcept {
 
 STATUS_METHODS(TGPGraphics, FLastResult)
 
-TGPGraphics::TGPGraphics(HDC hdc) { FLastResult = GdipCreateFromHDC(hdc, &FNativeGraphics); }
+TGPGraphics::TGPGraphics(HDC hdc) : FDC(hdc) { FLastResult = GdipCreateFromHDC(hdc, &FNativeGraphics); }
 TGPGraphics::TGPGraphics(TGPImage* image) {
     if (image) FLastResult = GdipGetImageGraphicsContext(image->Native(), &FNativeGraphics);
 }
@@ -184,9 +303,41 @@ CompositingQuality TGPGraphics::GetCompositingQuality() {
     return q;
 }
 
-Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
-    return SetStatus(GdipDrawPath(FNativeGraphics, N(pen), N(path)));
+// World coordinates to where they fall on the device: the world and page
+// transforms, then the context's own origins.
+void TGPGraphics::ToDevice(gp::PointF* points, int count) {
+    if (GdipTransformPoints(FNativeGraphics, gp::CoordinateSpaceDevice, gp::CoordinateSpaceWorld, points, count) != Ok)
+        return;
+    POINT origin{0, 0};
+    if (!FDC || !LPtoDP(FDC, &origin, 1)) return;
+    for (int i = 0; i < count; ++i) {
+        points[i].X += static_cast<float>(origin.x);
+        points[i].Y += static_cast<float>(origin.y);
+    }
 }
+
+bool TGPGraphics::FarFromOrigin(const gp::PointF* points, int count) {
+    std::vector<gp::PointF> device(points, points + count);
+    ToDevice(device.data(), count);
+    return std::any_of(device.begin(), device.end(), Far);
+}
+
+Status TGPGraphics::DrawOutline(const TGPPen* pen, gp::GpPath* path) {
+    TPathData data, flat;
+    if (!FNativeGraphics || !pen || !data.Read(path) || !data.HasCurves())
+        return SetStatus(GdipDrawPath(FNativeGraphics, N(pen), path));
+    std::vector<gp::PointF> device = data.Points;
+    ToDevice(device.data(), static_cast<int>(device.size()));
+    if (!FlattenFarCurves(data, device, kOutlineFlatness, flat))
+        return SetStatus(GdipDrawPath(FNativeGraphics, N(pen), path));
+    gp::GpPath* lines = NewPath(flat);
+    if (!lines) return SetStatus(OutOfMemory);
+    Status s = GdipDrawPath(FNativeGraphics, N(pen), lines);
+    GdipDeletePath(lines);
+    return SetStatus(s);
+}
+
+Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) { return DrawOutline(pen, N(path)); }
 Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path) {
     return SetStatus(GdipFillPath(FNativeGraphics, N(brush), N(path)));
 }
@@ -205,8 +356,33 @@ Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float wid
 Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
     return SetStatus(GdipDrawLine(FNativeGraphics, N(pen), x1, y1, x2, y2));
 }
+
+namespace {
+
+// The corners of a rectangle.
+std::array<gp::PointF, 4> Corners(float x, float y, float width, float height) {
+    return {gp::PointF(x, y), gp::PointF(x + width, y), gp::PointF(x, y + height), gp::PointF(x + width, y + height)};
+}
+
+// A figure that reaches far from the origin is drawn as a path of its own,
+// so that its curves are flattened here.
+template <class Add>
+Status DrawAsPath(TGPGraphics& Graphics, const TGPPen* pen, Add AddFigure) {
+    TGPGraphicsPath path;
+    Status s = AddFigure(path);
+    if (s != Ok) return s;
+    return Graphics.DrawPath(pen, &path);
+}
+
+}  // namespace
+
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                             float sweepAngle) {
+    const auto corners = Corners(x, y, width, height);
+    if (FNativeGraphics && FarFromOrigin(corners.data(), 4))
+        return SetStatus(DrawAsPath(*this, pen, [&](TGPGraphicsPath& p) {
+            return p.AddArc(x, y, width, height, startAngle, sweepAngle);
+        }));
     return SetStatus(GdipDrawArc(FNativeGraphics, N(pen), x, y, width, height, startAngle, sweepAngle));
 }
 Status TGPGraphics::DrawArc(const TGPPen* pen, const TGPRectF& r, float startAngle, float sweepAngle) {
@@ -216,12 +392,19 @@ Status TGPGraphics::DrawEllipse(const TGPPen* pen, const TGPRectF& r) {
     return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
+    const auto corners = Corners(x, y, width, height);
+    if (FNativeGraphics && FarFromOrigin(corners.data(), 4))
+        return SetStatus(
+            DrawAsPath(*this, pen, [&](TGPGraphicsPath& p) { return p.AddEllipse(x, y, width, height); }));
     return SetStatus(GdipDrawEllipse(FNativeGraphics, N(pen), x, y, width, height));
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, const TGPRect& r) {
     return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const auto corners = Corners(float(x), float(y), float(width), float(height));
+    if (FNativeGraphics && FarFromOrigin(corners.data(), 4))
+        return DrawEllipse(pen, float(x), float(y), float(width), float(height));
     return SetStatus(GdipDrawEllipseI(FNativeGraphics, N(pen), x, y, width, height));
 }
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, const TGPRectF& r) {
@@ -522,9 +705,16 @@ Status TGPLinearGradientBrush::SetGammaCorrection(bool useGammaCorrection) {
 }
 
 static gp::GpPathGradient* PathGrad(gp::GpBrush* b) { return static_cast<gp::GpPathGradient*>(b); }
+// The brush's figure is filled where it is drawn, which is not known here:
+// its curves are taken as lying where their own coordinates put them.
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBrush(nullptr, Ok) {
     gp::GpPathGradient* b = nullptr;
-    FLastResult = GdipCreatePathGradientFromPath(N(path), &b);
+    TPathData data, flat;
+    gp::GpPath* lines = nullptr;
+    if (data.Read(N(path)) && data.HasCurves() && FlattenFarCurves(data, data.Points, kFillFlatness, flat))
+        lines = NewPath(flat);
+    FLastResult = GdipCreatePathGradientFromPath(lines ? lines : N(path), &b);
+    if (lines) GdipDeletePath(lines);
     FNativeBrush = b;
 }
 Status TGPPathGradientBrush::SetCenterColor(ARGB color) {

@@ -280,8 +280,18 @@ public:
 
 protected:
     Gdiplus::GpGraphics* FNativeGraphics = nullptr;
+    HDC FDC = nullptr;  // the context drawn on, when not an image
     Status FLastResult = Ok;
     Status SetStatus(Status s);
+
+private:
+    // Outlines a path, its curves far from the device origin handed over
+    // as lines (see FlattenFarCurves).
+    Status DrawOutline(const TGPPen* pen, Gdiplus::GpPath* path);
+    // Whether any of the points, in world coordinates, lies far from the
+    // device origin.
+    bool FarFromOrigin(const Gdiplus::PointF* points, int count);
+    void ToDevice(Gdiplus::PointF* points, int count);
 };
 
 class TGPBrush : public TGdiplusBase {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using testsupport::MemoryBitmap;
@@ -164,6 +165,96 @@ TEST(AdvGDIPDraw, PenWidthSetsTheStrokeThickness) {
             if (bmp.Pixel(30, y) != clWhite) ++rows;
         EXPECT_NEAR(rows, width, 1.0) << "width " << width;
     }
+}
+
+// Wine's GDI+ flattens a curve it outlines or fills with a path gradient in
+// single precision, and far out from the device's origin on both axes it
+// halves the curve until the stack is gone: the rounded border of a glow
+// button's face 4,089 x 4,784 pixels (auto-sized to a 300,000-character
+// caption) ended the program. Such figures are drawn, as they are near the
+// origin.
+TEST(AdvGDIPDraw, CurvesFarFromTheOriginAreDrawnAsNearOnes) {
+    auto rounded = [](TGPGraphicsPath& Path, float X, float Y, float W, float H) {
+        Path.AddArc(X + W - 6, Y, 6, 6, 270, 90);
+        Path.AddArc(X + W - 6, Y + H - 6, 6, 6, 0, 90);
+        Path.AddArc(X, Y + H - 6, 6, 6, 90, 90);
+        Path.AddArc(X, Y, 6, 6, 180, 90);
+        Path.CloseFigure();
+    };
+    // Each draws a figure from (X, Y) to (X + W, Y + H) with curves at both.
+    using Draw = std::function<Status(TGPGraphics&, float X, float Y, float W, float H)>;
+    const std::pair<const char*, Draw> outlines[] = {
+        {"path", [&](TGPGraphics& g, float X, float Y, float W, float H) {
+             TGPPen pen(kRed);
+             TGPGraphicsPath path;
+             rounded(path, X, Y, W, H);
+             return g.DrawPath(&pen, &path);
+         }},
+        {"arc", [](TGPGraphics& g, float X, float Y, float W, float H) {
+             TGPPen pen(kRed);
+             g.DrawArc(&pen, X, Y, 6, 6, 180, 90);
+             return g.DrawArc(&pen, X + W - 6, Y + H - 6, 6, 6, 0, 90);
+         }},
+        {"ellipse", [](TGPGraphics& g, float X, float Y, float W, float H) {
+             TGPPen pen(kRed);
+             g.DrawEllipse(&pen, X, Y, 6.0f, 6.0f);
+             return g.DrawEllipse(&pen, int32_t(X + W) - 6, int32_t(Y + H) - 6, 6, 6);
+         }},
+    };
+    for (const auto& [what, draw] : outlines) {
+        SCOPED_TRACE(what);
+        // Far on both axes: what shows near the origin is the near figure.
+        MemoryBitmap nearBmp(24, 24), farBmp(24, 24);
+        {
+            TGPGraphics g(nearBmp.DC());
+            EXPECT_EQ(draw(g, 0, 0, 100, 100), Ok);
+        }
+        {
+            TGPGraphics g(farBmp.DC());
+            EXPECT_EQ(draw(g, 0, 0, 4088, 4783), Ok);
+        }
+        EXPECT_GT(Ink(nearBmp, TRect(0, 0, 24, 24)), 0);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(farBmp.Pixel(x, y), nearBmp.Pixel(x, y)) << x << "," << y;
+        // Far on one axis, where the far end shows: its curves are drawn as
+        // near ones, moved.
+        const int shift = 4000;
+        MemoryBitmap wide(shift + 48, 48), narrow(48, 48);
+        {
+            TGPGraphics g(narrow.DC());
+            draw(g, 4, 4, 32, 32);
+        }
+        {
+            TGPGraphics g(wide.DC());
+            draw(g, shift + 4.0f, 4, 32, 32);
+        }
+        int differ = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) differ += wide.Pixel(shift + x, y) != narrow.Pixel(x, y);
+        EXPECT_EQ(differ, 0);
+        // Far where the context's origin puts it.
+        MemoryBitmap moved(24, 24);
+        SetViewportOrgEx(moved.DC(), 4000, 4700, nullptr);
+        TGPGraphics g(moved.DC());
+        EXPECT_EQ(draw(g, 0, 0, 88, 83), Ok);
+    }
+    // A path gradient whose figure reaches as far fills that figure: near the
+    // origin, what the near one fills (its colours run to a centre elsewhere).
+    MemoryBitmap nearFill(24, 24), farFill(24, 24);
+    for (auto [bmp, size] : {std::pair{&nearFill, TSize{100, 100}}, std::pair{&farFill, TSize{4088, 4783}}}) {
+        TGPGraphics g(bmp->DC());
+        TGPGraphicsPath path;
+        rounded(path, 0, 0, float(size.cx), float(size.cy));
+        TGPPathGradientBrush brush(&path);
+        ARGB surround = kRed;
+        int32_t count = 1;
+        EXPECT_EQ(brush.SetSurroundColors(&surround, count), Ok);
+        EXPECT_EQ(g.FillRectangle(&brush, 0, 0, 24, 24), Ok);
+    }
+    EXPECT_GT(Ink(farFill, TRect(0, 0, 24, 24)), 24 * 24 / 2);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(farFill.Pixel(x, y) == clWhite, nearFill.Pixel(x, y) == clWhite) << x << "," << y;
 }
 
 TEST(AdvGDIPDraw, PenGivesBackABrushOfItsFillKind) {

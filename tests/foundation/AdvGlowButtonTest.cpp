@@ -556,6 +556,24 @@ TEST_F(GlowTest, ALongWrappedCaptionPaintsWhatShowsOfIt) {
     }
 }
 
+// A face thousands of pixels on each side (a button sized to a caption of
+// 300,000 characters is 4,089 x 4,784) paints its rounded border at the far
+// corner: Wine's GDI+ once halved its curves there until the stack was
+// gone. Only that corner is painted, as a paint of it alone would.
+TEST_F(GlowTest, AFaceThousandsOfPixelsSquarePaintsItsFarCorner) {
+    TAdvGlowButton* b = NewButton(0, 0, 4089, 4784);
+    b->SetCaption(L"");
+    b->GetAppearance()->SetBorderColor(clRed);
+    MemoryBitmap bmp(4089, 4784, clFuchsia);
+    IntersectClipRect(bmp.DC(), 4089 - 24, 4784 - 24, 4089, 4784);
+    b->PaintTo(bmp.DC(), 0, 0);
+    GdiFlush();
+    EXPECT_EQ(bmp.Pixel(4088, 4773), clRed);
+    EXPECT_EQ(bmp.Pixel(4078, 4783), clRed);
+    EXPECT_NE(bmp.Pixel(4088, 4783), clRed);  // rounded
+    EXPECT_NE(bmp.Pixel(4080, 4775), clFuchsia);
+}
+
 // A caption handed over only as far as it shows is placed where the whole
 // caption would lie: centred or far-aligned lines are those the whole
 // caption shows, not those of a shorter text. The same caption is drawn
