@@ -173,12 +173,30 @@ void TWinControl::CreateWnd() {
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
-    if (registered && existing.lpfnWndProc == &TWinControl::StdWndProc && existing.style != params.WindowClass.style) {
+    auto otherStyles = [&] {
+        return registered && existing.lpfnWndProc == &TWinControl::StdWndProc &&
+               existing.style != params.WindowClass.style;
+    };
+    if (otherStyles()) {
         // Another class (one without class information of its own) made
-        // this name with other class styles: this one gets a name of its
+        // this name with other class styles, or a window of the class has
+        // changed them since (SetClassLongPtr): this one gets a name of its
         // own, so neither's styles leak into the other's windows.
-        params.WinClassName += L"." + IntToHex(params.WindowClass.style, 1);
+        const String styled = params.WinClassName + L"." + IntToHex(params.WindowClass.style, 1);
+        params.WinClassName = styled;
         registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+        // The class of these styles has had them changed by one of its
+        // windows: made again when no window uses it any more, else passed
+        // over for a further name (a finite search: each name taken is one
+        // registered class).
+        for (int n = 2; otherStyles(); ++n) {
+            if (UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance)) {
+                registered = false;
+                break;
+            }
+            params.WinClassName = styled + L"." + IntToStr(n);
+            registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+        }
     }
     if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
         if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);

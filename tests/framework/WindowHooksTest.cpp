@@ -220,4 +220,28 @@ TEST(WindowObjects, ClassStylesDoNotLeakBetweenClassesOfOneName) {
     delete form;
 }
 
+// A window may change the styles of its class (the ribbon form takes the drop
+// shadow off its class as it leaves its tones look): windows made later still
+// get the class styles they ask for, whether the changed class still has
+// windows or not.
+class TChangedStyleProbe : public TCustomControl {
+    T_CLASS(TChangedStyleProbe, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+
+TEST(WindowObjects, AWindowChangingItsClassStylesLeavesLaterWindowsTheirOwn) {
+    for (int round = 0; round < 2; ++round) {
+        auto* form = Create<TForm>(nullptr, 0);
+        for (int i = 0; i < 3; ++i) {
+            auto* probe = Create<TChangedStyleProbe>(form);
+            probe->SetParent(form);
+            const HWND wnd = probe->GetHandle();
+            EXPECT_TRUE(GetClassLongPtrW(wnd, GCL_STYLE) & CS_DBLCLKS) << round << " " << i;
+            SetClassLongPtrW(wnd, GCL_STYLE, GetClassLongPtrW(wnd, GCL_STYLE) & ~static_cast<ULONG_PTR>(CS_DBLCLKS));
+        }
+        delete form;
+    }
+}
+
 }  // namespace
