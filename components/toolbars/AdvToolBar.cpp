@@ -688,12 +688,15 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
-    if (FInternalControlPositioning) return;
+    // The toolbar moving its own controls between parents (the overflow, the
+    // option drop-down, a size step) neither adds nor removes one. A control
+    // a handler moves while the toolbar lays itself out does come or go.
+    if (FInternalControlUpdation) return;
     // The option drop-down and the compact window are child windows of the
     // toolbar, never controls of it, docked or on a ribbon page.
     if (dynamic_cast<IAdvToolBarDropDownWindow*>(control)) return;
     if (!IsGroupHosted()) {
-        if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
+        if (FDestroying || ComponentState().Contains(csDestroying)) return;
         if (Message.LParam)
             ControlInserted(control);
         else
@@ -703,7 +706,7 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     if (Message.LParam) {
         // Controls read with the group join its list in its Loaded, ordered
         // by their places.
-        if (!ComponentState().Contains(csLoading) && !FInternalControlUpdation) ControlInserted(control);
+        if (!ComponentState().Contains(csLoading)) ControlInserted(control);
     } else {
         UnhookLeavingControl(control);
         RemoveToolBarControl(control);
