@@ -99,11 +99,9 @@ void TAdvCustomToolBar::Loaded() {
     ResolveStyler();
     if (guard.Freed()) return;
 
-    // Children read before the toolbar knew its bar show up in the list now.
-    if (IsGroupHosted())
-        for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
-    else
-        BuildControlList();
+    // Every child read is listed by its place, those listed as they were
+    // read too; the recently-used list starts in that order.
+    BuildControlList();
     // Streamed children joined before the toolbar was complete: they take
     // the toolbar's hooks (a ribbon button sizes itself to the group's rows
     // through them) before they are laid out.
