@@ -99,11 +99,9 @@ void TAdvCustomToolBar::Loaded() {
     ResolveStyler();
     if (guard.Freed()) return;
 
-    // Children read before the toolbar knew its bar show up in the list now.
-    if (IsGroupHosted())
-        for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
-    else
-        BuildControlList();
+    // Every child read is listed by its place, those listed as they were
+    // read too; the recently-used list starts in that order.
+    BuildControlList();
     // Streamed children joined before the toolbar was complete: they take
     // the toolbar's hooks (a ribbon button sizes itself to the group's rows
     // through them) before they are laid out.
@@ -688,12 +686,15 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
-    if (FInternalControlPositioning) return;
+    // The toolbar moving its own controls between parents (the overflow, the
+    // option drop-down, a size step) neither adds nor removes one. A control
+    // a handler moves while the toolbar lays itself out does come or go.
+    if (FInternalControlUpdation) return;
     // The option drop-down and the compact window are child windows of the
     // toolbar, never controls of it, docked or on a ribbon page.
     if (dynamic_cast<IAdvToolBarDropDownWindow*>(control)) return;
     if (!IsGroupHosted()) {
-        if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
+        if (FDestroying || ComponentState().Contains(csDestroying)) return;
         if (Message.LParam)
             ControlInserted(control);
         else
@@ -703,7 +704,7 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     if (Message.LParam) {
         // Controls read with the group join its list in its Loaded, ordered
         // by their places.
-        if (!ComponentState().Contains(csLoading) && !FInternalControlUpdation) ControlInserted(control);
+        if (!ComponentState().Contains(csLoading)) ControlInserted(control);
     } else {
         UnhookLeavingControl(control);
         RemoveToolBarControl(control);

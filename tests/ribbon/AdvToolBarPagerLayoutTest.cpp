@@ -9,6 +9,7 @@
 #include "AdvToolBarPager.h"
 #include "Menus.h"
 #include "RibbonClasses.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -905,4 +906,52 @@ TEST(RibbonLayout, AGripStyleChangeLaysAGroupOutAgain) {
     styler->SetDragGripStyle(styler->GetDragGripStyle() == dsNone ? dsDots : dsNone);
     EXPECT_EQ(buttons[2]->GetLeft(), placed);
     EXPECT_EQ(buttons[2]->GetLeft(), f.Right(buttons[1]));
+}
+
+// A group read from a form lists its controls by place, and its recently-used
+// list starts as that same order, whichever kind of control was read first.
+TEST(GroupLoading, ARecentlyUsedListStartsInTheOrderOfTheControls) {
+    RegisterRibbonClasses();
+    TForm* form = Create<TForm>(nullptr, 0);
+    ReadComponentText(L"object F: TForm\n"
+                      L"  ClientWidth = 400\n"
+                      L"  ClientHeight = 160\n"
+                      L"  object Pager: TAdvToolBarPager\n"
+                      L"    Width = 400\n"
+                      L"    Height = 130\n"
+                      L"    ActivePage = Tools\n"
+                      L"    object Tools: TAdvPage\n"
+                      L"      Caption = 'Tools'\n"
+                      L"      object Group: TAdvToolBar\n"
+                      L"        Left = 3\n"
+                      L"        Top = 3\n"
+                      L"        Caption = 'Run'\n"
+                      L"        object Plain: TAdvToolBarButton\n"
+                      L"          Left = 100\n"
+                      L"          Top = 2\n"
+                      L"          Width = 40\n"
+                      L"          Height = 22\n"
+                      L"        end\n"
+                      L"        object Glow: TAdvGlowButton\n"
+                      L"          Left = 2\n"
+                      L"          Top = 2\n"
+                      L"          Width = 60\n"
+                      L"          Height = 30\n"
+                      L"        end\n"
+                      L"      end\n"
+                      L"    end\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    auto* group = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"Group"));
+    TControl* plain = dynamic_cast<TControl*>(form->FindComponent(L"Plain"));
+    TControl* glow = dynamic_cast<TControl*>(form->FindComponent(L"Glow"));
+    ASSERT_TRUE(group && plain && glow);
+    ASSERT_EQ(group->GetToolBarControlCount(), 2);
+    EXPECT_EQ(group->GetToolBarControls(0), glow);
+    EXPECT_EQ(group->GetToolBarControls(1), plain);
+    ASSERT_EQ(group->GetRUControlCount(), 2);
+    EXPECT_EQ(group->GetRUControl(0), glow);
+    EXPECT_EQ(group->GetRUControl(1), plain);
+    delete form;
 }

@@ -1570,6 +1570,50 @@ TEST_F(GroupFixture, AControlJoiningAGroupTakesThePlaceItsLeftGivesIt) {
     }
 }
 
+// A control that leaves or joins a group from a resize handler while the
+// group sizes itself leaves or joins its list: only the group's own moving
+// of its controls between parents is no change to the list.
+TEST_F(GroupFixture, AControlMovedByAHandlerWhileTheGroupSizesItselfLeavesOrJoinsItsList) {
+    struct Mover {
+        TControl* Control = nullptr;
+        TWinControl* To = nullptr;
+        void Resized(TObject*) {
+            if (!Control) return;
+            TControl* c = Control;
+            Control = nullptr;
+            c->SetParent(To);
+        }
+    };
+    for (bool joining : {false, true}) {
+        SCOPED_TRACE(joining ? "joining" : "leaving");
+        TAdvToolBar* group = Group(L"Edit");
+        TAdvGlowButton* a = Glow(group, 10);
+        auto* other = Create<TAdvGlowButton>(Form->Form);
+        other->SetBounds(200, 2, 40, 60);
+        if (joining)
+            other->SetParent(Form->Form);
+        else
+            other->SetParent(group);
+        const int before = group->GetToolBarControlCount();
+        Mover mover{other, joining ? static_cast<TWinControl*>(group) : Form->Form};
+        group->OnResize = TNotifyEvent(&mover, &Mover::Resized);
+        // A wide button makes the group grow.
+        TAdvGlowButton* wide = Glow(group, 300);
+        wide->SetWidth(120);
+        group->OnResize = TNotifyEvent();
+        ASSERT_EQ(mover.Control, nullptr) << "the group did not size itself";
+        EXPECT_EQ(group->GetToolBarControlCount(), before + (joining ? 2 : 0));
+        bool listed = false;
+        for (int i = 0; i < group->GetToolBarControlCount(); ++i)
+            listed = listed || group->GetToolBarControls(i) == other;
+        EXPECT_EQ(listed, joining);
+        EXPECT_EQ(group->GetToolBarControls(0), a);
+        delete other;
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
 // A folded group's clone sizing itself in the compact window takes the
 // height of the group it stands for.
 TEST_F(GroupFixture, ACompactGroupsCloneTakesItsGroupsHeight) {
