@@ -331,6 +331,19 @@ std::vector<FreeCase> Cases() {
              static_cast<TWinControl*>(C)->SetFocus();
              PressKey(VK_F2);
          }},
+        // With no control of the form active, the form activated again (as
+        // when another program had the activation and gives it back) gives
+        // the focus to its first control, the pager, while the messages are
+        // pumped: its enter handler frees it before the row drives it.
+        {"PagerOnEnterWhenItsFormIsActivatedAgain",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             F->SetActiveControl(nullptr);
+             PostMessageW(F->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+             return p;
+         },
+         FocusThenLeave},
         {"PagerOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePager(F, H);

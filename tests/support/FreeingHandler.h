@@ -130,7 +130,11 @@ inline void RunFreeCases(ShownForm& Shown, const std::vector<FreeCase>& Cases) {
         faultingheap::SetLabel(row.Name);
         TControl* control = row.Make(Shown.Form, handler);
         PumpPending();
-        row.Drive(Shown.Form, control);
+        // Input from outside the test (another program on the same display
+        // moving the shared pointer, or taking the activation and giving it
+        // back) may already have run the handler while the messages were
+        // pumped: the control is freed then and is not driven.
+        if (handler.Calls == 0) row.Drive(Shown.Form, control);
         PumpPending();
         EXPECT_EQ(1, handler.Calls) << row.Name;
         EXPECT_TRUE(freeing::Gone(Shown.Form)) << row.Name;
