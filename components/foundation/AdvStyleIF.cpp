@@ -68,15 +68,17 @@ uint32_t GetFileVersionMS(const String& FileName) {
 
 bool IsComCtl6OrLater() { return ((GetFileVersionMS(L"COMCTL32.DLL") >> 16) & 0xFF) > 5; }
 
-bool IsWinXPOrLater() {
+bool SystemVersionAbove(DWORD Major) {
     OSVERSIONINFOW vi{};
     vi.dwOSVersionInfoSize = sizeof vi;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (!GetVersionExW(&vi)) return false;
 #pragma GCC diagnostic pop
-    return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion != 0);
+    return vi.dwMajorVersion > Major || (vi.dwMajorVersion == Major && vi.dwMinorVersion > 0);
 }
+
+bool IsWinXPOrLater() { return SystemVersionAbove(5); }
 
 String VersionNumberText(uint32_t Nr) {
     return std::to_wstring(Nr >> 24) + L"." + std::to_wstring((Nr >> 16) & 0xFF) + L"." +

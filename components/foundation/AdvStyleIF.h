@@ -157,6 +157,9 @@ bool IsComCtl6OrLater();
 // information); 0xFFFFFFFF when the file has none or the query fails.
 uint32_t GetFileVersionMS(const String& FileName);
 bool IsWinXPOrLater();
+// The system reports a version above Major.0 (a later major version, or
+// Major with a minor version above 0).
+bool SystemVersionAbove(DWORD Major);
 
 // A version number packed a byte a part, highest first, as "major.minor.release.build".
 String VersionNumberText(uint32_t Nr);

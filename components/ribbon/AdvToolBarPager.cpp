@@ -3,6 +3,7 @@
 #include "AdvDockPanel.h"
 #include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
+#include "AdvStyleIF.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
 #include "Streaming.h"
@@ -28,16 +29,6 @@ int FirstGroupLeft(const std::vector<TAdvToolBar*>& Groups, int LeftIndex) {
     return x;
 }
 
-// Windows 7 or later: the version reported is above 6.0.
-bool SystemAboveVista() {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof vi;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&vi)) return false;
-#pragma GCC diagnostic pop
-    return vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0);
-}
 
 constexpr int32_t kPagerVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
@@ -946,7 +937,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FHints->OnChange = TNotifyEvent(this, &TAdvToolBarPager::HintsChanged);
     FTabSettings->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
     FTabSettings->OnGlassChange = TNotifyEvent(this, &TAdvToolBarPager::TabSettingsGlassChanged);
-    FIsWin7 = SystemAboveVista();
+    FIsWin7 = SystemVersionAbove(6);  // Windows 7 or later
     // Without a styler of its own the ribbon draws in the office look.
     auto* office = Create<TAdvToolBarOfficeStyler>(this);
     office->SetName(L"OfficeStyler");
