@@ -110,9 +110,20 @@ void TCustomAdvPanel::SetCollaps(bool Value) {
 }
 
 void TCustomAdvPanel::ShowChildren(bool Show) {
+    // Hiding the focused child moves the focus: its OnExit (or a child's
+    // show or hide handler) may free this panel, the form, or a child still
+    // to come. A copy of the children is walked, each looked for again.
+    std::vector<TControl*> children;
+    for (int i = 0; i < GetControlCount(); ++i) children.push_back(GetControl(i));
+    auto stillHere = [this](TControl* c) {
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (GetControl(i) == c) return true;
+        return false;
+    };
+    TFreeGuard alive(this);
     if (!Show) {
-        for (int i = 0; i < GetControlCount(); ++i) {
-            TControl* c = GetControl(i);
+        for (TControl* c : children) {
+            if (!stillHere(c)) continue;
             if (!c->GetVisible()) {
                 FHideList.push_back(c);
                 continue;
@@ -120,12 +131,14 @@ void TCustomAdvPanel::ShowChildren(bool Show) {
             // Controls placed on the caption bar stay visible.
             if (FCaption->GetVisible() && c->GetTop() < FCaption->GetHeight()) continue;
             c->SetVisible(false);
+            if (alive.Freed()) return;
         }
         return;
     }
-    for (int i = 0; i < GetControlCount(); ++i) {
-        TControl* c = GetControl(i);
+    for (TControl* c : children) {
+        if (!stillHere(c)) continue;
         if (std::find(FHideList.begin(), FHideList.end(), c) == FHideList.end()) c->SetVisible(true);
+        if (alive.Freed()) return;
     }
     FHideList.clear();
 }

@@ -9,6 +9,7 @@
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
 #include "FaultingHeap.h"
+#include "VictimFreer.h"
 #include "IniFiles.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
@@ -385,6 +386,35 @@ TEST_F(MinimizedRibbonTest, ExpandLeavesAFloatingRibbonWhoseHideWasRefused) {
     EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
     EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
     Pager->OnFloatingRibbonHide = TRibbonHideEvent();
+}
+
+// The hide timer's tick asks the pager's OnFloatingRibbonHide, whose
+// handler frees the pager (and the window with it) or the whole form:
+// nothing of either is touched after.
+TEST_F(MinimizedRibbonTest, TheHideTicksHandlerFreesThePagerOrTheForm) {
+    for (bool form : {false, true}) {
+        const char* label = form ? "the form freed" : "the pager freed";
+        SCOPED_TRACE(label);
+        TFaultingHeapScope faulting(label);
+        Open();
+        Pager->Collaps();
+        Pager->ShowFloatingRibbon();
+        TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+        ASSERT_NE(win, nullptr);
+        TVictimFreer freer;
+        freer.Victim = form ? static_cast<TComponent*>(Form) : Pager;
+        TFreeGuard victimAlive(freer.Victim), windowAlive(win);
+        Pager->OnFloatingRibbonHide = TRibbonHideEvent(&freer, &TVictimFreer::CanHide);
+        win->GetHideTimer()->SetEnabled(true);
+        EXPECT_TRUE(PumpAppUntil([&] { return freer.Calls > 0; }));
+        PumpPending();
+        EXPECT_EQ(freer.Calls, 1);
+        EXPECT_TRUE(victimAlive.Freed());
+        EXPECT_TRUE(windowAlive.Freed());
+        Pager = nullptr;
+        if (form) Form = nullptr;
+        Close();
+    }
 }
 
 TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
