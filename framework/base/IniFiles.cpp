@@ -453,6 +453,9 @@ void TMemIniFile::Scan() {
                     ascii = c < 0x80;
                     h = HashStep(h, AsciiUpper(c));
                 }
+                s.NameBegin = static_cast<uint32_t>(nameBegin);
+                s.NameEnd = static_cast<uint32_t>(nameEnd);
+                s.Ascii = ascii;
                 FSpans.push_back(s);
                 if (!ascii) FSpans.back().Hash = HashUpper(SpanUpper(static_cast<uint32_t>(FSpans.size() - 1)));
                 else FSpans.back().Hash = h;
@@ -490,28 +493,17 @@ void TMemIniFile::BuildIndex() {
     }
 }
 
-void TMemIniFile::SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const {
-    const TSpan& s = FSpans[I];
-    size_t a = s.Begin, b = s.Begin;
-    while (b < s.BodyBegin && !IniBreak(Unit(b))) ++b;
-    auto unit = [this](size_t i) { return static_cast<wchar_t>(Unit(i)); };
-    TIniLine line = ReadIniLine(unit, a, b);
-    Begin = End = line.Begin;
-    if (line.Kind != TIniLine::Header) return;
-    Begin = line.Range.NameBegin;
-    End = line.Range.NameEnd;
-}
-
 String TMemIniFile::SpanName(uint32_t I) const {
     if (I == 0) return String();
-    size_t a, b;
-    SpanNameRange(I, a, b);
+    const TSpan& s = FSpans[I];
     // Most names are plain ASCII: taken as they stand, without a decoding.
-    String name(b - a, L'\0');
-    for (size_t i = a; i < b; ++i) {
-        uint32_t c = Unit(i);
-        if (c >= 0x80) return DecodeBytes(FBytes.data() + FMarkBytes + a * UnitBytes(), b - a);
-        name[i - a] = static_cast<wchar_t>(c);
+    if (!s.Ascii) return DecodeBytes(FBytes.data() + FMarkBytes + size_t(s.NameBegin) * UnitBytes(), s.NameEnd - s.NameBegin);
+    String name(s.NameEnd - s.NameBegin, L'\0');
+    if (Wide()) {
+        for (size_t i = s.NameBegin; i < s.NameEnd; ++i) name[i - s.NameBegin] = static_cast<wchar_t>(Unit(i));
+    } else {
+        const char* p = FBytes.data() + FMarkBytes + s.NameBegin;
+        for (size_t i = 0; i < name.size(); ++i) name[i] = static_cast<wchar_t>(static_cast<uint8_t>(p[i]));
     }
     return name;
 }
@@ -785,6 +777,7 @@ void TMemIniFile::ReadSections(TStrings* Strings) {
     Strings->BeginUpdate();
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
+    Strings->SetCapacity(static_cast<int32_t>(kept.size() + changed.size()));
     size_t c = 0;
     for (uint32_t i : kept) {
         for (; c < changed.size() && changed[c].first < i; ++c) Strings->Add(changed[c].second);

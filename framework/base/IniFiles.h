@@ -299,6 +299,8 @@ private:
         uint32_t FirstLine = 0;  // line breaks before Begin
         uint32_t Next = kNoSpan;
         uint32_t Hash = 0;  // of the upper-cased name
+        uint32_t NameBegin = 0, NameEnd = 0;  // the name, trimmed
+        bool Ascii = true;                    // the name is plain ASCII
     };
     // A section of one name as this object's changes leave it: a section
     // of the file as it stands (Own false), or keys of its own.
@@ -343,7 +345,6 @@ private:
     uint32_t Unit(size_t I) const;
     uint32_t SpanEnd(uint32_t I) const;
     uint32_t SpanLines(uint32_t I) const;
-    void SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const;
     String SpanName(uint32_t I) const;
     String SpanUpper(uint32_t I) const;
     uint32_t FirstSpan(const String& Upper) const;
