@@ -304,11 +304,15 @@ TEST(MemIniFile, ASaveKeepsTheFileItWritesAndItsAttributes) {
         HANDLE reader = held ? CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, 0, nullptr)
                              : INVALID_HANDLE_VALUE;
-        if (held) ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        if (held) {
+            ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        }
         EXPECT_NO_THROW(ini.UpdateFile());
         if (held) CloseHandle(reader);
         EXPECT_EQ(ReadFileBytes(file), AnsiString("[Layout]\r\nk=") + (held ? "3" : "2") + "\r\n[Other]\r\no=1\r\n");
-        if (marks) EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        if (marks) {
+            EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
     }
 
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
