@@ -1140,11 +1140,13 @@ void TCuebenchFrm::StepTimerTimer(TObject*) {
 
 void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures) {
     TRemoteMsg msg = StepDb.GetMsg(Step, Action);
-    // The 16-bit Length would send such a text cut: it is not sent at all,
-    // and the line says which action holds it.
-    if (msg.Text.size() > RemoteMaxTextLength) {
-        Failures += "Step " + StringToAnsi(IntToStr(Step + 1)) + ", action " + StringToAnsi(IntToStr(Action + 1)) +
-                    ": " + TextTooLong(msg.Text.size()) + "\r\n";
+    // A value the unit would take as another number, and a text the 16-bit
+    // Length would send cut, are not sent at all; the line says which
+    // action holds them.
+    AnsiString fault = StepDb.ValueFault(Step, Action);
+    if (fault.empty() && msg.Text.size() > RemoteMaxTextLength) fault = TextTooLong(msg.Text.size());
+    if (!fault.empty()) {
+        Failures += ActionPlace(Step, Action) + fault + "\r\n";
         return;
     }
     int32_t number = StepDb.ActionUnit(Step, Action);

@@ -41,6 +41,10 @@ AnsiString TextTooLong(size_t Length) {
            Unsigned(RemoteMaxTextLength) + " bytes a request can carry";
 }
 
+AnsiString ActionPlace(uint32_t Step, uint32_t Action) {
+    return "Step " + Unsigned(Step + 1) + ", action " + Unsigned(Action + 1) + ": ";
+}
+
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident) {
     int32_t n = Ini->ReadInteger(Section, Ident, 0);
     return n < 0 ? 0 : static_cast<uint32_t>(n);
@@ -68,7 +72,14 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
     }
     msg.Header.Type = code->Type;
     if (code->Type == ctSetText || code->Type == ctGetText || code->Type == ctGetItemText) msg.Text = ValueText;
-    if (code->Type == ctSetValue) msg.Header.Value = StrToIntDef(ValueText, 0);
+    if (code->Type == ctSetValue) {
+        AnsiString fault = ValueFault();
+        if (!fault.empty()) {
+            msg.Unsendable = fault + " (command " + CommandName + ")";
+            return msg;
+        }
+        msg.Header.Value = StrToIntDef(ValueText, 0);
+    }
     if (msg.Text.size() > RemoteMaxTextLength) {
         msg.Unsendable = TextTooLong(msg.Text.size()) + " (command " + CommandName + ")";
         return msg;
@@ -84,6 +95,14 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
     if (!catalogue->FindId(CommandName, msg.Header.Id))
         msg.Unsendable = "Unknown command " + CommandName + " for unit type " + unitType;
     return msg;
+}
+
+AnsiString TpAction::ValueFault() const {
+    int32_t value;
+    if (!AnsiSameStr(TypeName, "SetValue") || TryStrToInt(ValueText, value)) return AnsiString();
+    // A long value is named by its start.
+    AnsiString shown = ValueText.size() > 35 ? ValueText.substr(0, 32) + "..." : ValueText;
+    return "The value \"" + shown + "\" is no 32-bit whole number: nothing is sent";
 }
 
 bool TpAction::ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) {
@@ -268,6 +287,11 @@ TRemoteMsg TpStepListDb::GetMsg(uint32_t S, uint32_t Index) const {
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;
+}
+
+AnsiString TpStepListDb::ValueFault(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->ValueFault() : AnsiString();
 }
 
 TpAction* TpStepListDb::ActionOf(uint32_t S, uint32_t Index) const {
