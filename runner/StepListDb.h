@@ -69,7 +69,8 @@ public:
     TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? FActions[Index].get() : nullptr; }
 
     // Section "Step" + Number. Both catch everything and return false on
-    // failure; loading also fails for more than MaxActions actions.
+    // failure; loading also fails for more than MaxActions actions. The
+    // title comes back as it was saved, blanks and quotes at its ends too.
     bool Load(TCustomIniFile* Ini, uint32_t Number);
     bool Save(TCustomIniFile* Ini, uint32_t Number);
 
