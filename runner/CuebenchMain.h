@@ -142,11 +142,11 @@ public:
     // Script file commands.
     // Loads the script FileName (empty: an empty script) into the model and
     // the window; it becomes ScriptFileName. The name of no existing file
-    // changes nothing at all; a file that cannot be
-    // read, is no script, or whose units or steps fail to load is named in a
-    // message with the reason and changes nothing else. What the reading of
-    // a loaded script skipped goes to the error list. A running script runs
-    // on into the loaded one. True when the script was loaded.
+    // changes nothing at all; a file that cannot be read, is no script, or
+    // whose units or steps fail to load is named in a message with the
+    // reason and changes nothing else. What the reading of a loaded script
+    // skipped goes to the error list. A running script runs on into the
+    // loaded one. True when the script was loaded.
     bool LoadScript(const String& FileName);
     bool AskSave();
     void AddRecent(const String& Path);

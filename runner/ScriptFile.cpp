@@ -131,10 +131,6 @@ bool HasSection(TStrings* Sections, const String& Name) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The problems of a script, at most MaxScriptProblems lines and one more
 // saying how many were left out.
 class TProblems {
@@ -283,7 +279,7 @@ std::vector<String> ScriptProblems(TScriptIniFile& Ini, const TpStepListDb& Step
     std::vector<TScriptIniFile::TLineSection> read = Ini.ReadLines();
     TSectionsByName lines;
     for (const TScriptIniFile::TLineSection& section : read)
-        if (!section.Name.empty()) lines[LowerCase(section.Name)].push_back(&section);  // not before the first header
+        if (!section.Name.empty()) lines[LowerCase(section.Name)].push_back(&section);  // not the part before any header
     TStringList sectionList;
     Ini.ReadSections(&sectionList);
     std::unordered_set<String> sections;  // folded names
