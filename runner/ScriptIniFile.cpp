@@ -546,3 +546,14 @@ void TScriptIniFile::DeleteKey(const String& Section, const String& Ident) {
         }
     }
 }
+
+std::vector<TScriptIniFile::TLineSection> TScriptIniFile::ReadLines() const {
+    std::vector<TLineSection> sections;
+    if (FProfile) return sections;
+    for (const TSection& s : FSections) {
+        TLineSection& out = sections.emplace_back();
+        out.Name = s.Name;
+        for (const TKey& k : s.Keys) out.Lines.push_back(TLine{k.Name, k.Value, k.HasValue});
+    }
+    return sections;
+}
