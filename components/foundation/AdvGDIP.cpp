@@ -69,9 +69,15 @@ struct TPathData {
     }
 };
 
-// Halves a cubic as GDI+ does, until the middle of each piece lies within
-// half the flatness of its chord (the test made on the device's points, the
-// points kept in the world's), and no more than 16 times.
+// Halves a cubic until each piece lies within half the flatness of its
+// chord (the test made on the device's points, the points kept in the
+// world's), and no more than 16 times. A piece is measured by its control
+// points: 3/8 of the sum of their distances from the chord. For a piece
+// whose control points lie on one side that is the distance of its middle,
+// the test GDI+ makes here, so such curves (arcs, ellipses, rounded corners)
+// are split where GDI+ splits them; an S-shaped piece whose middle lies on
+// its chord is still split, as the system's GDI+ does, instead of being
+// taken for a straight line.
 struct TCurveFlattener {
     struct P {
         double X, Y;
@@ -96,10 +102,10 @@ struct TCurveFlattener {
     }
     static bool Flat(const P (&D)[4], double Flatness) {
         const double dx = D[3].X - D[0].X, dy = D[3].Y - D[0].Y;
-        // A control point's signed distance from the chord times the
-        // chord's length; the middle's is 3/8 of the two points' sum.
-        auto off = [&](const P& Q) { return dy * (Q.X - D[0].X) - dx * (Q.Y - D[0].Y); };
-        return 3.0 / 8.0 * std::fabs(off(D[1]) + off(D[2])) <= 0.5 * Flatness * std::hypot(dx, dy);
+        // Twice the area each control point makes with the chord: its
+        // distance from the chord times the chord's length.
+        auto off = [&](const P& Q) { return std::fabs(dy * (Q.X - D[0].X) - dx * (Q.Y - D[0].Y)); };
+        return 3.0 / 8.0 * (off(D[1]) + off(D[2])) <= 0.5 * Flatness * std::hypot(dx, dy);
     }
     // The points between the curve's ends, in order.
     void Add(const P (&World)[4], const P (&Device)[4], int Depth) {

@@ -412,6 +412,24 @@ TEST(AdvGDIPDraw, FarCurvesAreDrawnAsGDIPlusDrawsThem) {
     }
 }
 
+// An S-shaped curve whose middle lies on its chord is a curve all the same:
+// flattened far out, it is not taken for the straight line between its ends.
+TEST(AdvGDIPDraw, AnSShapedCurveFarOutIsDrawnAsACurve) {
+    MemoryBitmap bmp(2640, 120);
+    {
+        TGPGraphics g(bmp.DC());
+        TGPPen pen(kRed);
+        TGPGraphicsPath path;
+        path.AddBezier(20, 60, 887, 10, 1753, 110, 2620, 60);
+        EXPECT_EQ(g.DrawPath(&pen, &path), Ok);
+    }
+    // A quarter of the way along it lies some 14 pixels above its chord, at
+    // three quarters as far below.
+    EXPECT_GT(Ink(bmp, TRect(0, 0, 1320, 52)), 0);
+    EXPECT_GT(Ink(bmp, TRect(1320, 68, 2640, 120)), 0);
+    EXPECT_EQ(Ink(bmp, TRect(600, 55, 700, 65)), 0);
+}
+
 TEST(AdvGDIPDraw, PenGivesBackABrushOfItsFillKind) {
     TGPPen solid(kRed, 2);
     std::unique_ptr<TGPBrush> b1(solid.GetBrush());
