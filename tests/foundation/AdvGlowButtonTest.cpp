@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MissingFaces.h"
@@ -572,6 +573,33 @@ TEST_F(GlowTest, AFaceThousandsOfPixelsSquarePaintsItsFarCorner) {
     EXPECT_EQ(bmp.Pixel(4078, 4783), clRed);
     EXPECT_NE(bmp.Pixel(4088, 4783), clRed);  // rounded
     EXPECT_NE(bmp.Pixel(4080, 4775), clFuchsia);
+}
+
+// A face far longer than 2,048 pixels on one axis keeps its border's edges
+// and the radial glow of its hot look.
+TEST_F(GlowTest, ALongFaceKeepsItsBorderAndItsRadialGlow) {
+    GlowSpeed = 0;
+    for (TSize size : {TSize{100, 2600}, TSize{3000, 60}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        TAdvGlowButton* b = NewButton(0, 0, size.cx, size.cy);
+        b->SetCaption(L"");
+        TGlowButtonAppearance* a = b->GetAppearance();
+        a->SetBorderColor(clRed);
+        a->SetBorderColorHot(clRed);
+        a->SetColorHot(clWhite);
+        a->SetColorHotTo(clBlue);
+        a->SetGradientHot(ggRadial);
+        auto plain = RenderControl(b);
+        EXPECT_EQ(plain->Pixel(0, size.cy / 2), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx - 1, size.cy / 2), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx / 2, 0), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx / 2, size.cy - 1), clRed);
+        b->Perform(CM_MOUSEENTER, 0, 0);
+        auto hot = RenderControl(b);
+        // The glow's centre lies on the middle of the top edge.
+        EXPECT_GT(int(GetBValue(hot->Pixel(size.cx / 2, 2))) - int(GetRValue(hot->Pixel(size.cx / 2, 2))), 100);
+        b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
 }
 
 // A caption handed over only as far as it shows is placed where the whole
