@@ -602,6 +602,35 @@ TEST_F(GlowTest, ALongFaceKeepsItsBorderAndItsRadialGlow) {
     }
 }
 
+// A look without colours fills its face white, and a border without a
+// colour is drawn white: neither leaves the face's buffer showing.
+TEST_F(GlowTest, ALookWithoutColoursPaintsWhite) {
+    GlowSpeed = 0;
+    struct Case {
+        TGDIPGradient Gradient;
+        TColor Border, Edge;  // the border colour given and the one drawn
+    };
+    for (const Case& c : {Case{ggVertical, clBlue, clBlue}, Case{ggVertical, clNone, clWhite},
+                          Case{ggRadial, clNone, clWhite}, Case{ggDiagonalForward, clNone, clWhite}}) {
+        SCOPED_TRACE(int(c.Gradient));
+        TAdvGlowButton* b = NewButton(10, 10, 100, 40);
+        b->SetCaption(L"");
+        TGlowButtonAppearance* a = b->GetAppearance();
+        a->SetColor(clNone);
+        a->SetColorTo(clNone);
+        a->SetColorMirror(clNone);
+        a->SetColorMirrorTo(clNone);
+        a->SetGradient(c.Gradient);
+        a->SetGradientMirror(c.Gradient);
+        a->SetBorderColor(c.Border);
+        auto bmp = RenderControl(b);
+        EXPECT_EQ(bmp->Pixel(50, 5), clWhite);
+        EXPECT_EQ(bmp->Pixel(50, 35), clWhite);
+        EXPECT_EQ(bmp->Pixel(50, 0), c.Edge);
+        EXPECT_EQ(bmp->Pixel(0, 20), c.Edge);
+    }
+}
+
 // A caption handed over only as far as it shows is placed where the whole
 // caption would lie: centred or far-aligned lines are those the whole
 // caption shows, not those of a shorter text. The same caption is drawn
