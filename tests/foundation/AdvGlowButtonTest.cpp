@@ -1140,6 +1140,45 @@ TEST_F(GlowTest, DefaultCancelAcceleratorAndF4) {
     EXPECT_EQ(count.popups, 2);
 }
 
+// OnDropDown or the drop-down hook may take the menu away, setting none or
+// freeing it: the drop-down from the keyboard then opens nothing, and the
+// button comes up.
+TEST_F(GlowTest, AKeyboardDropDownWhoseMenuIsTakenAwayOpensNothing) {
+    struct Taker {
+        TAdvGlowButton* Button = nullptr;
+        TPopupMenu* Menu = nullptr;
+        bool Free = false;
+        void Take(TObject*) {
+            if (Free) {
+                delete Menu;
+                Menu = nullptr;
+            } else
+                Button->SetDropDownMenu(nullptr);
+        }
+    };
+    for (bool free : {false, true})
+        for (bool hook : {false, true}) {
+            SCOPED_TRACE(std::string(free ? "freed" : "set none") + (hook ? " by the hook" : " by OnDropDown"));
+            TAdvGlowButton* b = NewButton(10, 10);
+            auto* menu = new TPopupMenu(nullptr);
+            menu->OnPopup = TNotifyEvent(&count, &Counter::Popup);
+            b->SetDropDownMenu(menu);
+            Taker taker{b, menu, free};
+            if (hook)
+                b->FOnInternalDropDown = TNotifyEvent(&taker, &Taker::Take);
+            else
+                b->SetOnDropDown(TNotifyEvent(&taker, &Taker::Take));
+            b->SetTabStop(true);
+            b->SetFocus();
+            ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == b->GetHandle(); }, 2000));
+            PressKey(VK_F4);
+            EXPECT_EQ(count.popups, 0);
+            EXPECT_EQ(b->GetDropDownMenu(), nullptr);
+            EXPECT_EQ(b->GetState(), absUp);
+            delete taker.Menu;
+        }
+}
+
 // ---------------------------------------------------------------------------
 // Actions and key tips
 
