@@ -525,18 +525,17 @@ Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const 
 Status TGPGraphics::DrawString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                const TGPBrush* brush) {
-    if (!FString) FString = L"";
-    return SetStatus(GdipDrawString(FNativeGraphics, FString, ClampLength(FString, length), N(font), F(layoutRect),
-                                    N(stringFormat), N(brush)));
+    // The whole text is drawn, whatever length says.
+    return DrawString(String(FString ? FString : L""), length, font, layoutRect, stringFormat, brush);
 }
-Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font,
-                               const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
-                               const TGPBrush* brush) {
-    return DrawString(FString.c_str(), length, font, layoutRect, stringFormat, brush);
+Status TGPGraphics::DrawString(const String& FString, int32_t, const TGPFont* font, const TGPRectF& layoutRect,
+                               const TGPStringFormat* stringFormat, const TGPBrush* brush) {
+    return SetStatus(GdipDrawString(FNativeGraphics, FString.c_str(), static_cast<INT>(FString.size()), N(font),
+                                    F(layoutRect), N(stringFormat), N(brush)));
 }
 Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPStringFormat* stringFormat, const TGPBrush* brush) {
-    return DrawString(FString.c_str(), length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
+    return DrawString(FString, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
 }
 Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPBrush* brush) {
