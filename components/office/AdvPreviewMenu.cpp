@@ -655,8 +655,8 @@ PREVIEW_IMAGE_SETTER(ButtonImages)
 PREVIEW_IMAGE_SETTER(ButtonDisabledImages)
 #undef PREVIEW_IMAGE_SETTER
 
-int TAdvPreviewMenu::GetLeftFrameWidth() const { return FRibbonLook.Scenic ? 1 : FOffSetX; }
-int TAdvPreviewMenu::GetTopFrameHeight() const { return FRibbonLook.Scenic ? 26 : FTopFrameHeight; }
+int TAdvPreviewMenu::GetLeftFrameWidth() const { return Win7ScenicRibbonFlag() ? 1 : FOffSetX; }
+int TAdvPreviewMenu::GetTopFrameHeight() const { return Win7ScenicRibbonFlag() ? 26 : FTopFrameHeight; }
 
 void TAdvPreviewMenu::PreviewWindowHide(TObject*) {
     if (OnPreviewHide) OnPreviewHide(this);

@@ -1128,7 +1128,9 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_EQ(Menu->GetMenuFont()->GetColor(), clNavy);
     delete font;
 
-    Menu->SetRibbonPaintContext({false, true});
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    SetWin7ScenicRibbonFlag(true);
     Menu->SetMenuButtonAppearance(clBlack, clWhite, clRed, clRed, clBlue, clBlue, clWhite, false, nullptr, L"", nullptr);
     int w = 0, h = 0;
     Menu->GetMenuWindowSize(w, h);
@@ -1139,6 +1141,40 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_TRUE(Near(bmp->Pixel(30, 6), clRed, 40)) << "the upper half of the button's face";
     EXPECT_TRUE(Near(bmp->Pixel(30, 20), clBlue, 40)) << "its lower half";
     EXPECT_TRUE(Near(bmp->Pixel(30, 1), clBlack, 60)) << "its outline";
+}
+
+// The scenic look is the process's switch: a menu that no application button
+// ever told anything (shown from code, or measured) takes its frame, its
+// window region and its painting from it, as its styler takes the colours.
+TEST_F(PreviewMenuTest, TheFrameFollowsTheProcessScenicSwitch) {
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    Menu->GetMenuItems()->Add()->SetCaption(L"Alpha");
+    const TColor border = Styler->GetFrameAppearance()->GetBorderColor();
+    for (bool scenic : {false, true}) {
+        SCOPED_TRACE(scenic);
+        SetWin7ScenicRibbonFlag(scenic);
+        EXPECT_EQ(Menu->GetLeftFrameWidth(), scenic ? 1 : 10);
+        EXPECT_EQ(Menu->GetTopFrameHeight(), scenic ? 26 : 16);
+        int w = 0, h = 0;
+        Menu->GetMenuWindowSize(w, h);
+        TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+        EXPECT_EQ(p->GetLeftFrameRect().Left, scenic ? 1 : 10);
+        EXPECT_EQ(p->GetLeftFrameRect().Top, scenic ? 26 : 16);
+        // A square outline takes the corner pixel; a rounded one leaves it.
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(0, 0) == border, scenic);
+        EXPECT_EQ(bmp->Pixel(w / 2, 0), border);
+        // The window's region: the plain rectangle, or the corners cut.
+        auto* window = dynamic_cast<TPreviewMenuWindow*>(p->GetParent());
+        ASSERT_NE(window, nullptr);
+        window->UpdateWindowRegion();
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(window->GetHandle(), rgn), ERROR);
+        EXPECT_EQ(PtInRegion(rgn, 0, 0) != FALSE, scenic);
+        EXPECT_TRUE(PtInRegion(rgn, w / 2, 0));
+        DeleteObject(rgn);
+    }
 }
 
 TEST_F(PreviewMenuTest, AKeyMoveLeavesNoSplitPartLitOnAPlainRow) {
