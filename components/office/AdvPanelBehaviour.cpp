@@ -553,7 +553,9 @@ void TCustomAdvPanel::WMNCHitTest(TMessage& Message) {
     TCustomPanel::WndProc(Message);
     if (ComponentState().Contains(csDesigning)) return;
     const int w = CaptionButtonSize(true);
-    TRect r(0, 0, GetWidth(), GetHeight());
+    // The buttons lie on the client rectangle: under a border the window's
+    // rectangle would leave most of a right-hand button to the caption drag.
+    TRect r = GetClientRect();
     const int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
     const bool left = FCaption->GetButtonPosition() == cbpLeft;
     switch (FCaption->GetPosition()) {
