@@ -215,6 +215,7 @@ void TCustomAdvPanel::DoAutoSize() {
     const bool top = FCaption->GetPosition() == cpTop;
     const int sbh = FStatusBar->GetVisible() ? FStatusBar->GetHeight() : 0;
     const int ch = FCaption->GetHeight();
+    TFreeGuard guard(this);  // each size change runs OnResize, which may free the panel
     if (FAutoSize->GetWidth()) {
         if (top)
             SetWidth(2 * BW + tw + FIndent);
@@ -222,6 +223,7 @@ void TCustomAdvPanel::DoAutoSize() {
             SetWidth(ch + tw + sbh + 2 * BW + FIndent);
         else
             SetWidth(sbh + tw + 2 * BW + FIndent);
+        if (guard.Freed()) return;
     }
     if (FAutoSize->GetHeight()) {
         if (!top)
@@ -231,6 +233,7 @@ void TCustomAdvPanel::DoAutoSize() {
                                                : ch + th + 2 * BW + FTopIndent);
         else
             SetHeight(sbh + th + 2 * BW + FTopIndent);
+        if (guard.Freed()) return;
     }
     Synchronize();
 }
@@ -577,8 +580,11 @@ void TCustomAdvPanel::WMNCHitTest(TMessage& Message) {
     if (onBar) {
         TRect linkRect;
         if (HitTestAnchor(p.X, p.Y, linkRect).empty() && Message.Result == HTCLIENT && FCanMove) {
+            // Its OnMouseMove may free the panel; the answer is the message's.
+            TFreeGuard guard(this);
             MouseMove(TShiftState(), p.X, p.Y);
             Message.Result = HTCAPTION;
+            if (guard.Freed()) return;
             FInMove = true;
         }
     }
