@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "ActnList.h"
 #include "AdvPreviewMenu.h"
@@ -1174,6 +1175,61 @@ TEST_F(PreviewMenuTest, TheFrameFollowsTheProcessScenicSwitch) {
         EXPECT_EQ(PtInRegion(rgn, 0, 0) != FALSE, scenic);
         EXPECT_TRUE(PtInRegion(rgn, w / 2, 0));
         DeleteObject(rgn);
+    }
+}
+
+// An action's OnUpdate runs while the menu is measured, shown or bound to
+// the action; a handler there may free the menu, and nothing of it is touched
+// afterwards (on the faulting heap a touch stops the program).
+TEST_F(PreviewMenuTest, AMenuFreedFromAnActionsOnUpdateIsLeftAlone) {
+    struct Freer {
+        TComponent* Target = nullptr;
+        int Calls = 0;
+        void Run(TObject*) {
+            ++Calls;
+            TComponent* t = Target;
+            Target = nullptr;
+            delete t;
+        }
+    };
+    struct Row {
+        const char* Name;
+        bool OnSubItem;  // else the left item's action
+        bool BindInDrive;
+        std::function<void(TAdvPreviewMenu*, TAction*)> Drive;
+    };
+    const Row rows[] = {
+        {"measured", false, false, [](TAdvPreviewMenu* m, TAction*) {
+             int w = 0, h = 0;
+             m->GetMenuWindowSize(w, h);
+         }},
+        {"shown", false, false, [](TAdvPreviewMenu* m, TAction*) { m->ShowMenu(700, 300); }},
+        {"shown, a sub-item's action", true, false, [](TAdvPreviewMenu* m, TAction*) { m->ShowMenu(700, 300); }},
+        {"bound", false, true,
+         [](TAdvPreviewMenu* m, TAction* a) { m->GetMenuItems()->GetItem(0)->SetAction(a); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Freer freer;
+        TFaultingHeapScope faulting(row.Name);
+        auto* menu = Create<TAdvPreviewMenu>(Owner);
+        menu->SetStyler(Styler);
+        TAdvPreviewMenuItem* item = menu->GetMenuItems()->Add();
+        item->SetCaption(L"Item");
+        TAction* action = NewAction(L"Act", TNotifyEvent());
+        if (row.OnSubItem)
+            item->GetSubItems()->Add()->SetAction(action);
+        else if (!row.BindInDrive)
+            item->SetAction(action);
+        action->OnUpdate = TNotifyEvent(&freer, &Freer::Run);
+        freer.Target = menu;
+        TFreeGuard menuGone(menu);
+        row.Drive(menu, action);
+        EXPECT_GE(freer.Calls, 1);
+        EXPECT_TRUE(menuGone.Freed());
+        if (!menuGone.Freed()) delete menu;
+        delete action;
+        PumpPending();
     }
 }
 
