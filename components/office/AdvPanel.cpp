@@ -395,7 +395,9 @@ void TCustomAdvPanel::CaptionChanged(TObject*) {
 }
 
 void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
+    TFreeGuard guard(this);  // the auto size's OnResize may free the panel
     DoAutoSize();
+    if (guard.Freed()) return;
     ShadeHeader();
     Invalidate();
 }

@@ -695,6 +695,30 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnMouseMoveFromTheCaptionDragHitTest",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetCanMove(true);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             auto* p = static_cast<TWinControl*>(C);
+             TPoint s = p->ClientToScreen(TPoint(30, 8));
+             SendMessageW(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
+         }},
+        {"PanelOnResizeFromAutoSize",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->GetAutoSizeSettings()->SetWidth(true);
+             p->GetAutoSizeSettings()->SetHeight(true);
+             p->GetAutoSizeSettings()->SetEnabled(true);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TCustomAdvPanel*>(C)->SetPanelText(L"A longer text that makes the panel wider and taller");
+         }},
         {"PanelOnMouseDownOnTheCaption",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePanel(F, H);
