@@ -897,6 +897,9 @@ public:
     // Docks the toolbar into ADockPanel (nothing for null or the panel it
     // is docked in) and frees the window it floated in.
     void SetAdvDockPanel(TAdvDockPanel* ADockPanel);
+    // Docks the toolbar into ADockPanel (nothing for null), also when it
+    // already sits there, and frees a window it kept from floating before.
+    void Dock(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;
