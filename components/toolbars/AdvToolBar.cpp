@@ -538,15 +538,6 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     TCustomImageList* old = FImages;
     if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
-    if (IsGroupHosted()) {
-        for (int i = 0; i < FATBControls->Count(); ++i) {
-            auto* c = static_cast<TControl*>(FATBControls->Get(i));
-            c->AdjustSize();
-            c->Invalidate();
-        }
-        ArrangeControls();
-        return;
-    }
     bool loading = ComponentState().Contains(csLoading);
     if (old) {
         // The thickness follows the change of the image size.
@@ -558,7 +549,17 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
             SetBounds(FLeft, FTop, FWidth + dw, FHeight);
         if (FToolBarState == tsFloating && !loading) FSizeAtDock += dh;
     }
-    AdjustControlSizes();
+    if (IsGroupHosted()) {
+        // A ribbon group's glow buttons draw from the list too: every
+        // control fits itself to the new images.
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(i));
+            c->AdjustSize();
+            c->Invalidate();
+        }
+    } else {
+        AdjustControlSizes();
+    }
     ArrangeControls();
     if (Value) {
         AdjustControlSizes();

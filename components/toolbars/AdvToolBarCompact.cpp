@@ -781,6 +781,10 @@ bool NearRow(int Top, int Row) { return Row != -100 && std::abs(Top - Row) <= kR
 }  // namespace
 
 void TAdvCustomToolBar::UpdateButtonRows() {
+    // Rows place key tips, which only a ribbon shows: a page of a pager or
+    // of its floating ribbon.
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (!page || !page->PageHostedByPager()) return;
     for (int32_t& row : FButtonRows) row = -100;
     for (int i = 0; i < FATBControls->Count(); ++i) {
         TControl* c = GetToolBarControls(i);

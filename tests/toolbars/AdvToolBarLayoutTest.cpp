@@ -869,21 +869,34 @@ TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthAct
     };
     TImageList* small = images(16);
     TImageList* large = images(24);
-    TAdvToolBar* bar = MakeBar(Form->Form);
-    bar->SetImages(small);
-    auto* b = Create<TAdvToolBarButton>(Form->Form);
-    b->SetImageIndex(0);
-    b->SetLeft(10);
-    b->SetParent(bar);
-    bar->ArrangeControls();
-    int thin = bar->GetHeight(), length = bar->GetWidth();
-    bar->SetImages(large);
-    EXPECT_EQ(bar->GetHeight(), thin + 8);
-    EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
-    // The right handle's end area: 14 pixels with the handle, 4 without.
-    bar->SetImages(small);
-    bar->SetShowRightHandle(false);
-    EXPECT_EQ(bar->GetWidth(), length - 10);
+    // A ribbon group as a toolbar anywhere else: thicker by the images'
+    // difference, its buttons' shades made from the new images.
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 60, 400, 120);
+    for (TWinControl* parent : {static_cast<TWinControl*>(Form->Form), static_cast<TWinControl*>(page)}) {
+        SCOPED_TRACE(parent == page ? "ribbon group" : "on a form");
+        TAdvToolBar* bar = MakeBar(parent, parent == page ? L"Group" : L"Bar");
+        bar->SetImages(small);
+        auto* b = Create<TAdvToolBarButton>(Form->Form);
+        b->SetImageIndex(0);
+        b->SetLeft(10);
+        b->SetParent(bar);
+        bar->ArrangeControls();
+        b->GenerateShade();
+        ASSERT_EQ(b->GetGlyphShade()->GetWidth(), 16);
+        int thin = bar->GetHeight(), length = bar->GetWidth();
+        bar->SetImages(large);
+        EXPECT_EQ(bar->GetHeight(), thin + 8);
+        EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
+        EXPECT_EQ(b->GetGlyphShade()->GetWidth(), 24);
+        bar->SetImages(small);
+        EXPECT_EQ(b->GetGlyphShade()->GetWidth(), 16);
+        if (parent == page) continue;
+        // The right handle's end area: 14 pixels with the handle, 4 without.
+        bar->SetShowRightHandle(false);
+        EXPECT_EQ(bar->GetWidth(), length - 10);
+    }
 }
 
 TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
@@ -1654,6 +1667,34 @@ TEST_F(GroupFixture, HideOnEmptyGroupTakesNoLengthWithoutVisibleControls) {
         EXPECT_GT(group->GetWidth(), 0);
         delete group;
         Page->Groups.pop_back();
+    }
+}
+
+// Button rows are measured only on a page that a pager (or its floating
+// ribbon) holds: a toolbar anywhere else keeps none, so its key tips never
+// take a row's place.
+TEST_F(LayoutFixture, ButtonRowsAreMeasuredOnlyOnAPagersPage) {
+    auto* inPager = Create<TTestPage>(Form->Form);
+    auto* loose = Create<TTestPage>(Form->Form);
+    loose->InPager = false;
+    for (TTestPage* page : {inPager, loose}) {
+        page->SetParent(Form->Form);
+        page->SetBounds(0, 0, 400, 100);
+    }
+    for (TWinControl* parent : {static_cast<TWinControl*>(inPager), static_cast<TWinControl*>(loose),
+                                static_cast<TWinControl*>(Form->Form)}) {
+        TAdvToolBar* bar = MakeBar(parent, parent == inPager ? L"Group" : L"Other");
+        bar->SetAutoPositionControls(false);
+        bar->SetBounds(0, 0, 100, 80);
+        for (int top : {2, 24}) {
+            auto* b = Create<TAdvGlowButton>(Form->Form);
+            b->SetBounds(4, top, 40, 20);
+            b->SetParent(bar);
+        }
+        bar->UpdateButtonRows();
+        EXPECT_EQ(bar->GetButtonRow(0), parent == inPager ? 2 : -100);
+        EXPECT_EQ(bar->GetButtonRow(1), parent == inPager ? 24 : -100);
+        delete bar;
     }
 }
 
