@@ -11,6 +11,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarContainer.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
@@ -797,14 +798,15 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
 }
 
 TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
-    TTestDockSite* site = MakeSite();
+    auto* site = Create<TAdvDockPanel>(Form->Form);
+    site->SetParent(Form->Form);
     auto styler = [&] {
         auto* st = Create<TCustomAdvToolBarStyler>(Form->Form);
         return st;
     };
     TCustomAdvToolBarStyler* panelStyler = styler();
     TCustomAdvToolBarStyler* own = styler();
-    site->Styler = panelStyler;
+    site->SetToolBarStyler(panelStyler);
     TAdvToolBar* bar = MakeBar(site);
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
     bar->SetToolBarStyler(own);
@@ -829,14 +831,60 @@ TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
     EXPECT_NE(bar->GetCurrentToolBarStyler(), nullptr);
 }
 
+// Another container that has a styler hands it down only as a dock panel
+// the toolbar docked in: a site that docks the toolbar but is no dock panel,
+// or a control that merely holds it, gives nothing.
+TEST_F(LayoutFixture, OnlyTheLastDockPanelHandsItsStylerDown) {
+    TTestDockSite* site = MakeSite();
+    site->Styler = Create<TCustomAdvToolBarStyler>(Form->Form);
+    TAdvToolBar* bar = MakeBar(site);
+    bar->SetParentStyler(true);
+    EXPECT_TRUE(bar->GetParentStyler());
+    EXPECT_EQ(bar->GetToolBarStyler(), nullptr);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), site->Styler);
+    // Docked once, floating or held anywhere, the panel's styler stays.
+    auto* panel = Create<TAdvDockPanel>(Form->Form);
+    panel->SetParent(Form->Form);
+    panel->SetToolBarStyler(Create<TCustomAdvToolBarStyler>(Form->Form));
+    bar->SetParent(panel);
+    bar->SetParent(site);
+    bar->SetParentStyler(true);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panel->GetToolBarStyler());
+}
+
+// Switching ParentStyler on again, or setting no styler, resolves anew and
+// gives the controls the styler's look even when the styler stayed: a look
+// a glow button was given by hand goes.
+TEST_F(LayoutFixture, ParentStylerOnAgainAndNoStylerRestyleTheControls) {
+    auto* panel = Create<TAdvDockPanel>(Form->Form);
+    panel->SetParent(Form->Form);
+    auto* styler = Create<TCustomAdvToolBarStyler>(Form->Form);
+    styler->GetGlowButtonAppearance()->SetColor(clLime);
+    panel->SetToolBarStyler(styler);
+    TAdvToolBar* bar = MakeBar(panel);
+    auto* glow = Create<TAdvGlowButton>(Form->Form);
+    glow->SetParent(bar);
+    ASSERT_EQ(bar->GetCurrentToolBarStyler(), styler);
+    ASSERT_EQ(glow->GetAppearance()->GetColor(), clLime);
+    const std::function<void()> again[] = {[&] { bar->SetParentStyler(true); },
+                                           [&] { bar->SetToolBarStyler(nullptr); }};
+    for (const auto& restyle : again) {
+        glow->GetAppearance()->SetColor(clRed);
+        restyle();
+        EXPECT_EQ(bar->GetCurrentToolBarStyler(), styler);
+        EXPECT_EQ(glow->GetAppearance()->GetColor(), clLime);
+    }
+}
+
 // With ParentStyler on, ToolBarStyler is the styler the container hands
 // down, also over one set by hand; taken off onto a plain parent, the toolbar
 // switches ParentStyler off and starts again from no styler.
 TEST_F(LayoutFixture, WithParentStylerTheToolBarStylerIsTheOneHandedDown) {
-    TTestDockSite* site = MakeSite();
+    auto* site = Create<TAdvDockPanel>(Form->Form);
+    site->SetParent(Form->Form);
     auto* panelStyler = Create<TCustomAdvToolBarStyler>(Form->Form);
     auto* own = Create<TCustomAdvToolBarStyler>(Form->Form);
-    site->Styler = panelStyler;
+    site->SetToolBarStyler(panelStyler);
     TAdvToolBar* bar = MakeBar(site);
     EXPECT_EQ(bar->GetToolBarStyler(), panelStyler);
     bar->SetToolBarStyler(own);
