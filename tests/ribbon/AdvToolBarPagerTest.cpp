@@ -613,6 +613,19 @@ TEST_F(RibbonTest, OnlyAToolBarOnThePageItselfTakesThePagersStyler) {
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
 }
 
+// A pager given its styler again has its groups resolve theirs through
+// ParentStyler: a look a glow button was given by hand goes, also when the
+// styler in force stayed.
+TEST_F(RibbonTest, APagersStylerSetAgainRestylesItsGroups) {
+    auto* add = Find<TAdvGlowButton>(L"AddStepButton");
+    Pager->SetToolBarStyler(nullptr);
+    const TColor look = Pager->CurrentToolBarStyler()->GetGlowButtonAppearance()->GetColor();
+    ASSERT_NE(look, clRed);
+    add->GetAppearance()->SetColor(clRed);
+    Pager->SetToolBarStyler(nullptr);
+    EXPECT_EQ(add->GetAppearance()->GetColor(), look);
+}
+
 // The styler a group's pager hands down is the pager's to store: a written
 // ribbon names it once, with the pager, and a group with a styler of its own
 // names that. A form written when groups stored the handed-down styler
