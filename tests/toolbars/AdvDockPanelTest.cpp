@@ -758,8 +758,17 @@ TEST(DockPanel, SavesAreWrittenThroughTheLoadsReading) {
         ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
         EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, size);
     }
-    // Closing the form with such a file saves nothing and closes.
+    // Closing the form with such a file saves nothing and says so, once for
+    // the panel and once for each of its toolbars; the form closes.
     f.Panel->GetPersistence()->SetEnabled(true);
+    static std::vector<String> shown;
+    shown.clear();
+    {
+        TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+        delete f.Form;
+        f.Form = nullptr;
+    }
+    EXPECT_EQ(shown, std::vector<String>(3, L"Ini file too large: " + file));
 }
 
 // The layout is read once into memory, each value as the profile functions
