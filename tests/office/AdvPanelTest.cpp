@@ -407,6 +407,26 @@ TEST_F(PanelTest, PositionIsStoredAndLoaded) {
     EXPECT_EQ(p->GetLeft(), 55);
 }
 
+// A place that cannot be saved as the panel goes (its ini file is a folder)
+// is said through the application's exception handling; the panel goes and
+// the program with it.
+TEST_F(PanelTest, APlaceThatCannotBeSavedAsThePanelGoesIsSaid) {
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const String folder = dir.File(L"folder.ini");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
+    ASSERT_TRUE(p->HandleAllocated());
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(folder);
+    p->GetPosition()->SetSection(L"Steps");
+    p->GetPosition()->SetSave(true);
+    shown.clear();
+    delete p;
+    EXPECT_EQ(shown, std::vector<String>{L"Unable to write to " + folder});
+}
+
 // A panel that counts the styler's pushes.
 class TCountingPanel : public TAdvPanel {
     T_CLASS(TCountingPanel, TAdvPanel)
