@@ -419,14 +419,9 @@ void TAdvCustomGroupBox::ApplyCheckAction() {
     // come: a copy of the children is walked, each looked for again.
     std::vector<TControl*> children;
     for (int i = 0; i < GetControlCount(); ++i) children.push_back(GetControl(i));
-    auto stillHere = [this](TControl* c) {
-        for (int i = 0; i < GetControlCount(); ++i)
-            if (GetControl(i) == c) return true;
-        return false;
-    };
     TFreeGuard alive(this);
     for (TControl* c : children) {
-        if (!stillHere(c)) continue;
+        if (!HasControl(c)) continue;
         if (action == caDisable) {
             c->SetEnabled(on);
         } else if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {

@@ -115,15 +115,10 @@ void TCustomAdvPanel::ShowChildren(bool Show) {
     // to come. A copy of the children is walked, each looked for again.
     std::vector<TControl*> children;
     for (int i = 0; i < GetControlCount(); ++i) children.push_back(GetControl(i));
-    auto stillHere = [this](TControl* c) {
-        for (int i = 0; i < GetControlCount(); ++i)
-            if (GetControl(i) == c) return true;
-        return false;
-    };
     TFreeGuard alive(this);
     if (!Show) {
         for (TControl* c : children) {
-            if (!stillHere(c)) continue;
+            if (!HasControl(c)) continue;
             if (!c->GetVisible()) {
                 FHideList.push_back(c);
                 continue;
@@ -136,7 +131,7 @@ void TCustomAdvPanel::ShowChildren(bool Show) {
         return;
     }
     for (TControl* c : children) {
-        if (!stillHere(c)) continue;
+        if (!HasControl(c)) continue;
         if (std::find(FHideList.begin(), FHideList.end(), c) == FHideList.end()) c->SetVisible(true);
         if (alive.Freed()) return;
     }

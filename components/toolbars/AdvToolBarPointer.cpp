@@ -525,17 +525,7 @@ void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* ADockPanel) {
     // The panel it is docked in already changes nothing: a window it floated
     // in before stays for its next float.
     if (!ADockPanel || ADockPanel == FCurrentDock) return;
-    TFloatingWindow* w = FFloatingWindow;
-    // OnDocked may free the toolbar, and its floating window with it.
-    TFreeGuard guard(this);
-    SetParent(ADockPanel);
-    if (guard.Freed()) return;
-    // The window the toolbar floated in has no use once it is docked.
-    if (w && FParent == ADockPanel && FFloatingWindow == w) {
-        FFloatingWindow = nullptr;
-        w->SetAdvCustomToolBar(nullptr);
-        delete w;
-    }
+    Dock(ADockPanel);
 }
 
 void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {

@@ -952,6 +952,10 @@ public:
     int GetControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
     TControl* GetControl(int Index) const;
     bool ContainsControl(TControl* Control) const;
+    // Whether Control is a direct child now. The pointer is only compared,
+    // so a loop over a copy of the children may ask it of one that a
+    // handler freed meanwhile.
+    bool HasControl(const TControl* Control) const;
     TControl* FindChildControl(const String& ControlName) const;
     virtual void InsertControl(TControl* AControl);
     virtual void RemoveControl(TControl* AControl);

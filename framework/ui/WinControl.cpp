@@ -873,10 +873,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     // The children's resize handlers may free them, or this control: a
     // child gone is passed over, and nothing more is laid out once this is.
     TFreeGuard self(this), asking(AControl);
-    auto isChild = [this](TControl* c) {
-        return std::find(FControls.begin(), FControls.end(), c) != FControls.end() ||
-               std::find(FWinControls.begin(), FWinControls.end(), c) != FWinControls.end();
-    };
+    auto isChild = [this](TControl* c) { return HasControl(c); };
     if (work) {
         AdjustClientRect(Rect);
         auto insertBefore = [this](TControl* c1, TControl* c2, TAlign a) {
@@ -1035,6 +1032,11 @@ bool TWinControl::ContainsControl(TControl* Control) const {
     return false;
 }
 
+bool TWinControl::HasControl(const TControl* Control) const {
+    return std::find(FControls.begin(), FControls.end(), Control) != FControls.end() ||
+           std::find(FWinControls.begin(), FWinControls.end(), Control) != FWinControls.end();
+}
+
 TControl* TWinControl::FindChildControl(const String& ControlName) const {
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
@@ -1188,9 +1190,7 @@ void TWinControl::Broadcast(TMessage& Message) {
     TFreeGuard guard(this);
     for (TControl* c : list) {
         if (guard.Freed()) return;
-        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end() &&
-            std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end())
-            continue;  // gone meanwhile
+        if (!HasControl(c)) continue;  // gone meanwhile
         c->WindowProc(Message);
         if (Message.Result != 0) return;
     }
