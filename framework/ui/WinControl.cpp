@@ -2179,8 +2179,11 @@ void TWinControl::WMListKeyReflect(TMessage& Message) {
 }
 
 void TWinControl::WMMouseWheelWin(TMessage& Message) {
+    // A parent's wheel handler, asked when this control leaves the wheel,
+    // may free this control.
+    TFreeGuard guard(this);
     Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-    if (Message.Result == 0) DefaultHandler(Message);
+    if (Message.Result == 0 && !guard.Freed()) DefaultHandler(Message);
 }
 
 void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }

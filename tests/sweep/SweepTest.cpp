@@ -54,6 +54,28 @@ std::vector<TSweepCase> RegisteredClasses(const std::string& Folder) {
 
 std::string CaseName(const testing::TestParamInfo<TSweepCase>& Info) { return Info.param.Class; }
 
+}  // namespace
+
+namespace testsupport::sweep {
+
+const std::vector<TPendingRow>& CommonPending() {
+    // A right click opens the control's pop-up menu: its OnPopup, and the
+    // update of its item's action (the list's and the action's own), run
+    // inside Popup, which reads the menu after them.
+    static const std::vector<TPendingRow> rows = [] {
+        std::vector<TPendingRow> r;
+        for (const char* object : {"SweepPopup.", "SweepAction.", "SweepActions.", "SweepItem."})
+            for (const char* victim : {"frees itself", "frees the form", "frees its next"})
+                r.push_back({std::string("*/right pointer/") + object + "*/" + victim, "pop-up menu"});
+        return r;
+    }();
+    return rows;
+}
+
+}  // namespace testsupport::sweep
+
+namespace {
+
 class Sweep : public testing::TestWithParam<TSweepCase> {};
 
 TEST_P(Sweep, EveryEventFreesItsSenderOrHolderSafely) {
@@ -64,8 +86,10 @@ TEST_P(Sweep, EveryEventFreesItsSenderOrHolderSafely) {
     TClass cls = GetClass(String(c.Class.begin(), c.Class.end()));
     ASSERT_NE(cls, nullptr) << c.Class << " is not registered by its library's routine";
     auto maker = library->Makers.find(c.Class);
+    std::vector<TPendingRow> pending = library->Pending;
+    pending.insert(pending.end(), CommonPending().begin(), CommonPending().end());
     TSweepResult result = RunEventSweep(
-        {{cls, maker == library->Makers.end() ? nullptr : maker->second, library->Drivers}}, library->Pending);
+        {{cls, maker == library->Makers.end() ? nullptr : maker->second, library->Drivers}}, pending);
     Report(result);
 }
 
