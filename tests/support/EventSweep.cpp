@@ -486,6 +486,7 @@ void Furnish(TForm* Form) {
 struct TTarget {
     TComponent* Object = nullptr;
     std::string Label;
+    std::string ClassName;
     std::vector<PPropInfo> Events;  // the bindable ones nobody bound
     bool Freeable = false;          // a row may free it
     TComponent* Next = nullptr;     // its next sibling, when a row may free that
@@ -538,6 +539,7 @@ std::vector<TTarget> Targets(TForm* Form, TControl* Control) {
         if (c != Control && (own || !Wired(c)) && !c->ComponentStyle().Contains(csSubComponent)) {
             TTarget t;
             t.Object = c;
+            t.ClassName = Narrow(c->ClassName());
             if (!c->GetName().empty()) {
                 t.Label = Narrow(c->GetName());
             } else {
@@ -726,7 +728,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             for (const TOtherCounter& c : otherCounters) {
                 if (!c.Handler->Calls) continue;
                 const std::string eventName = Narrow(c.Prop->Name);
-                const std::string kind = Narrow(c.Object->ClassName()) + "." + eventName;
+                // (The object may be gone: a driver may free it.)
+                const std::string kind = c.Target->ClassName + "." + eventName;
                 // Without the call's frames (the 32-bit build) the step
                 // alone tells the paths apart: a driver's own calls are
                 // named by the driver, the shared steps are one path.
@@ -741,7 +744,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                     return x.Target == c.Target->Label && x.Event == eventName;
                 });
                 if (o == others.end()) {
-                    others.push_back({c.Target->Label, eventName, Narrow(c.Object->ClassName()), c.Target->Freeable,
+                    others.push_back({c.Target->Label, eventName, c.Target->ClassName, c.Target->Freeable,
                                       c.Target->Next != nullptr, c.Object == form, {}});
                     o = others.end() - 1;
                 }

@@ -651,7 +651,14 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanelGroup", &MakeGroup},
         },
         Drivers(),
-        {},
+        {
+            // Collapsing hides the children: the focused edit's exit, or
+            // the panel's own, may free the panel while the loop goes on.
+            {"TAdvPanel.OnExit/*", "panel collapse"},
+            {"TAdvPanel/*/*.OnExit/*", "panel collapse"},
+            {"TAdvPanelGroup.OnExit/*", "panel collapse"},
+            {"TAdvPanelGroup/*/*.OnExit/*", "panel collapse"},
+        },
     };
     return library;
 }

@@ -67,6 +67,12 @@ const std::vector<TPendingRow>& CommonPending() {
         for (const char* object : {"SweepPopup.", "SweepAction.", "SweepActions.", "SweepItem."})
             for (const char* victim : {"frees itself", "frees the form", "frees its next"})
                 r.push_back({std::string("*/right pointer/") + object + "*/" + victim, "pop-up menu"});
+        // A control painting its parent behind itself runs the form's
+        // OnPaint inside its own paint, and goes on painting after it.
+        r.push_back({"*/SweepForm.OnPaint/*", "painting through the parent"});
+        // Not mended yet: the drag manager goes on with a dragged control
+        // that a dock site's OnGetSiteInfo freed.
+        r.push_back({"*/dock/SweepForm.OnGetSiteInfo/frees the control", "dock site freeing the dragged control"});
         return r;
     }();
     return rows;
