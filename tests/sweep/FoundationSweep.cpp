@@ -249,6 +249,10 @@ const TSweepLibrary& FoundationSweep() {
             // the group box, a child or the form while the loop walks them.
             {"TAdvGroupBox.*/caption check box/*", "group box check all and disable"},
             {"TAdvGroupBox/caption check box/*", "group box check all and disable"},
+            // Read from a form, the group box applies its check box the same
+            // way.
+            {"TAdvGroupBox.*/loaded/*", "group box check all and disable"},
+            {"TAdvGroupBox/loaded/*", "group box check all and disable"},
         },
     };
     return library;
