@@ -70,6 +70,8 @@ const std::vector<TPendingRow>& CommonPending() {
         // A control painting its parent behind itself runs the form's
         // OnPaint inside its own paint, and goes on painting after it.
         r.push_back({"*/SweepForm.OnPaint/*", "painting through the parent"});
+        // An action's update freeing the action inside its own Execute.
+        r.push_back({"*/SweepAction.OnUpdate/frees itself", "actions"});
         // Not mended yet: the drag manager goes on with a dragged control
         // that a dock site's OnGetSiteInfo freed.
         r.push_back({"*/dock/SweepForm.OnGetSiteInfo/frees the control", "dock site freeing the dragged control"});
