@@ -474,8 +474,8 @@ TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
 // entries applied and 20,000 refused, dock layouts with a line of 1 MB and
 // of 10 MB and with 1,000 rows, and the saves of a form's close into files
 // of 1 MB, 20 MB, the size bound and past it; the memory ini file opening 16
-// MB of short section headers, and loading and saving 20 MB. A load or save
-// past one second counts as slow.
+// MB of short section headers (and listing and saving it), and loading and
+// saving 20 MB. A load or save past one second counts as slow.
 bool RunLargeStores(const String& Folder) {
     bool clean = true;
     auto timed = [&clean](const char* What, const std::function<void()>& Load) {
@@ -522,6 +522,16 @@ bool RunLargeStores(const String& Folder) {
             TMemIniFile f(ini);
             f.CheckRead();
             if (f.ReadString(L"Last", L"k", L"") != L"1") throw Exception(L"the last section was not read");
+        });
+        TMemIniFile f(ini);
+        timed("ini: 16 MB of headers, sections", [&] {
+            TStringList names;
+            f.ReadSections(&names);
+            if (names.Count() < 1000000) throw Exception(L"not every section was listed");
+        });
+        timed("ini: 16 MB of headers, save", [&] {
+            f.WriteString(L"Last", L"k", L"2");
+            f.UpdateFile();
         });
         DeleteFileW(ini.c_str());
     }

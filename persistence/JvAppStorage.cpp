@@ -324,7 +324,7 @@ void TJvCustomAppStorage::ReplaceOptions(TJvCustomAppStorageOptions* Options) {
 }
 
 void TJvCustomAppStorage::BeforeDestruction() {
-    if (FFlushOnDestroy) Flush();
+    if (FFlushOnDestroy) WithFailuresReported(this, [this] { Flush(); });
     TJvComponent::BeforeDestruction();
 }
 

@@ -103,8 +103,7 @@ TJvCustomPropertyStore::TJvCustomPropertyStore(TComponent* AOwner) : TJvComponen
 
 void TJvCustomPropertyStore::BeforeDestruction() {
     // Stored while the whole object (a list store's items included) exists.
-    if (!ComponentState().Contains(csDesigning) && FAutoLoad)
-        StoreProperties();
+    if (!ComponentState().Contains(csDesigning) && FAutoLoad) WithFailuresReported(this, [this] { StoreProperties(); });
     TJvComponent::BeforeDestruction();
 }
 
@@ -116,7 +115,7 @@ TJvCustomPropertyStore::~TJvCustomPropertyStore() {
 
 void TJvCustomPropertyStore::Loaded() {
     TJvComponent::Loaded();
-    if (!ComponentState().Contains(csDesigning) && FAutoLoad) LoadProperties();
+    if (!ComponentState().Contains(csDesigning) && FAutoLoad) WithFailuresReported(this, [this] { LoadProperties(); });
 }
 
 void TJvCustomPropertyStore::Notification(TComponent* AComponent, TOperation Operation) {

@@ -286,6 +286,10 @@ void TCuebenchFrm::AfterConstruction() {
     for (TCustomEdit* field : std::initializer_list<TCustomEdit*>{TitleEdit, TimeEdit, ActionValue, ActionMinValue,
                                                                   ActionMaxValue, UnitName, UnitIpAddress})
         FTakenText[field] = field->GetText();
+    // Without a script the editors are as New leaves them: there is no step
+    // for what is typed there to go to.
+    StepListClick(StepList);
+    ResetActionEditors();
 }
 
 bool TCuebenchFrm::TakeEdit(TCustomEdit* Field, bool Fits) {
@@ -456,12 +460,13 @@ void TCuebenchFrm::SetModified(bool Value) { FileSaveAction->SetEnabled(Value); 
 bool TCuebenchFrm::LoadScript(const String& FileName) {
     if (!FileName.empty() && !FileExists(FileName)) return false;
     String refusal;
+    std::vector<String> problems;
     {
         TCursorScope cursor;
         if (!FileName.empty()) {
             // A script is taken whole or not at all: units and steps that did
             // not both load leave the window's script as it was.
-            if (!LoadScriptFile(FileName, UnitDb, StepDb, &refusal) && refusal.empty())
+            if (!LoadScriptFile(FileName, UnitDb, StepDb, &refusal, &problems) && refusal.empty())
                 refusal = L"Couldn't load the script";
         } else {
             UnitDb.Clear();
@@ -481,8 +486,8 @@ bool TCuebenchFrm::LoadScript(const String& FileName) {
     }
     {
         TCursorScope cursor;
-        // The run belongs to the script it was started on.
-        StopRun();
+        // A running script goes on: its next step is taken from the script
+        // loaded now.
         ScriptFileName = FileName;
         SetModified(false);
         UpdateCaption();
@@ -492,13 +497,14 @@ bool TCuebenchFrm::LoadScript(const String& FileName) {
         // it when the new script has fewer steps).
         RefreshStepList();
     }
+    // What the reading skipped is told once, now, so that the user knows
+    // before a save writes the script back without it.
+    if (!problems.empty()) {
+        String text;
+        for (const String& line : problems) text += line + L"\r\n";
+        AddErrorEntries(L"Script: " + FileName, text);
+    }
     return true;
-}
-
-void TCuebenchFrm::StopRun() {
-    if (!StepTimer->GetEnabled() && !FRunning) return;
-    StepTimer->SetEnabled(false);
-    ShowRunning(false);
 }
 
 bool TCuebenchFrm::AskSave() {
@@ -523,12 +529,20 @@ void TCuebenchFrm::NewScriptButtonClick(TObject*) {
     ShowCaption(L"New Script");
     OpenDialog->SetFileName(String());
     SetModified(true);
-    // The action editors were emptied with the lists: nothing is selected,
-    // and the type editor starts from its first type.
-    ActionListClick(ActionList);
+    ResetActionEditors();
+}
+
+void TCuebenchFrm::ResetActionEditors() {
+    // Nothing is selected, so the change handlers would do nothing; they
+    // take the texts as the program's fills.
+    bool was = Updating;
     Updating = true;
     ActionType->SetItemIndex(0);
-    Updating = false;
+    ActionCommand->SetItemIndex(-1);
+    ActionValue->SetText(String());
+    ActionMinValue->SetText(L"0");
+    ActionMaxValue->SetText(L"0");
+    Updating = was;
 }
 
 void TCuebenchFrm::OpenScriptClick(TObject*) {
@@ -972,20 +986,6 @@ void TCuebenchFrm::ActionListClick(TObject*) {
         ActionMoveUpAction->SetEnabled(a > 0);
         ActionMoveDownAction->SetEnabled(a < static_cast<int32_t>(StepDb.ActionCount(si)) - 1);
         Updating = was;
-    } else {
-        // Nothing selected: the editors show nothing of an action shown before.
-        bool was = Updating;
-        Updating = true;
-        ActionUnit->SetItemIndex(-1);
-        ActionType->SetItemIndex(-1);
-        ActionCommand->SetItemIndex(-1);
-        CommandComment->SetCaption(String());
-        ActionValue->SetText(String());
-        ActionMinValue->SetText(L"0");
-        ActionMaxValue->SetText(L"0");
-        ActionMoveUpAction->SetEnabled(false);
-        ActionMoveDownAction->SetEnabled(false);
-        Updating = was;
     }
     NoActions->SetVisible(!shown);
     ShowEditable(ActionUnit, shown);
@@ -1140,11 +1140,13 @@ void TCuebenchFrm::StepTimerTimer(TObject*) {
 
 void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures) {
     TRemoteMsg msg = StepDb.GetMsg(Step, Action);
-    // The 16-bit Length would send such a text cut: it is not sent at all,
-    // and the line says which action holds it.
-    if (msg.Text.size() > RemoteMaxTextLength) {
-        Failures += "Step " + StringToAnsi(IntToStr(Step + 1)) + ", action " + StringToAnsi(IntToStr(Action + 1)) +
-                    ": " + TextTooLong(msg.Text.size()) + "\r\n";
+    // A value the unit would take as another number, and a text the 16-bit
+    // Length would send cut, are not sent at all; the line says which
+    // action holds them.
+    AnsiString fault = StepDb.ValueFault(Step, Action);
+    if (fault.empty() && msg.Text.size() > RemoteMaxTextLength) fault = TextTooLong(msg.Text.size());
+    if (!fault.empty()) {
+        Failures += ActionPlace(Step, Action) + fault + "\r\n";
         return;
     }
     int32_t number = StepDb.ActionUnit(Step, Action);

@@ -131,6 +131,9 @@ public:
     void UpdateRunButtons();
     // Fills the step and action editors from the step the list shows.
     void ShowSelectedStep();
+    // The action editors as a new script shows them: the first type, no
+    // command, an empty value and limits of 0.
+    void ResetActionEditors();
 
     // Command catalogue.
     void ScanUnitTypes();
@@ -138,14 +141,13 @@ public:
 
     // Script file commands.
     // Loads the script FileName (empty: an empty script) into the model and
-    // the window; it becomes ScriptFileName, and a running script stops. The
-    // name of no existing file changes nothing at all; a file that cannot be
-    // read, is no script, or whose units or steps fail to load is named in a
-    // message with the reason and changes nothing else.
-    // True when the script was loaded.
+    // the window; it becomes ScriptFileName. The name of no existing file
+    // changes nothing at all; a file that cannot be read, is no script, or
+    // whose units or steps fail to load is named in a message with the
+    // reason and changes nothing else. What the reading of a loaded script
+    // skipped goes to the error list. A running script runs on into the
+    // loaded one. True when the script was loaded.
     bool LoadScript(const String& FileName);
-    // Stops a running script as STOP does.
-    void StopRun();
     bool AskSave();
     void AddRecent(const String& Path);
     // True when the script was saved (or needed no save).

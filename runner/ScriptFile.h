@@ -2,6 +2,9 @@
 // before anything is read, and a file never left half-written.
 #pragma once
 
+#include <vector>
+
+#include "ScriptIniFile.h"
 #include "StepListDb.h"
 #include "UnitListDb.h"
 
@@ -29,5 +32,23 @@ String CheckScriptCounts(TCustomIniFile* Ini);
 // another program, no rights), one that holds neither a [Units] nor a
 // [Steps] section, one whose counts pass the limits, and one whose steps or
 // units fail on the way (the system refusing a unit's worker thread).
-// Otherwise Refusal is empty and the result true.
-bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Refusal = nullptr);
+// Otherwise Refusal is empty and the result true, and Problems (when given)
+// lists what the reading skipped or took only in part (ScriptProblems).
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Refusal = nullptr,
+                    std::vector<String>* Problems = nullptr);
+
+// The most lines ScriptProblems gives, besides one saying how many more
+// there were.
+constexpr uint32_t MaxScriptProblems = 200;
+
+// What a reading of the script in Ini skips or takes only in part, one line
+// each, so that the user knows before a save writes the script back as it
+// was read: in the script's own sections ([Units], [Steps] and its steps)
+// the lines that are not read (no '=', a key given before in the section,
+// a section given again), records read only in part or with the defaults
+// (too few fields, a number or enabled field that does not read), numbers
+// read as 0, counts the file does not fill, and values to set that cannot
+// be sent (TpAction::ValueFault, from Steps as read from Ini). Keys and
+// sections the script does not use, and records past the counts, are the
+// file's own and not told. Empty for a script read whole.
+std::vector<String> ScriptProblems(TScriptIniFile& Ini, const TpStepListDb& Steps);

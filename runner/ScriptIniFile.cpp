@@ -35,9 +35,8 @@ wchar_t Lower(wchar_t c) {
     return s[0];
 }
 
-// A blank to the profile functions: a space, a tab, a line or page break,
-// or ^Z (an old end-of-file mark). Other Unicode spaces are text to them.
-bool IsBlank(wchar_t c) { return c == L' ' || (c >= 0x09 && c <= 0x0D) || c == 0x1A; }
+// A blank to the profile functions, as every ini reader here has it.
+bool IsBlank(wchar_t c) { return IniBlank(c); }
 
 String Fold(const String& s) {
     String r(s);
@@ -68,11 +67,7 @@ String BlankTrim(const String& s) { return BlankTrimRight(BlankTrimLeft(s)); }
 // A value as it is read: a pair of quotes around it taken off, the rest
 // whole, however long (the profile functions would cut it to the buffer
 // they are given, which loses the end of a long unit line or title).
-String CopyEntry(const String& Value) {
-    if (Value.size() > 1 && (Value[0] == L'\'' || Value[0] == L'"') && Value.back() == Value[0])
-        return Value.substr(1, Value.size() - 2);
-    return Value;
-}
+String CopyEntry(const String& Value) { return IniUnquote(Value); }
 
 // A value read through the profile functions, whole: the buffer grows until
 // the value fits.
@@ -180,11 +175,10 @@ bool TScriptIniFile::Decode(const std::string& Bytes) {
     return true;
 }
 
-// The text split into lines at every carriage return and line feed, each
-// trimmed: "[name]" starts a section (up to
-// the last closing bracket, the name trimmed too), other lines are keys:
-// name and value around the first '=' (trimmed), or a name alone. Blank lines
-// go. A key of an empty name right after another is dropped.
+// The text read line by line as every ini reader here reads it: "[name]"
+// starts a section, other lines are keys (a name and a value, or a name
+// alone), blank lines go. A key of an empty name right after another is
+// dropped.
 void TScriptIniFile::Parse(const std::wstring& Text) {
     FSections.clear();
     FSections.push_back(TSection{});
@@ -192,34 +186,26 @@ void TScriptIniFile::Parse(const std::wstring& Text) {
     TSection* section = &FSections.back();
     const TKey* prev = nullptr;
     auto charAt = [&Text](size_t i) { return Text[i]; };
-    size_t pos = 0, n = Text.size();
-    while (pos < n) {
-        size_t start = pos;
-        // A line ends at any carriage return or line feed.
-        size_t end = Text.find_first_of(L"\r\n", start);
-        if (end == std::wstring::npos) end = n;
-        pos = end;
-        while (pos < n && (Text[pos] == L'\r' || Text[pos] == L'\n')) ++pos;
-        TrimIniRange(charAt, start, end, IsBlank);
-        if (start >= end) continue;
-        size_t nameBegin = 0, nameEnd = 0;
-        if (IniSectionHeader(charAt, start, end, nameBegin, nameEnd)) {
+    ForEachIniLine(charAt, Text.size(), [&](size_t start, size_t end, bool) {
+        TIniLine line = ReadIniLine(charAt, start, end);
+        if (line.Kind == TIniLine::Blank) return;
+        const TIniKeyRange& range = line.Range;
+        if (line.Kind == TIniLine::Header) {
             TSection s;
-            s.Name = CStr(BlankTrim(Text.substr(nameBegin, nameEnd - nameBegin)));
+            s.Name = CStr(Text.substr(range.NameBegin, range.NameEnd - range.NameBegin));
             FSections.push_back(std::move(s));
             section = &FSections.back();
             prev = nullptr;
-            continue;
+            return;
         }
-        TIniKeyRange range = SplitIniKey(charAt, start, end, IsBlank);
-        if (range.NameEnd == range.NameBegin && prev && prev->Name.empty()) continue;
+        if (range.NameEnd == range.NameBegin && prev && prev->Name.empty()) return;
         TKey key;
         key.Name = CStr(Text.substr(range.NameBegin, range.NameEnd - range.NameBegin));
         key.Value = CStr(Text.substr(range.ValueBegin, range.ValueEnd - range.ValueBegin));
         key.HasValue = range.HasValue;
         section->Keys.push_back(std::move(key));
         prev = &section->Keys.back();
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -306,9 +292,7 @@ void TScriptIniFile::UpdateFile() {
         // ones are written, and put back when writing them fails.
         HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) WriteError(name);
-        std::string old;
-        bool ok = ReadAll(file, old) && WriteAll(file, fresh);
-        if (!ok && !old.empty()) WriteAll(file, old);
+        bool ok = RewriteIniFileInPlace(file, {TIniBytes{fresh.data(), fresh.size()}});
         CloseHandle(file);
         if (!ok) WriteError(name);
     }
@@ -561,4 +545,15 @@ void TScriptIniFile::DeleteKey(const String& Section, const String& Ident) {
             return;
         }
     }
+}
+
+std::vector<TScriptIniFile::TLineSection> TScriptIniFile::ReadLines() const {
+    std::vector<TLineSection> sections;
+    if (FProfile) return sections;
+    for (const TSection& s : FSections) {
+        TLineSection& out = sections.emplace_back();
+        out.Name = s.Name;
+        for (const TKey& k : s.Keys) out.Lines.push_back(TLine{k.Name, k.Value, k.HasValue});
+    }
+    return sections;
 }

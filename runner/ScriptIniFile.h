@@ -50,6 +50,22 @@ public:
     // Whether the profile functions serve this file (see above).
     bool ServedByProfile() const { return FProfile != nullptr; }
 
+    // The key lines of the file as it was read, to tell what a reader skips:
+    // every section in file order (the nameless part before the first header
+    // first, duplicates kept), each line's name and value as they were
+    // trimmed (a line without '=' has a name only). Empty for a file the
+    // profile functions serve.
+    struct TLine {
+        String Name;
+        String Value;
+        bool HasValue = false;
+    };
+    struct TLineSection {
+        String Name;
+        std::vector<TLine> Lines;
+    };
+    std::vector<TLineSection> ReadLines() const;
+
 private:
     enum TEncoding { enAnsi, enUtf8, enUtf16LE, enUtf16BE };
     struct TKey {

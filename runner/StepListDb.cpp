@@ -15,6 +15,16 @@ String ActionKey(uint32_t Number) { return L"Action" + IntToStr(Number); }
 AnsiString Unsigned(uint32_t n) { return StringToAnsi(IntToStr(n)); }
 AnsiString Signed(int32_t n) { return StringToAnsi(IntToStr(n)); }
 
+// The title as the file holds it. Reading a value takes the blanks around
+// it and then one pair of quotes around it off, so a title that begins or
+// ends with a blank or a quote is written in quotes, which the reading takes
+// off again; any other title is written as it always was.
+AnsiString StoredTitle(const AnsiString& Title) {
+    auto loose = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\''; };
+    if (Title.empty() || (!loose(Title.front()) && !loose(Title.back()))) return Title;
+    return '"' + Title + '"';
+}
+
 // Removes the element at From and puts it back so that it stands at To.
 template <class T>
 void MoveElement(std::vector<std::unique_ptr<T>>& list, uint32_t From, uint32_t To) {
@@ -39,6 +49,10 @@ const ActionTypeCode ActionTypes[] = {
 AnsiString TextTooLong(size_t Length) {
     return "The text has " + StringToAnsi(IntToStr(static_cast<int64_t>(Length))) + " bytes, more than the " +
            Unsigned(RemoteMaxTextLength) + " bytes a request can carry";
+}
+
+AnsiString ActionPlace(uint32_t Step, uint32_t Action) {
+    return "Step " + Unsigned(Step + 1) + ", action " + Unsigned(Action + 1) + ": ";
 }
 
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident) {
@@ -68,7 +82,14 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
     }
     msg.Header.Type = code->Type;
     if (code->Type == ctSetText || code->Type == ctGetText || code->Type == ctGetItemText) msg.Text = ValueText;
-    if (code->Type == ctSetValue) msg.Header.Value = StrToIntDef(ValueText, 0);
+    if (code->Type == ctSetValue) {
+        AnsiString fault = ValueFault();
+        if (!fault.empty()) {
+            msg.Unsendable = fault + " (command " + CommandName + ")";
+            return msg;
+        }
+        msg.Header.Value = StrToIntDef(ValueText, 0);
+    }
     if (msg.Text.size() > RemoteMaxTextLength) {
         msg.Unsendable = TextTooLong(msg.Text.size()) + " (command " + CommandName + ")";
         return msg;
@@ -84,6 +105,14 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
     if (!catalogue->FindId(CommandName, msg.Header.Id))
         msg.Unsendable = "Unknown command " + CommandName + " for unit type " + unitType;
     return msg;
+}
+
+AnsiString TpAction::ValueFault() const {
+    int32_t value;
+    if (!AnsiSameStr(TypeName, "SetValue") || TryStrToInt(ValueText, value)) return AnsiString();
+    // A long value is named by its start.
+    AnsiString shown = ValueText.size() > 35 ? ValueText.substr(0, 32) + "..." : ValueText;
+    return "The value \"" + shown + "\" is no 32-bit whole number: nothing is sent";
 }
 
 bool TpAction::ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) {
@@ -178,7 +207,7 @@ bool TpStep::Load(TCustomIniFile* Ini, uint32_t Number) { return LoadSection(Ini
 bool TpStep::Save(TCustomIniFile* Ini, uint32_t Number) {
     try {
         String section = StepSection(Number);
-        Ini->WriteString(section, L"Title", AnsiToString(Title));
+        Ini->WriteString(section, L"Title", AnsiToString(StoredTitle(Title)));
         Ini->WriteInteger(section, L"Time", Seconds);
         Ini->WriteInteger(section, L"ActionCount", static_cast<int32_t>(ActionCount()));
         bool ok = true;
@@ -268,6 +297,11 @@ TRemoteMsg TpStepListDb::GetMsg(uint32_t S, uint32_t Index) const {
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;
+}
+
+AnsiString TpStepListDb::ValueFault(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->ValueFault() : AnsiString();
 }
 
 TpAction* TpStepListDb::ActionOf(uint32_t S, uint32_t Index) const {

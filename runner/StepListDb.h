@@ -22,8 +22,14 @@ public:
     // Units. An action whose type or command cannot be resolved gives a
     // request that is not sent (Unsendable names the command and the unit
     // type), and so does a text longer than a request can carry
-    // (RemoteMaxTextLength).
+    // (RemoteMaxTextLength) and a value to set that is no 32-bit whole
+    // number (ValueFault).
     TRemoteMsg GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const;
+    // Why the value of this action cannot be sent: a "SetValue" whose value
+    // text is no 32-bit whole number (the platform's integer syntax) would
+    // set the unit to a number the script does not hold. Empty for a value
+    // that can be sent and for every other type.
+    AnsiString ValueFault() const;
 
     // Record "Action" + Number of the section: unit:type:command:value:min:max.
     // A record with more colons than that holds them in its value (see
@@ -63,7 +69,8 @@ public:
     TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? FActions[Index].get() : nullptr; }
 
     // Section "Step" + Number. Both catch everything and return false on
-    // failure; loading also fails for more than MaxActions actions.
+    // failure; loading also fails for more than MaxActions actions. The
+    // title comes back as it was saved, blanks and quotes at its ends too.
     bool Load(TCustomIniFile* Ini, uint32_t Number);
     bool Save(TCustomIniFile* Ini, uint32_t Number);
 
@@ -121,6 +128,8 @@ public:
     // Step out of range: "?ActionTextLine?"; action out of range: "??".
     AnsiString ActionText(uint32_t Step, uint32_t Index) const;
     TRemoteMsg GetMsg(uint32_t Step, uint32_t Index) const;
+    // TpAction::ValueFault of the action; empty out of range.
+    AnsiString ValueFault(uint32_t Step, uint32_t Index) const;
     int32_t ActionUnit(uint32_t Step, uint32_t Index) const;         // 0
     void SetActionUnit(uint32_t Step, uint32_t Index, int32_t Value);
     AnsiString ActionType(uint32_t Step, uint32_t Index) const;      // "?ActionType?"
@@ -191,6 +200,10 @@ String CheckStepCounts(TCustomIniFile* Ini);
 // Why a text of Length bytes is not sent: "The text has <Length> bytes, more
 // than the 65535 bytes a request can carry".
 AnsiString TextTooLong(size_t Length);
+
+// "Step <Step + 1>, action <Action + 1>: ", the start of a line that tells
+// of one action (0-based indexes).
+AnsiString ActionPlace(uint32_t Step, uint32_t Action);
 
 // A count read from a script: negative counts read as 0.
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident);

@@ -69,9 +69,15 @@ struct TPathData {
     }
 };
 
-// Halves a cubic as GDI+ does, until the middle of each piece lies within
-// half the flatness of its chord (the test made on the device's points,
-// the points kept in the world's), and no more than 16 times.
+// Halves a cubic until each piece lies within half the flatness of its
+// chord (the test made on the device's points, the points kept in the
+// world's), and no more than 16 times. A piece is measured by its control
+// points: 3/8 of the sum of their distances from the chord. For a piece
+// whose control points lie on one side that is the distance of its middle,
+// the test GDI+ makes here, so such curves (arcs, ellipses, rounded corners)
+// are split where GDI+ splits them; an S-shaped piece whose middle lies on
+// its chord is still split, as the system's GDI+ does, instead of being
+// taken for a straight line.
 struct TCurveFlattener {
     struct P {
         double X, Y;
@@ -79,7 +85,10 @@ struct TCurveFlattener {
     double Flatness;
     std::vector<gp::PointF>& Out;
 
-    static P Mid(P A, P B) { return P{(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
+    // Kept in single precision, as GDI+ keeps the points it makes: the
+    // lines then end where its own would, and a path gradient's colours,
+    // which follow its figure's points, come out the same.
+    static P Mid(P A, P B) { return P{float((A.X + B.X) / 2), float((A.Y + B.Y) / 2)}; }
     // The first half's points in H[0..3], the second's in H[3..6].
     static void Halve(const P (&C)[4], P (&H)[7]) {
         const P m = Mid(C[1], C[2]);
@@ -91,14 +100,19 @@ struct TCurveFlattener {
         H[3] = Mid(H[2], H[4]);
         H[6] = C[3];
     }
+    static bool Flat(const P (&D)[4], double Flatness) {
+        const double dx = D[3].X - D[0].X, dy = D[3].Y - D[0].Y;
+        // Twice the area each control point makes with the chord: its
+        // distance from the chord times the chord's length.
+        auto off = [&](const P& Q) { return std::fabs(dy * (Q.X - D[0].X) - dx * (Q.Y - D[0].Y)); };
+        return 3.0 / 8.0 * (off(D[1]) + off(D[2])) <= 0.5 * Flatness * std::hypot(dx, dy);
+    }
     // The points between the curve's ends, in order.
     void Add(const P (&World)[4], const P (&Device)[4], int Depth) {
+        if (Depth == 0 || Flat(Device, Flatness)) return;
         P w[7], d[7];
         Halve(World, w);
         Halve(Device, d);
-        const double dx = d[6].X - d[0].X, dy = d[6].Y - d[0].Y;
-        const double off = std::fabs(dy * d[3].X - dx * d[3].Y + (d[0].Y * d[6].X - d[0].X * d[6].Y));
-        if (Depth == 0 || off <= 0.5 * Flatness * std::hypot(dx, dy)) return;
         Add({w[0], w[1], w[2], w[3]}, {d[0], d[1], d[2], d[3]}, Depth - 1);
         Out.push_back(gp::PointF(static_cast<float>(w[3].X), static_cast<float>(w[3].Y)));
         Add({w[3], w[4], w[5], w[6]}, {d[3], d[4], d[5], d[6]}, Depth - 1);
@@ -116,12 +130,21 @@ bool FlattenFarCurves(const TPathData& Path, const std::vector<gp::PointF>& Devi
     Flat.Types.clear();
     Flat.Mode = Path.Mode;
     bool flattened = false;
+    auto copy = [&](int From, int Count) {
+        Flat.Points.insert(Flat.Points.end(), pts.begin() + From, pts.begin() + From + Count);
+        Flat.Types.insert(Flat.Types.end(), Path.Types.begin() + From, Path.Types.begin() + From + Count);
+    };
+    // A curve is its start (the point before) and three points: the walk
+    // moves on by a whole curve, so that the next one is read from its start.
     for (int i = 0; i < n; ++i) {
         const bool curve = (Path.Types[i] & gp::PathPointTypePathTypeMask) == gp::PathPointTypeBezier;
-        if (!curve || i == 0 || i + 2 >= n ||
-            !(Far(Device[i - 1]) || Far(Device[i]) || Far(Device[i + 1]) || Far(Device[i + 2]))) {
-            Flat.Points.push_back(pts[i]);
-            Flat.Types.push_back(Path.Types[i]);
+        if (!curve || i == 0 || i + 2 >= n) {
+            copy(i, 1);
+            continue;
+        }
+        if (!(Far(Device[i - 1]) || Far(Device[i]) || Far(Device[i + 1]) || Far(Device[i + 2]))) {
+            copy(i, 3);
+            i += 2;
             continue;
         }
         using P = TCurveFlattener::P;
@@ -502,18 +525,17 @@ Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const 
 Status TGPGraphics::DrawString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                const TGPBrush* brush) {
-    if (!FString) FString = L"";
-    return SetStatus(GdipDrawString(FNativeGraphics, FString, ClampLength(FString, length), N(font), F(layoutRect),
-                                    N(stringFormat), N(brush)));
+    // The whole text is drawn, whatever length says.
+    return DrawString(String(FString ? FString : L""), length, font, layoutRect, stringFormat, brush);
 }
-Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font,
-                               const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
-                               const TGPBrush* brush) {
-    return DrawString(FString.c_str(), length, font, layoutRect, stringFormat, brush);
+Status TGPGraphics::DrawString(const String& FString, int32_t, const TGPFont* font, const TGPRectF& layoutRect,
+                               const TGPStringFormat* stringFormat, const TGPBrush* brush) {
+    return SetStatus(GdipDrawString(FNativeGraphics, FString.c_str(), static_cast<INT>(FString.size()), N(font),
+                                    F(layoutRect), N(stringFormat), N(brush)));
 }
 Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPStringFormat* stringFormat, const TGPBrush* brush) {
-    return DrawString(FString.c_str(), length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
+    return DrawString(FString, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
 }
 Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPBrush* brush) {

@@ -257,8 +257,7 @@ public:
     Status MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                          TGPRectF& boundingBox);
 
-    // Draws the first length characters (all of them when length is below 0
-    // or beyond the text).
+    // Draws the whole text; length is not read.
     Status DrawString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                       const TGPStringFormat* stringFormat, const TGPBrush* brush);
     Status DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,

@@ -1511,6 +1511,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
 }
 
 void TAdvCustomGlowButton::PopupAt() {
+    if (!FDropDownMenu) return;
     TPoint at = FDropDownDirection == ddDown ? ClientToScreen(TPoint(0, FHeight)) : ClientToScreen(TPoint(FWidth, 0));
     FDropDownMenu->SetPopupComponent(this);
     FDropDownMenu->Popup(at.X, at.Y);
@@ -1812,6 +1813,8 @@ void TAdvCustomGlowButton::DoDropDown() {
         if (FOnDropDown) FOnDropDown(this);
         if (guard.Freed()) return;
         Invalidate();
+        // OnDropDown or the hook may have taken the menu away (set none, or
+        // freed it: the watch clears it): PopupAt then opens nothing.
         PopupAt();
         if (guard.Freed()) return;
         FState = absUp;

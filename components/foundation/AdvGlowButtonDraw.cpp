@@ -74,11 +74,12 @@ namespace {
 // or not.
 void FillGlowHalfIn(TGPGraphics* Graphics, const TRect& R, const TRect& Area, TColor First, TColor Second,
                     TGDIPGradient Kind, bool Upper) {
+    // With neither end coloured both stay clNone, which fills white (its low
+    // three bytes) as every other clNone colour of the face does.
     if (Second == clNone)
         Second = First;
     else if (First == clNone)
         First = Second;
-    if (First == clNone) return;  // neither end has a colour: nothing to draw
     int w = R.Width(), h = R.Height();
     if (w <= 0 || h <= 0) return;
     const TRect fill(std::max(R.Left, Area.Left), std::max(R.Top, Area.Top), std::min(R.Right, Area.Right),
@@ -480,7 +481,7 @@ void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int
     const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
     if (!F.SizeOnly && background) FillFaceHalves(G, R, F, Visible);
     G->SetSmoothingMode(SmoothingModeAntiAlias);
-    if (!F.SizeOnly && background && F.BorderSingle && F.BorderColor != clNone) DrawFaceBorder(G, R, F, Radius);
+    if (!F.SizeOnly && background && F.BorderSingle) DrawFaceBorder(G, R, F, Radius);
     if (!F.SizeOnly && F.Focus) {
         DrawStandaloneBorder(G, RGB(137, 173, 228), R.Left + 1, R.Top + 1, R.Right - 3, R.Bottom - 3, Radius);
         DrawDottedRoundRect(G, RGB(128, 128, 128), R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5, Radius);
@@ -1365,13 +1366,12 @@ private:
 };
 
 // Whether the face's halves cover its whole rectangle: its background is
-// drawn and each half has a colour at one end at least (the drop-down part's
-// halves take the same colours or brightened ones).
+// drawn (a half without colours fills white), all of it unless the main
+// part of a split face is left out for a transparent hover look.
 bool FaceCoversItsRectangle(const TGlowFace& F) {
     const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
     const bool split = F.DropDownButton && F.StateColours && F.DropDownSplit;
-    return background && !(split && F.TranspHover) && (F.Color != clNone || F.ColorTo != clNone) &&
-           (F.ColorMirror != clNone || F.ColorMirrorTo != clNone);
+    return background && !(split && F.TranspHover);
 }
 
 // The key of a face the cache keeps; false for one it does not: one whose

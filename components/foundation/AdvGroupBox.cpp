@@ -74,9 +74,16 @@ void TGroupBoxCheck::SetState(TCheckBoxState Value) {
     if (FState == Value) return;
     FState = Value;
     if (!FGroupBox) return;
-    FGroupBox->Repaint();
-    FGroupBox->ApplyCheckAction();
-    FGroupBox->DoCheckBoxClick();
+    // The repaint runs the form's OnPaint (a transparent box paints through
+    // its parent) and the check action the children's OnClick and OnExit:
+    // any of them may free the group box, and this object with it.
+    TAdvCustomGroupBox* box = FGroupBox;
+    TFreeGuard alive(box);
+    box->Repaint();
+    if (alive.Freed()) return;
+    box->ApplyCheckAction();
+    if (alive.Freed()) return;
+    box->DoCheckBoxClick();
 }
 
 T_PUBLISHED(TGroupBoxCheck) {
@@ -254,8 +261,11 @@ void TAdvCustomGroupBox::DrawParentBackground(HDC DC) {
     if (!FParent) return;
     int save = SaveDC(DC);
     MoveWindowOrg(DC, -FLeft, -FTop);
-    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-    FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    // The parent's paint handlers may free it, or this group box alone.
+    TWinControl* parent = FParent;
+    TFreeGuard parentAlive(parent);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    if (!parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
 }
 
@@ -286,7 +296,11 @@ void TAdvCustomGroupBox::DrawCheckBox(TCanvas* Canvas, const TRect& R) {
 void TAdvCustomGroupBox::Paint() {
     TCanvas* c = GetCanvas();
     HDC dc = c->GetHandle();
-    if (FTransparent) DrawParentBackground(dc);
+    if (FTransparent) {
+        TFreeGuard alive(this);  // the form's OnPaint may free the group box
+        DrawParentBackground(dc);
+        if (alive.Freed()) return;
+    }
     TRect caption, check, text;
     CaptionRects(caption, check, text);
     int band = CaptionBand();
@@ -397,17 +411,30 @@ void TAdvCustomGroupBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 void TAdvCustomGroupBox::ApplyCheckAction() {
     if (ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
     TCheckBoxState state = FCheckBox->GetState();
-    if (state == cbGrayed || FCheckBox->GetAction() == caNone) return;
+    const AdvGroupBox::TCheckBoxAction action = FCheckBox->GetAction();
+    if (state == cbGrayed || action == caNone) return;
     bool on = state == cbChecked;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        TControl* c = GetControl(i);
-        if (FCheckBox->GetAction() == caDisable) {
+    // A child's OnClick (its check set) or OnExit (the focused child
+    // disabled) may free this group box, the form, or a child still to
+    // come: a copy of the children is walked, each looked for again.
+    std::vector<TControl*> children;
+    for (int i = 0; i < GetControlCount(); ++i) children.push_back(GetControl(i));
+    auto stillHere = [this](TControl* c) {
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (GetControl(i) == c) return true;
+        return false;
+    };
+    TFreeGuard alive(this);
+    for (TControl* c : children) {
+        if (!stillHere(c)) continue;
+        if (action == caDisable) {
             c->SetEnabled(on);
         } else if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {
             box->SetChecked(on);
         } else if (auto* office = dynamic_cast<TAdvOfficeCheckBox*>(c)) {
             office->Perform(BM_SETCHECK, on ? 1 : 0, 0);
         }
+        if (alive.Freed()) return;
     }
 }
 

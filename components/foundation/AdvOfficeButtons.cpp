@@ -189,8 +189,11 @@ void TCustomAdvOfficeCheckBox::PaintParentBackground(HDC DC) {
     SetViewportOrgEx(DC, org.x - FLeft, org.y - FTop, nullptr);
     TRect pc = FParent->GetClientRect();
     IntersectClipRect(DC, pc.Left, pc.Top, pc.Right, pc.Bottom);
-    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-    FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    // The parent's paint handlers may free it, or this check box alone.
+    TWinControl* parent = FParent;
+    TFreeGuard parentAlive(parent);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    if (!parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
 }
 
@@ -227,17 +230,22 @@ void TCustomAdvOfficeCheckBox::Paint() {
     TCanvas* c = GetCanvas();
     c->SetFont(GetFont());
     HDC dc = c->GetHandle();
+    // The parent's paint runs the form's OnPaint, which may free this check
+    // box (or the form with it).
+    TFreeGuard alive(this);
     if (!FDrawBkg) {
         // The caller paints what lies behind.
     } else if (FTransparentCaching) {
         if (!FBkgCache) {
             FBkgBmp->SetSize(FWidth, FHeight);
             PaintParentBackground(FBkgBmp->GetCanvas()->GetHandle());
+            if (alive.Freed()) return;
             FBkgCache = true;
         }
         c->Draw(0, 0, FBkgBmp);
     } else {
         PaintParentBackground(dc);
+        if (alive.Freed()) return;
     }
     DrawBox(c);
     TRect r = CaptionRect();

@@ -267,33 +267,39 @@ void TAdvCustomSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TAdvCustomSplitter::DblClick() {
-    TFreeGuard guard(this);  // OnDblClick may free the splitter
+    TFreeGuard guard(this);  // OnDblClick and OnCanResize may free the splitter
     TSplitter::DblClick();
-    if (guard.Freed() || FDefaultSize <= 0 || !CanResize(FDefaultSize)) return;
+    if (guard.Freed() || FDefaultSize <= 0) return;
+    const bool accepted = CanResize(FDefaultSize);
+    if (guard.Freed() || !accepted) return;
     TControl* c = FindControl();
     if (!c) return;
-    switch (GetAlign()) {
-    case alTop: c->SetHeight(FDefaultSize); break;
-    case alLeft: c->SetWidth(FDefaultSize); break;
+    // The neighbour's OnResize may free the neighbour, this splitter or the
+    // control both sit on: nothing of this splitter is read after the
+    // resize, and the rest only while it lives.
+    const int size = FDefaultSize;
+    const TAlign align = GetAlign();
+    TFreeGuard neighbour(c);
+    switch (align) {
+    case alTop: c->SetHeight(size); break;
+    case alLeft: c->SetWidth(size); break;
     case alBottom:
     case alRight: {
         TWinControl* parent = c->GetParent();
+        TFreeGuard parentAlive(parent);
         if (parent) parent->DisableAlign();
-        struct Resume {
-            TWinControl* P;
-            ~Resume() {
-                if (P) P->EnableAlign();
-            }
-        } resume{parent};
-        if (GetAlign() == alBottom)
-            c->SetBounds(c->GetLeft(), c->GetTop() + c->GetHeight() - FDefaultSize, c->GetWidth(), FDefaultSize);
+        TScopeExit resume([&] {
+            if (parent && !parentAlive.Freed()) parent->EnableAlign();
+        });
+        if (align == alBottom)
+            c->SetBounds(c->GetLeft(), c->GetTop() + c->GetHeight() - size, c->GetWidth(), size);
         else
-            c->SetBounds(c->GetLeft() + c->GetWidth() - FDefaultSize, c->GetTop(), FDefaultSize, c->GetHeight());
+            c->SetBounds(c->GetLeft() + c->GetWidth() - size, c->GetTop(), size, c->GetHeight());
         break;
     }
     default: break;
     }
-    c->Invalidate();
+    if (!neighbour.Freed()) c->Invalidate();
 }
 
 void TAdvCustomSplitter::SetComponentStyle(TKelmStyle AStyle) {

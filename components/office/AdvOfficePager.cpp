@@ -405,7 +405,6 @@ void TAdvOfficePage::GlowTimerTick(TObject*) {
 
 void TAdvOfficePage::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_ERASEBKGND: Message.Result = 1; return;
     case CM_SHOWINGCHANGED: {
         TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
@@ -554,8 +553,8 @@ void TAdvOfficePage::PaintTabSeam() {
 // through the page's corners. They come from the pager's own drawing (its
 // face without its pages, drawn into a bitmap here), never from the screen:
 // a page painted into memory, or one whose pager is hidden or covered, gets
-// the same corners. That drawing runs no handler of the pager's and paints
-// no other window, so a page paint fires nothing.
+// the same corners. That drawing runs no handler and paints no other
+// control; should one ever run there, it may have freed the page or pager.
 void TAdvOfficePage::PaintRoundedCorners() {
     TAdvOfficePager* pager = FAdvOfficePager;
     int pw = pager->GetClientWidth(), ph = pager->GetClientHeight();
@@ -564,7 +563,9 @@ void TAdvOfficePage::PaintRoundedCorners() {
     TMemoryDC pagerFace(dc, pw, ph);
     HDC pdc = pagerFace.Handle();
     if (!pdc) return;
+    TFreeGuard self(this), pagerGuard(pager);
     pager->PaintFaceWithoutEvents(pdc);
+    if (self.Freed() || pagerGuard.Freed()) return;
     TRect r = GetClientRect();
     int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
     COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);

@@ -66,20 +66,26 @@ bool TAdvOfficePager::PaintBufferedOnGlass(TMessage& Message) {
 }
 
 void TAdvOfficePager::PaintFaceWithoutEvents(HDC DC) {
-    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-    if (FTransparent) {
-        // The parent is not asked to paint here (its handlers would run in
-        // the middle of a page's paint): its colour stands for what shows
-        // through.
-        TWinControl* parent = GetParent();
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(parent ? parent->GetColor() : GetColor()));
-        RECT r{0, 0, GetClientWidth(), GetClientHeight()};
-        FillRect(DC, &r, brush);
-        DeleteObject(brush);
-    }
+    // No erase or paint message: a pager with ParentBackground would have its
+    // parent paint into the context, and the paint path draws the controls
+    // on the pager after Paint; either runs handlers of other controls in the
+    // middle of a page's paint, and one of them may free the page or the
+    // pager. The parent's colour stands for what shows through.
+    TWinControl* parent = GetParent();
+    bool showsParent = (FTransparent || GetParentBackground()) && parent;
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(showsParent ? parent->GetColor() : GetColor()));
+    RECT r{0, 0, GetClientWidth(), GetClientHeight()};
+    FillRect(DC, &r, brush);
+    DeleteObject(brush);
+    TCanvas* c = GetCanvas();
+    HDC previous = c->HandleAllocated() ? c->GetHandle() : nullptr;
+    c->SetHandle(DC);
     FFaceOnly = true;
-    TScopeExit reset([&] { FFaceOnly = false; });
-    Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+    TScopeExit reset([&] {
+        FFaceOnly = false;
+        c->SetHandle(previous);
+    });
+    Paint();
 }
 
 void TAdvOfficePager::Paint() {

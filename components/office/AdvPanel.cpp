@@ -376,7 +376,15 @@ void TCustomAdvPanel::AfterConstruction() {
 }
 
 void TCustomAdvPanel::BeforeDestruction() {
-    if (FPosition->GetSave() && HandleAllocated()) SavePosition();
+    if (FPosition->GetSave() && HandleAllocated()) {
+        try {
+            SavePosition();
+        } catch (...) {
+            // Thrown on, it would leave the panel's freeing and end the
+            // program: said, and the panel goes.
+            if (Application) Application->HandleException(this);
+        }
+    }
     TCustomPanel::BeforeDestruction();
 }
 
@@ -395,7 +403,9 @@ void TCustomAdvPanel::CaptionChanged(TObject*) {
 }
 
 void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
+    TFreeGuard guard(this);  // the auto size's OnResize may free the panel
     DoAutoSize();
+    if (guard.Freed()) return;
     ShadeHeader();
     Invalidate();
 }

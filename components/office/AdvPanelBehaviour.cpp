@@ -110,9 +110,20 @@ void TCustomAdvPanel::SetCollaps(bool Value) {
 }
 
 void TCustomAdvPanel::ShowChildren(bool Show) {
+    // Hiding the focused child moves the focus: its OnExit (or a child's
+    // show or hide handler) may free this panel, the form, or a child still
+    // to come. A copy of the children is walked, each looked for again.
+    std::vector<TControl*> children;
+    for (int i = 0; i < GetControlCount(); ++i) children.push_back(GetControl(i));
+    auto stillHere = [this](TControl* c) {
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (GetControl(i) == c) return true;
+        return false;
+    };
+    TFreeGuard alive(this);
     if (!Show) {
-        for (int i = 0; i < GetControlCount(); ++i) {
-            TControl* c = GetControl(i);
+        for (TControl* c : children) {
+            if (!stillHere(c)) continue;
             if (!c->GetVisible()) {
                 FHideList.push_back(c);
                 continue;
@@ -120,12 +131,14 @@ void TCustomAdvPanel::ShowChildren(bool Show) {
             // Controls placed on the caption bar stay visible.
             if (FCaption->GetVisible() && c->GetTop() < FCaption->GetHeight()) continue;
             c->SetVisible(false);
+            if (alive.Freed()) return;
         }
         return;
     }
-    for (int i = 0; i < GetControlCount(); ++i) {
-        TControl* c = GetControl(i);
+    for (TControl* c : children) {
+        if (!stillHere(c)) continue;
         if (std::find(FHideList.begin(), FHideList.end(), c) == FHideList.end()) c->SetVisible(true);
+        if (alive.Freed()) return;
     }
     FHideList.clear();
 }
@@ -215,6 +228,7 @@ void TCustomAdvPanel::DoAutoSize() {
     const bool top = FCaption->GetPosition() == cpTop;
     const int sbh = FStatusBar->GetVisible() ? FStatusBar->GetHeight() : 0;
     const int ch = FCaption->GetHeight();
+    TFreeGuard guard(this);  // each size change runs OnResize, which may free the panel
     if (FAutoSize->GetWidth()) {
         if (top)
             SetWidth(2 * BW + tw + FIndent);
@@ -222,6 +236,7 @@ void TCustomAdvPanel::DoAutoSize() {
             SetWidth(ch + tw + sbh + 2 * BW + FIndent);
         else
             SetWidth(sbh + tw + 2 * BW + FIndent);
+        if (guard.Freed()) return;
     }
     if (FAutoSize->GetHeight()) {
         if (!top)
@@ -231,6 +246,7 @@ void TCustomAdvPanel::DoAutoSize() {
                                                : ch + th + 2 * BW + FTopIndent);
         else
             SetHeight(sbh + th + 2 * BW + FTopIndent);
+        if (guard.Freed()) return;
     }
     Synchronize();
 }
@@ -553,7 +569,9 @@ void TCustomAdvPanel::WMNCHitTest(TMessage& Message) {
     TCustomPanel::WndProc(Message);
     if (ComponentState().Contains(csDesigning)) return;
     const int w = CaptionButtonSize(true);
-    TRect r(0, 0, GetWidth(), GetHeight());
+    // The buttons lie on the client rectangle: under a border the window's
+    // rectangle would leave most of a right-hand button to the caption drag.
+    TRect r = GetClientRect();
     const int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
     const bool left = FCaption->GetButtonPosition() == cbpLeft;
     switch (FCaption->GetPosition()) {
@@ -575,8 +593,11 @@ void TCustomAdvPanel::WMNCHitTest(TMessage& Message) {
     if (onBar) {
         TRect linkRect;
         if (HitTestAnchor(p.X, p.Y, linkRect).empty() && Message.Result == HTCLIENT && FCanMove) {
+            // Its OnMouseMove may free the panel; the answer is the message's.
+            TFreeGuard guard(this);
             MouseMove(TShiftState(), p.X, p.Y);
             Message.Result = HTCAPTION;
+            if (guard.Freed()) return;
             FInMove = true;
         }
     }

@@ -46,6 +46,18 @@ std::vector<TCustomAdvPanel*> TAdvPanelGroup::ChildPanels() const {
     return list;
 }
 
+namespace {
+
+// Whether Control is still a child of Parent: a handler run while a list
+// of children is walked may have freed one still to come.
+bool HasChild(const TWinControl* Parent, const TControl* Control) {
+    for (int i = 0; i < Parent->GetControlCount(); ++i)
+        if (Parent->GetControl(i) == Control) return true;
+    return false;
+}
+
+}  // namespace
+
 TCustomAdvPanel* TAdvPanelGroup::NewPanel(int32_t Index) {
     auto* panel = Create<TCustomAdvPanel>(this);
     panel->SetParent(this);
@@ -62,15 +74,21 @@ TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
     TCustomAdvPanel* panel = NewPanel(PanelCount());
     FPanels.push_back(panel);
     UpdateScrollBar();
+    // The panels' resize handlers may free the group, the new panel with it.
+    TFreeGuard alive(this);
     Arrange();
+    if (alive.Freed()) return nullptr;
     UpdateScrollBar();
     return panel;
 }
 
 TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
+    TFreeGuard alive(this);
     TCustomAdvPanel* panel = AddPanel();
+    if (alive.Freed()) return nullptr;
+    TFreeGuard panelAlive(panel);
     if (PanelCount() > 1) MovePanel(PanelCount() - 1, 0);
-    return panel;
+    return panelAlive.Freed() ? nullptr : panel;
 }
 
 TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
@@ -79,7 +97,9 @@ TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
     FPanels.insert(FPanels.begin() + Index, panel);
     for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
     UpdateScrollBar();
+    TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
+    if (alive.Freed()) return nullptr;
     UpdateScrollBar();
     return panel;
 }
@@ -107,14 +127,16 @@ void TAdvPanelGroup::MovePanel(int32_t FromIndex, int32_t ToIndex) {
     for (int i = 0; i < n; ++i) FPanels[i]->SetIndex(n - i);
     const int saved = FUpdateCount;
     FUpdateCount = 0;
+    TFreeGuard alive(this);  // the panels' resize handlers may free the group
     ArrangePanels();
-    FUpdateCount = saved;
+    if (!alive.Freed()) FUpdateCount = saved;
 }
 
 void TAdvPanelGroup::ArrangePanels() {
     FCode = true;
+    TFreeGuard alive(this);
     Arrange();
-    FCode = false;
+    if (!alive.Freed()) FCode = false;
 }
 
 void TAdvPanelGroup::ChildPanelChanged(TCustomAdvPanel*) {
@@ -123,9 +145,12 @@ void TAdvPanelGroup::ChildPanelChanged(TCustomAdvPanel*) {
 }
 
 void TAdvPanelGroup::UpdateGroup() {
+    TFreeGuard alive(this);  // the panels' and the group's resize handlers may free it
     Arrange();
+    if (alive.Freed()) return;
     UpdateScrollBar();
     SetHeight(GetHeight() + 1);
+    if (alive.Freed()) return;
     SetHeight(GetHeight() - 1);
 }
 
@@ -151,7 +176,9 @@ void TAdvPanelGroup::EndUpdate() {
     if (--FUpdateCount > 0) return;
     if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 1, 0);
     UpdateScrollBar();
+    TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
+    if (alive.Freed()) return;
     UpdateScrollBar();
     if (HandleAllocated()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
@@ -159,8 +186,9 @@ void TAdvPanelGroup::EndUpdate() {
 void TAdvPanelGroup::CloseAllPanels() {
     BeginUpdate();
     if (!CollapsAll(true)) return;
+    TFreeGuard alive(this);
     EndUpdate();
-    Invalidate();
+    if (!alive.Freed()) Invalidate();
 }
 
 void TAdvPanelGroup::OpenAllPanels() {
@@ -215,8 +243,9 @@ void TAdvPanelGroup::SetColumns(int32_t Value) {
     if (Value <= 0) return;
     FColumns = Value;
     UpdateScrollBar();
+    TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
-    UpdateScrollBar();
+    if (!alive.Freed()) UpdateScrollBar();
 }
 
 void TAdvPanelGroup::SetGroupStyle(TGroupStyle Value) {
@@ -243,12 +272,15 @@ void TAdvPanelGroup::SetVertPadding(int32_t Value) {
 
 void TAdvPanelGroup::Arrange() {
     if (ComponentState().Contains(csLoading) || FIsArranging || FUpdateCount > 0) return;
+    // Each panel placed runs its resize handlers (and its children's), which
+    // may free the group, or a panel still to be placed.
+    TFreeGuard alive(this);
     FIsArranging = true;
     if (FGroupStyle == gsVertical)
         ArrangeVertical();
     else
         ArrangeHorizontal();
-    FIsArranging = false;
+    if (!alive.Freed()) FIsArranging = false;
 }
 
 void TAdvPanelGroup::ArrangeVertical() {
@@ -268,25 +300,39 @@ void TAdvPanelGroup::ArrangeVertical() {
         for (TCustomAdvPanel* p : list)
             if (p->GetVisible()) p->BeginUpdate();
     const int sbw = scroll ? FScrollBar->GetWidth() : 0;
+    TFreeGuard alive(this);
     for (size_t i = 0; i < list.size(); ++i) {
         TCustomAdvPanel* p = list[i];
+        if (!HasChild(this, p)) continue;
         const int left = ((GetWidth() - sbw - FHorzPadding) / FColumns) * int(i % FColumns) + FHorzPadding;
         const int width = (GetWidth() - 2 * FHorzPadding - sbw) / FColumns;
         p->SetBounds(left, y, width, p->GetHeight());
-        if (p->GetVisible() && (int(i) + 1) % FColumns == 0) y += p->GetHeight() + FVertPadding;
+        if (alive.Freed()) return;
+        if (HasChild(this, p) && p->GetVisible() && (int(i) + 1) % FColumns == 0) y += p->GetHeight() + FVertPadding;
     }
     for (TCustomAdvPanel* p : list) {
+        if (!HasChild(this, p)) continue;
+        TFreeGuard panelAlive(p);
         if (FScrollSmooth && p->GetVisible()) p->EndUpdate();
+        if (alive.Freed()) return;
+        if (panelAlive.Freed()) continue;
         p->Invalidate();
-        for (int k = 0; k < p->GetControlCount(); ++k) {
-            TControl* c = p->GetControl(k);
+        std::vector<TControl*> children;
+        for (int k = 0; k < p->GetControlCount(); ++k) children.push_back(p->GetControl(k));
+        for (TControl* c : children) {
+            if (!HasChild(p, c)) continue;
             auto* wc = dynamic_cast<TWinControl*>(c);
             if (wc && wc->GetVisible() && wc->GetControlCount() == 0 && wc->HandleAllocated()) {
                 SendMessage(wc->GetHandle(), WM_SETREDRAW, 0, 0);
                 SendMessage(wc->GetHandle(), WM_SETREDRAW, 1, 0);
             }
             c->SetWidth(c->GetWidth() + 1);
+            if (alive.Freed()) return;
+            if (panelAlive.Freed()) break;
+            if (!HasChild(p, c)) continue;
             c->SetWidth(c->GetWidth() - 1);
+            if (alive.Freed()) return;
+            if (panelAlive.Freed()) break;
         }
     }
     --FUpdateCount;
@@ -300,10 +346,13 @@ void TAdvPanelGroup::ArrangeHorizontal() {
     const bool scroll = FScrollBar->GetVisible();
     int x = FHorzPadding;
     if (scroll) x -= FScrollBar->GetPosition();
+    TFreeGuard alive(this);
     for (TCustomAdvPanel* p : list) {
+        if (!HasChild(this, p)) continue;
         int h = GetHeight() - 2 * FVertPadding - (scroll ? FScrollBar->GetHeight() : 0);
         p->SetBounds(x, FVertPadding, p->GetWidth(), h);
-        if (p->GetVisible()) x += p->GetWidth() + FHorzPadding;
+        if (alive.Freed()) return;
+        if (HasChild(this, p) && p->GetVisible()) x += p->GetWidth() + FHorzPadding;
     }
 }
 
@@ -380,8 +429,9 @@ bool TAdvPanelGroup::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 }
 
 void TAdvPanelGroup::StateChange() {
+    TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
-    UpdateScrollBar();
+    if (!alive.Freed()) UpdateScrollBar();
 }
 
 void TAdvPanelGroup::AlignControls(TControl* AControl, TRect& Rect) {
@@ -403,6 +453,7 @@ void TAdvPanelGroup::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int3
     TAdvPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (guard.Freed()) return;
     if (changed) Arrange();
+    if (guard.Freed()) return;
     FGroupOldWidth = AWidth;
     FGroupOldHeight = AHeight;
 }

@@ -198,7 +198,9 @@ TBasicActionLinkClass TAdvPreviewSubMenuItem::GetActionLinkClass() { return Acti
 void TAdvPreviewSubMenuItem::SetAction(TBasicAction* Value) {
     if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
                                                TNotifyEvent(this, &TAdvPreviewSubMenuItem::DoActionChange), PreviewMenu())) {
+        TFreeGuard menuGone(menu), actionGone(Value);
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        if (menuGone.Freed() || actionGone.Freed()) return;
         // The item's action link holds the action, not a field: linked until the action or the menu goes.
         Value->FreeNotification(menu);
     }
@@ -219,6 +221,7 @@ void TAdvPreviewSubMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
 }
 
 void TAdvPreviewSubMenuItem::InitiateAction() {
+    // The action's OnUpdate may free the menu, and this item with it.
     if (FActionLink) FActionLink->Update();
 }
 
@@ -233,7 +236,13 @@ TAdvPreviewSubMenuItems::TAdvPreviewSubMenuItems(TPersistent* AOwner)
     : TCollection(CollectionItemClass<TAdvPreviewSubMenuItem>()), FOwner(AOwner) {}
 
 void TAdvPreviewSubMenuItems::InitiateActions() {
-    for (int i = 0; i < Count(); ++i) GetItem(i)->InitiateAction();
+    // An action's OnUpdate may free the menu, and these items with it.
+    TAdvPreviewMenu* menu = FPreviewMenu;
+    TFreeGuard menuGone(menu);
+    for (int i = 0; i < Count(); ++i) {
+        GetItem(i)->InitiateAction();
+        if (menu && menuGone.Freed()) return;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +322,9 @@ TBasicActionLinkClass TAdvPreviewMenuItem::GetActionLinkClass() { return ActionL
 void TAdvPreviewMenuItem::SetAction(TBasicAction* Value) {
     if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
                                                TNotifyEvent(this, &TAdvPreviewMenuItem::DoActionChange), PreviewMenu())) {
+        TFreeGuard menuGone(menu), actionGone(Value);
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        if (menuGone.Freed() || actionGone.Freed()) return;
         // The item's action link holds the action, not a field: linked until the action or the menu goes.
         Value->FreeNotification(menu);
     }
@@ -326,8 +337,12 @@ void TAdvPreviewMenuItem::DoActionChange(TObject* Sender) {
 void TAdvPreviewMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
     auto* a = dynamic_cast<TCustomAction*>(Sender);
     if (!a) return;
-    TAdvPreviewMenu* menu = PreviewMenu();
-    if (menu && !menu->ComponentState().Contains(csLoading)) a->Update();
+    if (TAdvPreviewMenu* menu = PreviewMenu(); menu && !menu->ComponentState().Contains(csLoading)) {
+        // Its OnUpdate may free the menu (and this item) or the action.
+        TFreeGuard menuGone(menu), actionGone(a);
+        a->Update();
+        if (menuGone.Freed() || actionGone.Freed()) return;
+    }
     if (!CheckDefaults || (FCaption.empty() && FWideCaption.empty())) SetCaption(a->GetCaption());
     if (!CheckDefaults || FEnabled) SetEnabled(a->GetEnabled());
     if (!CheckDefaults || FImageIndex == -1) SetImageIndex(a->GetImageIndex());
@@ -336,7 +351,13 @@ void TAdvPreviewMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
 }
 
 void TAdvPreviewMenuItem::InitiateAction() {
-    if (FActionLink) FActionLink->Update();
+    if (FActionLink) {
+        // The action's OnUpdate may free the menu, and this item with it.
+        TAdvPreviewMenu* menu = PreviewMenu();
+        TFreeGuard menuGone(menu);
+        FActionLink->Update();
+        if (menu && menuGone.Freed()) return;
+    }
     FSubItems->InitiateActions();
 }
 
@@ -353,7 +374,13 @@ TAdvPreviewMenuItems::TAdvPreviewMenuItems(TPersistent* AOwner)
 TAdvPreviewMenu* TAdvPreviewMenuItems::GetPreviewMenu() const { return dynamic_cast<TAdvPreviewMenu*>(FOwner); }
 
 void TAdvPreviewMenuItems::InitiateActions() {
-    for (int i = 0; i < Count(); ++i) GetItem(i)->InitiateAction();
+    // An action's OnUpdate may free the menu, and these items with it.
+    TAdvPreviewMenu* menu = GetPreviewMenu();
+    TFreeGuard menuGone(menu);
+    for (int i = 0; i < Count(); ++i) {
+        GetItem(i)->InitiateAction();
+        if (menu && menuGone.Freed()) return;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -572,9 +599,11 @@ void TAdvPreviewMenu::Loaded() {
 }
 
 void TAdvPreviewMenu::UpdateItemsFromActions() {
+    TFreeGuard self(this);  // a left item's action runs its OnUpdate, which may free the menu
     for (int i = 0; i < FMenuItems->Count(); ++i) {
         TAdvPreviewMenuItem* item = FMenuItems->GetItem(i);
         if (TBasicAction* a = item->GetAction()) item->ActionChange(a, true);
+        if (self.Freed()) return;
         TAdvPreviewSubMenuItems* subs = item->GetSubItems();
         for (int j = 0; j < subs->Count(); ++j)
             if (TBasicAction* a = subs->GetItem(j)->GetAction()) subs->GetItem(j)->ActionChange(a, true);
@@ -655,8 +684,8 @@ PREVIEW_IMAGE_SETTER(ButtonImages)
 PREVIEW_IMAGE_SETTER(ButtonDisabledImages)
 #undef PREVIEW_IMAGE_SETTER
 
-int TAdvPreviewMenu::GetLeftFrameWidth() const { return FRibbonLook.Scenic ? 1 : FOffSetX; }
-int TAdvPreviewMenu::GetTopFrameHeight() const { return FRibbonLook.Scenic ? 26 : FTopFrameHeight; }
+int TAdvPreviewMenu::GetLeftFrameWidth() const { return Win7ScenicRibbonFlag() ? 1 : FOffSetX; }
+int TAdvPreviewMenu::GetTopFrameHeight() const { return Win7ScenicRibbonFlag() ? 26 : FTopFrameHeight; }
 
 void TAdvPreviewMenu::PreviewWindowHide(TObject*) {
     if (OnPreviewHide) OnPreviewHide(this);
@@ -684,17 +713,24 @@ void TAdvPreviewMenu::CreateMenuWindow() {
 }
 
 void TAdvPreviewMenu::GetMenuWindowSize(int& Width, int& Height) {
+    TFreeGuard self(this);  // an action's OnUpdate may free the menu
     CreateMenuWindow();
+    if (self.Freed() || !FPreviewMenuWindow) {
+        Width = Height = 0;
+        return;
+    }
     Width = FPreviewMenuWindow->GetWidth();
     Height = FPreviewMenuWindow->GetHeight();
 }
 
 void TAdvPreviewMenu::ShowMenu(int X, int Y) {
+    TFreeGuard self(this);  // the actions' OnUpdate may free the menu
     CreateMenuWindow();
+    if (self.Freed()) return;
     FMenuItems->InitiateActions();
-    if (!FPreviewMenuWindow) return;
+    if (self.Freed() || !FPreviewMenuWindow) return;
     TPreviewMenuWindow* w = FPreviewMenuWindow;
-    TFreeGuard guard(w), self(this);
+    TFreeGuard guard(w);
     w->SetLeft(X);
     w->SetTop(Y);
     int width = w->GetWidth(), height = w->GetHeight();

@@ -955,9 +955,12 @@ public:
     }
     // Forwards to the bound styler's IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle);
-    // The paint context of its application button's ribbon (IAdvShapeButtonMenu).
-    void SetRibbonPaintContext(const TRibbonPaintContext& Context) override { FRibbonLook = Context; }
-    const TRibbonPaintContext& GetRibbonPaintContext() const { return FRibbonLook; }
+    // The scenic look and the tabs on glass are the process's switches: the
+    // menu's frame, region and painting follow them whether an application
+    // button shows the menu or code does, so the context a button gives
+    // (IAdvShapeButtonMenu) is not kept.
+    void SetRibbonPaintContext(const TRibbonPaintContext&) override {}
+    const TRibbonPaintContext& GetRibbonPaintContext() const { return ProcessRibbonPaintContext(); }
     int GetLeftFrameWidth() const;
     int GetTopFrameHeight() const;
     int GetBottomFrameHeight() const { return FButtonHeight + 8; }
@@ -1018,7 +1021,6 @@ private:
     TColor FMenuButtonBorderColor = clNone;
     String FMenuText;
     bool FMenuDefaultShape = false;
-    TRibbonPaintContext FRibbonLook;
     TGDIPPicture* FMenuPicture = nullptr;
     TFont* FMenuFont;
     int32_t FSubMenuWidth = 0;

@@ -35,3 +35,15 @@ bool TAdvPage::PageHostedByPager() {
     TWinControl* host = GetParent();
     return dynamic_cast<TAdvToolBarPager*>(host) || dynamic_cast<TMinimizedRibbonWindow*>(host);
 }
+
+TCustomAdvToolBarStyler* TAdvPage::PageToolBarStyler() {
+    TWinControl* host = GetParent();
+    TAdvToolBarPager* pager = dynamic_cast<TAdvToolBarPager*>(host);
+    if (auto* floating = dynamic_cast<TMinimizedRibbonWindow*>(host)) pager = floating->GetAdvToolBarPager();
+    if (!pager) return nullptr;
+    // While the pager's styler goes, its groups fall back to the pager's
+    // internal one, as the pager itself does.
+    for (TCustomAdvToolBarStyler* s : {pager->CurrentToolBarStyler(), pager->GetInternalToolBarStyler()})
+        if (s && !s->ComponentState().Contains(csDestroying)) return s;
+    return nullptr;
+}

@@ -1440,15 +1440,26 @@ void TAdvToolBarPager::DetachFromStyler(TCustomAdvToolBarStyler* Styler) {
 
 void TAdvToolBarPager::ApplyStylerLink() {
     if (FDestroying) return;
+    // The restyled controls' resize handlers may free the pager, a page or
+    // a group.
+    TFreeGuard guard(this);
     if (!ComponentState().Contains(csLoading)) {
-        // Every toolbar on every page looks for its styler again.
-        for (TAdvPage* page : FAdvPages) {
-            for (TAdvToolBar* tb : page->FAdvToolBars) tb->ResolveStyler();
-            page->Invalidate();
+        // Every toolbar on every page looks for its styler again, through
+        // its ParentStyler as it stands: one that takes the pager's restyles
+        // its controls.
+        for (TAdvPage* page : std::vector<TAdvPage*>(FAdvPages)) {
+            if (std::find(FAdvPages.begin(), FAdvPages.end(), page) == FAdvPages.end()) continue;
+            TFreeGuard pageAlive(page);
+            for (TAdvToolBar* tb : std::vector<TAdvToolBar*>(page->FAdvToolBars)) {
+                if (pageAlive.Freed()) break;
+                if (std::find(page->FAdvToolBars.begin(), page->FAdvToolBars.end(), tb) == page->FAdvToolBars.end())
+                    continue;
+                tb->SetParentStyler(tb->GetParentStyler());
+                if (guard.Freed()) return;
+            }
+            if (!pageAlive.Freed()) page->Invalidate();
         }
     }
-    // The restyled controls' resize handlers may free the pager.
-    TFreeGuard guard(this);
     StylerChanged(ckStyler);
     if (guard.Freed()) return;
     // The styler's family decides the glass and scenic looks.

@@ -250,6 +250,7 @@ public:
     bool PageShowDisabledControlsHint() override;
     IAdvToolBarPage* PageCopiedFrom() override;
     bool PageHostedByPager() override;
+    TCustomAdvToolBarStyler* PageToolBarStyler() override;
     // From the page's drawing kept by Face (the corners the pager shows
     // through are not in it; no group reaches them).
     TColor PageColorAt(int X, int Y) override;
@@ -495,6 +496,7 @@ public:
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void StylerChanged(TToolBarChangeKind Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
+    TCustomAdvToolBarStyler* GetInternalToolBarStyler() const { return FInternalToolBarStyler; }
     // The styler is going: let go of it while it is still whole.
     void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override;
 

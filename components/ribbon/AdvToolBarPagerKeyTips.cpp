@@ -348,14 +348,9 @@ void TAdvToolBarPager::RibbonKeysLoaded() {
 
 void TAdvToolBarPager::RibbonKeysDestroying() {
     RemoveMessageHookReceiver(mhGetMessage, this);
-    if (!ComponentState().Contains(csDesigning) && FPersistence) {
-        try {
-            SaveState();
-        } catch (const Exception&) {
-            // A store that is refused (too large, unreadable) or cannot be
-            // written must not stop the ribbon going.
-        }
-    }
+    // A store that is refused (too large, unreadable) or cannot be written
+    // is reported; the ribbon goes all the same.
+    if (!ComponentState().Contains(csDesigning) && FPersistence) SaveWhileFreed(this, [this] { SaveState(); });
     ReleaseFloatingRibbon();
     delete FShortCutTimer;
     FShortCutTimer = nullptr;

@@ -773,13 +773,9 @@ TAdvDockPanel::TAdvDockPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TAdvDockPanel::~TAdvDockPanel() {
     FDestroying = true;
-    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) {
-        try {
-            SaveToolBarsPosition();
-        } catch (const Exception&) {
-            // A store that cannot be written must not stop the form closing.
-        }
-    }
+    // A store that cannot be written is reported; the form closes all the same.
+    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning))
+        SaveWhileFreed(this, [this] { SaveToolBarsPosition(); });
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FInternalToolBarStyler->RemoveControl(this);
     for (TAdvCustomToolBar* t : FToolBars)

@@ -726,7 +726,10 @@ void TAdvPopupMenu::Popup(int X, int Y) {
     mis.itemID = GetItems()->GetItem(0)->GetCommand();
     mis.itemWidth = 10;
     mis.itemHeight = 10;
+    // The item's own OnMeasureItem may free the menu: it does not open then.
+    TFreeGuard guard(this);
     SendMessageW(PopupList->GetWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    if (guard.Freed()) return;
     const int w = static_cast<int>(mis.itemWidth) + kNarrowing;
     const int desktop = Screen ? Screen->GetDesktopWidth() : GetSystemMetrics(SM_CXVIRTUALSCREEN);
     switch (GetAlignment()) {
@@ -739,7 +742,6 @@ void TAdvPopupMenu::Popup(int X, int Y) {
     case paCenter: X += 8; break;
     }
     if (X >= desktop) X = desktop - 1;
-    TFreeGuard guard(this);
     TPopupMenu::Popup(X, Y);
     if (guard.Freed()) return;
     if (OnClose) OnClose(this);

@@ -141,23 +141,22 @@ void TAdvCustomToolBar::Loaded() {
     }
 
     ApplyStylerToControls();
+    FPropertiesLoaded = true;
+
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent); page && page->PageHostedByPager()) {
+        // The pager's styler may have been set after the group was read.
+        SetParentStyler(FParentStyler);
+        if (guard.Freed()) return;
+        // Key tips are placed by rows only in a ribbon.
+        if (!ComponentState().Contains(csDesigning)) UpdateButtonRows();
+        if (guard.Freed()) return;
+    }
     // The styler's look replaced the pager's tones that the streamed buttons
     // took as they joined: they take them again, as a button joining later
     // keeps them.
     if (PagerColorTones())
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(GetToolBarControls(i))) PrepareJoiningControl(glow);
-    FPropertiesLoaded = true;
-
-    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) {
-        // The pager's styler may have been set after the group was read.
-        SetParentStyler(FParentStyler);
-        if (guard.Freed()) return;
-        // Key tips are placed by rows only in a ribbon: a page of a pager or
-        // of its floating ribbon.
-        if (!ComponentState().Contains(csDesigning) && page->PageHostedByPager()) UpdateButtonRows();
-        if (guard.Freed()) return;
-    }
     // A designer's copy of an internal styler, the toolbar's own or its last
     // dock panel's, is no styler to keep a reference to.
     if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler &&
@@ -174,28 +173,38 @@ void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
 
+namespace {
+
+// A styler on its way out is never taken.
+bool UsableStyler(TCustomAdvToolBarStyler* S) { return S && !S->ComponentState().Contains(csDestroying); }
+
+}  // namespace
+
+TCustomAdvToolBarStyler* TAdvCustomToolBar::HandedDownStyler() const {
+    if (!FParentStyler) return nullptr;
+    // A floating toolbar keeps the look of the panel it last docked in.
+    TCustomAdvToolBarStyler* styler = nullptr;
+    if (TCustomAdvToolBarStyler* dockStyler = LastDockStyler(); UsableStyler(dockStyler)) styler = dockStyler;
+    // A group takes its pager's, only from a page the pager (or its floating
+    // ribbon) holds: a window or control between them hands nothing down.
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent))
+        if (TCustomAdvToolBarStyler* pagerStyler = page->PageToolBarStyler(); UsableStyler(pagerStyler))
+            styler = pagerStyler;
+    return styler;
+}
+
+bool TAdvCustomToolBar::IsToolBarStylerStored() const {
+    // The container hands it down again when the form is read; stored under
+    // every group it would copy an unnamed styler of the pager's there.
+    return !FToolBarStyler || FToolBarStyler != HandedDownStyler();
+}
+
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
-    // A styler on its way out is never taken.
-    auto usable = [](TCustomAdvToolBarStyler* S) { return S && !S->ComponentState().Contains(csDestroying); };
-    TCustomAdvToolBarStyler* styler = usable(FToolBarStyler) ? FToolBarStyler : nullptr;
-    if (FParentStyler) {
-        // A floating toolbar keeps the look of the panel it last docked in.
-        if (TCustomAdvToolBarStyler* dockStyler = LastDockStyler(); usable(dockStyler)) styler = dockStyler;
-        // A ribbon page's pager or a dock panel hands down its styler; the
-        // ribbon's classes are reached through an interface, since they live
-        // in the library above this one.
-        for (TWinControl* p = FParent; p && !p->ComponentState().Contains(csDestroying); p = p->GetParent())
-            if (auto* source = dynamic_cast<IAdvToolBarStylerSource*>(p)) {
-                if (TCustomAdvToolBarStyler* parentStyler = source->CurrentToolBarStyler(); usable(parentStyler))
-                    styler = parentStyler;
-                break;
-            }
-    }
-    // With ParentStyler the property takes the styler handed down, as a form
-    // then stores it: switched off, or on a plain parent, the toolbar starts
-    // again from no styler. The toolbar is told of the changes of the styler
-    // the property holds.
+    TCustomAdvToolBarStyler* styler = UsableStyler(FToolBarStyler) ? FToolBarStyler : nullptr;
+    if (TCustomAdvToolBarStyler* handed = HandedDownStyler()) styler = handed;
+    // With ParentStyler the property takes the styler handed down; the
+    // toolbar is told of the changes of the styler the property holds.
     if (styler != FToolBarStyler) {
         if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
         FToolBarStyler = styler;
@@ -205,14 +214,17 @@ void TAdvCustomToolBar::ResolveStyler() {
     if (current == FCurrentToolBarStyler) return;
     FCurrentToolBarStyler = current;
     Invalidate();
-    if (!ComponentState().Contains(csLoading)) {
-        // Captions measure with the new styler's fonts; the buttons' resize
-        // handlers may free the toolbar.
-        TFreeGuard alive(this);
-        if (FParent) AdjustButtonSizes(false);
-        if (alive.Freed()) return;
-        ApplyStylerToControls();
-    }
+    RestyleControls();
+}
+
+void TAdvCustomToolBar::RestyleControls() {
+    if (FDestroying || ComponentState().Contains(csLoading)) return;
+    // Captions measure with the new styler's fonts; the buttons' resize
+    // handlers may free the toolbar.
+    TFreeGuard alive(this);
+    if (FParent) AdjustButtonSizes(false);
+    if (alive.Freed()) return;
+    ApplyStylerToControls();
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
@@ -220,11 +232,16 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (FToolBarStyler == Value && Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
-    // ParentStyler stays as it is: a parent's styler still takes the
-    // property's place while it is on.
-    if (Value && Value != FInternalToolBarStyler) Value->AddControl(this);
+    // ParentStyler stays as it is: a parent's styler takes the property's
+    // place while it is on.
+    if (TCustomAdvToolBarStyler* handed = FDestroying ? nullptr : HandedDownStyler()) FToolBarStyler = handed;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->AddControl(this);
+    FCurrentToolBarStyler = FToolBarStyler ? FToolBarStyler : FInternalToolBarStyler;
+    Invalidate();
+    // The buttons take the styler's look again even when it stayed: a look
+    // given to one by hand goes.
     TFreeGuard alive(this);
-    ResolveStyler();
+    RestyleControls();
     if (!alive.Freed()) Invalidate();
 }
 
@@ -538,15 +555,6 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     TCustomImageList* old = FImages;
     if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
-    if (IsGroupHosted()) {
-        for (int i = 0; i < FATBControls->Count(); ++i) {
-            auto* c = static_cast<TControl*>(FATBControls->Get(i));
-            c->AdjustSize();
-            c->Invalidate();
-        }
-        ArrangeControls();
-        return;
-    }
     bool loading = ComponentState().Contains(csLoading);
     if (old) {
         // The thickness follows the change of the image size.
@@ -558,7 +566,17 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
             SetBounds(FLeft, FTop, FWidth + dw, FHeight);
         if (FToolBarState == tsFloating && !loading) FSizeAtDock += dh;
     }
-    AdjustControlSizes();
+    if (IsGroupHosted()) {
+        // A ribbon group's glow buttons draw from the list too: every
+        // control fits itself to the new images.
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(i));
+            c->AdjustSize();
+            c->Invalidate();
+        }
+    } else {
+        AdjustControlSizes();
+    }
     ArrangeControls();
     if (Value) {
         AdjustControlSizes();
@@ -930,7 +948,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"TextAutoOptionMenu", &C::GetTextAutoOptionMenu, &C::SetTextAutoOptionMenu);
     P.Prop(L"TextOptionMenu", &C::GetTextOptionMenu, &C::SetTextOptionMenu);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
-    P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
+    P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler).Stored(&C::IsToolBarStylerStored);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"Menu", &C::GetMenu, &C::SetMenu);

@@ -506,6 +506,10 @@ public:
     // The page sits in a pager or in the pager's floating ribbon window: its
     // groups may keep taking their styler from their parent.
     virtual bool PageHostedByPager() { return false; }
+    // The styler the page's pager hands down to the groups (its current one,
+    // or its internal one while the current one goes); null for a page in
+    // no pager or when neither can be taken.
+    virtual TCustomAdvToolBarStyler* PageToolBarStyler() { return nullptr; }
     // The colour the page draws at its client point (X, Y), from its own
     // drawing, never read back from the screen (clNone when it cannot tell):
     // a group's rounded corners show it, also in a paint into a bitmap.
@@ -610,6 +614,12 @@ public:
     TCustomAdvToolBarStyler* GetCurrentToolBarStyler() const { return FCurrentToolBarStyler; }
     bool GetParentStyler() const { return FParentStyler; }
     void SetParentStyler(bool Value);
+    // The styler the toolbar's containers hand down while ParentStyler is on
+    // (its last dock panel's, or on a ribbon page its pager's), null when
+    // none does.
+    TCustomAdvToolBarStyler* HandedDownStyler() const;
+    // A handed-down styler is the container's: a form does not store it.
+    bool IsToolBarStylerStored() const;
     void StylerChanged(TToolBarChangeKind Kind) override;
     TAdvContainerRole ContainerRole() const override { return crToolBar; }
 
@@ -897,6 +907,9 @@ public:
     // Docks the toolbar into ADockPanel (nothing for null or the panel it
     // is docked in) and frees the window it floated in.
     void SetAdvDockPanel(TAdvDockPanel* ADockPanel);
+    // Docks the toolbar into ADockPanel (nothing for null), also when it
+    // already sits there, and frees a window it kept from floating before.
+    void Dock(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;
@@ -1199,8 +1212,13 @@ protected:
     TDbgList* FRUControls;
 
 public:
-    // Finds the styler in force again: its own, else the container's.
+    // Finds the styler in force again: the container's while ParentStyler
+    // hands one down, else its own (dropped when it goes); restyles the
+    // controls only when the styler in force changed.
     void ResolveStyler();
+    // The buttons size themselves for the styler in force and the controls
+    // take its look (not while loading: Loaded does it).
+    void RestyleControls();
 
     // Colour tones of the ribbon, applied and cleared by the pager: the
     // group's glow buttons (and those in its containers) and its compact

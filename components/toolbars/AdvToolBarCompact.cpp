@@ -535,6 +535,10 @@ TCompactWindow* MakeCompactWindow(TAdvCustomToolBar* ToolBar) {
 TAdvCustomToolBar* MakeSelfClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
     auto* clone = Create<TAdvToolBar>(w);
     if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
+    // Made the window's child first: a plain parent ends ParentStyler and
+    // drops the styler the clone holds, so SyncClone gives it the group's
+    // styler only after this.
+    clone->SetParent(w);
     if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
     if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
     if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
@@ -679,8 +683,7 @@ void TAdvCustomToolBar::SyncClone(bool MoveControls) {
     if (!clone) return;
     clone->SetToolBarStyler(FToolBarStyler);
     if (!FToolBarStyler && FCurrentToolBarStyler) clone->SetToolBarStyler(FCurrentToolBarStyler);
-    // Cleared, not switched off: a clone without its window as parent yet
-    // counts as docked, where switching them off is refused.
+    // Cleared, not switched off: switching them off lays the clone out.
     clone->FAutoPositionControls = false;
     clone->FAutoSize = false;
     clone->SetAutoArrangeButtons(false);
@@ -717,7 +720,6 @@ void TAdvCustomToolBar::SyncClone(bool MoveControls) {
     clone->SetParentOptionPicture(false);
     clone->OnOptionClick = OnOptionClick;
     if (!MoveControls) return;
-    clone->SetParent(w);
     clone->SetBounds(0, 0, GetWidth(), GetHeight());
     clone->SetShowCaption(FShowCaption);
     SetShowCaption(false);
@@ -781,6 +783,10 @@ bool NearRow(int Top, int Row) { return Row != -100 && std::abs(Top - Row) <= kR
 }  // namespace
 
 void TAdvCustomToolBar::UpdateButtonRows() {
+    // Rows place key tips, which only a ribbon shows: a page of a pager or
+    // of its floating ribbon.
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (!page || !page->PageHostedByPager()) return;
     for (int32_t& row : FButtonRows) row = -100;
     for (int i = 0; i < FATBControls->Count(); ++i) {
         TControl* c = GetToolBarControls(i);

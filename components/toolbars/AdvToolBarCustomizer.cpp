@@ -260,6 +260,10 @@ void TAdvToolBarCustomizer::SetFileName(const String& Value) {
         LoadLayouts();
 }
 
+void TAdvToolBarCustomizer::CustomizedToolBarLoaded() {
+    LoadFromStore(this, [this] { LoadLayouts(); });
+}
+
 // The base layout saved and the customized one applied, from one reading of
 // the file.
 void TAdvToolBarCustomizer::LoadLayouts() {
@@ -270,8 +274,17 @@ void TAdvToolBarCustomizer::LoadLayouts() {
     ini.CheckRead();
     // A customized layout that is refused leaves the base layout unwritten too.
     TStoredEntries entries = ReadStoredEntries(ini, GetName(), -1);
-    StoreBaseLayout(ini);
+    // A file that can be read but not written (read-only, held by another
+    // program) still gives the toolbar its customized layout; the refused
+    // save is said afterwards.
+    std::exception_ptr unsaved;
+    try {
+        StoreBaseLayout(ini);
+    } catch (const EIniFileException&) {
+        unsaved = std::current_exception();
+    }
     ApplyLayout(ini, entries);
+    if (unsaved) std::rethrow_exception(unsaved);
 }
 
 bool TAdvToolBarCustomizer::CanStore() const {

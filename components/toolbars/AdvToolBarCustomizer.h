@@ -35,7 +35,9 @@ public:
     String GetCustomizeText() override { return FDialogSettings->FCustomize; }
     virtual void RestoreBaseLayout();
     virtual void SaveBaseLayout();
-    void CustomizedToolBarLoaded() override { LoadLayouts(); }
+    // Read with the form: a layout file that cannot be read leaves the
+    // toolbar as designed and is reported, and the form opens.
+    void CustomizedToolBarLoaded() override;
     TControl* FindToolBarControl(const String& Name) const;
     // The ini file's path: a bare file name names a file of the Windows
     // folder, as for the system's ini functions.

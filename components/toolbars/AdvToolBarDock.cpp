@@ -177,13 +177,8 @@ bool TAdvCustomToolBar::CanDockTo(TAdvDockPanel* ADockPanel) {
 }
 
 void TAdvCustomToolBar::BeforeDestruction() {
-    if (!ComponentState().Contains(csDesigning)) {
-        try {
-            SavePosition();
-        } catch (const Exception&) {
-            // An unwritable store must not keep the toolbar alive.
-        }
-    }
+    // A store that cannot be written is reported; the toolbar goes all the same.
+    if (!ComponentState().Contains(csDesigning)) SaveWhileFreed(this, [this] { SavePosition(); });
     StopDrag();
     StopFloatTimer();
     if (FCurrentDock) FCurrentDock->RemoveToolBar(this);

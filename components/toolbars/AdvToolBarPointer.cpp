@@ -538,6 +538,23 @@ void TAdvCustomToolBar::SetAdvDockPanel(TAdvDockPanel* ADockPanel) {
     }
 }
 
+void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
+    if (!ADockPanel) return;
+    TFloatingWindow* w = FFloatingWindow;
+    // OnDocked may free the toolbar, and its floating window with it.
+    TFreeGuard guard(this);
+    SetParent(ADockPanel);
+    if (guard.Freed()) return;
+    // A window kept from an earlier float (a plain change of parent only
+    // hides it) goes too, also when the toolbar sat in the panel already; a
+    // panel that refused the toolbar leaves it where it was.
+    if (w && FParent == ADockPanel && FFloatingWindow == w) {
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Caption option indicator fade
 

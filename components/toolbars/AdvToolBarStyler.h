@@ -120,7 +120,8 @@ public:
     // denied, a folder) reads the defaults, as those functions read it, and
     // its save is refused; one past the size bound raises EIniFileException
     // "Ini file too large: <file name>" here, as does a section with a line
-    // past the bound when it is read.
+    // past the bound when it is read. A registry key that cannot be opened
+    // raises ERegistryException "Failed to create key <Key>".
     TCustomIniFile* OpenLocation() const;
 
 protected:
@@ -136,8 +137,15 @@ private:
 // (a file too large, a line past the bound, a count past its bound) says so
 // through the application's exception handling, which shows the message and
 // goes on, and the form opens with what it has. A direct call of the same
-// reading raises instead.
+// reading raises instead. A value the registry holds as another type than
+// the setting's reads as the default and the rest loads; the load then says
+// so the same way, once.
 void LoadFromStore(TComponent* Sender, const std::function<void()>& Load);
+
+// A store's writing while its owner is freed (a layout saved at close):
+// whatever fails is reported through the application's exception handling
+// and the freeing goes on; nothing is thrown out of a destructor.
+void SaveWhileFreed(TComponent* Sender, const std::function<void()>& Save);
 
 // A two-colour banded gradient. Its setters notify on every assignment, also
 // of the value it holds.

@@ -63,8 +63,55 @@ bool TPersistence::CanStore() const {
 
 TCustomIniFile* TPersistence::OpenStore() const { return CanStore() ? OpenLocation() : nullptr; }
 
+namespace {
+
+// The value a load in progress on this thread could not read as its type,
+// reported once its reading is over; null outside LoadFromStore.
+thread_local String* UnreadValue = nullptr;
+
+// A layout in the registry is read value by value: one stored as another type
+// than the setting's (binary, a 64-bit number, a number where a name is kept)
+// reads as the default, as a missing one does, so that the rest of the
+// layout still loads. Text where a number is kept reads as the default as it
+// does from an ini file.
+class TLayoutRegistryStore : public TRegistryIniFile {
+public:
+    using TRegistryIniFile::TRegistryIniFile;
+
+    String ReadString(const String& Section, const String& Ident, const String& Default) override {
+        try {
+            return TRegistryIniFile::ReadString(Section, Ident, Default);
+        } catch (const ERegistryException& e) {
+            Unread(e);
+            return Default;
+        }
+    }
+
+    int32_t ReadInteger(const String& Section, const String& Ident, int32_t Default) override {
+        try {
+            return TRegistryIniFile::ReadInteger(Section, Ident, Default);
+        } catch (const ERegistryException& e) {
+            Unread(e);
+            return Default;
+        }
+    }
+
+private:
+    static void Unread(const ERegistryException& E) {
+        if (UnreadValue && UnreadValue->empty()) *UnreadValue = E.Message;
+    }
+};
+
+}  // namespace
+
 TCustomIniFile* TPersistence::OpenLocation() const {
-    if (FLocation != plIniFile) return new TRegistryIniFile(FKey);
+    if (FLocation != plIniFile) {
+        std::unique_ptr<TLayoutRegistryStore> key(new TLayoutRegistryStore(FKey));
+        // Without its key every section would be looked up from the hive's
+        // root instead: another program's settings read and written over.
+        if (!key->GetRegIniFile()->GetCurrentKey()) throw ERegistryException(L"Failed to create key " + FKey);
+        return key.release();
+    }
     std::unique_ptr<TProfileMemIniFile> file(new TProfileMemIniFile(FKey));
     // Unreadable, the file reads the defaults and refuses its save; too
     // large, its values would be lost without a word.
@@ -74,10 +121,30 @@ TCustomIniFile* TPersistence::OpenLocation() const {
 
 void LoadFromStore(TComponent* Sender, const std::function<void()>& Load) {
     try {
-        Load();
+        String unread;
+        {
+            String* outer = UnreadValue;
+            UnreadValue = &unread;
+            TScopeExit restore([outer] { UnreadValue = outer; });
+            Load();
+        }
+        // Read with the default in its place; said once for the whole load.
+        if (!unread.empty()) throw ERegistryException(unread);
     } catch (const EIniFileException&) {
         if (!Application) throw;
         Application->HandleException(Sender);
+    } catch (const ERegistryException&) {
+        if (!Application) throw;
+        Application->HandleException(Sender);
+    }
+}
+
+void SaveWhileFreed(TComponent* Sender, const std::function<void()>& Save) {
+    try {
+        Save();
+    } catch (...) {
+        // Thrown on, it would leave a destructor and end the program.
+        if (Application) Application->HandleException(Sender);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "IniFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -92,7 +94,48 @@ void ReadProfileList(const wchar_t* section, const String& fileName, TStrings* S
     throw EIniFileException(L"Unable to write to " + fileName);
 }
 
+bool WriteWhole(HANDLE File, const char* Data, size_t Size) {
+    while (Size > 0) {
+        DWORD piece = static_cast<DWORD>(std::min<size_t>(Size, size_t(1) << 24)), written = 0;
+        if (!WriteFile(File, Data, piece, &written, nullptr) || written != piece) return false;
+        Data += piece;
+        Size -= piece;
+    }
+    return true;
+}
+
 }  // namespace
+
+namespace {
+std::atomic<uint64_t> GIniFileWrites{0};
+}  // namespace
+
+void NoteIniFileWritten() { GIniFileWrites.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t IniFileWrites() { return GIniFileWrites.load(std::memory_order_relaxed); }
+
+bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces) {
+    TScopeExit noted([] { NoteIniFileWritten(); });
+    const LARGE_INTEGER start{};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(File, &size) || uint64_t(size.QuadPart) >= SIZE_MAX / 2) return false;
+    std::string old(static_cast<size_t>(size.QuadPart), '\0');
+    if (!SetFilePointerEx(File, start, nullptr, FILE_BEGIN)) return false;
+    for (size_t got = 0; got < old.size();) {
+        DWORD piece = static_cast<DWORD>(std::min<size_t>(old.size() - got, size_t(1) << 24)), n = 0;
+        if (!ReadFile(File, old.data() + got, piece, &n, nullptr) || n == 0) return false;
+        got += n;
+    }
+    auto write = [File, &start](const std::vector<TIniBytes>& What) {
+        if (!SetFilePointerEx(File, start, nullptr, FILE_BEGIN)) return false;
+        for (const TIniBytes& b : What)
+            if (!WriteWhole(File, b.Data, b.Size)) return false;
+        return SetEndOfFile(File) && FlushFileBuffers(File);
+    };
+    if (write(Pieces)) return true;
+    write({TIniBytes{old.data(), old.size()}});
+    return false;
+}
 
 TIniFile::~TIniFile() { UpdateFile(); }
 
@@ -104,6 +147,7 @@ String TIniFile::ReadString(const String& Section, const String& Ident, const St
 }
 
 void TIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+    TScopeExit noted([] { NoteIniFileWritten(); });
     if (!WritePrivateProfileStringW(Section.c_str(), Ident.c_str(), Value.c_str(), GetFileName().c_str()))
         WriteError(GetFileName());
 }
@@ -115,23 +159,26 @@ void TIniFile::ReadSection(const String& Section, TStrings* Strings) {
 void TIniFile::ReadSections(TStrings* Strings) { ReadProfileList(nullptr, GetFileName(), Strings); }
 
 void TIniFile::EraseSection(const String& Section) {
+    TScopeExit noted([] { NoteIniFileWritten(); });
     if (!WritePrivateProfileStringW(Section.c_str(), nullptr, nullptr, GetFileName().c_str()))
         WriteError(GetFileName());
 }
 
 void TIniFile::DeleteKey(const String& Section, const String& Ident) {
+    TScopeExit noted([] { NoteIniFileWritten(); });
     WritePrivateProfileStringW(Section.c_str(), Ident.c_str(), nullptr, GetFileName().c_str());
 }
 
-void TIniFile::UpdateFile() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, GetFileName().c_str()); }
+void TIniFile::UpdateFile() {
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, GetFileName().c_str());
+    NoteIniFileWritten();
+}
 
 // ---------------------------------------------------------------------------
 // TMemIniFile
 
 namespace {
 
-bool IniBlank(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
-bool IniBreak(uint32_t C) { return C == L'\n' || C == L'\r'; }
 
 HANDLE OpenForReading(const String& FileName) {
     return CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -149,18 +196,33 @@ uint32_t HashUpper(const String& Upper) {
 
 uint32_t AsciiUpper(uint32_t C) { return C >= 'a' && C <= 'z' ? C - 32 : C; }
 
-// Each line of Text (ended by LF, CR LF or a bare CR) as [Begin, End).
+// Each line of Text as [Begin, End), and whether a break ended it.
 template <class TLine>
 void ForEachLine(const String& Text, TLine Line) {
-    for (size_t at = 0; at < Text.size();) {
-        size_t end = at;
-        while (end < Text.size() && !IniBreak(Text[end])) ++end;
-        size_t next = end;
-        if (next < Text.size()) next += Text[next] == L'\r' && next + 1 < Text.size() && Text[next + 1] == L'\n' ? 2 : 1;
-        Line(at, end, next < Text.size() || end < Text.size());
-        at = next;
-    }
+    ForEachIniLine([&Text](size_t i) { return Text[i]; }, Text.size(), Line);
 }
+
+}  // namespace
+
+namespace {
+
+// What the last reading of a large file showed of its sections, by their
+// upper-cased names ("" for the lines before the first header): the bytes
+// each name's sections take. The saves that follow one another on such a
+// file (a form's close saves its panel and each toolbar apart) know from it,
+// without reading the file again, when their changes cannot fit.
+struct TSectionSizes {
+    bool Valid = false;
+    String Path;
+    uint64_t Size = 0, WriteTime = 0;
+    size_t UnitBytes = 1;
+    std::unordered_map<String, uint64_t> Bytes;
+};
+std::mutex GSectionSizesLock;
+TSectionSizes GSectionSizes;
+// Files from this size on are remembered, with at most this many sections.
+constexpr uint64_t kSizesFrom = TMemIniFile::MaxFileSize / 4;
+constexpr size_t kSizesSections = 4096;
 
 }  // namespace
 
@@ -173,7 +235,16 @@ void TMemIniFile::TKeys::Reindex() {
 TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
     FSpans.push_back(TSpan{});
     FTable.assign(16, 0);
-    EnsureCurrent();
+    // Only a look: the file is read by the first call that needs its
+    // contents (a store that only writes may never need them all). A file
+    // past the bound is known as such at once.
+    FSnapshot = TakeSnapshot();
+    FLookTick = GetTickCount64();
+    FLookWrites = IniFileWrites();
+    if (FSnapshot.Exists && FSnapshot.Size > MaxFileSize) {
+        FReadError = L"Ini file too large: " + GetFileName();
+        FTooLarge = true;
+    }
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -188,12 +259,23 @@ TMemIniFile::TSnapshot TMemIniFile::TakeSnapshot() const {
     return s;
 }
 
-void TMemIniFile::CheckRead() const {
+const String& TMemIniFile::ReadError() {
+    if (!FLoaded && !FTooLarge) EnsureCurrent();
+    return FReadError;
+}
+
+void TMemIniFile::CheckRead() {
+    ReadError();
     if (!FReadError.empty()) throw EIniFileException(FReadError);
 }
 
-void TMemIniFile::EnsureCurrent() {
+void TMemIniFile::EnsureCurrent(bool Force) {
+    const uint64_t tick = GetTickCount64();
+    const uint64_t writes = IniFileWrites();
+    if (!Force && FLoaded && writes == FLookWrites && tick - FLookTick < BatchMs) return;
     TSnapshot now = TakeSnapshot();
+    FLookTick = tick;
+    FLookWrites = writes;
     if (FLoaded && now == FSnapshot) return;
     Load(now);
 }
@@ -248,6 +330,9 @@ void TMemIniFile::Load(const TSnapshot& Snapshot) {
     if (FBytes.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         FEncoding = enUtf16;
         FMarkBytes = 2;
+    } else if (FBytes.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        FEncoding = enUtf16BE;
+        FMarkBytes = 2;
     } else if (FBytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         FEncoding = enUtf8;
         FMarkBytes = 3;
@@ -261,6 +346,53 @@ void TMemIniFile::Load(const TSnapshot& Snapshot) {
     }
     Scan();
     BuildIndex();
+    if (FBytes.size() >= kSizesFrom && FSpans.size() <= kSizesSections) {
+        TSectionSizes sizes;
+        sizes.Valid = true;
+        sizes.Path = AnsiUpperCase(GetFileName());
+        sizes.Size = FSnapshot.Size;
+        sizes.WriteTime = FSnapshot.WriteTime;
+        sizes.UnitBytes = UnitBytes();
+        for (uint32_t i = 0; i < FSpans.size(); ++i)
+            sizes.Bytes[SpanUpper(i)] += uint64_t(SpanEnd(i) - FSpans[i].Begin) * UnitBytes();
+        std::lock_guard<std::mutex> lock(GSectionSizesLock);
+        GSectionSizes = std::move(sizes);
+    }
+}
+
+// Whether the changes cannot fit in the file as Snapshot sees it, known from
+// the last reading of the same file (unchanged since): at least its size,
+// less every section the changes reach, plus the sections they add.
+bool TMemIniFile::KnownTooFull(const TSnapshot& Snapshot) const {
+    std::lock_guard<std::mutex> lock(GSectionSizesLock);
+    const TSectionSizes& known = GSectionSizes;
+    if (!known.Valid || !Snapshot.Exists || known.Size != Snapshot.Size || known.WriteTime != Snapshot.WriteTime ||
+        known.Path != AnsiUpperCase(GetFileName()))
+        return false;
+    uint64_t least = Snapshot.Size;
+    for (const auto& [upper, c] : FChanges) {
+        auto it = known.Bytes.find(upper);
+        if (it != known.Bytes.end()) {
+            least -= std::min(least, it->second);
+            continue;
+        }
+        // A section the file does not hold: the changes alone make it, at
+        // least a byte (or a UTF-16 unit) a character.
+        std::vector<std::pair<String, size_t>> keys;  // upper-cased name, line length
+        for (const TOp& op : c.Ops) {
+            const String ident = AnsiUpperCase(op.Ident);
+            auto key = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == ident; });
+            if (op.Kind == okErase) keys.clear();
+            else if (op.Kind == okDelete && key != keys.end()) keys.erase(key);
+            else if (op.Kind == okWrite && key != keys.end()) key->second = op.Ident.size() + op.Value.size() + 3;
+            else if (op.Kind == okWrite) keys.emplace_back(ident, op.Ident.size() + op.Value.size() + 3);
+        }
+        if (keys.empty()) continue;
+        uint64_t chars = c.Name.size() + 4;
+        for (const auto& k : keys) chars += k.second;
+        least += chars * known.UnitBytes;
+    }
+    return least > MaxFileSize;
 }
 
 uint32_t TMemIniFile::Unit(size_t I) const {
@@ -270,6 +402,7 @@ uint32_t TMemIniFile::Unit(size_t I) const {
         memcpy(&u, p + 2 * I, 2);
         return u;
     }
+    if (FEncoding == enUtf16BE) return uint32_t(uint8_t(p[2 * I])) << 8 | uint8_t(p[2 * I + 1]);
     return static_cast<uint8_t>(p[I]);
 }
 
@@ -288,7 +421,7 @@ void TMemIniFile::Scan() {
     auto unit = [this](size_t i) { return static_cast<wchar_t>(Unit(i)); };
     for (uint32_t at = 0; at < n;) {
         uint32_t end = at;
-        if (FEncoding == enUtf16) {
+        if (Wide()) {
             while (end < n && !IniBreak(Unit(end))) ++end;
         } else {
             const char* p = FBytes.data() + FMarkBytes;
@@ -305,10 +438,10 @@ void TMemIniFile::Scan() {
             while (a < b && IniBlank(unit(a))) ++a;
         }
         if (a < b && Unit(a) == '[') {
-            TrimIniRange(unit, a, b, IniBlank);
+            TrimIniRange(unit, a, b);
             size_t nameBegin = 0, nameEnd = 0;
             if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
-                TrimIniRange(unit, nameBegin, nameEnd, IniBlank);
+                TrimIniRange(unit, nameBegin, nameEnd);
                 TSpan s;
                 s.Begin = at;
                 s.BodyBegin = next;
@@ -320,6 +453,9 @@ void TMemIniFile::Scan() {
                     ascii = c < 0x80;
                     h = HashStep(h, AsciiUpper(c));
                 }
+                s.NameBegin = static_cast<uint32_t>(nameBegin);
+                s.NameEnd = static_cast<uint32_t>(nameEnd);
+                s.Ascii = ascii;
                 FSpans.push_back(s);
                 if (!ascii) FSpans.back().Hash = HashUpper(SpanUpper(static_cast<uint32_t>(FSpans.size() - 1)));
                 else FSpans.back().Hash = h;
@@ -357,22 +493,19 @@ void TMemIniFile::BuildIndex() {
     }
 }
 
-void TMemIniFile::SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const {
-    const TSpan& s = FSpans[I];
-    size_t a = s.Begin, b = s.Begin;
-    while (b < s.BodyBegin && !IniBreak(Unit(b))) ++b;
-    auto unit = [this](size_t i) { return static_cast<wchar_t>(Unit(i)); };
-    TrimIniRange(unit, a, b, IniBlank);
-    Begin = End = a;
-    if (!IniSectionHeader(unit, a, b, Begin, End)) return;
-    TrimIniRange(unit, Begin, End, IniBlank);
-}
-
 String TMemIniFile::SpanName(uint32_t I) const {
     if (I == 0) return String();
-    size_t a, b;
-    SpanNameRange(I, a, b);
-    return DecodeBytes(FBytes.data() + FMarkBytes + a * UnitBytes(), b - a);
+    const TSpan& s = FSpans[I];
+    // Most names are plain ASCII: taken as they stand, without a decoding.
+    if (!s.Ascii) return DecodeBytes(FBytes.data() + FMarkBytes + size_t(s.NameBegin) * UnitBytes(), s.NameEnd - s.NameBegin);
+    String name(s.NameEnd - s.NameBegin, L'\0');
+    if (Wide()) {
+        for (size_t i = s.NameBegin; i < s.NameEnd; ++i) name[i - s.NameBegin] = static_cast<wchar_t>(Unit(i));
+    } else {
+        const char* p = FBytes.data() + FMarkBytes + s.NameBegin;
+        for (size_t i = 0; i < name.size(); ++i) name[i] = static_cast<wchar_t>(static_cast<uint8_t>(p[i]));
+    }
+    return name;
 }
 
 String TMemIniFile::SpanUpper(uint32_t I) const { return AnsiUpperCase(SpanName(I)); }
@@ -396,6 +529,12 @@ String TMemIniFile::DecodeBytes(const char* Bytes, size_t Units) const {
         memcpy(text.data(), Bytes, Units * sizeof(wchar_t));
         return text;
     }
+    if (FEncoding == enUtf16BE) {
+        String text(Units, L'\0');
+        for (size_t i = 0; i < Units; ++i)
+            text[i] = static_cast<wchar_t>(uint8_t(Bytes[2 * i]) << 8 | uint8_t(Bytes[2 * i + 1]));
+        return text;
+    }
     // One pass: no code page makes more characters than bytes.
     const int n = static_cast<int>(Units);
     String text(Units, L'\0');
@@ -406,11 +545,13 @@ String TMemIniFile::DecodeBytes(const char* Bytes, size_t Units) const {
 
 std::string TMemIniFile::Encode(const String& Text) const {
     if (Text.empty()) return std::string();
-    if (FEncoding == enUtf16) {
+    if (Wide()) {
+        // Low byte first, or high byte first for big-endian UTF-16.
+        const size_t low = FEncoding == enUtf16 ? 0 : 1;
         std::string bytes(Text.size() * 2, '\0');
         for (size_t i = 0; i < Text.size(); ++i) {
-            bytes[2 * i] = static_cast<char>(Text[i] & 0xFF);
-            bytes[2 * i + 1] = static_cast<char>((Text[i] >> 8) & 0xFF);
+            bytes[2 * i + low] = static_cast<char>(Text[i] & 0xFF);
+            bytes[2 * i + 1 - low] = static_cast<char>((Text[i] >> 8) & 0xFF);
         }
         return bytes;
     }
@@ -444,17 +585,17 @@ const TMemIniFile::TKeys& TMemIniFile::ParsedSpan(uint32_t I) {
     TKeys keys;
     auto charAt = [&text](size_t i) { return text[i]; };
     ForEachLine(text, [&](size_t a, size_t b, bool) {
-        TrimIniRange(charAt, a, b, IniBlank);
-        if (a == b) return;
-        if (text[a] == L';') {
+        TIniLine line = ReadIniLine(charAt, a, b);
+        if (line.Kind == TIniLine::Blank) return;
+        if (text[line.Begin] == L';') {
             // A user's note in the file: it stays where it stands.
             TKey note;
-            note.Name = text.substr(a, b - a);
+            note.Name = text.substr(line.Begin, line.End - line.Begin);
             note.Comment = true;
             keys.Keys.push_back(std::move(note));
             return;
         }
-        TIniKeyRange r = SplitIniKey(charAt, a, b, IniBlank);
+        const TIniKeyRange& r = line.Range;
         keys.Keys.push_back({text.substr(r.NameBegin, r.NameEnd - r.NameBegin),
                              text.substr(r.ValueBegin, r.ValueEnd - r.ValueBegin), r.HasValue});
     });
@@ -471,7 +612,7 @@ TMemIniFile::TChanges& TMemIniFile::ChangesOf(const String& Section) {
 // What one change does to the sections of its name, as the profile
 // functions do it: a write sets the key of the first section (or adds it
 // there, or adds the section at the end), a deletion takes the first key of
-// the name out of the first section, an erasure takes out the first
+// the name out of the first section that holds it, an erasure takes out the first
 // section.
 void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
     auto own = [this](TDocSection& d) {
@@ -503,13 +644,17 @@ void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
         break;
     }
     case okDelete: {
-        if (C.Doc.empty()) break;
-        TDocSection& d = C.Doc.front();
-        const TKeys& keys = d.Own ? d.Keys : ParsedSpan(d.Span);
-        if (keys.Index.find(AnsiUpperCase(Op.Ident)) == keys.Index.end()) break;
-        own(d);
-        d.Keys.Keys.erase(d.Keys.Keys.begin() + static_cast<std::ptrdiff_t>(d.Keys.Index[AnsiUpperCase(Op.Ident)]));
-        d.Keys.Reindex();
+        // The first section of the name that holds the key, also a later
+        // one when the first does not.
+        const String upper = AnsiUpperCase(Op.Ident);
+        for (TDocSection& d : C.Doc) {
+            const TKeys& keys = d.Own ? d.Keys : ParsedSpan(d.Span);
+            if (keys.Index.find(upper) == keys.Index.end()) continue;
+            own(d);
+            d.Keys.Keys.erase(d.Keys.Keys.begin() + static_cast<std::ptrdiff_t>(d.Keys.Index[upper]));
+            d.Keys.Reindex();
+            break;
+        }
         break;
     }
     }
@@ -527,8 +672,11 @@ void TMemIniFile::Build(TChanges& C) {
     C.Built = true;
 }
 
+// Names are looked up and written without the blanks around them, as every
+// reader of the file takes them.
 void TMemIniFile::AddOp(const String& Section, TOp Op) {
-    TChanges& c = ChangesOf(Section);
+    TChanges& c = ChangesOf(IniTrim(Section));
+    Op.Ident = IniTrim(Op.Ident);
     Op.Seq = ++FSeq;
     // Writes and deletions just before an erasure reach the section it
     // takes out (or make the one it takes out): they go with it, and a
@@ -555,7 +703,7 @@ void TMemIniFile::AddOp(const String& Section, TOp Op) {
 
 const TMemIniFile::TKeys* TMemIniFile::SectionKeys(const String& Section) {
     EnsureCurrent();
-    const String upper = AnsiUpperCase(Section);
+    const String upper = AnsiUpperCase(IniTrim(Section));
     auto it = FChanges.find(upper);
     if (it == FChanges.end()) {
         uint32_t s = FirstSpan(upper);
@@ -570,12 +718,9 @@ const TMemIniFile::TKeys* TMemIniFile::SectionKeys(const String& Section) {
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
     const TKeys* s = SectionKeys(Section);
     if (!s) return Default;
-    auto it = s->Index.find(AnsiUpperCase(Ident));
+    auto it = s->Index.find(AnsiUpperCase(IniTrim(Ident)));
     if (it == s->Index.end() || !s->Keys[it->second].HasValue) return Default;
-    const String& value = s->Keys[it->second].Value;
-    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
-        return value.substr(1, value.size() - 2);
-    return value;
+    return IniUnquote(s->Keys[it->second].Value);
 }
 
 void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
@@ -598,15 +743,24 @@ void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
 
 void TMemIniFile::ReadSections(TStrings* Strings) {
     EnsureCurrent();
-    // Where each name first stands: the file's sections in order, then the
-    // sections this object added.
-    std::vector<std::pair<uint64_t, String>> names;
-    std::unordered_set<String> seen;
+    // The file's sections of names this object did not change, each name
+    // where it first stands (the index holds the first of each name): no
+    // name is compared unless its hash is one of a changed name's.
+    std::vector<bool> first(FSpans.size(), false);
+    for (uint32_t j : FTable)
+        if (j != 0) first[j - 1] = true;
+    std::unordered_set<uint32_t> changedHashes;
+    for (const auto& [upper, c] : FChanges) changedHashes.insert(HashUpper(upper));
+    std::vector<uint32_t> kept;
+    kept.reserve(FSpans.size());
     for (uint32_t i = 1; i < FSpans.size(); ++i) {
-        String upper = SpanUpper(i);
-        if (FChanges.count(upper) || !seen.insert(upper).second) continue;
-        names.emplace_back(i, SpanName(i));
+        if (!first[i]) continue;
+        if (changedHashes.count(FSpans[i].Hash) && FChanges.count(SpanUpper(i))) continue;
+        kept.push_back(i);
     }
+    // Where each changed name first stands as the changes leave it: at a
+    // section of the file, or after them for a section this object added.
+    std::vector<std::pair<uint64_t, String>> changed;
     for (auto& [upper, c] : FChanges) {
         if (upper.empty()) continue;
         Build(c);
@@ -614,16 +768,22 @@ void TMemIniFile::ReadSections(TStrings* Strings) {
             const TDocSection& d = c.Doc[k];
             // A changed section left empty goes with the save.
             if (d.Own && d.Keys.Keys.empty() && k + 1 == c.Doc.size()) continue;
-            names.emplace_back(d.Span != kNoSpan ? uint64_t(d.Span) : FSpans.size() + d.Created,
-                               d.Span != kNoSpan ? SpanName(d.Span) : d.Name);
+            changed.emplace_back(d.Span != kNoSpan ? uint64_t(d.Span) : FSpans.size() + d.Created,
+                                 d.Span != kNoSpan ? SpanName(d.Span) : d.Name);
             break;
         }
     }
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Strings->BeginUpdate();
     TScopeExit end([Strings] { Strings->EndUpdate(); });
     Strings->Clear();
-    for (const auto& n : names) Strings->Add(n.second);
+    Strings->SetCapacity(static_cast<int32_t>(kept.size() + changed.size()));
+    size_t c = 0;
+    for (uint32_t i : kept) {
+        for (; c < changed.size() && changed[c].first < i; ++c) Strings->Add(changed[c].second);
+        Strings->Add(SpanName(i));
+    }
+    for (; c < changed.size(); ++c) Strings->Add(changed[c].second);
 }
 
 int TMemIniFile::KeyCount(const String& Section) {
@@ -695,7 +855,11 @@ std::vector<TMemIniFile::TPiece> TMemIniFile::Assemble(uint64_t& Total) {
                 ended = IniBreak(Unit(p.End - 1));
                 Total += uint64_t(p.End - p.Begin) * UnitBytes();
                 line += SpanLines(i);
-                pieces.push_back(p);
+                // Untouched sections side by side go out as one piece.
+                if (!pieces.empty() && pieces.back().Raw && pieces.back().End == p.Begin)
+                    pieces.back().End = p.End;
+                else
+                    pieces.push_back(p);
             }
         } else if (it->second) {
             anew(*it->second, i);
@@ -716,51 +880,75 @@ String FolderOf(const String& FileName) {
 }  // namespace
 
 // The file written whole beside it and put in its place by a rename: a
-// write that fails leaves the old file.
+// write that fails leaves the old file. A file that cannot be replaced
+// (another program holds it open, sharing reading and writing but not its
+// deletion; a folder without room for another file) is written in place, as
+// the profile functions write it, its old bytes put back when that fails.
+// The file keeps its attributes; a read-only file is refused, as the profile
+// functions refuse it, also for a user whose rights would let the write
+// through.
 void TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces) {
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(FolderOf(GetFileName()).c_str(), L"ini", 0, temp)) WriteError(GetFileName());
-    bool done = false;
-    TScopeExit drop([&] {
-        if (!done) DeleteFileW(temp);
-    });
-    HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
-    bool ok = true;
-    {
-        TScopeExit close([h] { CloseHandle(h); });
-        auto put = [&](const char* Data, size_t Size) {
-            while (ok && Size > 0) {
-                DWORD piece = static_cast<DWORD>(std::min<size_t>(Size, size_t(1) << 24)), written = 0;
-                ok = WriteFile(h, Data, piece, &written, nullptr) && written == piece;
-                Data += piece;
-                Size -= piece;
-            }
-        };
-        put(FBytes.data(), FMarkBytes);
-        for (const TPiece& p : Pieces) {
-            if (p.Raw)
-                put(FBytes.data() + FMarkBytes + size_t(p.Begin) * UnitBytes(), size_t(p.End - p.Begin) * UnitBytes());
-            else
-                put(p.Text.data(), p.Text.size());
-        }
+    const String& name = GetFileName();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) WriteError(name);
+    std::vector<TIniBytes> bytes;
+    bytes.reserve(Pieces.size() + 1);
+    bytes.push_back({FBytes.data(), FMarkBytes});
+    for (const TPiece& p : Pieces) {
+        if (p.Raw)
+            bytes.push_back({FBytes.data() + FMarkBytes + size_t(p.Begin) * UnitBytes(), size_t(p.End - p.Begin) * UnitBytes()});
+        else
+            bytes.push_back({p.Text.data(), p.Text.size()});
     }
-    if (!ok || !MoveFileExW(temp, GetFileName().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        WriteError(GetFileName());
-    done = true;
+
+    auto replace = [&]() {
+        wchar_t temp[MAX_PATH + 1] = {};
+        if (!GetTempFileNameW(FolderOf(name).c_str(), L"ini", 0, temp)) return false;
+        bool done = false;
+        TScopeExit drop([&] {
+            if (!done) DeleteFileW(temp);
+        });
+        HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        bool ok = true;
+        {
+            TScopeExit close([h] { CloseHandle(h); });
+            for (const TIniBytes& b : bytes) ok = ok && WriteWhole(h, b.Data, b.Size);
+        }
+        const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
+        if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp, attributes & kept);
+        if (!ok || !MoveFileExW(temp, name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
+        done = true;
+        return true;
+    };
+    if (replace()) return;
+    if (!exists) WriteError(name);
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) WriteError(name);
+    TScopeExit close([h] { CloseHandle(h); });
+    if (!RewriteIniFileInPlace(h, bytes)) WriteError(name);
 }
 
 void TMemIniFile::UpdateFile() {
     if (FChanges.empty()) return;
+    // A file not read since it last changed is read whole below, unless it
+    // is known that the changes cannot fit in it.
+    const TSnapshot now = TakeSnapshot();
+    if (!(FLoaded && now == FSnapshot) && KnownTooFull(now))
+        throw EIniFileException(L"Ini file too large: " + GetFileName());
     // Applied to the file as it is: another writer's change since it was
     // read is read first, and one while the file is put together puts it
     // together again (a few times at most: then this save goes ahead).
     for (int attempt = 0;; ++attempt) {
-        EnsureCurrent();
+        EnsureCurrent(true);
         CheckRead();
         uint64_t total = 0;
         std::vector<TPiece> pieces = Assemble(total);
         if (attempt < 2 && !(TakeSnapshot() == FSnapshot)) continue;
+        TScopeExit noted([] { NoteIniFileWritten(); });
         WriteThrough(pieces);
         break;
     }

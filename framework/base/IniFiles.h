@@ -10,17 +10,53 @@
 
 class TStrings;
 
-// The grammar of one ini line, shared by the readers that parse ini text in
-// memory. Each reader splits its text into lines and decides what a blank is
-// by its own rules (the profile functions' blanks are not the memory file's);
-// Text is anything that gives the unit at a position (decoded characters, or
-// the file's own units while only headers are looked for).
+// The reading of one ini line, shared by every reader of ini text in this
+// system (the memory ini file and the runner's script file), so that a line
+// means the same to each of them and to the profile functions that write
+// the same files. Text is anything that gives the unit at a position
+// (decoded characters, or the file's own units while only headers are
+// looked for).
+
+// A blank, as the profile functions trim it around a line, a name and a
+// value: a space, a tab, a line or page break (LF, VT, FF, CR) or ^Z (an old
+// end-of-file mark). Other Unicode spaces are text to them.
+inline bool IniBlank(wchar_t C) { return C == L' ' || (C >= 0x09 && C <= 0x0D) || C == 0x1A; }
+// A line ends at LF, at CR LF or at a bare CR.
+inline bool IniBreak(uint32_t C) { return C == L'\n' || C == L'\r'; }
 
 // [Begin, End) without the blanks at either end.
-template <class TText, class TIsBlank>
-void TrimIniRange(const TText& Text, size_t& Begin, size_t& End, TIsBlank IsBlank) {
-    while (Begin < End && IsBlank(Text(Begin))) ++Begin;
-    while (End > Begin && IsBlank(Text(End - 1))) --End;
+template <class TText>
+void TrimIniRange(const TText& Text, size_t& Begin, size_t& End) {
+    while (Begin < End && IniBlank(Text(Begin))) ++Begin;
+    while (End > Begin && IniBlank(Text(End - 1))) --End;
+}
+
+// Text without the blanks at either end (a name as it is looked up).
+inline String IniTrim(const String& Text) {
+    size_t a = 0, b = Text.size();
+    TrimIniRange([&Text](size_t i) { return Text[i]; }, a, b);
+    return a == 0 && b == Text.size() ? Text : Text.substr(a, b - a);
+}
+
+// A value as it reads: a pair of equal quotes (" or ') around it goes.
+inline String IniUnquote(const String& Value) {
+    if (Value.size() > 1 && (Value[0] == L'"' || Value[0] == L'\'') && Value.back() == Value[0])
+        return Value.substr(1, Value.size() - 2);
+    return Value;
+}
+
+// Each line of a text of Size units as [Begin, End), and whether a break
+// ended it.
+template <class TText, class TLine>
+void ForEachIniLine(const TText& Text, size_t Size, TLine Line) {
+    for (size_t at = 0; at < Size;) {
+        size_t end = at;
+        while (end < Size && !IniBreak(Text(end))) ++end;
+        size_t next = end;
+        if (next < Size) next += Text(next) == L'\r' && next + 1 < Size && Text(next + 1) == L'\n' ? 2 : 1;
+        Line(at, end, end < Size);
+        at = next;
+    }
 }
 
 // Whether the trimmed line [Begin, End) is a section header: "[" first and
@@ -45,18 +81,63 @@ struct TIniKeyRange {
     bool HasValue = false;
 };
 
-template <class TText, class TIsBlank>
-TIniKeyRange SplitIniKey(const TText& Text, size_t Begin, size_t End, TIsBlank IsBlank) {
+template <class TText>
+TIniKeyRange SplitIniKey(const TText& Text, size_t Begin, size_t End) {
     TIniKeyRange key{Begin, End, End, End, false};
     for (size_t i = Begin; i < End; ++i) {
         if (Text(i) != L'=') continue;
         key = TIniKeyRange{Begin, i, i + 1, End, true};
         break;
     }
-    TrimIniRange(Text, key.NameBegin, key.NameEnd, IsBlank);
-    TrimIniRange(Text, key.ValueBegin, key.ValueEnd, IsBlank);
+    TrimIniRange(Text, key.NameBegin, key.NameEnd);
+    TrimIniRange(Text, key.ValueBegin, key.ValueEnd);
     return key;
 }
+
+// One line [Begin, End) read: blank, a header (its name trimmed in
+// Name*), or a key (name and value trimmed). What a key line whose name
+// begins with ";" is (a note or a key) is the reader's to say.
+struct TIniLine {
+    enum TKind { Blank, Header, Key } Kind = Blank;
+    size_t Begin = 0, End = 0;  // the line trimmed
+    TIniKeyRange Range;          // a header's name in Name*, or the key
+};
+
+template <class TText>
+TIniLine ReadIniLine(const TText& Text, size_t Begin, size_t End) {
+    TIniLine line;
+    TrimIniRange(Text, Begin, End);
+    line.Begin = Begin;
+    line.End = End;
+    if (Begin == End) return line;
+    size_t nameBegin = 0, nameEnd = 0;
+    if (IniSectionHeader(Text, Begin, End, nameBegin, nameEnd)) {
+        TrimIniRange(Text, nameBegin, nameEnd);
+        line.Kind = TIniLine::Header;
+        line.Range.NameBegin = nameBegin;
+        line.Range.NameEnd = nameEnd;
+        return line;
+    }
+    line.Kind = TIniLine::Key;
+    line.Range = SplitIniKey(Text, Begin, End);
+    return line;
+}
+
+// Writes the bytes of Pieces over a file opened for reading and writing,
+// from its start, cuts it there and flushes it: the same file (its
+// attributes, rights and links), for a save that cannot replace it. Its old
+// bytes are read first and put back when a write fails; false then.
+struct TIniBytes {
+    const char* Data;
+    size_t Size;
+};
+bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces);
+
+// Every write of an ini file by this program (a memory ini file's save, a
+// write through the profile functions, a file rewritten in place) counts
+// here, so that readers holding a file in memory know to look at it again.
+void NoteIniFileWritten();
+uint64_t IniFileWrites();
 
 // A key as a line of the file, with its CR LF.
 inline String IniKeyLine(const String& Name, const String& Value, bool HasValue) {
@@ -139,7 +220,7 @@ public:
 // a line without "=" is a key without a value; a line beginning with ";" is
 // a comment, kept in its place when its section is written anew. A line
 // ends at LF, CR LF or a bare CR. The file keeps its encoding (ANSI, or
-// UTF-8 or UTF-16 by their marks); a new file is ANSI.
+// UTF-8, UTF-16 or big-endian UTF-16 by their marks); a new file is ANSI.
 class TMemIniFile : public TCustomIniFile {
     T_CLASS(TMemIniFile, TCustomIniFile)
 public:
@@ -150,10 +231,13 @@ public:
     // than 1048576 characters" (nothing of it is taken). Such a line is no
     // section header either.
     static constexpr size_t MaxLineLength = size_t(1) << 20;
+    // How long one look at the file serves the reads that follow it.
+    static constexpr uint64_t BatchMs = 25;
 
-    // Opens and reads FileName; a missing file reads as empty. A file that
-    // is there but cannot be read whole reads as empty too (or as it was
-    // last read), and ReadError says why until a reading succeeds.
+    // Opens FileName, to be read when its contents are first needed; a
+    // missing file reads as empty. A file that is there but cannot be read
+    // whole reads as empty too (or as it was last read), and ReadError says
+    // why until a reading succeeds.
     explicit TMemIniFile(const String& FileName);
     ~TMemIniFile() override;
 
@@ -178,18 +262,20 @@ public:
 
     // Number of keys (with or without a value) of a section.
     int KeyCount(const String& Section);
-    // Why the last reading of the file failed, or empty.
-    const String& ReadError() const { return FReadError; }
-    // Whether the last reading refused the file for its size.
+    // Why the last reading of the file failed, or empty (the file is read
+    // when it was not yet).
+    const String& ReadError();
+    // Whether the last reading (or the look when the file was opened)
+    // refused the file for its size.
     bool TooLarge() const { return FTooLarge; }
     // Changes not yet saved.
     bool Modified() const { return !FChanges.empty(); }
     // EIniFileException with ReadError (the file too large, or unreadable)
     // when the file could not be read whole: its values are not there.
-    void CheckRead() const;
+    void CheckRead();
 
 private:
-    enum TEncoding { enAnsi, enUtf8, enUtf16 };
+    enum TEncoding { enAnsi, enUtf8, enUtf16, enUtf16BE };
     static constexpr uint32_t kNoSpan = 0xFFFFFFFFu;
     struct TKey {
         String Name;
@@ -213,6 +299,8 @@ private:
         uint32_t FirstLine = 0;  // line breaks before Begin
         uint32_t Next = kNoSpan;
         uint32_t Hash = 0;  // of the upper-cased name
+        uint32_t NameBegin = 0, NameEnd = 0;  // the name, trimmed
+        bool Ascii = true;                    // the name is plain ASCII
     };
     // A section of one name as this object's changes leave it: a section
     // of the file as it stands (Own false), or keys of its own.
@@ -245,16 +333,18 @@ private:
     };
 
     TSnapshot TakeSnapshot() const;
-    // Reads the file again when it changed since it was read.
-    void EnsureCurrent();
+    bool KnownTooFull(const TSnapshot& Snapshot) const;
+    // Reads the file again when it changed since it was read. A look at the
+    // file serves a batch of reads (see FLookTick); Force looks anew.
+    void EnsureCurrent(bool Force = false);
     void Load(const TSnapshot& Snapshot);
     void Scan();
     void BuildIndex();
-    size_t UnitBytes() const { return FEncoding == enUtf16 ? 2 : 1; }
+    bool Wide() const { return FEncoding == enUtf16 || FEncoding == enUtf16BE; }
+    size_t UnitBytes() const { return Wide() ? 2 : 1; }
     uint32_t Unit(size_t I) const;
     uint32_t SpanEnd(uint32_t I) const;
     uint32_t SpanLines(uint32_t I) const;
-    void SpanNameRange(uint32_t I, size_t& Begin, size_t& End) const;
     String SpanName(uint32_t I) const;
     String SpanUpper(uint32_t I) const;
     uint32_t FirstSpan(const String& Upper) const;
@@ -288,6 +378,13 @@ private:
     std::unordered_map<uint32_t, TKeys> FParsed;
     TSnapshot FSnapshot;
     bool FLoaded = false;   // FBytes is the file as FSnapshot saw it
+    // The last look at the file (its size and write time): when it was, and
+    // how many ini writes this program had made then. It serves every read
+    // until this program writes an ini file or BatchMs pass: the reads of a
+    // load or of a walk over a section's keys are one batch, one look, and
+    // another program's change is seen by the first read after the batch.
+    uint64_t FLookTick = 0;
+    uint64_t FLookWrites = 0;
     String FReadError;
     bool FTooLarge = false;
     std::unordered_map<String, TChanges> FChanges;  // by upper-cased name

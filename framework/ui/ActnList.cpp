@@ -158,18 +158,27 @@ TContainedAction::~TContainedAction() {
 // An action is offered to its list, the application's OnActionExecute, its
 // own handler, and last to the controls of the active and the main form
 // (a hint action reaches a status bar that way).
+//
+// Each of them may free the action: a handler that did has dealt with it,
+// and nothing more is offered.
 bool TContainedAction::Execute() {
+    TFreeGuard alive(this);
     if (FActionList && FActionList->ExecuteAction(this)) return true;
+    if (alive.Freed()) return true;
     IActionDispatcher* application = ActionDispatcher();
     if (application && application->ExecuteAction(this)) return true;
+    if (alive.Freed()) return true;
     if (TBasicAction::Execute()) return true;
     return application && application->DispatchAction(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
+    TFreeGuard alive(this);
     if (FActionList && FActionList->UpdateAction(this)) return true;
+    if (alive.Freed()) return true;
     IActionDispatcher* application = ActionDispatcher();
     if (application && application->UpdateAction(this)) return true;
+    if (alive.Freed()) return true;
     if (TBasicAction::Update()) return true;
     return application && application->DispatchAction(CM_ACTIONUPDATE, this);
 }
@@ -230,26 +239,40 @@ TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 TCustomAction::~TCustomAction() = default;
 
-// Calls F on every client link that is a TActionLink.
+// Calls F on every client link of Action that is a TActionLink. A client's
+// handler (a disabled focused control's OnExit, a check box's OnClick) may
+// free the action, or another client and its link: a copy is walked, each
+// link looked for again. Answers whether the action lives.
 template <class F>
-static void ForEachActionLink(const std::vector<TBasicActionLink*>& clients, F f) {
+static bool ForEachActionLink(TBasicAction* Action, const std::vector<TBasicActionLink*>& clients, F f) {
+    TFreeGuard alive(Action);
     std::vector<TBasicActionLink*> links = clients;
-    for (TBasicActionLink* link : links)
+    for (TBasicActionLink* link : links) {
+        if (std::find(clients.begin(), clients.end(), link) == clients.end()) continue;
         if (auto* l = dynamic_cast<TActionLink*>(link)) f(l);
+        if (alive.Freed()) return false;
+    }
+    return true;
 }
 
 template <class T, class TPush>
 void TCustomAction::ChangeProperty(T& Field, const T& Value, TPush Push) {
     if (Value == Field) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { (l->*Push)(Value); });
+    if (!ForEachActionLink(this, FClients, [&](TActionLink* l) { (l->*Push)(Value); })) return;
     Field = Value;
     Change();
 }
 
 bool TCustomAction::Execute() {
     if (Suspended()) return false;
+    // The update's handlers (the action's, its list's, the application's)
+    // and the clients told of the check may free the action: it does not
+    // run then.
+    TFreeGuard alive(this);
     Update();
+    if (alive.Freed()) return false;
     if (FEnabled && FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
+    if (alive.Freed()) return false;
     return FEnabled && TContainedAction::Execute();
 }
 
@@ -263,8 +286,11 @@ void TCustomAction::SetChecked(bool Value) {
     if (Value == FChecked || FChecking) return;
     {
         FChecking = true;
-        TScopeExit checked([&] { FChecking = false; });
-        ForEachActionLink(FClients, [&](TActionLink* l) { l->SetChecked(Value); });
+        TFreeGuard alive(this);
+        TScopeExit checked([&] {
+            if (!alive.Freed()) FChecking = false;
+        });
+        if (!ForEachActionLink(this, FClients, [&](TActionLink* l) { l->SetChecked(Value); })) return;
         FChecked = Value;
         if (Value && FGroupIndex > 0) UncheckGroup();
     }
@@ -425,18 +451,31 @@ void TCustomActionList::ImageListChange(TObject* Sender) {
 void TCustomActionList::SetState(TActionListState Value) {
     if (Value == FState) return;
     TActionListState old = FState;
+    // An action's enabled state reaches its clients: a focused control
+    // disabled loses the focus, and its OnExit may free this list, an action
+    // still to come, or the form. A copy is walked, each action looked for
+    // again.
+    TFreeGuard alive(this);
+    auto eachAction = [&](auto Step) {
+        std::vector<TContainedAction*> actions = FActions;
+        for (TContainedAction* a : actions) {
+            if (IndexOfAction(a) < 0) continue;
+            if (auto* action = dynamic_cast<TCustomAction*>(a)) Step(action);
+            if (alive.Freed()) return false;
+        }
+        return true;
+    };
     // Leaving asSuspendedEnabled gives the actions back their own state.
     if (old == asSuspendedEnabled) {
         FState = asNormal;
-        for (TContainedAction* a : FActions)
-            if (auto* action = dynamic_cast<TCustomAction*>(a)) action->SetEnabled(action->FSavedEnabledState);
+        if (!eachAction([](TCustomAction* action) { action->SetEnabled(action->FSavedEnabledState); })) return;
     }
     if (Value == asSuspendedEnabled) {
-        for (TContainedAction* a : FActions)
-            if (auto* action = dynamic_cast<TCustomAction*>(a)) {
+        if (!eachAction([](TCustomAction* action) {
                 action->FSavedEnabledState = action->GetEnabled();
                 action->SetEnabled(true);
-            }
+            }))
+            return;
     }
     FState = Value;
     if (OnStateChange) OnStateChange(this);
@@ -452,17 +491,28 @@ void TCustomActionList::SetChildOrder(TComponent* Child, int Order) {
 }
 
 void TCustomActionList::Change() {
+    // The list's OnChange and its actions' may free the list, or an action
+    // still to come: a copy is walked, each action looked for again.
+    TFreeGuard alive(this);
     if (OnChange) OnChange(this);
-    if (ComponentState().Contains(csDestroying)) return;
-    for (TContainedAction* a : FActions)
+    if (alive.Freed() || ComponentState().Contains(csDestroying)) return;
+    std::vector<TContainedAction*> actions = FActions;
+    for (TContainedAction* a : actions) {
+        if (IndexOfAction(a) < 0) continue;
         if (auto* action = dynamic_cast<TCustomAction*>(a)) action->Change();
+        if (alive.Freed()) return;
+    }
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // Either change runs OnChange, which may free the list: nothing follows it.
+    if (auto* a = dynamic_cast<TContainedAction*>(AComponent)) {
+        RemoveAction(a);
+        return;
+    }
     if (ClearWatched(FImages, AComponent) && !ComponentState().Contains(csDestroying)) Change();
-    if (auto* a = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(a);
 }
 
 TActionList::TActionList(TComponent* AOwner) : TCustomActionList(AOwner) {}
@@ -486,8 +536,9 @@ void TActionManager::SetDisabledImages(TCustomImageList* Value) {
 }
 
 void TActionManager::Notification(TComponent* AComponent, TOperation Operation) {
+    TFreeGuard alive(this);  // the list's OnChange may free it
     TCustomActionList::Notification(AComponent, Operation);
-    if (Operation == opRemove) ClearWatched(FDisabledImages, AComponent);
+    if (!alive.Freed() && Operation == opRemove) ClearWatched(FDisabledImages, AComponent);
 }
 
 bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {

@@ -479,9 +479,14 @@ void TMenuItem::InitiateAction() {
 }
 
 void TMenuItem::InitiateActions() {
+    // An action's OnUpdate may free an item still to come, or this item
+    // (its menu, the form) with the rest.
+    TFreeGuard alive(this);
     std::vector<TMenuItem*> items = FItems;
-    for (TMenuItem* item : items)
+    for (TMenuItem* item : items) {
         if (IndexOf(item) >= 0) item->InitiateAction();
+        if (alive.Freed()) return;
+    }
 }
 
 bool TMenuItem::IsOwnerDraw() const {
@@ -1111,8 +1116,13 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 
 void TPopupMenu::Popup(int X, int Y) {
     FPopupPoint = TPoint(X, Y);
+    // OnPopup and the items' actions' OnUpdate may free the menu: it does
+    // not open then.
+    TFreeGuard alive(this);
     DoPopup(this);
+    if (alive.Freed()) return;
     FItems->InitiateActions();
+    if (alive.Freed()) return;
     UINT flags;
     const bool rtl = UseRightToLeftAlignment();
     switch (FAlignment) {

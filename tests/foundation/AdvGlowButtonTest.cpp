@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MissingFaces.h"
@@ -574,6 +575,62 @@ TEST_F(GlowTest, AFaceThousandsOfPixelsSquarePaintsItsFarCorner) {
     EXPECT_NE(bmp.Pixel(4080, 4775), clFuchsia);
 }
 
+// A face far longer than 2,048 pixels on one axis keeps its border's edges
+// and the radial glow of its hot look.
+TEST_F(GlowTest, ALongFaceKeepsItsBorderAndItsRadialGlow) {
+    GlowSpeed = 0;
+    for (TSize size : {TSize{100, 2600}, TSize{3000, 60}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        TAdvGlowButton* b = NewButton(0, 0, size.cx, size.cy);
+        b->SetCaption(L"");
+        TGlowButtonAppearance* a = b->GetAppearance();
+        a->SetBorderColor(clRed);
+        a->SetBorderColorHot(clRed);
+        a->SetColorHot(clWhite);
+        a->SetColorHotTo(clBlue);
+        a->SetGradientHot(ggRadial);
+        auto plain = RenderControl(b);
+        EXPECT_EQ(plain->Pixel(0, size.cy / 2), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx - 1, size.cy / 2), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx / 2, 0), clRed);
+        EXPECT_EQ(plain->Pixel(size.cx / 2, size.cy - 1), clRed);
+        b->Perform(CM_MOUSEENTER, 0, 0);
+        auto hot = RenderControl(b);
+        // The glow's centre lies on the middle of the top edge.
+        EXPECT_GT(int(GetBValue(hot->Pixel(size.cx / 2, 2))) - int(GetRValue(hot->Pixel(size.cx / 2, 2))), 100);
+        b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
+
+// A look without colours fills its face white, and a border without a
+// colour is drawn white: neither leaves the face's buffer showing.
+TEST_F(GlowTest, ALookWithoutColoursPaintsWhite) {
+    GlowSpeed = 0;
+    struct Case {
+        TGDIPGradient Gradient;
+        TColor Border, Edge;  // the border colour given and the one drawn
+    };
+    for (const Case& c : {Case{ggVertical, clBlue, clBlue}, Case{ggVertical, clNone, clWhite},
+                          Case{ggRadial, clNone, clWhite}, Case{ggDiagonalForward, clNone, clWhite}}) {
+        SCOPED_TRACE(int(c.Gradient));
+        TAdvGlowButton* b = NewButton(10, 10, 100, 40);
+        b->SetCaption(L"");
+        TGlowButtonAppearance* a = b->GetAppearance();
+        a->SetColor(clNone);
+        a->SetColorTo(clNone);
+        a->SetColorMirror(clNone);
+        a->SetColorMirrorTo(clNone);
+        a->SetGradient(c.Gradient);
+        a->SetGradientMirror(c.Gradient);
+        a->SetBorderColor(c.Border);
+        auto bmp = RenderControl(b);
+        EXPECT_EQ(bmp->Pixel(50, 5), clWhite);
+        EXPECT_EQ(bmp->Pixel(50, 35), clWhite);
+        EXPECT_EQ(bmp->Pixel(50, 0), c.Edge);
+        EXPECT_EQ(bmp->Pixel(0, 20), c.Edge);
+    }
+}
+
 // A caption handed over only as far as it shows is placed where the whole
 // caption would lie: centred or far-aligned lines are those the whole
 // caption shows, not those of a shorter text. The same caption is drawn
@@ -1081,6 +1138,45 @@ TEST_F(GlowTest, DefaultCancelAcceleratorAndF4) {
     // The accelerator of a button with a menu opens the menu.
     EXPECT_EQ(accel->Perform(CM_DIALOGCHAR, L'r', 0x20000000), 1);
     EXPECT_EQ(count.popups, 2);
+}
+
+// OnDropDown or the drop-down hook may take the menu away, setting none or
+// freeing it: the drop-down from the keyboard then opens nothing, and the
+// button comes up.
+TEST_F(GlowTest, AKeyboardDropDownWhoseMenuIsTakenAwayOpensNothing) {
+    struct Taker {
+        TAdvGlowButton* Button = nullptr;
+        TPopupMenu* Menu = nullptr;
+        bool Free = false;
+        void Take(TObject*) {
+            if (Free) {
+                delete Menu;
+                Menu = nullptr;
+            } else
+                Button->SetDropDownMenu(nullptr);
+        }
+    };
+    for (bool free : {false, true})
+        for (bool hook : {false, true}) {
+            SCOPED_TRACE(std::string(free ? "freed" : "set none") + (hook ? " by the hook" : " by OnDropDown"));
+            TAdvGlowButton* b = NewButton(10, 10);
+            auto* menu = new TPopupMenu(nullptr);
+            menu->OnPopup = TNotifyEvent(&count, &Counter::Popup);
+            b->SetDropDownMenu(menu);
+            Taker taker{b, menu, free};
+            if (hook)
+                b->FOnInternalDropDown = TNotifyEvent(&taker, &Taker::Take);
+            else
+                b->SetOnDropDown(TNotifyEvent(&taker, &Taker::Take));
+            b->SetTabStop(true);
+            b->SetFocus();
+            ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == b->GetHandle(); }, 2000));
+            PressKey(VK_F4);
+            EXPECT_EQ(count.popups, 0);
+            EXPECT_EQ(b->GetDropDownMenu(), nullptr);
+            EXPECT_EQ(b->GetState(), absUp);
+            delete taker.Menu;
+        }
 }
 
 // ---------------------------------------------------------------------------

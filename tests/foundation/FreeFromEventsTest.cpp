@@ -20,6 +20,8 @@
 #include "AdvStyleIF.h"
 #include "ExtCtrls.h"
 #include "FreeingHandler.h"
+#include "StdCtrls.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -524,6 +526,187 @@ TEST(FreeFromEvents, ADataButtonFreedFromOnGetConfirm) {
     PumpPending();
     EXPECT_EQ(handler.Calls, 1);
     EXPECT_TRUE(freeing::Gone(shown.Form));
+}
+
+}  // namespace
+
+// A container's own work fires its children's and neighbours' events, and
+// a control painting through its parent runs the form's OnPaint: a handler
+// there may free the container, the control, or the form.
+namespace {
+
+// A group box whose caption check box acts on its children: a check box, an
+// office check box and an edit, the first two unchecked. Made without the
+// caption check's state, so nothing has run on the children yet.
+TAdvGroupBox* MakeCheckGroup(TForm* F, AdvGroupBox::TCheckBoxAction Action, bool Hidden = false) {
+    auto* g = Create<TAdvGroupBox>(F);
+    g->SetBounds(20, 20, 220, 150);
+    // Hidden, it gets its window only when asked.
+    g->SetVisible(!Hidden);
+    g->SetParent(F);
+    g->GetCheckBox()->SetVisible(true);
+    g->GetCheckBox()->SetAction(Action);
+    return g;
+}
+
+void AddCheckChildren(TAdvGroupBox* G) {
+    auto* box = Create<TCheckBox>(G);
+    box->SetBounds(10, 30, 100, 20);
+    box->SetParent(G);
+    auto* office = Create<TAdvOfficeCheckBox>(G);
+    office->SetBounds(10, 60, 100, 20);
+    office->SetParent(G);
+    auto* edit = Create<TEdit>(G);
+    edit->SetBounds(10, 90, 100, 20);
+    edit->SetParent(G);
+}
+
+TCheckBox* PlainBox(TAdvGroupBox* G) { return static_cast<TCheckBox*>(G->GetControl(0)); }
+TAdvOfficeCheckBox* OfficeBox(TAdvGroupBox* G) { return static_cast<TAdvOfficeCheckBox*>(G->GetControl(1)); }
+TEdit* ChildEdit(TAdvGroupBox* G) { return static_cast<TEdit*>(G->GetControl(2)); }
+
+// The victim a group-box row frees: the group box or the form.
+TComponent* Pick(TForm* F, TAdvGroupBox* G, bool Form) { return Form ? static_cast<TComponent*>(F) : G; }
+
+// A splitter aligned Align under a neighbour panel, both on a panel named
+// Host; DefaultSize set so that a double click resizes the neighbour.
+struct SplitScene {
+    TPanel* Host;
+    TPanel* Neighbour;
+    TAdvSplitter* Splitter;
+};
+
+SplitScene MakeSplit(TForm* F, TAlign Align) {
+    SplitScene s{};
+    s.Host = Create<TPanel>(F);
+    s.Host->SetName(L"Host");
+    s.Host->SetBounds(10, 10, 400, 300);
+    s.Host->SetParent(F);
+    s.Neighbour = Create<TPanel>(F);
+    s.Neighbour->SetBounds(0, Align == alBottom ? 200 : 0, 400, 100);
+    s.Neighbour->SetAlign(Align);
+    s.Neighbour->SetParent(s.Host);
+    s.Splitter = Create<TAdvSplitter>(F);
+    s.Splitter->SetBounds(0, Align == alBottom ? 150 : 120, 400, 6);
+    s.Splitter->SetAlign(Align);
+    s.Splitter->SetParent(s.Host);
+    s.Splitter->SetDefaultSize(50);
+    return s;
+}
+
+// A double click on the splitter, through its parent.
+void DoubleClickSplitter(TVictimFreer& Freer, TPanel* Host, TAdvSplitter* Splitter) {
+    const int x = Splitter->GetLeft() + 100, y = Splitter->GetTop() + 3;
+    SendMouse(Host, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    if (Freer.Calls) return;
+    SendMouse(Host, WM_LBUTTONUP, x, y);
+    if (Freer.Calls) return;
+    SendMouse(Host, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+}
+
+std::vector<VictimCase> OtherObjectCases() {
+    std::vector<VictimCase> rows;
+    // Checking the caption check box checks each child check box: a child's
+    // OnClick frees the group box or the form.
+    for (bool form : {false, true}) {
+        rows.push_back({form ? "GroupBoxCheckAllFormFreedByACheckBoxsOnClick" : "GroupBoxCheckAllFreedByACheckBoxsOnClick",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvGroupBox* g = MakeCheckGroup(F, AdvGroupBox::caCheckAll);
+                            AddCheckChildren(g);
+                            R.Victim = Pick(F, g, form);
+                            PlainBox(g)->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [g] { g->GetCheckBox()->SetChecked(true); };
+                        }});
+        rows.push_back({form ? "GroupBoxCheckAllFormFreedByAnOfficeCheckBoxsOnClick"
+                             : "GroupBoxCheckAllFreedByAnOfficeCheckBoxsOnClick",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvGroupBox* g = MakeCheckGroup(F, AdvGroupBox::caCheckAll);
+                            AddCheckChildren(g);
+                            R.Victim = Pick(F, g, form);
+                            OfficeBox(g)->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [g] { g->GetCheckBox()->SetChecked(true); };
+                        }});
+        // Unchecking disables the children: the focused edit loses the focus.
+        rows.push_back({form ? "GroupBoxDisableFormFreedByTheFocusedChildsOnExit" : "GroupBoxDisableFreedByTheFocusedChildsOnExit",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvGroupBox* g = MakeCheckGroup(F, AdvGroupBox::caDisable);
+                            g->GetCheckBox()->SetChecked(true);
+                            AddCheckChildren(g);
+                            R.Victim = Pick(F, g, form);
+                            return [g, &R] {
+                                ChildEdit(g)->SetFocus();
+                                PumpPending();
+                                ChildEdit(g)->OnExit = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                g->GetCheckBox()->SetChecked(false);
+                            };
+                        }});
+    }
+    // The same loop runs as the group box's window is made and as it is
+    // read from a form description.
+    rows.push_back({"GroupBoxCheckAllFreedByAChildsOnClickAsItsWindowIsMade",
+                    [](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                        TAdvGroupBox* g = MakeCheckGroup(F, AdvGroupBox::caCheckAll, true);
+                        g->GetCheckBox()->SetChecked(true);
+                        AddCheckChildren(g);
+                        R.Victim = g;
+                        PlainBox(g)->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                        return [g] { g->HandleNeeded(); };
+                    }});
+    rows.push_back({"GroupBoxCheckAllFreedByAChildsOnClickWhenLoaded",
+                    [](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                        TAdvGroupBox* g = MakeCheckGroup(F, AdvGroupBox::caCheckAll);
+                        g->GetCheckBox()->SetChecked(true);
+                        AddCheckChildren(g);
+                        g->Loading();
+                        R.Victim = g;
+                        OfficeBox(g)->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                        return [g] { g->Loaded(); };
+                    }});
+    // A double click gives the neighbour the default size: its OnResize
+    // frees the neighbour or the panel both sit on.
+    for (TAlign align : {alTop, alBottom})
+        for (bool host : {false, true}) {
+            static const char* names[2][2] = {
+                {"SplitterTopNeighbourFreedByItsOnResize", "SplitterTopHostFreedByTheNeighboursOnResize"},
+                {"SplitterBottomNeighbourFreedByItsOnResize", "SplitterBottomHostFreedByTheNeighboursOnResize"}};
+            rows.push_back({names[align == alBottom][host], [align, host](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                SplitScene s = MakeSplit(F, align);
+                                R.Victim = host ? static_cast<TComponent*>(s.Host) : s.Neighbour;
+                                return [s, &R] {
+                                    s.Neighbour->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                    DoubleClickSplitter(R, s.Host, s.Splitter);
+                                };
+                            }});
+        }
+    // Painted through its parent, a transparent group box or an office check
+    // box runs the form's OnPaint, which frees the control or the form.
+    for (bool office : {false, true})
+        for (bool form : {false, true}) {
+            static const char* names[2][2] = {
+                {"TransparentGroupBoxFreedByTheFormsOnPaint", "TransparentGroupBoxFormFreedByItsOnPaint"},
+                {"OfficeCheckBoxFreedByTheFormsOnPaint", "OfficeCheckBoxFormFreedByItsOnPaint"}};
+            rows.push_back({names[office][form], [office, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                TControl* c;
+                                if (office) {
+                                    c = Create<TAdvOfficeCheckBox>(F);
+                                    c->SetBounds(20, 20, 120, 20);
+                                } else {
+                                    c = Create<TAdvGroupBox>(F);
+                                    c->SetBounds(20, 20, 160, 100);
+                                }
+                                c->SetParent(F);
+                                R.Victim = form ? static_cast<TComponent*>(F) : c;
+                                return [F, c, &R] {
+                                    F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                    freeing::PaintNow(c);
+                                };
+                            }});
+        }
+    return rows;
+}
+
+TEST(FreeFromEvents, AnotherObjectsHandlerFreesTheContainerTheControlOrTheForm) {
+    RunVictimCases(OtherObjectCases());
 }
 
 }  // namespace

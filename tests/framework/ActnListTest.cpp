@@ -7,6 +7,7 @@
 #include "StdCtrls.h"
 #include "Streaming.h"
 #include "TestSupport.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -456,4 +457,92 @@ TEST(ActnListTest, AControlTakesItsActionsHelp) {
     EXPECT_EQ(box->GetHelpType(), htKeyword);
     EXPECT_TRUE(IsPublishedProp(TControl::StaticClass(), L"HelpKeyword"));
     EXPECT_TRUE(IsPublishedProp(TControl::StaticClass(), L"HelpType"));
+}
+
+// An action's handlers, its list's and the controls it drives may free the
+// action, the list, an action still to come, or the form, while the action
+// or the list is in the middle of its work.
+TEST(ActnListTest, AHandlerFreesTheActionTheListOrTheFormWhileTheyWork) {
+    // A list of two actions on the form, each driving a button.
+    struct Scene {
+        TActionList* List;
+        TAction* Actions[2];
+        TButton* Buttons[2];
+    };
+    auto make = [](TForm* F) {
+        Scene s{};
+        s.List = Create<TActionList>(F);
+        for (int i = 0; i < 2; ++i) {
+            s.Actions[i] = Create<TAction>(F);
+            s.Actions[i]->SetCaption(i ? L"Second" : L"First");
+            s.Actions[i]->SetActionList(s.List);
+            s.Buttons[i] = Create<TButton>(F);
+            s.Buttons[i]->SetBounds(10, 10 + 40 * i, 100, 30);
+            s.Buttons[i]->SetParent(F);
+            s.Buttons[i]->SetAction(s.Actions[i]);
+        }
+        return s;
+    };
+    std::vector<VictimCase> rows = {
+        // Execute asks for an update first.
+        {"ActionExecuteFreedByItsOnUpdate",
+         [make](TForm* F, TVictimFreer& R) -> std::function<void()> {
+             Scene s = make(F);
+             R.Victim = s.Actions[0];
+             s.Actions[0]->SetOnExecute(TNotifyEvent(&R, &TVictimFreer::Notify));
+             return [s, &R] {
+                 s.Actions[0]->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
+                 s.Actions[0]->Execute();
+             };
+         }},
+        {"ActionExecuteFreedByItsListsOnUpdate",
+         [make](TForm* F, TVictimFreer& R) -> std::function<void()> {
+             Scene s = make(F);
+             R.Victim = s.Actions[0];
+             s.Actions[0]->SetOnExecute(TNotifyEvent(&R, &TVictimFreer::Notify));
+             return [s, &R] {
+                 s.List->OnUpdate = TActionEvent(&R, &TVictimFreer::Handled);
+                 s.Actions[0]->Execute();
+             };
+         }},
+        {"ActionExecuteFreedByItsListsOnExecute",
+         [make](TForm* F, TVictimFreer& R) -> std::function<void()> {
+             Scene s = make(F);
+             R.Victim = s.Actions[0];
+             s.Actions[0]->SetOnExecute(TNotifyEvent(&R, &TVictimFreer::Notify));
+             s.List->OnExecute = TActionEvent(&R, &TVictimFreer::Handled);
+             return [s] { s.Actions[0]->Execute(); };
+         }},
+        // A change of an action tells the list, whose OnChange frees it.
+        {"ActionListFreedByItsOnChange",
+         [make](TForm* F, TVictimFreer& R) -> std::function<void()> {
+             Scene s = make(F);
+             R.Victim = s.List;
+             s.List->OnChange = TNotifyEvent(&R, &TVictimFreer::Notify);
+             return [s] { s.Actions[0]->SetCategory(L"Edit"); };
+         }},
+    };
+    // Leaving the suspended-enabled state gives each action its own state
+    // back: the first disables its focused button, whose OnExit frees the
+    // list, the action still to come, or the form.
+    for (int victim = 0; victim < 3; ++victim) {
+        static const char* names[] = {"ActionListStateLeftFreedByADisabledButtonsOnExit",
+                                      "ActionListStateLeftNextActionFreedByADisabledButtonsOnExit",
+                                      "ActionListStateLeftFormFreedByADisabledButtonsOnExit"};
+        rows.push_back({names[victim], [make, victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            Scene s = make(F);
+                            s.Actions[0]->SetEnabled(false);
+                            s.List->SetState(asSuspendedEnabled);
+                            R.Victim = victim == 0 ? static_cast<TComponent*>(s.List)
+                                       : victim == 1 ? static_cast<TComponent*>(s.Actions[1])
+                                                     : F;
+                            return [s, &R] {
+                                s.Buttons[0]->SetFocus();
+                                PumpPending();
+                                s.Buttons[0]->OnExit = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                s.List->SetState(asNormal);
+                            };
+                        }});
+    }
+    RunVictimCases(rows);
 }

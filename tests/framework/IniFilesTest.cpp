@@ -254,22 +254,130 @@ TEST(MemIniFile, AnotherWritersChangeSinceTheReadingStays) {
     EXPECT_EQ(ReadFileBytes(file), "[A]\r\na=11\r\n[B]\r\nb=2\r\n[C]\r\nc=33\r\n[D]\r\nd=44\r\n[E]\r\ne=55\r\n");
 }
 
-// A UTF-16 file stays UTF-16, its untouched lines as they were.
+// A UTF-16 file stays UTF-16 (of its byte order), its untouched lines as
+// they were.
 TEST(MemIniFile, KeepsTheFilesEncoding) {
     TempDir dir;
     String file = dir.File(L"u.ini");
-    const String text = L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=1\r\n";
-    AnsiString bytes = "\xFF\xFE";
-    for (wchar_t c : text) bytes += AnsiString{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    WriteFileBytes(file, bytes);
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        auto encode = [bigEndian](const String& Text) {
+            AnsiString bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            for (wchar_t c : Text) {
+                const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+                bytes += bigEndian ? AnsiString{high, low} : AnsiString{low, high};
+            }
+            return bytes;
+        };
+        WriteFileBytes(file, encode(L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=1\r\n"));
+        TMemIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(L"A", L"k", L""), L"\u00e9t\u00e9");
+        TStringList sections;
+        ini.ReadSections(&sections);
+        EXPECT_EQ(sections.GetCommaText(), L"A,B");
+        ini.WriteString(L"B", L"v", L"\u20ac");
+        ini.WriteString(L"\u0421", L"w", L"\u0434");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFileBytes(file), encode(L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=\u20ac\r\n[\u0421]\r\nw=\u0434\r\n"));
+        wchar_t value[16] = {};
+        GetPrivateProfileStringW(L"\u0421", L"w", L"-", value, 16, file.c_str());
+        EXPECT_EQ(String(value), L"\u0434");
+    }
+}
+
+// A save while another program holds the file open for reading (sharing
+// reading and writing, not its deletion), where the file cannot be
+// replaced: written in place, as the profile functions write it. Either way
+// the file keeps its attributes, and a read-only file is refused as the
+// profile functions refuse it, whoever the user is.
+TEST(MemIniFile, ASaveKeepsTheFileItWritesAndItsAttributes) {
+    TempDir dir;
+    String file = dir.File(L"held.ini");
+    WriteFileBytes(file, "[Layout]\r\nk=1\r\n[Other]\r\no=1\r\n");
+    // Whether this file system keeps a hidden file's mark at all.
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const bool marks = GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN;
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "free");
+        TMemIniFile ini(file);
+        ini.WriteString(L"Layout", L"k", held ? L"3" : L"2");
+        HANDLE reader = held ? CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        if (held) {
+            ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_NO_THROW(ini.UpdateFile());
+        if (held) CloseHandle(reader);
+        EXPECT_EQ(ReadFileBytes(file), AnsiString("[Layout]\r\nk=") + (held ? "3" : "2") + "\r\n[Other]\r\no=1\r\n");
+        if (marks) {
+            EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
+    }
+
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const AnsiString before = ReadFileBytes(file);
     TMemIniFile ini(file);
-    EXPECT_EQ(ini.ReadString(L"A", L"k", L""), L"\u00e9t\u00e9");
-    ini.WriteString(L"B", L"v", L"\u20ac");
+    ini.WriteString(L"Layout", L"k", L"4");
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "wrote a read-only file";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Unable to write to " + file);
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(ini.Modified());
+    // Writable again, the same changes land.
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
     ini.UpdateFile();
-    const String expect = L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=\u20ac\r\n";
-    AnsiString want = "\xFF\xFE";
-    for (wchar_t c : expect) want += AnsiString{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    EXPECT_EQ(ReadFileBytes(file), want);
+    EXPECT_EQ(ReadFileBytes(file), "[Layout]\r\nk=4\r\n[Other]\r\no=1\r\n");
+}
+
+// One look at the file serves a batch of reads; a write of an ini file by
+// this program ends the batch at once, and another program's change is
+// read by a later batch.
+TEST(MemIniFile, ReadsSeeOtherWritersChanges) {
+    TempDir dir;
+    String file = dir.File(L"batch.ini");
+    WriteFileBytes(file, "[S]\r\nk=1\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"1");
+    TIniFile(file).WriteString(L"S", L"k", L"2");
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"2");
+    {
+        TMemIniFile other(file);
+        other.WriteString(L"S", L"k", L"3");
+        other.UpdateFile();
+    }
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"3");
+    // Written by another program (as bytes, not through an ini file here).
+    WriteFileBytes(file, "[S]\r\nk=four\r\n");
+    const DWORD start = GetTickCount();
+    while (ini.ReadString(L"S", L"k", L"") != L"four" && GetTickCount() - start < 5000) Sleep(1);
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"four");
+}
+
+// Each name is listed where it first stands as the changes leave it: an
+// erased first section lets a later one of its name answer in its place.
+TEST(MemIniFile, ReadSectionsListsEachNameWhereItFirstStands) {
+    TempDir dir;
+    String file = dir.File(L"order.ini");
+    WriteFileBytes(file, "[A]\r\na=1\r\n[B]\r\n[b]\r\n[a]\r\nx=1\r\n[C]\r\n");
+    TMemIniFile ini(file);
+    TStringList list;
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.GetCommaText(), L"A,B,C");
+    ini.EraseSection(L"A");
+    ini.WriteString(L"B", L"b", L"1");
+    ini.WriteString(L"D", L"d", L"1");
+    ini.WriteString(L" E ", L"e", L"1");
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.GetCommaText(), L"B,a,C,D,E");
+    ini.UpdateFile();
+    TMemIniFile back(file);
+    back.ReadSections(&list);
+    EXPECT_EQ(list.GetCommaText(), L"B,a,C,D,E");
 }
 
 // Damage is bounded: a line past the bound makes its section a clear error
@@ -403,6 +511,27 @@ TEST(MemIniFile, AWriteTheNextReadingWouldRefuseIsRefusedAndWritesNothing) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, TMemIniFile::MaxFileSize);
+
+    // The saves that follow on the same file know from that reading what
+    // cannot fit: refused without reading the file (here it cannot be read
+    // at all); one that may fit is tried, and reads it.
+    HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    struct Case {
+        const wchar_t *Section, *Ident;
+        const wchar_t* Refusal;
+    } cases[] = {{L"Other", L"k", L"Ini file too large: "}, {L"S", L"k", L"Unable to read "}};
+    for (const Case& c : cases) {
+        TMemIniFile next(file);
+        next.WriteString(c.Section, c.Ident, L"2");
+        try {
+            next.UpdateFile();
+            ADD_FAILURE() << "saved into a file it could not read";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, c.Refusal + file);
+        }
+    }
+    CloseHandle(lock);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,6 +550,14 @@ void ApplyThroughProfile(const String& File, const TIniOp& Op) {
     const wchar_t* ident = Op.Kind == 'E' ? nullptr : Op.Ident.c_str();
     const wchar_t* value = Op.Kind == 'W' ? Op.Value.c_str() : nullptr;
     WritePrivateProfileStringW(Op.Section.c_str(), ident, value, File.c_str());
+}
+
+// Another writer in this program: the ini file on the profile functions.
+void ApplyThroughIniFile(const String& File, const TIniOp& Op) {
+    TIniFile ini(File);
+    if (Op.Kind == 'W') ini.WriteString(Op.Section, Op.Ident, Op.Value);
+    else if (Op.Kind == 'D') ini.DeleteKey(Op.Section, Op.Ident);
+    else ini.EraseSection(Op.Section);
 }
 
 void ApplyToMem(TMemIniFile& Ini, const TIniOp& Op) {
@@ -457,7 +594,7 @@ public:
             ApplyToMem(*FIni, S.Op);
             FPending.push_back(S.Op);
         } else if (S.Who == 'o') {
-            ApplyThroughProfile(FMem, S.Op);
+            ApplyThroughIniFile(FMem, S.Op);
             ApplyThroughProfile(FRef, S.Op);
         } else {
             FIni->UpdateFile();
@@ -472,7 +609,7 @@ public:
         String view = FDir.File(L"view" + IntToStr(++FViews) + L".ini");
         WriteFileBytes(view, ReadFileBytes(FRef));
         for (const TIniOp& op : FPending) ApplyThroughProfile(view, op);
-        for (const wchar_t* s : {L"A", L"B", L"C", L"S"})
+        for (const wchar_t* s : {L"A", L"B", L"C", L"S", L" S\t"})
             for (const wchar_t* k : {L"a", L"b", L"c", L"x", L"k", L"j", L"n"}) {
                 EXPECT_EQ(FIni->ReadString(s, k, L"-"), ProfileRead(view, s, k))
                     << StringToAnsi(Trace) << " reads " << StringToAnsi(s) << "." << StringToAnsi(k);
@@ -514,6 +651,13 @@ void RunAgainstProfile(const AnsiString& Start, const std::vector<TIniStep>& Ste
     }
 }
 
+// Text as big-endian UTF-16 with its mark.
+AnsiString BigEndian(const String& Text) {
+    AnsiString bytes = "\xFE\xFF";
+    for (wchar_t c : Text) bytes += AnsiString{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    return bytes;
+}
+
 TEST(MemIniFile, WriteSequencesLandAsTheProfileFunctionsPutThem) {
     struct Case {
         const wchar_t* Name;
@@ -547,6 +691,23 @@ TEST(MemIniFile, WriteSequencesLandAsTheProfileFunctionsPutThem) {
         // Lines ended by a bare CR.
         {L"bare CR", "[S]\rk=1\rj=2\r", {Mine('W', L"S", L"n", L"3"), Save}},
         {L"mixed ends", "[S]\r\nk=1\rj=2\n[A]\ra=1", {Mine('W', L"A", L"b", L"3"), Mine('W', L"S", L"k", L"4"), Save}},
+        // Control characters the profile functions take for blanks, before a
+        // header or a name: a write lands where every reader finds it.
+        {L"control characters", "\x1a[S]\r\n\fk=1\r\n\v[A]\r\n\x1a a=1\f\r\n",
+         {Mine('W', L"S", L"k", L"2"), Save, Mine('W', L"A", L"a", L"3"), Mine('D', L"S", L"k"), Save}},
+        {L"control characters unsaved", "\x1a[S]\r\n\fk=1\r\nj=2\r\n", {Mine('D', L"S", L"k"), Mine('W', L"S", L"j", L"3"), Save}},
+        // Names with blanks around them are the names without.
+        {L"blanks around names", "[S]\r\nk=1\r\n",
+         {Mine('W', L" S\t", L" k ", L"2"), Mine('W', L"\tB ", L"b", L"1"), Save, Mine('W', L" C", L"c", L"1"), Save}},
+        // A key only a later section of the name holds is deleted there.
+        {L"key of a later section", "[S]\r\nk=1\r\n[s]\r\nj=2\r\n[S]\r\nj=3\r\n",
+         {Mine('D', L"S", L"j"), Save, Mine('D', L"S", L"j"), Mine('W', L"S", L"n", L"4"), Save}},
+        {L"key of a later section unsaved", "[S]\r\nk=1\r\n[s]\r\nj=2\r\nn=1\r\n",
+         {Mine('D', L"S", L"j"), Mine('D', L"S", L"n"), Mine('W', L"S", L"j", L"5"), Save}},
+        // Big-endian UTF-16, read and written as such.
+        {L"big-endian UTF-16", BigEndian(L"[S]\r\nk=1\r\n[A]\r\na=1\r\n"),
+         {Mine('W', L"S", L"k", L"2"), Mine('W', L"B", L"b", L"1"), Save, Mine('D', L"A", L"a"), Other('W', L"S", L"j", L"7"),
+          Save}},
     };
     for (const Case& c : cases) RunAgainstProfile(c.Start, c.Steps, c.Name);
 }
@@ -559,15 +720,17 @@ TEST(MemIniFile, GeneratedWriteSequencesLandAsTheProfileFunctionsPutThem) {
         "[A]\r\na=1\r\n[a]\r\na=2\r\nb=3\r\n[C]\r\nc=1\r\n",
         "[B]\rb=1\r[A]\na=1\nk=2\n",
         "[S]\r\nk=1\r\nk=2\r\n[B]\r\nb=1\r\n[s]\r\nj=5\r\n",
+        "\x1a[A]\r\n\fa=1\r\n\v[B]\r\n\tb=1\x1a\r\n[a]\r\nk=3\r\n",
+        BigEndian(L"[B]\r\nb=1\r\n[A]\r\na=1\r\n[S]\r\nk=2\r\n"),
     };
-    const wchar_t* sections[] = {L"A", L"B", L"C", L"S", L"a"};
+    const wchar_t* sections[] = {L"A", L"B", L"C", L"S", L"a", L" B"};
     const wchar_t* keys[] = {L"a", L"b", L"c", L"x", L"k", L"j"};
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
-    for (int run = 0; run < 30; ++run) {
+    for (int run = 0; run < 42; ++run) {
         std::vector<TIniStep> steps;
         const int count = 4 + static_cast<int>(next(6));
         for (int i = 0; i < count; ++i) {
@@ -580,13 +743,17 @@ TEST(MemIniFile, GeneratedWriteSequencesLandAsTheProfileFunctionsPutThem) {
             s.Who = pick < 7 ? 'm' : 'o';
             uint32_t kind = next(6);
             s.Op.Kind = kind < 4 ? 'W' : kind == 4 ? 'D' : 'E';
-            s.Op.Section = sections[next(5)];
+            s.Op.Section = sections[next(6)];
+            // Deletions and erasures through the profile functions here look
+            // names up untrimmed (reads and writes trim them): this file
+            // trims them for all, so those are compared on plain names.
+            if (s.Op.Kind != 'W') s.Op.Section = IniTrim(s.Op.Section);
             s.Op.Ident = keys[next(6)];
             s.Op.Value = IntToStr(static_cast<int32_t>(next(100)));
             steps.push_back(s);
         }
         steps.push_back(Save);
-        RunAgainstProfile(starts[run % 5], steps, L"run " + IntToStr(run));
+        RunAgainstProfile(starts[run % 7], steps, L"run " + IntToStr(run));
         if (HasFailure()) break;
     }
 }
@@ -621,11 +788,11 @@ TEST(MemIniFile, AFailedSaveChangesNothingAndTheNextSaveTriesAgain) {
     ini.UpdateFile();
     EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=2\r\n[Other]\r\ny=2\r\n");
 
-    // A file that cannot be written (held open without leave to replace it):
-    // refused, the file as it was; released, the next save writes it.
+    // A file that cannot be written (held open without leave to replace or
+    // write it): refused, the file as it was; released, the next save
+    // writes it.
     ini.WriteString(L"Good", L"k", L"3");
-    HANDLE hold = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE hold = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     try {
         ini.UpdateFile();
@@ -715,9 +882,10 @@ TEST(ProfileMemIniFile, ValuesReadAsTheProfileFunctionsReadThem) {
     EXPECT_EQ(TProfileMemIniFile::ProfilePath(file), file);
 }
 
-// The line grammar both in-memory readers parse with: the blanks are the
-// reader's own, so a tab or page break counts only where the reader says.
-TEST(IniLineGrammar, SplitsHeadersAndKeysWithTheReadersBlanks) {
+// The line reading every ini reader here shares: the blanks are the
+// profile functions' (control characters among them), and a header's name
+// is trimmed.
+TEST(IniLineGrammar, SplitsHeadersAndKeysAsTheProfileFunctionsDo) {
     struct Case {
         const wchar_t* Line;
         bool Header;
@@ -727,7 +895,8 @@ TEST(IniLineGrammar, SplitsHeadersAndKeysWithTheReadersBlanks) {
     };
     const Case cases[] = {
         {L"[Main]", true, L"Main", L"", false},
-        {L"[ a]b ] tail", true, L" a]b ", L"", false},  // the last "]" closes
+        {L"[ a]b ] tail", true, L"a]b", L"", false},  // the last "]" closes
+        {L"[\x1a\fS\v]", true, L"S", L"", false},
         {L"[]", true, L"", L"", false},
         {L"[", false, L"[", L"", false},
         {L"[open", false, L"[open", L"", false},
@@ -735,27 +904,27 @@ TEST(IniLineGrammar, SplitsHeadersAndKeysWithTheReadersBlanks) {
         {L"=value", false, L"", L"value", true},
         {L"key =", false, L"key", L"", true},
         {L"lonely", false, L"lonely", L"", false},
-        {L"k\f=\fv", false, L"k\f", L"\fv", true},  // a page break is no blank here
+        {L"k\f=\fv", false, L"k", L"v", true},  // page breaks are blanks
+        {L"k\x1a=\x0b\"v\"", false, L"k", L"\"v\"", true},
+        {L"k\u00a0=v", false, L"k\u00a0", L"v", true},  // other Unicode spaces are text
     };
-    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << testing::PrintToString(String(c.Line)));
-        const String line = String(L" \t") + c.Line + L"\t ";
+        const String line = String(L" \t\x1a") + c.Line + L"\f\t ";
         auto at = [&line](size_t i) { return line[i]; };
-        size_t a = 0, b = line.size();
-        TrimIniRange(at, a, b, blank);
-        EXPECT_EQ(line.substr(a, b - a), String(c.Line));
-        size_t nameBegin = 0, nameEnd = 0;
-        ASSERT_EQ(IniSectionHeader(at, a, b, nameBegin, nameEnd), c.Header);
-        if (c.Header) {
-            EXPECT_EQ(line.substr(nameBegin, nameEnd - nameBegin), String(c.Name));
-            continue;
-        }
-        TIniKeyRange key = SplitIniKey(at, a, b, blank);
+        TIniLine read = ReadIniLine(at, 0, line.size());
+        EXPECT_EQ(line.substr(read.Begin, read.End - read.Begin), String(c.Line));
+        ASSERT_EQ(read.Kind, c.Header ? TIniLine::Header : TIniLine::Key);
+        const TIniKeyRange& key = read.Range;
         EXPECT_EQ(line.substr(key.NameBegin, key.NameEnd - key.NameBegin), String(c.Name));
+        if (c.Header) continue;
         EXPECT_EQ(line.substr(key.ValueBegin, key.ValueEnd - key.ValueBegin), String(c.Value));
         EXPECT_EQ(key.HasValue, c.HasValue);
     }
+    EXPECT_EQ(ReadIniLine([](size_t) { return L'\v'; }, 0, 3).Kind, TIniLine::Blank);
+    EXPECT_EQ(IniUnquote(L"'v'"), L"v");
+    EXPECT_EQ(IniUnquote(L"\"v'"), L"\"v'");
+    EXPECT_EQ(IniTrim(L"\x1a S \f"), L"S");
     EXPECT_EQ(IniKeyLine(L"k", L"v", true), String(L"k=v\r\n"));
     EXPECT_EQ(IniKeyLine(L"k", L"", false), String(L"k\r\n"));
 }

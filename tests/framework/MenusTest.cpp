@@ -7,6 +7,7 @@
 #include "Menus.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -701,4 +702,42 @@ TEST(MenuItem, AnItemAndItsParentForgetEachOtherWhenTheItemLeavesOrGoes) {
         delete p;
         delete q;
     }
+}
+
+// A popup menu fires OnPopup and has its items' actions update before it
+// opens: a handler there frees the menu or the form, and the menu must not
+// open. Should it open all the same, the driver closes it.
+TEST(MenusTest, APopupMenuFreedBeforeItOpensDoesNotOpen) {
+    auto make = [](TForm* F) {
+        auto* menu = Create<TPopupMenu>(F);
+        for (const wchar_t* caption : {L"First", L"Second", L"Third"}) NewItem(F, menu->GetItems(), String(), caption);
+        return menu;
+    };
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true}) {
+        rows.push_back({form ? "PopupMenuFormFreedByItsOnPopup" : "PopupMenuFreedByItsOnPopup",
+                        [make, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TPopupMenu* menu = make(F);
+                            R.Victim = form ? static_cast<TComponent*>(F) : menu;
+                            menu->OnPopup = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [menu] {
+                                MenuDriver closer([](int) { return false; }, 5);
+                                menu->Popup(200, 200);
+                            };
+                        }});
+        rows.push_back({form ? "PopupMenuFormFreedByAnItemsActionsOnUpdate" : "PopupMenuFreedByAnItemsActionsOnUpdate",
+                        [make, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TPopupMenu* menu = make(F);
+                            auto* action = Create<TAction>(F);
+                            action->SetCaption(L"First");
+                            menu->GetItems()->GetItem(0)->SetAction(action);
+                            R.Victim = form ? static_cast<TComponent*>(F) : menu;
+                            return [menu, action, &R] {
+                                action->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MenuDriver closer([](int) { return false; }, 5);
+                                menu->Popup(200, 200);
+                            };
+                        }});
+    }
+    RunVictimCases(rows);
 }

@@ -2350,6 +2350,112 @@ TEST_F(PagerTest, RoundedCornersRunNoHandlerAndPaintNoParent) {
     Form.Form->OnPaint = TNotifyEvent();
 }
 
+// The pager's face read for a page's corners is the pager's own drawing
+// only: neither a control drawn on the pager (a splitter) nor the parent
+// behind a pager with ParentBackground is painted, so their paint handlers do
+// not run inside a page's paint, and one that frees the page or the pager
+// cannot pull either away from under it. On the faulting heap, a read of the
+// freed page or pager after such a handler stops the program.
+TEST_F(PagerTest, RoundedCornersPaintNeitherThePagersControlsNorItsParent) {
+    struct Freer {
+        int Calls = 0;
+        TObject* Target = nullptr;
+        void Run(TObject*) {
+            ++Calls;
+            TObject* t = Target;
+            Target = nullptr;
+            delete t;
+        }
+    };
+    struct Row {
+        const char* Name;
+        bool OnSplitter;  // else the form's OnPaint
+        int Frees;        // 0 nothing, 1 the page, 2 the pager
+    };
+    const Row rows[] = {
+        {"splitter, frees nothing", true, 0},  {"splitter, frees the page", true, 1},
+        {"splitter, frees the pager", true, 2}, {"form, frees nothing", false, 0},
+        {"form, frees the page", false, 1},     {"form, frees the pager", false, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Freer freer;
+        {
+            TFaultingHeapScope faulting(row.Name);
+            TAdvOfficePager* p = NewPager();
+            p->SetParentBackground(true);
+            p->GetCurrentStyler()->SetRoundEdges(true);
+            TAdvOfficePage* page = NewPage(L"Only", p);
+            p->SetActivePageIndex(0);
+            FlatPage(page, 0xE8D8C8, 0x603010);
+            ASSERT_GT(p->GetPageMargin(), 0);
+            auto* splitter = Create<TSplitter>(p);
+            splitter->SetParent(p);
+            splitter->SetAlign(alNone);
+            splitter->SetBounds(p->GetWidth() - 20, 2, 10, 10);
+            TFreeGuard pagerGone(p), pageGone(page);
+            freer.Target = row.Frees == 1 ? static_cast<TObject*>(page) : row.Frees == 2 ? p : nullptr;
+            if (row.OnSplitter)
+                splitter->OnPaint = TNotifyEvent(&freer, &Freer::Run);
+            else
+                Form.Form->OnPaint = TNotifyEvent(&freer, &Freer::Run);
+            RenderControl(page);
+            Form.Form->OnPaint = TNotifyEvent();
+            EXPECT_EQ(freer.Calls, 0);
+            if (!pagerGone.Freed()) delete p;
+            if (!pageGone.Freed()) delete page;
+            PumpPending();
+        }
+    }
+}
+
+// A page without a pager paints nothing of its own: the erase shows its
+// Color, on the screen and in memory alike. So does the last page taken out
+// of its pager while it stays visible where it was.
+TEST_F(PagerTest, APageWithoutAPagerShowsItsColor) {
+    const TColor color = 0x30A050;
+    struct Row {
+        const char* Name;
+        std::function<TAdvOfficePage*()> Make;
+    };
+    const Row rows[] = {
+        {"never attached",
+         [&] {
+             auto* page = Create<TAdvOfficePage>(Form.Form);
+             page->SetParent(Form.Form);
+             page->SetBounds(20, 20, 120, 80);
+             return page;
+         }},
+        {"the last page removed",
+         [&] {
+             AddPages(1);
+             TAdvOfficePage* page = Page(0);
+             Pager->RemoveAdvPage(page);
+             EXPECT_EQ(page->GetAdvOfficePager(), nullptr);
+             EXPECT_EQ(page->GetParent(), Pager);
+             return page;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TAdvOfficePage* page = row.Make();
+        page->SetColor(color);
+        ASSERT_TRUE(page->GetVisible());
+        auto bmp = RenderControl(page);
+        EXPECT_EQ(bmp->Pixel(page->GetWidth() / 2, page->GetHeight() / 2), color);
+        EXPECT_EQ(bmp->Pixel(1, 1), color);
+        Form.Raise();
+        PumpPending();
+        InvalidateRect(page->GetHandle(), nullptr, TRUE);
+        UpdateWindow(page->GetHandle());
+        HDC dc = GetDC(page->GetHandle());
+        TColor shown = GetPixel(dc, page->GetClientWidth() / 2, page->GetClientHeight() / 2);
+        ReleaseDC(page->GetHandle(), dc);
+        EXPECT_EQ(shown, color);
+        delete page;
+    }
+}
+
 TEST_F(PagerTest, TheActivePageOpensItsBorderUnderItsTabByTheTabsShape) {
     Pager->SetHeight(400);  // room for three tabs on the sides
     AddPages(3);

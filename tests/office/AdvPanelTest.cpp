@@ -310,6 +310,56 @@ TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
     EXPECT_EQ(std::count(Events.Log.begin(), Events.Log.end(), String(L"endmovesize")), 2);
 }
 
+// The caption bar that moves the panel ends where the caption buttons begin
+// on the client rectangle, under a border width or a single border too:
+// past that line a press is the button's click, not a window move.
+TEST_F(PanelTest, TheMovingCaptionBarStopsAtTheButtonsInsideAnyBorder) {
+    struct Row {
+        TCaptionPosition Position;
+        TCaptionButtonPosition Buttons;
+        int BorderWidth;
+        TBorderStyle Border;
+    };
+    std::vector<Row> rows;
+    for (auto [pos, bp] : {std::pair{cpTop, cbpRight}, std::pair{cpLeft, cbpLeft}, std::pair{cpRight, cbpRight}})
+        for (auto [bw, bs] : {std::pair{4, bsNone}, std::pair{0, bsSingle}, std::pair{3, bsSingle}})
+            rows.push_back({pos, bp, bw, bs});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "caption " << row.Position << " buttons " << row.Buttons << " border width "
+                                        << row.BorderWidth << " style " << row.Border);
+        TCustomAdvPanel* p = MakePanel(40, 40, 200, 150);
+        TPanelCaption* c = p->GetPanelCaption();
+        c->SetPosition(row.Position);
+        c->SetButtonPosition(row.Buttons);
+        c->SetCloseButton(true);
+        c->SetMinMaxButton(true);
+        p->SetBorderWidth(row.BorderWidth);
+        p->SetBorderStyle(row.Border);
+        p->SetCanMove(true);
+        PumpPending();
+        const int cw = p->GetClientWidth(), ch = p->GetClientHeight(), bar = c->GetHeight();
+        ASSERT_LT(cw, p->GetWidth());
+        const int edge = (row.Position == cpTop ? cw : ch) - 2 * p->CaptionButtonSize(true);
+        // Along the bar, from well before the buttons to the client's end.
+        for (int along = edge - 20; along < (row.Position == cpTop ? cw : ch); ++along) {
+            TPoint at = row.Position == cpTop ? TPoint(along, bar / 2)
+                        : row.Position == cpLeft ? TPoint(bar / 2, along)
+                                                 : TPoint(cw - 3, along);
+            TPoint s = p->ClientToScreen(at);
+            LRESULT hit = SendMessage(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
+            EXPECT_EQ(hit, along < edge ? HTCAPTION : HTCLIENT) << at.X << "," << at.Y;
+        }
+        // The middle of each button, where a person presses it.
+        TRect mm = p->MinMaxClickRect();
+        TPoint s = p->ClientToScreen(TPoint((mm.Left + mm.Right) / 2, (mm.Top + mm.Bottom) / 2));
+        ASSERT_EQ(SendMessage(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y)), HTCLIENT);
+        TRect close = p->CloseButtonRect();
+        s = p->ClientToScreen(TPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2));
+        ASSERT_EQ(SendMessage(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y)), HTCLIENT);
+        delete p;
+    }
+}
+
 TEST_F(PanelTest, PositionIsStoredAndLoaded) {
     TempDir dir;
     TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
@@ -355,6 +405,26 @@ TEST_F(PanelTest, PositionIsStoredAndLoaded) {
     p->LoadPosition();
     EXPECT_FALSE(p->GetCollaps());
     EXPECT_EQ(p->GetLeft(), 55);
+}
+
+// A place that cannot be saved as the panel goes (its ini file is a folder)
+// is said through the application's exception handling; the panel goes and
+// the program with it.
+TEST_F(PanelTest, APlaceThatCannotBeSavedAsThePanelGoesIsSaid) {
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const String folder = dir.File(L"folder.ini");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
+    ASSERT_TRUE(p->HandleAllocated());
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(folder);
+    p->GetPosition()->SetSection(L"Steps");
+    p->GetPosition()->SetSave(true);
+    shown.clear();
+    delete p;
+    EXPECT_EQ(shown, std::vector<String>{L"Unable to write to " + folder});
 }
 
 // A panel that counts the styler's pushes.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "ActnList.h"
 #include "AdvPreviewMenu.h"
@@ -1128,7 +1129,9 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_EQ(Menu->GetMenuFont()->GetColor(), clNavy);
     delete font;
 
-    Menu->SetRibbonPaintContext({false, true});
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    SetWin7ScenicRibbonFlag(true);
     Menu->SetMenuButtonAppearance(clBlack, clWhite, clRed, clRed, clBlue, clBlue, clWhite, false, nullptr, L"", nullptr);
     int w = 0, h = 0;
     Menu->GetMenuWindowSize(w, h);
@@ -1139,6 +1142,95 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_TRUE(Near(bmp->Pixel(30, 6), clRed, 40)) << "the upper half of the button's face";
     EXPECT_TRUE(Near(bmp->Pixel(30, 20), clBlue, 40)) << "its lower half";
     EXPECT_TRUE(Near(bmp->Pixel(30, 1), clBlack, 60)) << "its outline";
+}
+
+// The scenic look is the process's switch: a menu that no application button
+// ever told anything (shown from code, or measured) takes its frame, its
+// window region and its painting from it, as its styler takes the colours.
+TEST_F(PreviewMenuTest, TheFrameFollowsTheProcessScenicSwitch) {
+    const bool was = Win7ScenicRibbonFlag();
+    TScopeExit restore([&] { SetWin7ScenicRibbonFlag(was); });
+    Menu->GetMenuItems()->Add()->SetCaption(L"Alpha");
+    const TColor border = Styler->GetFrameAppearance()->GetBorderColor();
+    for (bool scenic : {false, true}) {
+        SCOPED_TRACE(scenic);
+        SetWin7ScenicRibbonFlag(scenic);
+        EXPECT_EQ(Menu->GetLeftFrameWidth(), scenic ? 1 : 10);
+        EXPECT_EQ(Menu->GetTopFrameHeight(), scenic ? 26 : 16);
+        int w = 0, h = 0;
+        Menu->GetMenuWindowSize(w, h);
+        TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+        EXPECT_EQ(p->GetLeftFrameRect().Left, scenic ? 1 : 10);
+        EXPECT_EQ(p->GetLeftFrameRect().Top, scenic ? 26 : 16);
+        // A square outline takes the corner pixel; a rounded one leaves it.
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(0, 0) == border, scenic);
+        EXPECT_EQ(bmp->Pixel(w / 2, 0), border);
+        // The window's region: the plain rectangle, or the corners cut.
+        auto* window = dynamic_cast<TPreviewMenuWindow*>(p->GetParent());
+        ASSERT_NE(window, nullptr);
+        window->UpdateWindowRegion();
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(window->GetHandle(), rgn), ERROR);
+        EXPECT_EQ(PtInRegion(rgn, 0, 0) != FALSE, scenic);
+        EXPECT_TRUE(PtInRegion(rgn, w / 2, 0));
+        DeleteObject(rgn);
+    }
+}
+
+// An action's OnUpdate runs while the menu is measured, shown or bound to
+// the action; a handler there may free the menu, and nothing of it is touched
+// afterwards (on the faulting heap a touch stops the program).
+TEST_F(PreviewMenuTest, AMenuFreedFromAnActionsOnUpdateIsLeftAlone) {
+    struct Freer {
+        TComponent* Target = nullptr;
+        int Calls = 0;
+        void Run(TObject*) {
+            ++Calls;
+            TComponent* t = Target;
+            Target = nullptr;
+            delete t;
+        }
+    };
+    struct Row {
+        const char* Name;
+        bool OnSubItem;  // else the left item's action
+        bool BindInDrive;
+        std::function<void(TAdvPreviewMenu*, TAction*)> Drive;
+    };
+    const Row rows[] = {
+        {"measured", false, false, [](TAdvPreviewMenu* m, TAction*) {
+             int w = 0, h = 0;
+             m->GetMenuWindowSize(w, h);
+         }},
+        {"shown", false, false, [](TAdvPreviewMenu* m, TAction*) { m->ShowMenu(700, 300); }},
+        {"shown, a sub-item's action", true, false, [](TAdvPreviewMenu* m, TAction*) { m->ShowMenu(700, 300); }},
+        {"bound", false, true,
+         [](TAdvPreviewMenu* m, TAction* a) { m->GetMenuItems()->GetItem(0)->SetAction(a); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Freer freer;
+        TFaultingHeapScope faulting(row.Name);
+        auto* menu = Create<TAdvPreviewMenu>(Owner);
+        menu->SetStyler(Styler);
+        TAdvPreviewMenuItem* item = menu->GetMenuItems()->Add();
+        item->SetCaption(L"Item");
+        TAction* action = NewAction(L"Act", TNotifyEvent());
+        if (row.OnSubItem)
+            item->GetSubItems()->Add()->SetAction(action);
+        else if (!row.BindInDrive)
+            item->SetAction(action);
+        action->OnUpdate = TNotifyEvent(&freer, &Freer::Run);
+        freer.Target = menu;
+        TFreeGuard menuGone(menu);
+        row.Drive(menu, action);
+        EXPECT_GE(freer.Calls, 1);
+        EXPECT_TRUE(menuGone.Freed());
+        if (!menuGone.Freed()) delete menu;
+        delete action;
+        PumpPending();
+    }
 }
 
 TEST_F(PreviewMenuTest, AKeyMoveLeavesNoSplitPartLitOnAPlainRow) {

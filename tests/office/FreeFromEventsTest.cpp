@@ -18,6 +18,7 @@
 #include "OfficeClasses.h"
 #include "StdCtrls.h"
 #include "FreeingHandler.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -694,6 +695,30 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnMouseMoveFromTheCaptionDragHitTest",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetCanMove(true);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             auto* p = static_cast<TWinControl*>(C);
+             TPoint s = p->ClientToScreen(TPoint(30, 8));
+             SendMessageW(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
+         }},
+        {"PanelOnResizeFromAutoSize",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->GetAutoSizeSettings()->SetWidth(true);
+             p->GetAutoSizeSettings()->SetHeight(true);
+             p->GetAutoSizeSettings()->SetEnabled(true);
+             p->OnResize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TCustomAdvPanel*>(C)->SetPanelText(L"A longer text that makes the panel wider and taller");
+         }},
         {"PanelOnMouseDownOnTheCaption",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePanel(F, H);
@@ -867,6 +892,131 @@ TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
         EXPECT_EQ(handler.Calls, 1);
         EXPECT_EQ(owner->FindComponent(L"FreeMe"), nullptr);
     }
+}
+
+}  // namespace
+
+// A group's arrangement resizes its panels (and their children), and a
+// panel's collapse hides its children: a panel's OnResize or a hidden
+// child's OnExit may free the group, a panel or child still to come, the
+// panel, or the form.
+namespace {
+
+// A group of three panels, each holding a panel of its own (a child the
+// arrangement resizes).
+TAdvPanelGroup* MakeArrangedGroup(TForm* F) {
+    auto* g = Create<TAdvPanelGroup>(F);
+    g->SetBounds(10, 10, 220, 320);
+    g->SetParent(F);
+    for (int i = 0; i < 3; ++i) {
+        TCustomAdvPanel* p = g->AddPanel();
+        p->SetCollapsDelay(0);
+        auto* inner = Create<TPanel>(F);
+        inner->SetBounds(4, 30, 80, 20);
+        inner->SetParent(p);
+    }
+    return g;
+}
+
+// The panel first in the group's arrangement (by position).
+TCustomAdvPanel* TopPanel(TAdvPanelGroup* G) {
+    TCustomAdvPanel* top = G->GetPanel(0);
+    for (int i = 1; i < G->PanelCount(); ++i)
+        if (G->GetPanel(i)->GetTop() < top->GetTop()) top = G->GetPanel(i);
+    return top;
+}
+
+TCustomAdvPanel* NextPanel(TAdvPanelGroup* G, TCustomAdvPanel* After) {
+    TCustomAdvPanel* next = nullptr;
+    for (int i = 0; i < G->PanelCount(); ++i) {
+        TCustomAdvPanel* p = G->GetPanel(i);
+        if (p->GetTop() > After->GetTop() && (!next || p->GetTop() < next->GetTop())) next = p;
+    }
+    return next;
+}
+
+// A panel that hides its children as it collapses: two edits below the
+// caption bar, the first to have the focus.
+TCustomAdvPanel* MakeHidingPanel(TForm* F) {
+    auto* p = Create<TAdvPanel>(F);
+    p->SetBounds(10, 10, 200, 160);
+    p->SetParent(F);
+    p->SetCollapsDelay(0);
+    p->SetCollapsSteps(0);
+    p->SetAutoHideChildren(true);
+    p->GetPanelCaption()->SetVisible(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* e = Create<TEdit>(F);
+        e->SetBounds(10, 40 + 30 * i, 100, 20);
+        e->SetParent(p);
+    }
+    return p;
+}
+
+std::vector<VictimCase> OtherObjectCases() {
+    enum TVictim { vGroup, vNextPanel, vForm };
+    struct Arrangement {
+        const char* Name;
+        TVictim Victim;
+        bool InnerPanel;  // the top panel's own child panel fires OnResize
+        void (*Drive)(TAdvPanelGroup* G);
+    };
+    static const Arrangement arrangements[] = {
+        {"PanelGroupPaddingFreedByAPanelsOnResize", vGroup, false, [](TAdvPanelGroup* g) { g->SetHorzPadding(20); }},
+        {"PanelGroupPaddingNextPanelFreedByAPanelsOnResize", vNextPanel, false,
+         [](TAdvPanelGroup* g) { g->SetHorzPadding(20); }},
+        {"PanelGroupPaddingFormFreedByAPanelsOnResize", vForm, false, [](TAdvPanelGroup* g) { g->SetHorzPadding(20); }},
+        {"PanelGroupResizedFreedByAPanelsOnResize", vGroup, false, [](TAdvPanelGroup* g) { g->SetWidth(260); }},
+        {"PanelGroupHorizontalFreedByAPanelsOnResize", vGroup, false,
+         [](TAdvPanelGroup* g) { g->SetGroupStyle(AdvPanel::gsHorizontal); }},
+        // Each arrangement also nudges the panels' children.
+        {"PanelGroupAddPanelFreedByAPanelsChildsOnResize", vGroup, true, [](TAdvPanelGroup* g) { g->AddPanel(); }},
+        {"PanelGroupMovePanelFreedByAPanelsChildsOnResize", vGroup, true, [](TAdvPanelGroup* g) { g->MovePanel(2, 0); }},
+        {"PanelGroupFreedByAPanelsChildsOnResize", vGroup, true, [](TAdvPanelGroup* g) { g->SetHorzPadding(20); }},
+        {"PanelGroupNextPanelFreedByAPanelsChildsOnResize", vNextPanel, true,
+         [](TAdvPanelGroup* g) { g->SetHorzPadding(20); }},
+    };
+    std::vector<VictimCase> rows;
+    for (const Arrangement& a : arrangements)
+        rows.push_back({a.Name, [&a](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvPanelGroup* g = MakeArrangedGroup(F);
+                            TCustomAdvPanel* top = TopPanel(g);
+                            R.Victim = a.Victim == vGroup       ? static_cast<TComponent*>(g)
+                                       : a.Victim == vNextPanel ? static_cast<TComponent*>(NextPanel(g, top))
+                                                                : F;
+                            TControl* fires = top;
+                            if (a.InnerPanel)
+                                for (int i = 0; i < top->GetControlCount(); ++i)
+                                    if (auto* inner = dynamic_cast<TPanel*>(top->GetControl(i))) fires = inner;
+                            return [g, fires, &a, &R] {
+                                fires->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                a.Drive(g);
+                            };
+                        }});
+    // Collapsing hides the children: the focused edit's OnExit frees the
+    // panel or the form.
+    for (bool form : {false, true}) {
+        rows.push_back({form ? "PanelCollapseFormFreedByTheFocusedChildsOnExit" : "PanelCollapseFreedByTheFocusedChildsOnExit",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TCustomAdvPanel* p = MakeHidingPanel(F);
+                            TEdit* focused = nullptr;
+                            for (int i = 0; i < p->GetControlCount() && !focused; ++i)
+                                focused = dynamic_cast<TEdit*>(p->GetControl(i));
+                            R.Victim = form ? static_cast<TComponent*>(F) : p;
+                            return [p, focused, &R] {
+                                focused->SetFocus();
+                                PumpPending();
+                                focused->OnExit = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                p->SetCollaps(true);
+                            };
+                        }});
+    }
+    return rows;
+}
+
+TEST(FreeFromEvents, AnotherObjectsHandlerFreesTheGroupThePanelOrTheForm) {
+    RegisterOfficeClasses();
+    RunVictimCases(OtherObjectCases());
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // themselves when they are freed.
 #include "StorageFixture.h"
 
+#include "Forms.h"
 #include "JclMime.h"
 #include "JvPropertyStore.h"
 #include "Variants.h"
 
+#include <functional>
 #include <memory>
 
 using storagetest::RegistryStorageTest;
@@ -182,6 +184,103 @@ TEST_F(RegistryStorageTest, AListStoreWithAutoLoadStoresItsItemsWhenFreed) {
     ASSERT_EQ(back->GetCount(), 2);
     EXPECT_EQ(back->GetString(0), L"first");
     Free(back);
+}
+
+// A store with AutoLoad stores itself while its owner is freed; whatever
+// fails then (its own handler, a storage that cannot write, the named
+// mutex) is said through the application's
+// exception handling, and the freeing and the program go on.
+TEST_F(RegistryStorageTest, AStoreFailingWhileItsOwnerIsFreedIsSaidAndTheFreeingGoesOn) {
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    struct Refuser {
+        void Store(TObject*) { throw Exception(L"Refused by the handler"); }
+    } refuser;
+    auto* unwritable = Create<TJvAppRegistryStorage>(nullptr);
+    unwritable->SetRoot(L"Software\\" + String(300, L'k'));
+    TScopeExit freeUnwritable([unwritable] { Free(unwritable); });
+    // Another kind of object holds the mutex's name: the mutex cannot be made.
+    const String mutexName =
+        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.StoreProperties:Store")));
+    struct TCase {
+        const char* Label;
+        std::function<void(TTestStore*)> Set;
+        String Said;
+    };
+    const TCase cases[] = {
+        {"handler", [&](TTestStore* S) { S->OnBeforeStoreProperties = TNotifyEvent(&refuser, &Refuser::Store); },
+         L"Refused by the handler"},
+        {"storage", [&](TTestStore* S) { S->SetAppStorage(unwritable); }, L"Unable to create key '"},
+        {"mutex", [](TTestStore* S) { S->SetSynchronizeStoreProperties(true); }, L"Failed to create mutex"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        HANDLE squatter = std::string(c.Label) == "mutex" ? CreateEventW(nullptr, TRUE, FALSE, mutexName.c_str()) : nullptr;
+        TScopeExit closeSquatter([squatter] {
+            if (squatter) CloseHandle(squatter);
+        });
+        auto* owner = new TComponent(nullptr);
+        auto* store = Create<TTestStore>(owner);
+        store->SetAppStorage(Storage);
+        store->SetAppStoragePath(L"Store");
+        store->SetIgnoreLastLoadTime(true);
+        store->SetAutoLoad(true);
+        store->Alpha = 5;
+        c.Set(store);
+        shown.clear();
+        delete owner;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.Said), String::npos) << StringToAnsi(shown[0]);
+    }
+    // Nothing failing, the store is written as the owner goes.
+    auto* owner = new TComponent(nullptr);
+    auto* store = Create<TTestStore>(owner);
+    store->SetAppStorage(Storage);
+    store->SetAppStoragePath(L"Store");
+    store->SetIgnoreLastLoadTime(true);
+    store->SetAutoLoad(true);
+    store->Alpha = 7;
+    shown.clear();
+    delete owner;
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(RawDword(L"Store", L"Alpha"), 7u);
+}
+
+// A store with AutoLoad loads itself as its form is read; a load that fails
+// (its own handler, the named mutex) is said through the application's
+// exception handling, the store keeps its values and the form opens.
+TEST_F(RegistryStorageTest, AStoreFailingAsItsFormIsReadIsSaidAndTheFormOpens) {
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    struct Refuser {
+        void Load(TObject*) { throw Exception(L"Refused by the handler"); }
+    } refuser;
+    const String mutexName =
+        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.LoadProperties:Store")));
+    for (bool mutex : {false, true}) {
+        SCOPED_TRACE(mutex ? "mutex" : "handler");
+        HANDLE squatter = mutex ? CreateEventW(nullptr, TRUE, FALSE, mutexName.c_str()) : nullptr;
+        TScopeExit closeSquatter([squatter] {
+            if (squatter) CloseHandle(squatter);
+        });
+        TComponent owner(nullptr);
+        auto* store = Create<TTestStore>(&owner);
+        store->SetAppStorage(Storage);
+        store->SetAppStoragePath(L"Store");
+        store->SetAutoLoad(true);
+        store->Alpha = 4;
+        if (mutex)
+            store->SetSynchronizeLoadProperties(true);
+        else
+            store->OnBeforeLoadProperties = TNotifyEvent(&refuser, &Refuser::Load);
+        shown.clear();
+        store->Loading();
+        EXPECT_NO_THROW(store->Loaded());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(mutex ? L"Failed to create mutex" : L"Refused by the handler"), String::npos);
+        EXPECT_EQ(store->Alpha, 4);
+        store->SetAutoLoad(false);
+    }
 }
 
 TEST(JvPropertyStoreNames, EditorNames) {

@@ -9,6 +9,7 @@
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
 #include "FaultingHeap.h"
+#include "VictimFreer.h"
 #include "IniFiles.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
@@ -387,6 +388,35 @@ TEST_F(MinimizedRibbonTest, ExpandLeavesAFloatingRibbonWhoseHideWasRefused) {
     Pager->OnFloatingRibbonHide = TRibbonHideEvent();
 }
 
+// The hide timer's tick asks the pager's OnFloatingRibbonHide, whose
+// handler frees the pager (and the window with it) or the whole form:
+// nothing of either is touched after.
+TEST_F(MinimizedRibbonTest, TheHideTicksHandlerFreesThePagerOrTheForm) {
+    for (bool form : {false, true}) {
+        const char* label = form ? "the form freed" : "the pager freed";
+        SCOPED_TRACE(label);
+        TFaultingHeapScope faulting(label);
+        Open();
+        Pager->Collaps();
+        Pager->ShowFloatingRibbon();
+        TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+        ASSERT_NE(win, nullptr);
+        TVictimFreer freer;
+        freer.Victim = form ? static_cast<TComponent*>(Form) : Pager;
+        TFreeGuard victimAlive(freer.Victim), windowAlive(win);
+        Pager->OnFloatingRibbonHide = TRibbonHideEvent(&freer, &TVictimFreer::CanHide);
+        win->GetHideTimer()->SetEnabled(true);
+        EXPECT_TRUE(PumpAppUntil([&] { return freer.Calls > 0; }));
+        PumpPending();
+        EXPECT_EQ(freer.Calls, 1);
+        EXPECT_TRUE(victimAlive.Freed());
+        EXPECT_TRUE(windowAlive.Freed());
+        Pager = nullptr;
+        if (form) Form = nullptr;
+        Close();
+    }
+}
+
 TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
     TempDir dir;
     String ini = dir.File(L"ribbon.ini");
@@ -463,6 +493,74 @@ TEST_F(MinimizedRibbonTest, AStoreThatCannotBeReadLeavesTheStateAndTheFormOpens)
         }
         Close();
     }
+}
+
+// The ribbon's state in the registry: a value of another type than the
+// setting's reads as the default and the rest still loads; the form opens
+// and the load says so once. Text where a number is kept reads as the
+// default without a word, as it does from an ini file. A key that cannot be
+// opened is said, and nothing is read or written anywhere else.
+TEST_F(MinimizedRibbonTest, ARegistryValueOfAnotherTypeReadsAsTheDefaultAndTheFormOpens) {
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const String key = L"Software\\CuebenchRibbonStoreTest" + IntToStr(static_cast<int>(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    auto persistence = [](const String& Key) {
+        return L"    Persistence.Enabled = True\n"
+               L"    Persistence.Key = '" +
+               Key + L"'\n    Persistence.Section = 'Ribbon'\n";
+    };
+    const uint32_t one = 1;
+    std::vector<TRawRegistryValue> cases = OtherTypesThanANumber(1);
+    const String textOne = L"one";
+    cases.push_back({"text", REG_SZ, std::string(reinterpret_cast<const char*>(textOne.c_str()), 8)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+        WriteRawRegistryValue(key + L"\\Ribbon", L"Minimized", c);
+        WriteRawRegistryValue(key + L"\\Ribbon", L"ShowQATBelow",
+                              {"number", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4)});
+        shown.clear();
+        Open(persistence(key));
+        EXPECT_TRUE(Pager->GetExpanded());
+        EXPECT_TRUE(Pager->GetShowQATBelow());
+        if (c.Type == REG_SZ)
+            EXPECT_TRUE(shown.empty());
+        else
+            EXPECT_EQ(shown, std::vector<String>{L"Invalid data type for 'Minimized'"});
+        Close();
+    }
+    // No key of that name can be made (a name past the system's bound).
+    const String unopenable = L"Software\\" + String(300, L'k');
+    shown.clear();
+    Open(persistence(unopenable));
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(shown, std::vector<String>{L"Failed to create key " + unopenable});
+    Pager->Collaps();
+    shown.clear();
+    Close();
+    EXPECT_EQ(shown, std::vector<String>{L"Failed to create key " + unopenable});
+    HKEY stray = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Ribbon", 0, KEY_READ, &stray), ERROR_SUCCESS);
+    if (stray) RegCloseKey(stray);
+}
+
+// A state that cannot be saved as the ribbon goes (a file past the size
+// bound) is said once; the form goes all the same.
+TEST_F(MinimizedRibbonTest, AStateThatCannotBeSavedAtCloseIsSaid) {
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    TUnreadableStores stores(dir, "[Ribbon]\r\nMinimized=0\r\n");
+    const TUnreadableStores::TCase& large = stores.Cases()[2];
+    Open(L"    Persistence.Enabled = True\n"
+         L"    Persistence.Location = plIniFile\n"
+         L"    Persistence.Key = '" +
+         large.Key + L"'\n    Persistence.Section = 'Ribbon'\n");
+    Pager->Collaps();
+    shown.clear();
+    Close();
+    EXPECT_EQ(shown, std::vector<String>{large.Message});
 }
 
 }  // namespace

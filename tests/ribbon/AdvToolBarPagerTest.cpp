@@ -6,9 +6,11 @@
 #include "ActnList.h"
 #include "AdvDockPanel.h"
 #include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "ExtCtrls.h"
 #include "FaultingHeap.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
@@ -565,6 +567,112 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     Pager->ResetColorTones();
     EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(Form->GetItones());
+}
+
+// The pop-up of a folded group shows the ribbon's look: the clone holds
+// the group's styler, the window takes its background colour, the glow
+// buttons its glow look, and later changes of the styler reach the clone.
+TEST_F(RibbonTest, AFoldedGroupsPopUpKeepsTheRibbonsStylerAndFollowsIt) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    auto* steps = Find<TAdvToolBar>(L"StepsToolbar");
+    auto* add = Find<TAdvGlowButton>(L"AddStepButton");
+    ASSERT_EQ(steps->GetCurrentToolBarStyler(), styler);
+    SwitchCompact(steps, true);
+    TCompactWindow* w = CompactWindowOf(steps);
+    ASSERT_NE(w, nullptr);
+    TAdvCustomToolBar* clone = w->GetAdvToolBar();
+    ASSERT_EQ(add->GetParent(), clone);
+    EXPECT_EQ(clone->GetCurrentToolBarStyler(), styler);
+    EXPECT_EQ(w->GetColor(), styler->GetColor()->GetColor());
+    EXPECT_EQ(add->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
+    styler->GetColor()->SetColor(0x00123456);
+    styler->GetGlowButtonAppearance()->SetColor(0x00654321);
+    EXPECT_EQ(clone->GetColor(), static_cast<TColor>(0x00123456));
+    EXPECT_EQ(add->GetAppearance()->GetColor(), static_cast<TColor>(0x00654321));
+    w->SetWindowSize();
+    EXPECT_EQ(w->GetColor(), static_cast<TColor>(0x00123456));
+    SwitchCompact(steps, false);
+    EXPECT_EQ(add->GetParent(), steps);
+    EXPECT_EQ(add->GetAppearance()->GetColor(), static_cast<TColor>(0x00654321));
+}
+
+// A group takes the pager's styler straight from its page only: a toolbar
+// inside a panel on the page, even with ParentStyler switched on again,
+// keeps its own.
+TEST_F(RibbonTest, OnlyAToolBarOnThePageItselfTakesThePagersStyler) {
+    auto* page = Find<TAdvPage>(L"UnitsTools");
+    auto* panel = Create<TPanel>(Form);
+    panel->SetParent(page);
+    auto* bar = Create<TAdvToolBar>(Form);
+    bar->SetParent(panel);
+    bar->SetParentStyler(true);
+    EXPECT_EQ(bar->GetToolBarStyler(), nullptr);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    bar->SetParent(page);
+    bar->SetParentStyler(true);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+}
+
+// A pager given its styler again has its groups resolve theirs through
+// ParentStyler: a look a glow button was given by hand goes, also when the
+// styler in force stayed.
+TEST_F(RibbonTest, APagersStylerSetAgainRestylesItsGroups) {
+    auto* add = Find<TAdvGlowButton>(L"AddStepButton");
+    Pager->SetToolBarStyler(nullptr);
+    const TColor look = Pager->CurrentToolBarStyler()->GetGlowButtonAppearance()->GetColor();
+    ASSERT_NE(look, clRed);
+    add->GetAppearance()->SetColor(clRed);
+    Pager->SetToolBarStyler(nullptr);
+    EXPECT_EQ(add->GetAppearance()->GetColor(), look);
+}
+
+// The styler a group's pager hands down is the pager's to store: a written
+// ribbon names it once, with the pager, and a group with a styler of its own
+// names that. A form written when groups stored the handed-down styler
+// (the pager's own, inline) still reads.
+TEST_F(RibbonTest, AHandedDownStylerIsNotWrittenWithTheGroup) {
+    auto* steps = Find<TAdvToolBar>(L"StepsToolbar");
+    auto* run = Find<TAdvToolBar>(L"RunToolBar");
+    auto* own = Create<TAdvToolBarOfficeStyler>(Form);
+    own->SetName(L"OwnStyler");
+    run->SetParentStyler(false);
+    run->SetToolBarStyler(own);
+    const String text = WriteComponentText(Form);
+    auto count = [](const String& Text, const String& What) {
+        int n = 0;
+        for (size_t at = Text.find(What); at != String::npos; at = Text.find(What, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(text, L"ToolBarStyler = AdvToolBarOfficeStyler"), 1) << "the pager's";
+    EXPECT_EQ(count(text, L"ToolBarStyler = OwnStyler"), 1) << "the group's own";
+    EXPECT_EQ(count(text, L"ToolBarStyler."), 0);
+    EXPECT_EQ(steps->GetToolBarStyler(), Pager->CurrentToolBarStyler());
+
+    const wchar_t* const before =
+        L"object Old: TForm\n"
+        L"  Width = 500\n"
+        L"  Height = 300\n"
+        L"  object Ribbon: TAdvToolBarPager\n"
+        L"    Width = 500\n"
+        L"    Height = 130\n"
+        L"    Persistence.Enabled = False\n"
+        L"    object Home: TAdvPage\n"
+        L"      Caption = 'Home'\n"
+        L"      object Edit: TAdvToolBar\n"
+        L"        Caption = 'Edit'\n"
+        L"        ToolBarStyler.Color.Color = 15653832\n"
+        L"        ToolBarStyler.GlowButtonAppearance.Color = 255\n"
+        L"      end\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    std::unique_ptr<TForm> old;
+    ASSERT_NO_THROW(old = FormFromText(before));
+    auto* ribbon = dynamic_cast<TAdvToolBarPager*>(old->FindComponent(L"Ribbon"));
+    auto* edit = dynamic_cast<TAdvToolBar*>(old->FindComponent(L"Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetCurrentToolBarStyler(), ribbon->CurrentToolBarStyler());
+    EXPECT_EQ(WriteComponentText(old.get()).find(L"ToolBarStyler."), String::npos);
 }
 
 TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {

@@ -5,6 +5,7 @@
 #include "IniFiles.h"
 #include "RemoteThread.h"
 #include "ScriptFile.h"
+#include "SysUtils.h"
 #include "TestSupport.h"
 #include "UnitSimulator.h"
 
@@ -392,6 +393,124 @@ TEST_F(ScriptFileTest, ColonsInNamesAndValuesRoundTrip) {
         EXPECT_EQ(units.IsEnabled(0), c.enabled);
         EXPECT_EQ(steps.ActionText(0, 0), c.actionText);
     }
+}
+
+// A title comes back as it was typed, with blanks and quotes at its ends:
+// such a title is written in quotes, which reading takes off again, the
+// profile functions' reading too. Any other title is written as it always
+// was, and files written before read as they did.
+TEST_F(ScriptFileTest, TitlesComeBackAsTyped) {
+    const char* titles[] = {"\"Measure\"", "  Tear down  ", "'Quoted'", "\"",        "'",     " ",
+                            "Say \"hi\" now", "\"half",        "end'",     "\tTabbed", "plain", ""};
+    for (const char* t : titles) {
+        steps.AddStep();
+        steps.SetTitle(steps.Count() - 1, t);
+    }
+    String path = dir.File(L"titles.qvcmds");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    AnsiString bytes = ReadFileBytes(path);
+    EXPECT_NE(bytes.find("Title=\"  Tear down  \"\r\n"), AnsiString::npos) << bytes;
+    EXPECT_NE(bytes.find("Title=Say \"hi\" now\r\n"), AnsiString::npos) << bytes;
+    EXPECT_NE(bytes.find("Title=plain\r\n"), AnsiString::npos) << bytes;
+
+    TpUnitListDb units2;
+    TpStepListDb steps2{&units2};
+    std::vector<String> problems{L"?"};
+    ASSERT_TRUE(LoadScriptFile(path, units2, steps2, nullptr, &problems));
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(steps2.Count(), std::size(titles));
+    TIniFile profile(path);
+    for (uint32_t i = 0; i < steps2.Count(); ++i) {
+        EXPECT_EQ(steps2.Title(i), titles[i]);
+        EXPECT_EQ(StringToAnsi(profile.ReadString(L"Step" + IntToStr(i + 1), L"Title", L"?")), titles[i]);
+    }
+
+    String old = dir.File(L"old.qvcmds");
+    WriteFileBytes(old, "[Steps]\r\nCount=2\r\n[Step1]\r\nTitle=\"Measure\"\r\n[Step2]\r\nTitle=  Tear down  \r\n");
+    ASSERT_TRUE(Load(old));
+    EXPECT_EQ(steps.Title(0), "Measure");
+    EXPECT_EQ(steps.Title(1), "Tear down");
+}
+
+// A damaged script still opens, and says what its reading skipped or took
+// only in part: each line of the script's sections that is not read, each
+// record and number read only in part, each count the file does not fill,
+// and each value to set that cannot be sent.
+TEST_F(ScriptFileTest, ADamagedScriptOpensAndTellsWhatItCouldNotRead) {
+    struct Case {
+        const char* text;
+        std::vector<String> problems;
+    } cases[] = {
+        {"[Units]\r\nCount=2\r\nUnit1=Rack\r\nUnit2=Amp:127.0.0.1:2100:1:Qv\r\n"
+         "[Steps]\r\nCount=4\r\nRepeat=0\r\nLoop=yes\r\n"
+         "[Step1]\r\nTitle=One\r\nTime=1\r\nActionCount=2\r\nAction1=1:SetValue:CMD_GAIN:99999999999:0:0\r\n"
+         "Action2=garbage\r\n"
+         "[Step2]\r\nTitle=Two\r\nTime=abc\r\nActionCount=5\r\nAction1=1:SetValue:CMD_GAIN:12abc:0:0\r\n"
+         "[Step3]\r\nTitle=Three\r\nTime=3\r\nActionCount=1\r\nAction1=1:GetValue:CMD_LEVEL::0:3\r\n"
+         "[Step4\r\nTitle=Four\r\nTime=4\r\nActionCount=1\r\nAction1=1:GetText:CMD_NAME:x:0:0\r\n"
+         "; a comment\r\nstray\r\n=nameless\r\n"
+         "[Step1]\r\nTitle=Again\r\n[Other]\r\nstray=kept\r\n",
+         {L"[Units] read only in part: Unit1=Rack",
+          L"[Steps] not a whole number, read as 0: Loop=yes",
+          L"[Step1] not read, the section is given before: Title=Again",
+          L"Step 1, action 1: The value \"99999999999\" is no 32-bit whole number: nothing is sent",
+          L"[Step1] read only in part: Action2=garbage",
+          L"[Step2] not a whole number, read as 0: Time=abc",
+          L"Step 2, action 1: The value \"12abc\" is no 32-bit whole number: nothing is sent",
+          L"[Step2] ActionCount=5, but Action2 to Action5 are missing",
+          L"[Step3] not read: [Step4",
+          L"[Step3] not read, Title is given before: Title=Four",
+          L"[Step3] not read, Time is given before: Time=4",
+          L"[Step3] not read, ActionCount is given before: ActionCount=1",
+          L"[Step3] not read, Action1 is given before: Action1=1:GetText:CMD_NAME:x:0:0",
+          L"[Step3] not read: stray",
+          L"[Step3] not read, no name: =nameless",
+          L"[Steps] Count=4, but [Step4] is missing"}},
+        {nullptr,  // Basic.qvcmds
+         {L"[Units] read only in part: Unit2=Amp:127.0.0.1",
+          L"[Units] read only in part: Unit4=Yes:127.0.0.1:2100:yes:Qv",
+          L"[Step1] ActionCount=2, but Action2 is missing",
+          L"[Step2] read only in part: Action2=x:GetText:CMD_NAME:a:b:9",
+          L"[Step2] empty, read with the defaults: Action3=",
+          L"[Step3] not a whole number, read as 0: Time=abc",
+          L"[Step3] below 0, read as 0: ActionCount=-4"}},
+        {"[Units]\r\nCount=6\r\nUnit2=A:1.2.3.4::0:Qv\r\nUnit4=B:1.2.3.4:x:1\r\n[Steps]\r\nCount=0x3\r\n"
+         "[Step2]\r\nActionCount=0\r\n",
+         {L"[Units] read only in part: Unit4=B:1.2.3.4:x:1",
+          L"[Units] Count=6, but Unit1, Unit3 and Unit5 to Unit6 are missing",
+          L"[Steps] Count=3, but [Step1] and [Step3] are missing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "Basic");
+        String path = c.text ? dir.File(L"damaged.qvcmds") : Fixture(L"Basic.qvcmds");
+        if (c.text) WriteFileBytes(path, c.text);
+        std::vector<String> problems;
+        ASSERT_TRUE(LoadScriptFile(path, units, steps, nullptr, &problems));
+        EXPECT_EQ(problems, c.problems);
+    }
+    // The first case opened as it always did.
+    String path = dir.File(L"damaged.qvcmds");
+    WriteFileBytes(path, cases[0].text);
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(steps.Count(), 4u);
+    EXPECT_EQ(steps.Title(2), "Three");
+    EXPECT_EQ(steps.Title(3), "");
+    EXPECT_EQ(steps.ActionCount(1), 5u);
+    EXPECT_EQ(units.UnitName(0), "Rack");
+}
+
+// A file of very many problems tells the first of them and how many more
+// there are.
+TEST_F(ScriptFileTest, ManyProblemsAreToldUpToALimit) {
+    AnsiString text = "[Steps]\r\nCount=1\r\n[Step1]\r\nActionCount=300\r\n";
+    for (int j = 1; j <= 300; ++j) text += "Action" + std::to_string(j) + "=bad\r\n";
+    String path = dir.File(L"many.qvcmds");
+    WriteFileBytes(path, text);
+    std::vector<String> problems;
+    ASSERT_TRUE(LoadScriptFile(path, units, steps, nullptr, &problems));
+    ASSERT_EQ(problems.size(), MaxScriptProblems + 1);
+    EXPECT_EQ(problems[0], L"[Step1] read only in part: Action1=bad");
+    EXPECT_EQ(problems.back(), L"... and 100 more");
 }
 
 // A unit list that fails part-way (the system refuses a worker thread)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CommandCatalogue.h"
@@ -162,7 +163,7 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
         int32_t sent;
         const char* text;
     } cases[] = {
-        {"SetValue", "12", ctSetValue, 12, ""},       {"SetValue", "12x", ctSetValue, 0, ""},
+        {"SetValue", "12", ctSetValue, 12, ""},       {"SetValue", "-2147483648", ctSetValue, INT32_MIN, ""},
         {"SetValue", "0x10", ctSetValue, 16, ""},     {"SetText", "Hello", ctSetText, 0, "Hello"},
         {"GetValue", "12", ctGetValue, 0, ""},        {"GetText", "On", ctGetText, 0, "On"},
         {"GetItemText", "It", ctGetItemText, 0, "It"}, {"GetItemValue", "5", ctGetItemValue, 0, ""},
@@ -183,6 +184,42 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
         EXPECT_EQ(m.Max, 4);
         EXPECT_EQ(m.Result, "");
     }
+}
+
+// A value to set that is no 32-bit whole number is not sent as some other
+// number: the request is not sendable and says why. Other types do not look
+// at the value.
+TEST_F(StepListTest, AValueToSetThatIsNoWholeNumberIsNotSent) {
+    struct Case {
+        const char* type;
+        const char* value;
+        bool sendable;
+    } cases[] = {
+        {"SetValue", "2147483647", true},   {"SetValue", "$FFFFFFFF", true},    {"SetValue", " 7", true},
+        {"SetValue", "99999999999", false}, {"SetValue", "2147483648", false},  {"SetValue", "12abc", false},
+        {"SetValue", "12x", false},         {"SetValue", "", false},            {"SetValue", "7 ", false},
+        {"SetText", "12abc", true},         {"GetValue", "99999999999", true},  {"GetItemValue", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        Action(1, c.type, "CMD_GAIN", c.value);
+        uint32_t s = steps.Count() - 1;
+        TRemoteMsg m = steps.GetMsg(s, 0);
+        AnsiString fault = steps.ValueFault(s, 0);
+        if (c.sendable) {
+            EXPECT_EQ(fault, "");
+            EXPECT_EQ(m.Unsendable, "");
+        } else {
+            EXPECT_EQ(fault, AnsiString("The value \"") + c.value + "\" is no 32-bit whole number: nothing is sent");
+            EXPECT_EQ(m.Unsendable, fault + " (command CMD_GAIN)");
+            EXPECT_EQ(m.Header.Value, 0);
+        }
+    }
+    // A long value is named by its start.
+    EXPECT_EQ(Action(1, "SetValue", "CMD_GAIN", AnsiString(70000, '1').c_str()).ValueFault(),
+              "The value \"" + AnsiString(32, '1') + "...\" is no 32-bit whole number: nothing is sent");
+    EXPECT_EQ(steps.ValueFault(99, 0), "");
+    EXPECT_EQ(ActionPlace(0, 2), "Step 1, action 3: ");
 }
 
 TEST_F(StepListTest, TheCommandIdComesFromTheHeaderOfTheActionsOwnUnitType) {
@@ -209,7 +246,7 @@ TEST_F(StepListTest, TextsPastTheProtocolsLengthAreNotSendable) {
             << type;
     }
     // A SetValue carries no text, however long its value text.
-    EXPECT_EQ(Action(1, "SetValue", "CMD_GAIN", AnsiString(70000, '1').c_str()).GetMsg(&units, steps.Catalogues()).Unsendable,
+    EXPECT_EQ(Action(1, "SetValue", "CMD_GAIN", (AnsiString(70000, ' ') + "7").c_str()).GetMsg(&units, steps.Catalogues()).Unsendable,
               "");
 }
 

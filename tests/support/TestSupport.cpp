@@ -86,3 +86,25 @@ void testsupport::TUnreadableStores::Unlock() {
     if (FLock != INVALID_HANDLE_VALUE) CloseHandle(FLock);
     FLock = INVALID_HANDLE_VALUE;
 }
+
+std::vector<testsupport::TRawRegistryValue> testsupport::OtherTypesThanANumber(uint32_t N) {
+    auto bytes = [](const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); };
+    const uint64_t wide = N;
+    const String text = std::to_wstring(N);
+    const std::string sz = bytes(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    return {{"binary", REG_BINARY, bytes(&N, sizeof N)},
+            {"64-bit number", REG_QWORD, bytes(&wide, sizeof wide)},
+            {"several texts", REG_MULTI_SZ, sz + std::string(sizeof(wchar_t), '\0')},
+            {"expandable text", REG_EXPAND_SZ, sz},
+            {"no data", REG_NONE, std::string()}};
+}
+
+void testsupport::WriteRawRegistryValue(const String& Key, const String& Name, const TRawRegistryValue& Value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    RegSetValueExW(key, Name.c_str(), 0, Value.Type, reinterpret_cast<const BYTE*>(Value.Bytes.data()),
+                   static_cast<DWORD>(Value.Bytes.size()));
+    RegCloseKey(key);
+}

@@ -82,4 +82,19 @@ private:
     HANDLE FLock = INVALID_HANDLE_VALUE;
 };
 
+// A registry value as it may be found: its type and its bytes.
+struct TRawRegistryValue {
+    const char* Label;
+    DWORD Type;
+    std::string Bytes;
+};
+
+// Values that a setting kept as a number (REG_DWORD) may be found as and
+// that cannot be read as one: binary, a 64-bit number, several texts, an
+// expandable text, a value without data, each holding the number N.
+std::vector<TRawRegistryValue> OtherTypesThanANumber(uint32_t N);
+
+// Writes Value as Name below HKEY_CURRENT_USER\Key (created when missing).
+void WriteRawRegistryValue(const String& Key, const String& Name, const TRawRegistryValue& Value);
+
 }  // namespace testsupport

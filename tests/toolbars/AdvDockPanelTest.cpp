@@ -15,6 +15,7 @@
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -757,8 +758,17 @@ TEST(DockPanel, SavesAreWrittenThroughTheLoadsReading) {
         ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
         EXPECT_EQ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, size);
     }
-    // Closing the form with such a file saves nothing and closes.
+    // Closing the form with such a file saves nothing and says so, once for
+    // the panel and once for each of its toolbars; the form closes.
     f.Panel->GetPersistence()->SetEnabled(true);
+    static std::vector<String> shown;
+    shown.clear();
+    {
+        TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+        delete f.Form;
+        f.Form = nullptr;
+    }
+    EXPECT_EQ(shown, std::vector<String>(3, L"Ini file too large: " + file));
 }
 
 // The layout is read once into memory, each value as the profile functions
@@ -1521,6 +1531,135 @@ TEST(DockPanel, AStoreThatCannotBeReadLeavesTheLayoutAndTheFormOpens) {
     const auto owned = open(stores.Locked());
     EXPECT_EQ(dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"))->GetLeft(), 200);
     EXPECT_TRUE(shown.empty());
+}
+
+namespace {
+
+// Who said what through the application's exception handling while it lives.
+struct TReports {
+    TReports() : FOld(Application->OnException) { Application->OnException = TExceptionEvent(this, &TReports::Said); }
+    ~TReports() { Application->OnException = FOld; }
+    void Said(TObject* Sender, Exception& E) {
+        auto* c = dynamic_cast<TComponent*>(Sender);
+        List.push_back((c ? c->GetName() : String(L"?")) + L": " + E.Message);
+    }
+    std::vector<String> Sorted() const {
+        std::vector<String> r = List;
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    std::vector<String> List;
+    TExceptionEvent FOld;
+};
+
+String DockForm(const String& PersistenceLines) {
+    return L"object F: TForm\n"
+           L"  ClientWidth = 400\n"
+           L"  ClientHeight = 200\n"
+           L"  object Dock: TAdvDockPanel\n" +
+           PersistenceLines +
+           L"    Persistence.Section = 'Dock'\n"
+           L"    Persistence.Enabled = True\n"
+           L"    object A: TAdvToolBar\n"
+           L"      Left = 3\n"
+           L"      object B: TAdvToolBarButton\n"
+           L"      end\n"
+           L"    end\n"
+           L"  end\n"
+           L"end\n";
+}
+
+TRawRegistryValue RegistryNumber(uint32_t N) {
+    return {"number", REG_DWORD, std::string(reinterpret_cast<const char*>(&N), sizeof N)};
+}
+
+TRawRegistryValue RegistryText(const String& Text) {
+    return {"text", REG_SZ, std::string(reinterpret_cast<const char*>(Text.c_str()), (Text.size() + 1) * sizeof(wchar_t))};
+}
+
+}  // namespace
+
+// A dock layout in the registry: a value of another type than the setting's
+// (a toolbar's place, a number where its name is kept) reads as the default
+// and the rest still loads; the form opens and the load says so once. Text
+// where a number is kept reads as the default without a word, as it does
+// from an ini file. A key that cannot be opened is said by the panel and by
+// its toolbar, and nothing is read or written anywhere else.
+TEST(DockPanel, ARegistryValueOfAnotherTypeReadsAsTheDefaultAndTheFormOpens) {
+    RegisterToolbarClasses();
+    const String key = L"Software\\CuebenchDockStoreTest" + IntToStr(static_cast<int>(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    const String sec = key + L"\\Dock";
+    auto store = [&](const TRawRegistryValue& Name, const TRawRegistryValue& Left) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+        WriteRawRegistryValue(sec, L"ToolBarCount", RegistryNumber(1));
+        WriteRawRegistryValue(sec, L"RowCount", RegistryNumber(1));
+        WriteRawRegistryValue(sec, L"Name1", Name);
+        WriteRawRegistryValue(sec, L"A.Row", RegistryNumber(0));
+        WriteRawRegistryValue(sec, L"A.Left", Left);
+        WriteRawRegistryValue(sec, L"A.Visible", RegistryNumber(0));
+    };
+    struct TCase {
+        TRawRegistryValue Name, Left;
+        int ExpectedLeft;
+        bool ExpectedVisible;
+        String Said;
+    };
+    std::vector<TCase> cases;
+    for (const auto& v : OtherTypesThanANumber(200))
+        cases.push_back({RegistryText(L"A"), v, 3, false, L"Dock: Invalid data type for 'A.Left'"});
+    cases.push_back({RegistryText(L"A"), RegistryText(L"far"), 3, false, L""});
+    cases.push_back({RegistryNumber(1), RegistryNumber(200), 3, true, L"Dock: Invalid data type for 'Name1'"});
+    cases.push_back({RegistryText(L"A"), RegistryNumber(200), 200, false, L""});
+    const String persistence = L"    Persistence.Key = '" + key + L"'\n";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name.Label) + " name, " + c.Left.Label + " place");
+        store(c.Name, c.Left);
+        TReports said;
+        const auto owned = FormFromText(DockForm(persistence));
+        auto* a = dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetLeft(), c.ExpectedLeft);
+        EXPECT_EQ(a->GetVisible(), c.ExpectedVisible);
+        EXPECT_EQ(said.List, c.Said.empty() ? std::vector<String>{} : std::vector<String>{c.Said});
+    }
+    const String unopenable = L"Software\\" + String(300, L'k');
+    const String failed = L"Failed to create key " + unopenable;
+    TReports said;
+    {
+        const auto owned = FormFromText(DockForm(L"    Persistence.Key = '" + unopenable + L"'\n"));
+        EXPECT_EQ(dynamic_cast<TAdvCustomToolBar*>(owned->FindComponent(L"A"))->GetLeft(), 3);
+        EXPECT_EQ(said.Sorted(), (std::vector<String>{L"A: " + failed, L"Dock: " + failed}));
+        said.List.clear();
+    }
+    // Closing says it again, once each, and the form goes.
+    EXPECT_EQ(said.Sorted(), (std::vector<String>{L"A: " + failed, L"Dock: " + failed}));
+    for (const wchar_t* stray : {L"Dock", L"UnDockedAdvToolBars"}) {
+        HKEY k = nullptr;
+        EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, stray, 0, KEY_READ, &k), ERROR_SUCCESS) << StringToAnsi(stray);
+        if (k) RegCloseKey(k);
+    }
+}
+
+// A layout that cannot be saved as the form closes (a file past the size
+// bound, or one that cannot be read to apply the save to) is said once by
+// the panel and once by each of its toolbars; the form goes all the same.
+TEST(DockPanel, ALayoutThatCannotBeSavedAtCloseIsSaidByEachOwner) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    TUnreadableStores stores(dir, "[Dock]\r\nToolBarCount=0\r\n");
+    for (size_t i : {size_t(1), size_t(2)}) {
+        const TUnreadableStores::TCase& c = stores.Cases()[i];
+        SCOPED_TRACE(StringToAnsi(c.Key));
+        const String message = c.Message.empty() ? L"Unable to read " + c.Key : c.Message;
+        TReports said;
+        {
+            const auto owned = FormFromText(
+                DockForm(L"    Persistence.Location = plIniFile\n    Persistence.Key = '" + c.Key + L"'\n"));
+            said.List.clear();
+        }
+        EXPECT_EQ(said.Sorted(), (std::vector<String>{L"A: " + message, L"Dock: " + message}));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "AdvToolBar.h"
 #include "ExtCtrls.h"
 #include "FaultingHeap.h"
+#include "VictimFreer.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
@@ -1023,6 +1024,44 @@ TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
         HRGN rgn = CreateRectRgn(0, 0, 0, 0);
         EXPECT_EQ(GetWindowRgn(shown, rgn), ERROR);
         DeleteObject(rgn);
+    }
+}
+
+// Before it opens, the menu measures its first item: the item's own
+// OnMeasureItem frees the menu, or the form with it. The menu must not open
+// then (should it, the probe closes it).
+TEST(AdvPopupMenu, FreedByItsFirstItemsOnMeasureItemBeforeItOpens) {
+    RegisterToolbarClasses();
+    struct TMeasureFreer : TVictimFreer {
+        void Measure(TObject*, TCanvas*, int&, int&) { Free(); }
+    };
+    for (bool form : {false, true}) {
+        const char* label = form ? "the form freed" : "the menu freed";
+        SCOPED_TRACE(label);
+        TFaultingHeapScope faulting(label);
+        TForm* f = CreateNew<TForm>(nullptr);
+        f->SetBounds(300, 160, 400, 300);
+        f->Show();
+        auto* menu = Create<TAdvPopupMenu>(f);
+        for (const wchar_t* caption : {L"Add Step", L"Delete Step"}) {
+            auto* item = Create<TMenuItem>(f);
+            item->SetCaption(caption);
+            menu->GetItems()->Add(item);
+        }
+        PumpPending();
+        TMeasureFreer freer;
+        freer.Victim = form ? static_cast<TComponent*>(f) : menu;
+        TFreeGuard formAlive(f), victimAlive(freer.Victim);
+        menu->GetItems()->GetItem(0)->OnMeasureItem = TMenuMeasureItemEvent(&freer, &TMeasureFreer::Measure);
+        {
+            MenuLoopProbe probe({});
+            menu->Popup(200, 200);
+        }
+        EXPECT_EQ(1, freer.Calls);
+        EXPECT_TRUE(victimAlive.Freed());
+        EXPECT_FALSE(MenuLoopProbe::Ran);
+        if (!formAlive.Freed()) delete f;
+        PumpPending();
     }
 }
 

@@ -300,6 +300,59 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     EXPECT_EQ(other->GetCustomizer(), nullptr);
 }
 
+// A layout file that cannot be read while the form is read (a folder, a
+// file another program holds, one past the size bound, a damaged line)
+// leaves the toolbar as designed; the customizer says why and the form
+// opens. One that can be read but not written gives the toolbar its
+// customized layout and says that the base layout could not be saved.
+TEST(Customizer, ALayoutFileThatCannotBeReadLeavesTheDesignedToolBarAndTheFormOpens) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const AnsiString layout = "[Custom]\r\nToolBarItemCount=1\r\nName0=B\r\nName0.ClassName=ADVTOOLBARBUTTON\r\n";
+    auto open = [](const String& File) {
+        return FormFromText(L"object F: TForm\n"
+                            L"  object Custom: TAdvToolBarCustomizer\n"
+                            L"    AdvToolBar = Bar\n"
+                            L"    FileName = '" + File + L"'\n"
+                            L"  end\n"
+                            L"  object Bar: TAdvToolBar\n"
+                            L"    object A: TAdvToolBarButton\n"
+                            L"      Left = 0\n"
+                            L"    end\n"
+                            L"    object B: TAdvToolBarButton\n"
+                            L"      Left = 30\n"
+                            L"    end\n"
+                            L"  end\n"
+                            L"end\n");
+    };
+    auto names = [](TForm* Form) {
+        auto* bar = dynamic_cast<TAdvToolBar*>(Form->FindComponent(L"Bar"));
+        std::vector<String> r;
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) r.push_back(bar->GetToolBarControls(i)->GetName());
+        return r;
+    };
+    TUnreadableStores stores(dir, layout);
+    for (const auto& c : stores.Cases()) {
+        SCOPED_TRACE(StringToAnsi(c.Key));
+        shown.clear();
+        const auto owned = open(c.Key);
+        EXPECT_EQ(names(owned.get()), (std::vector<String>{L"A", L"B"}));
+        EXPECT_EQ(shown, std::vector<String>{c.Message.empty() ? L"Unable to read " + c.Key : c.Message});
+    }
+    const String held = dir.File(L"held.ini");
+    WriteFileBytes(held, layout);
+    HANDLE reader = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    TScopeExit release([reader] { CloseHandle(reader); });
+    shown.clear();
+    const auto owned = open(held);
+    EXPECT_EQ(names(owned.get()), std::vector<String>{L"B"});
+    EXPECT_EQ(shown, std::vector<String>{L"Unable to write to " + held});
+    EXPECT_EQ(ReadFileBytes(held), layout);
+}
+
 // The update bracket counts only on a shown toolbar: a layout applied to a
 // hidden one is laid out all the same, and neither a hidden nor a shown
 // toolbar is left holding its layout afterwards.

@@ -11,6 +11,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarContainer.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
@@ -797,14 +798,15 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
 }
 
 TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
-    TTestDockSite* site = MakeSite();
+    auto* site = Create<TAdvDockPanel>(Form->Form);
+    site->SetParent(Form->Form);
     auto styler = [&] {
         auto* st = Create<TCustomAdvToolBarStyler>(Form->Form);
         return st;
     };
     TCustomAdvToolBarStyler* panelStyler = styler();
     TCustomAdvToolBarStyler* own = styler();
-    site->Styler = panelStyler;
+    site->SetToolBarStyler(panelStyler);
     TAdvToolBar* bar = MakeBar(site);
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
     bar->SetToolBarStyler(own);
@@ -829,14 +831,60 @@ TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
     EXPECT_NE(bar->GetCurrentToolBarStyler(), nullptr);
 }
 
+// Another container that has a styler hands it down only as a dock panel
+// the toolbar docked in: a site that docks the toolbar but is no dock panel,
+// or a control that merely holds it, gives nothing.
+TEST_F(LayoutFixture, OnlyTheLastDockPanelHandsItsStylerDown) {
+    TTestDockSite* site = MakeSite();
+    site->Styler = Create<TCustomAdvToolBarStyler>(Form->Form);
+    TAdvToolBar* bar = MakeBar(site);
+    bar->SetParentStyler(true);
+    EXPECT_TRUE(bar->GetParentStyler());
+    EXPECT_EQ(bar->GetToolBarStyler(), nullptr);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), site->Styler);
+    // Docked once, floating or held anywhere, the panel's styler stays.
+    auto* panel = Create<TAdvDockPanel>(Form->Form);
+    panel->SetParent(Form->Form);
+    panel->SetToolBarStyler(Create<TCustomAdvToolBarStyler>(Form->Form));
+    bar->SetParent(panel);
+    bar->SetParent(site);
+    bar->SetParentStyler(true);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panel->GetToolBarStyler());
+}
+
+// Switching ParentStyler on again, or setting no styler, resolves anew and
+// gives the controls the styler's look even when the styler stayed: a look
+// a glow button was given by hand goes.
+TEST_F(LayoutFixture, ParentStylerOnAgainAndNoStylerRestyleTheControls) {
+    auto* panel = Create<TAdvDockPanel>(Form->Form);
+    panel->SetParent(Form->Form);
+    auto* styler = Create<TCustomAdvToolBarStyler>(Form->Form);
+    styler->GetGlowButtonAppearance()->SetColor(clLime);
+    panel->SetToolBarStyler(styler);
+    TAdvToolBar* bar = MakeBar(panel);
+    auto* glow = Create<TAdvGlowButton>(Form->Form);
+    glow->SetParent(bar);
+    ASSERT_EQ(bar->GetCurrentToolBarStyler(), styler);
+    ASSERT_EQ(glow->GetAppearance()->GetColor(), clLime);
+    const std::function<void()> again[] = {[&] { bar->SetParentStyler(true); },
+                                           [&] { bar->SetToolBarStyler(nullptr); }};
+    for (const auto& restyle : again) {
+        glow->GetAppearance()->SetColor(clRed);
+        restyle();
+        EXPECT_EQ(bar->GetCurrentToolBarStyler(), styler);
+        EXPECT_EQ(glow->GetAppearance()->GetColor(), clLime);
+    }
+}
+
 // With ParentStyler on, ToolBarStyler is the styler the container hands
 // down, also over one set by hand; taken off onto a plain parent, the toolbar
 // switches ParentStyler off and starts again from no styler.
 TEST_F(LayoutFixture, WithParentStylerTheToolBarStylerIsTheOneHandedDown) {
-    TTestDockSite* site = MakeSite();
+    auto* site = Create<TAdvDockPanel>(Form->Form);
+    site->SetParent(Form->Form);
     auto* panelStyler = Create<TCustomAdvToolBarStyler>(Form->Form);
     auto* own = Create<TCustomAdvToolBarStyler>(Form->Form);
-    site->Styler = panelStyler;
+    site->SetToolBarStyler(panelStyler);
     TAdvToolBar* bar = MakeBar(site);
     EXPECT_EQ(bar->GetToolBarStyler(), panelStyler);
     bar->SetToolBarStyler(own);
@@ -869,21 +917,34 @@ TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthAct
     };
     TImageList* small = images(16);
     TImageList* large = images(24);
-    TAdvToolBar* bar = MakeBar(Form->Form);
-    bar->SetImages(small);
-    auto* b = Create<TAdvToolBarButton>(Form->Form);
-    b->SetImageIndex(0);
-    b->SetLeft(10);
-    b->SetParent(bar);
-    bar->ArrangeControls();
-    int thin = bar->GetHeight(), length = bar->GetWidth();
-    bar->SetImages(large);
-    EXPECT_EQ(bar->GetHeight(), thin + 8);
-    EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
-    // The right handle's end area: 14 pixels with the handle, 4 without.
-    bar->SetImages(small);
-    bar->SetShowRightHandle(false);
-    EXPECT_EQ(bar->GetWidth(), length - 10);
+    // A ribbon group as a toolbar anywhere else: thicker by the images'
+    // difference, its buttons' shades made from the new images.
+    auto* page = Create<TTestPage>(Form->Form);
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 60, 400, 120);
+    for (TWinControl* parent : {static_cast<TWinControl*>(Form->Form), static_cast<TWinControl*>(page)}) {
+        SCOPED_TRACE(parent == page ? "ribbon group" : "on a form");
+        TAdvToolBar* bar = MakeBar(parent, parent == page ? L"Group" : L"Bar");
+        bar->SetImages(small);
+        auto* b = Create<TAdvToolBarButton>(Form->Form);
+        b->SetImageIndex(0);
+        b->SetLeft(10);
+        b->SetParent(bar);
+        bar->ArrangeControls();
+        b->GenerateShade();
+        ASSERT_EQ(b->GetGlyphShade()->GetWidth(), 16);
+        int thin = bar->GetHeight(), length = bar->GetWidth();
+        bar->SetImages(large);
+        EXPECT_EQ(bar->GetHeight(), thin + 8);
+        EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
+        EXPECT_EQ(b->GetGlyphShade()->GetWidth(), 24);
+        bar->SetImages(small);
+        EXPECT_EQ(b->GetGlyphShade()->GetWidth(), 16);
+        if (parent == page) continue;
+        // The right handle's end area: 14 pixels with the handle, 4 without.
+        bar->SetShowRightHandle(false);
+        EXPECT_EQ(bar->GetWidth(), length - 10);
+    }
 }
 
 TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
@@ -1654,6 +1715,34 @@ TEST_F(GroupFixture, HideOnEmptyGroupTakesNoLengthWithoutVisibleControls) {
         EXPECT_GT(group->GetWidth(), 0);
         delete group;
         Page->Groups.pop_back();
+    }
+}
+
+// Button rows are measured only on a page that a pager (or its floating
+// ribbon) holds: a toolbar anywhere else keeps none, so its key tips never
+// take a row's place.
+TEST_F(LayoutFixture, ButtonRowsAreMeasuredOnlyOnAPagersPage) {
+    auto* inPager = Create<TTestPage>(Form->Form);
+    auto* loose = Create<TTestPage>(Form->Form);
+    loose->InPager = false;
+    for (TTestPage* page : {inPager, loose}) {
+        page->SetParent(Form->Form);
+        page->SetBounds(0, 0, 400, 100);
+    }
+    for (TWinControl* parent : {static_cast<TWinControl*>(inPager), static_cast<TWinControl*>(loose),
+                                static_cast<TWinControl*>(Form->Form)}) {
+        TAdvToolBar* bar = MakeBar(parent, parent == inPager ? L"Group" : L"Other");
+        bar->SetAutoPositionControls(false);
+        bar->SetBounds(0, 0, 100, 80);
+        for (int top : {2, 24}) {
+            auto* b = Create<TAdvGlowButton>(Form->Form);
+            b->SetBounds(4, top, 40, 20);
+            b->SetParent(bar);
+        }
+        bar->UpdateButtonRows();
+        EXPECT_EQ(bar->GetButtonRow(0), parent == inPager ? 2 : -100);
+        EXPECT_EQ(bar->GetButtonRow(1), parent == inPager ? 24 : -100);
+        delete bar;
     }
 }
 

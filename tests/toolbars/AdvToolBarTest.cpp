@@ -336,6 +336,34 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
     bar->SetAdvDockPanel(panel);
     EXPECT_EQ(bar->GetFloatingWindow(), window);
     EXPECT_EQ(bar->GetParent(), panel);
+
+    // Dock frees such a window, also for the panel the toolbar sits in;
+    // nothing for no panel.
+    TFreeGuard kept(window);
+    bar->Dock(nullptr);
+    EXPECT_EQ(bar->GetFloatingWindow(), window);
+    bar->Dock(panel);
+    EXPECT_TRUE(kept.Freed());
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetParent(), panel);
+    // From floating into another panel, as the property does.
+    auto* other = Create<TAdvDockPanel>(form.Form);
+    other->SetParent(form.Form);
+    other->SetAlign(daBottom);
+    struct Counter {
+        TAdvDockPanel* Panel;
+        int N = 0;
+        void Do(TObject*, TAdvDockPanel* P) { N += P == Panel; }
+    } docked{other};
+    bar->OnDocked = TAdvCustomToolBar::TDockedEvent(&docked, &Counter::Do);
+    bar->MakeFloating(200, 200, true);
+    ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    bar->Dock(other);
+    EXPECT_EQ(bar->GetParent(), other);
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(docked.N, 1);
+    bar->OnDocked = nullptr;
 }
 
 // Only a fixed toolbar stops sizing and laying itself out: one without a

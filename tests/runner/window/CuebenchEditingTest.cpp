@@ -307,13 +307,17 @@ TEST_F(CuebenchEditing, NumberFieldsTakeOnlyWholeNumbersInRange) {
     EXPECT_EQ(Frm->StepDb.ActionValue(0, 2), "3.7 abc");
 }
 
-// A script file's value that is no number reads as it always did: shown as
-// written, sent as 0; taking characters out of it is an edit the field takes.
-TEST_F(CuebenchEditing, AFilesValueThatIsNoNumberStillReads) {
+// A script file's value to set that is no 32-bit whole number reads as
+// written and is shown so, but is never sent as another number: running it
+// gives an error line naming the step, the action and the value, and the
+// step's other actions go out. Taking characters out of it is an edit the
+// field takes, and then it is sent.
+TEST_F(CuebenchEditing, AFilesValueThatIsNoNumberIsNotSent) {
     UnitSimulator sim;
     std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:" + std::to_string(sim.Port()) + ":1:Qv\r\n";
-    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Odd\r\nTime=abc\r\nActionCount=1\r\n";
-    s += "Action1=1:SetValue:CMD_GAIN:12x:abc:3.7\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Odd\r\nTime=abc\r\nActionCount=3\r\n";
+    s += "Action1=1:SetValue:CMD_GAIN:12x:abc:3.7\r\nAction2=1:SetValue:CMD_GAIN:99999999999:0:0\r\n";
+    s += "Action3=1:SetValue:CMD_LEVEL:4:0:0\r\n";
     Show();
     Open(L"Odd.qvcmds", s);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
@@ -323,9 +327,20 @@ TEST_F(CuebenchEditing, AFilesValueThatIsNoNumberStillReads) {
     EXPECT_EQ(Frm->StepDb.ActionMin(0, 0), 0);
     EXPECT_EQ(Frm->StepDb.ActionMax(0, 0), 0);
     EXPECT_EQ(Frm->StepDb.Seconds(0), 0);
-    ClickButton(Frm->RunActionButton);
+    size_t logged = Lines(Frm->ErrorLog).size();
+    ClickButton(Frm->RunStepButton);
     ASSERT_TRUE(sim.WaitForRequests(1, 5000));
-    EXPECT_EQ(sim.Requests()[0].Value, 0);
+    EXPECT_EQ(sim.Requests()[0].Id, 13);
+    EXPECT_EQ(sim.Requests()[0].Value, 4);
+    // The entry's lines may take a row each.
+    std::vector<String> log = Lines(Frm->ErrorLog);
+    ASSERT_GE(log.size(), logged + 2);
+    EXPECT_EQ(log[logged], L"Step: Odd");
+    String entry;
+    for (size_t i = logged + 1; i < log.size(); ++i) entry += log[i];
+    EXPECT_EQ(entry,
+              L"Step 1, action 1: The value \"12x\" is no 32-bit whole number: nothing is sent\r\n"
+              L"Step 1, action 2: The value \"99999999999\" is no 32-bit whole number: nothing is sent\r\n");
     TypeAt(Frm->ActionValue, 3, L"5");
     EXPECT_EQ(Frm->ActionValue->GetText(), L"12x");
     Focus(Frm->ActionValue);
@@ -334,6 +349,11 @@ TEST_F(CuebenchEditing, AFilesValueThatIsNoNumberStillReads) {
     PumpPending();
     EXPECT_EQ(Frm->ActionValue->GetText(), L"12");
     EXPECT_EQ(Frm->StepDb.ActionValue(0, 0), "12");
+    ClickButton(Frm->RunActionButton);
+    ASSERT_TRUE(sim.WaitForRequests(2, 5000));
+    EXPECT_EQ(sim.Requests()[1].Id, 12);
+    EXPECT_EQ(sim.Requests()[1].Value, 12);
+    EXPECT_FALSE(sim.WaitForRequests(3, 200));
 }
 
 // ---------------------------------------------------------------------------

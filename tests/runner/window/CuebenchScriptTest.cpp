@@ -20,6 +20,7 @@
 #include "WindowTest.h"
 #include "CuebenchDriving.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -245,6 +246,61 @@ TEST_F(CuebenchScript, ALoadThatFailsPartWayChangesNothingAndSaysWhy) {
     EXPECT_EQ(Read(kept, L"Steps", L"Count"), L"3");
     EXPECT_EQ(Read(kept, L"Step1", L"Title"), L"One");
     EXPECT_EQ(Read(other, L"Units", L"Count"), L"3");
+}
+
+// A damaged script opens as before, and the error list says, once, what its
+// reading skipped: the user knows before a save writes the script back.
+TEST_F(CuebenchScript, ADamagedScriptOpensAndTheErrorListSaysWhatItCouldNotRead) {
+    String path = WriteScript(L"Damaged.qvcmds",
+                              "[Units]\r\nCount=1\r\nUnit1=Rack\r\n[Steps]\r\nCount=4\r\n"
+                              "[Step1]\r\nTitle=One\r\nTime=1\r\nActionCount=5\r\nAction1=1:SetValue:CMD_GAIN:12abc:0:0\r\n"
+                              "[Step2]\r\nTitle=Two\r\nActionCount=2\r\nAction1=1:GetValue:CMD_LEVEL::0:3\r\n"
+                              "Action2=garbage\r\n[Step3]\r\nTitle=Three\r\nTime=3\r\nActionCount=1\r\n"
+                              "Action1=1:GetValue:CMD_LEVEL::0:3\r\n[Step4\r\nTitle=Four\r\nTime=4\r\n");
+    Show();
+    Open(path);
+    EXPECT_EQ(Lines(Frm->StepList), (std::vector<String>{L"1: One - 1", L"2: Two - 0", L"3: Three - 3", L"4:  - 0"}));
+    EXPECT_FALSE(Frm->Modified());
+    std::vector<String> log = Lines(Frm->ErrorLog);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], L"Script: " + path);
+    String text;
+    for (size_t i = 1; i < log.size(); ++i) text += log[i];
+    EXPECT_EQ(text, L"[Units] read only in part: Unit1=Rack\r\n"
+                    L"Step 1, action 1: The value \"12abc\" is no 32-bit whole number: nothing is sent\r\n"
+                    L"[Step1] ActionCount=5, but Action2 to Action5 are missing\r\n"
+                    L"[Step2] read only in part: Action2=garbage\r\n"
+                    L"[Step3] not read: [Step4\r\n"
+                    L"[Step3] not read, Title is given before: Title=Four\r\n"
+                    L"[Step3] not read, Time is given before: Time=4\r\n"
+                    L"[Steps] Count=4, but [Step4] is missing\r\n");
+    // Running the step says it again, as a run does; opening said it once.
+    RunFirstStep();
+    log = Lines(Frm->ErrorLog);
+    size_t told = 0;
+    for (const String& line : log)
+        for (size_t at = line.find(L"12abc"); at != String::npos; at = line.find(L"12abc", at + 1)) ++told;
+    EXPECT_EQ(told, 2u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), L"Script: " + path), 1);
+}
+
+// A title with blanks or quotes at its ends comes back from the file as it
+// was typed.
+TEST_F(CuebenchScript, ATitleComesBackAsTyped) {
+    String path = WriteScript(L"Titles.qvcmds", "[Units]\r\nCount=0\r\n[Steps]\r\nCount=2\r\n"
+                                                "[Step1]\r\nTitle=a\r\n[Step2]\r\nTitle=b\r\n");
+    Show();
+    Open(path);
+    ClickLine(Frm->StepList, 0);
+    SetText(Frm->TitleEdit, L"\"Measure\"");
+    ClickLine(Frm->StepList, 1);
+    SetText(Frm->TitleEdit, L"  Tear down  ");
+    Save();
+    ASSERT_FALSE(Frm->Modified());
+    Open(path);
+    EXPECT_EQ(Lines(Frm->StepList), (std::vector<String>{L"1: \"Measure\" - 0", L"2:   Tear down   - 0"}));
+    ClickLine(Frm->StepList, 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"\"Measure\"");
 }
 
 // A colon typed into a unit's name or an action's value goes to the file,

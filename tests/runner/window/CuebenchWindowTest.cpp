@@ -217,6 +217,20 @@ TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
     }
     EXPECT_FALSE(Frm->Modified());
     EXPECT_TRUE(Frm->StepList->GetItems()->Count() == 0);
+    // The step and action editors are as a new script leaves them: nothing
+    // typed there could reach a step.
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"");
+    EXPECT_EQ(Frm->TimeEdit->GetValue(), 1);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Frm->TitleEdit, Frm->TimeEdit, Frm->ActionUnit,
+                                                              Frm->ActionType, Frm->ActionCommand, Frm->ActionValue}) {
+        EXPECT_FALSE(c->GetEnabled()) << c->GetName();
+        EXPECT_EQ(c->GetColor(), clBtnFace) << c->GetName();
+    }
+    EXPECT_EQ(Frm->ActionType->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->ActionValue->GetText(), L"");
+    EXPECT_TRUE(Frm->NoActions->GetVisible());
+    EXPECT_FALSE(Frm->ActionMinValue->GetVisible());
     EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 1);
     EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
     EXPECT_FALSE(Frm->RunScriptButton->GetEnabled());
@@ -1300,20 +1314,23 @@ TEST_F(CuebenchWindow, ALostConnectionTurnsGreyAndAClickReconnects) {
     EXPECT_EQ(sim.Requests()[0].Id, 12);
 }
 
-// New, Open and a recent script stop a running script first; STOP is usable
-// whenever the running display shows, and the single runs wait for the
-// editing display and something to run.
-TEST_F(CuebenchWindow, NewOrOpenWhileRunningStopsTheRun) {
+// New, Open and a recent script leave a running script running: its next
+// step is the next one of the script loaded, and a script without steps ends
+// the run. STOP stays usable whatever the script now holds.
+TEST_F(CuebenchWindow, NewOrOpenWhileRunningRunsOnIntoTheLoadedScript) {
     String a = WriteScript(L"Long.qvcmds", TwoStepScript(1, 30, 30));
-    String b = WriteScript(L"Other.qvcmds", TwoStepScript(1, 7, 7));
+    String b = WriteScript(L"Other.qvcmds", TwoStepScript(1, 7, 9));
     Show();
     for (int how = 0; how < 3; ++how) {
         SCOPED_TRACE(how);
         DlgAnswers.clear();
         if (Frm->Modified()) DlgAnswers = {mrNo};  // New leaves the script modified
         Open(a);
+        ASSERT_FALSE(Frm->StepTimer->GetEnabled());
         Click(Frm->RunScriptButton);
         ASSERT_TRUE(Frm->StepTimer->GetEnabled());
+        // The timer is driven by hand: no real tick comes between.
+        Frm->StepTimer->SetInterval(600000);
         EXPECT_TRUE(Frm->RunScriptButton->GetEnabled());
         EXPECT_FALSE(Frm->RunStepButton->GetEnabled());
         Focus(Frm->StepList);
@@ -1324,21 +1341,32 @@ TEST_F(CuebenchWindow, NewOrOpenWhileRunningStopsTheRun) {
         } else {
             ClickRecent(Frm, 1);  // b, below a
         }
+        bool steps = how != 0;
+        EXPECT_EQ(Frm->StepList->GetItems()->Count(), steps ? 2 : 0);
+        EXPECT_TRUE(Frm->StepTimer->GetEnabled());
+        EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"STOP");
+        EXPECT_TRUE(Frm->RunScriptButton->GetDown());
+        EXPECT_TRUE(Frm->RunScriptButton->GetEnabled());
+        EXPECT_TRUE(Frm->TimeLeft->GetVisible());
+        EXPECT_FALSE(Frm->RHPanel->GetEnabled());
+        // The running step's last second.
+        Frm->SecondsLeft = 1;
+        Frm->StepTimerTimer(Frm->StepTimer);
+        if (steps) {
+            EXPECT_TRUE(Frm->StepTimer->GetEnabled());
+            EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
+            EXPECT_EQ(Frm->TimeLeft->GetCaption(), L"9");
+            Click(Frm->RunScriptButton);  // STOP
+        }
         EXPECT_FALSE(Frm->StepTimer->GetEnabled());
         EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
-        EXPECT_FALSE(Frm->RunScriptButton->GetDown());
-        EXPECT_FALSE(Frm->TimeLeft->GetVisible());
         EXPECT_TRUE(Frm->RHPanel->GetEnabled());
-        bool steps = how != 0;
-        EXPECT_EQ(Frm->RunScriptButton->GetEnabled(), steps);
-        EXPECT_EQ(Frm->RunStepButton->GetEnabled(), steps);
-        EXPECT_EQ(Frm->RunActionButton->GetEnabled(), steps);
     }
 }
 
-// The editors show what is selected and nothing when nothing is; a field that
-// takes no input looks disabled. Open keeps the selected step.
-TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
+// The editors show what is selected; a field that takes no input looks
+// disabled. Open keeps the selected step.
+TEST_F(CuebenchWindow, EditorsShowTheSelection) {
     String a = WriteScript(L"Editors.qvcmds", TwoStepScript(1));
     String empty = WriteScript(L"NoSteps.qvcmds", "[Units]\r\nCount=0\r\n");
     Show();
@@ -1363,17 +1391,15 @@ TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
     EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
     EXPECT_EQ(Frm->TitleEdit->GetText(), L"Only");
 
-    // New starts the type editor from its first type; a load without steps
-    // leaves it empty.
-    auto checkEmpty = [&](int Type) {
+    // New starts the action editors from the first type, no command and an
+    // empty value; a load without steps leaves them disabled as they were.
+    auto checkDisabled = [&] {
         EXPECT_EQ(Frm->ActionUnit->GetItemIndex(), -1);
-        EXPECT_EQ(Frm->ActionType->GetItemIndex(), Type);
-        EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
-        EXPECT_EQ(Frm->CommandComment->GetCaption(), L"");
-        EXPECT_EQ(Frm->ActionValue->GetText(), L"");
         EXPECT_EQ(Frm->TitleEdit->GetText(), L"");
-        for (TWinControl* c : std::initializer_list<TWinControl*>{Frm->ActionValue, Frm->TitleEdit, Frm->ActionUnit,
-                                                                  Frm->ActionType, Frm->ActionCommand}) {
+        EXPECT_EQ(Frm->TimeEdit->GetValue(), 1);
+        EXPECT_TRUE(Frm->NoActions->GetVisible());
+        for (TWinControl* c : std::initializer_list<TWinControl*>{Frm->ActionValue, Frm->TitleEdit, Frm->TimeEdit,
+                                                                  Frm->ActionUnit, Frm->ActionType, Frm->ActionCommand}) {
             EXPECT_FALSE(c->GetEnabled()) << c->GetName();
             EXPECT_EQ(c->GetColor(), clBtnFace) << c->GetName();
         }
@@ -1382,14 +1408,23 @@ TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
         SCOPED_TRACE("after New");
         Focus(Frm->StepList);
         Type('N', true);
-        checkEmpty(0);
+        checkDisabled();
+        EXPECT_EQ(Frm->ActionType->GetItemIndex(), 0);
+        EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
+        EXPECT_EQ(Frm->ActionValue->GetText(), L"");
+        EXPECT_EQ(Frm->ActionMinValue->GetText(), L"0");
+        EXPECT_EQ(Frm->ActionMaxValue->GetText(), L"0");
     }
     {
         SCOPED_TRACE("after a load without steps");
         DlgAnswers = {mrNo};
         Open(a);
+        ClickLine(Frm->StepList, 1);
+        ClickLine(Frm->ActionList, 1);
         Open(empty);
-        checkEmpty(-1);
+        checkDisabled();
+        EXPECT_EQ(Frm->ActionType->GetItemIndex(), FindExactIndex(Frm->ActionType, L"GetText"));
+        EXPECT_EQ(Frm->ActionValue->GetText(), L"Rack");
     }
 }
 

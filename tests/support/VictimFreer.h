@@ -1,0 +1,74 @@
+// A handler of one object that frees another: a child's OnClick freeing its
+// container, a neighbour's OnResize freeing the control both sit on, the
+// form's OnPaint freeing a control that paints through it. The method that
+// fired the event must touch nothing of what went. The rows run on the
+// faulting heap (FaultingHeap.h), each on a shown form of its own, which the
+// handler may free too.
+#pragma once
+
+#include "ActnList.h"
+#include "Classes.h"
+#include "FaultingHeap.h"
+#include "Forms.h"
+#include "WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+// Frees Victim from the first event that calls it.
+struct TVictimFreer : TObject {
+    TComponent* Victim = nullptr;
+    int Calls = 0;
+    void Free() {
+        if (++Calls > 1 || !Victim) return;
+        TComponent* victim = Victim;
+        Victim = nullptr;
+        delete victim;
+    }
+    void Notify(TObject*) { Free(); }
+    void CanHide(TObject*, bool&) { Free(); }
+    void Handled(TBasicAction*, bool&) { Free(); }
+};
+
+// Make builds the row's controls on Form, names the victim in Freer, binds
+// the freeing handler to the other object's event and answers how to drive
+// it.
+struct VictimCase {
+    const char* Name;
+    std::function<std::function<void()>(TForm* Form, TVictimFreer& Freer)> Make;
+};
+
+// Runs each row on a new shown form: the handler must have run and freed
+// its victim; a form that lives goes on getting messages.
+inline void RunVictimCases(const std::vector<VictimCase>& Cases) {
+    for (const VictimCase& row : Cases) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting(row.Name);
+        TForm* form = CreateNew<TForm>(nullptr);
+        form->SetBounds(300, 160, 520, 380);
+        form->Show();
+        TVictimFreer freer;
+        std::function<void()> drive = row.Make(form, freer);
+        PumpPending();
+        ASSERT_NE(nullptr, freer.Victim);
+        TFreeGuard formAlive(form), victimAlive(freer.Victim);
+        // Input from outside the test may have run the handler already.
+        if (freer.Calls == 0) drive();
+        PumpPending();
+        // The object whose event it is may live on and call again (the
+        // form's OnPaint): the first call freed the victim.
+        EXPECT_GE(freer.Calls, 1);
+        EXPECT_TRUE(victimAlive.Freed());
+        if (formAlive.Freed()) continue;
+        SendMouse(form, WM_MOUSEMOVE, 40, 40);
+        PumpPending();
+        delete form;
+        PumpPending();
+    }
+}
+
+}  // namespace testsupport
