@@ -237,23 +237,7 @@ const TSweepLibrary& FoundationSweep() {
         },
         {DropDownArrowDriver(), SpinArrowsDriver(), CaptionCheckBoxDriver(), AnchorDriver(), OwnerDrawnListDriver(),
          SplitterDragDriver()},
-        {
-            // A double click giving the neighbour its default size: the
-            // resize's handlers (the splitter's can-resize and its own
-            // resize, the neighbour's, the form's) may free the splitter,
-            // the neighbour or the form, which the click then goes on with.
-            {"TAdvSplitter.*/double click/*", "splitter double click with DefaultSize"},
-            {"TAdvSplitter/double click/*", "splitter double click with DefaultSize"},
-            // The caption check box applied to the children: a child's
-            // click, or the focused child's exit as it is disabled, may free
-            // the group box, a child or the form while the loop walks them.
-            {"TAdvGroupBox.*/caption check box/*", "group box check all and disable"},
-            {"TAdvGroupBox/caption check box/*", "group box check all and disable"},
-            // Read from a form, the group box applies its check box the same
-            // way.
-            {"TAdvGroupBox.*/loaded/*", "group box check all and disable"},
-            {"TAdvGroupBox/loaded/*", "group box check all and disable"},
-        },
+        {},
     };
     return library;
 }

@@ -652,12 +652,6 @@ const TSweepLibrary& OfficeSweep() {
         },
         Drivers(),
         {
-            // Collapsing hides the children: the focused edit's exit, or
-            // the panel's own, may free the panel while the loop goes on.
-            {"TAdvPanel.OnExit/*", "panel collapse"},
-            {"TAdvPanel/*/*.OnExit/*", "panel collapse"},
-            {"TAdvPanelGroup.OnExit/*", "panel collapse"},
-            {"TAdvPanelGroup/*/*.OnExit/*", "panel collapse"},
         },
     };
     return library;

@@ -413,9 +413,6 @@ const TSweepLibrary& RibbonSweep() {
         },
         Drivers(),
         {
-            // Minimizing and restoring a ribbon form's pager: its size
-            // handler freeing the pager, which the minimizing goes on with.
-            {"TAdvToolBarForm/minimize and restore/Ribbon.*", "minimized ribbon"},
         },
     };
     return library;

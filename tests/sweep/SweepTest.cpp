@@ -59,19 +59,11 @@ std::string CaseName(const testing::TestParamInfo<TSweepCase>& Info) { return In
 namespace testsupport::sweep {
 
 const std::vector<TPendingRow>& CommonPending() {
-    // A right click opens the control's pop-up menu: its OnPopup, and the
-    // update of its item's action (the list's and the action's own), run
-    // inside Popup, which reads the menu after them.
     static const std::vector<TPendingRow> rows = [] {
         std::vector<TPendingRow> r;
-        for (const char* object : {"SweepPopup.", "SweepAction.", "SweepActions.", "SweepItem."})
-            for (const char* victim : {"frees itself", "frees the form", "frees its next"})
-                r.push_back({std::string("*/right pointer/") + object + "*/" + victim, "pop-up menu"});
         // A control painting its parent behind itself runs the form's
         // OnPaint inside its own paint, and goes on painting after it.
         r.push_back({"*/SweepForm.OnPaint/*", "painting through the parent"});
-        // An action's update freeing the action inside its own Execute.
-        r.push_back({"*/SweepAction.OnUpdate/frees itself", "actions"});
         // Not mended yet: the drag manager goes on with a dragged control
         // that a dock site's OnGetSiteInfo freed.
         r.push_back({"*/dock/SweepForm.OnGetSiteInfo/frees the control", "dock site freeing the dragged control"});
