@@ -614,6 +614,17 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             at = bar + 1;
         }
     }
+    // SWEEP_ONLY runs only the rows whose labels match its patterns
+    // (separated by "|"), for a run by hand that retries one path.
+    std::vector<std::string> only;
+    if (const char* rows = std::getenv("SWEEP_ONLY")) {
+        std::string all(rows);
+        for (size_t at = 0; at <= all.size();) {
+            const size_t bar = std::min(all.find('|', at), all.size());
+            if (bar > at) only.push_back(all.substr(at, bar - at));
+            at = bar + 1;
+        }
+    }
     TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
@@ -773,6 +784,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 result.Pending.push_back(Label + " (" + p->Path + ")");
                 return;
             }
+            if (!only.empty() &&
+                std::none_of(only.begin(), only.end(), [&](const std::string& o) { return Matches(Label, o); }))
+                return;
             SCOPED_TRACE(Label);
             Trace("row", Label);
             ++result.Rows;
