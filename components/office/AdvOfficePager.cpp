@@ -1569,24 +1569,33 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); return;
     case WM_SIZE: WMSize(Message); return;
     case WM_DESTROY: WMDestroy(Message); return;
-    case WM_KILLFOCUS:
+    // The inherited handling of these runs the pager's own handlers (OnExit,
+    // OnMouseLeave, a focus moved off a hidden control), which may free it.
+    case WM_KILLFOCUS: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        HideTabShortCutHints();
+        if (!guard.Freed()) HideTabShortCutHints();
         return;
+    }
     case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
     case CM_DOCKCLIENT: DockClient(Message); return;
     case CM_DOCKNOTIFICATION: DockNotification(Message); return;
     case CM_UNDOCKCLIENT: UnDockClient(Message); return;
     case WM_LBUTTONDOWN: WMLButtonDown(Message); return;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         if (TAdvOfficePage* a = GetActivePage()) a->SetVisible(GetVisible());
         return;
-    case CM_MOUSELEAVE:
+    }
+    case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        MouseLeft();
+        if (!guard.Freed()) MouseLeft();
         return;
+    }
     case CM_HINTSHOW: CMHintShow(Message); return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;

@@ -1373,10 +1373,12 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
     TRect r = GetPageRect();
+    // The page's own handlers may free it as well.
+    TFreeGuard pageAlive(page);
     page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    if (guard.Freed()) return;
+    if (guard.Freed() || pageAlive.Freed()) return;
     page->SetVisible(true);
-    if (guard.Freed()) return;
+    if (guard.Freed() || pageAlive.Freed()) return;
     page->BringToFront();
     // The description's ActivePage selects its page silently: the window's
     // handlers would run on a half-read window (its other components not
@@ -2385,12 +2387,15 @@ void TAdvToolBarPager::TabMouseDown(int tab) {
     if (guard.Freed() || tab >= GetAdvPageCount()) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
     if (tab != FActivePageIndex && page->GetTabEnabled()) {
+        // The page's own handlers, run as it is shown, may free it: its tab
+        // then does not glow.
+        TFreeGuard pageAlive(page);
         ChangeActivePage(tab);
         if (guard.Freed()) return;
         // Also after a change that OnChanging refused: the click went to
         // another tab, and does not count toward a double click.
         FChangeActiveTab = true;
-        if (!ComponentState().Contains(csDesigning)) {
+        if (!ComponentState().Contains(csDesigning) && !pageAlive.Freed()) {
             StartGlow(page, 20);
             page->FGlowState = gsPush;
         }

@@ -1011,6 +1011,35 @@ std::vector<VictimCase> OtherObjectCases() {
                             };
                         }});
     }
+    // A styler's new style reaches its panels one by one: a panel taking the
+    // new font hands it to its children, and a child's OnCanResize frees
+    // the panel, the styler or the form.
+    enum TStyled { sPanel, sStyler, sForm };
+    for (TStyled victim : {sPanel, sStyler, sForm}) {
+        static const char* const names[] = {"PanelStyledFreedByAChildsOnCanResize",
+                                            "PanelsStylerFreedByAChildsOnCanResize",
+                                            "PanelStyledFormFreedByAChildsOnCanResize"};
+        rows.push_back({names[victim], [victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* styler = Create<TAdvPanelStyler>(F);
+                            TCustomAdvPanel* first = nullptr;
+                            TEdit* edit = nullptr;
+                            for (int i = 0; i < 2; ++i) {
+                                TCustomAdvPanel* p = MakeHidingPanel(F);
+                                p->SetLeft(10 + 220 * i);
+                                p->SetStyler(styler);
+                                if (!first) first = p;
+                            }
+                            for (int i = 0; i < first->GetControlCount() && !edit; ++i)
+                                edit = dynamic_cast<TEdit*>(first->GetControl(i));
+                            R.Victim = victim == sPanel ? static_cast<TComponent*>(first)
+                                       : victim == sStyler ? static_cast<TComponent*>(styler)
+                                                           : F;
+                            return [styler, edit, &R] {
+                                edit->OnCanResize = TCanResizeEvent(&R, &TVictimFreer::CanResize);
+                                styler->SetComponentStyle(tsOffice2010Black);
+                            };
+                        }});
+    }
     return rows;
 }
 
