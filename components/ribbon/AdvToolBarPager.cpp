@@ -547,22 +547,31 @@ int32_t TAdvPage::PageGroupHeight() {
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
     const int h = PageGroupHeight();
+    // A group's size handlers (OnCanResize, OnResize) may free the group,
+    // another group, the page or the pager: the groups are walked from a
+    // copy, each still on the page, and the walk ends with the page.
+    TFreeGuard guard(this);
+    const std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    auto onPage = [this](TAdvToolBar* Group) {
+        return std::find(FAdvToolBars.begin(), FAdvToolBars.end(), Group) != FAdvToolBars.end();
+    };
+    FUpdatingATBPosition = true;
+    TScopeExit done([this, &guard] {
+        if (!guard.Freed()) FUpdatingATBPosition = false;
+    });
     if (FPlacingHeld) {
         // Only the groups' moves wait for the end of the pass: their height
         // is given at once, since a group's buttons take their sizes from it
         // in the pass's next steps.
         FArrangePending = true;
-        FUpdatingATBPosition = true;
-        TScopeExit done([this] { FUpdatingATBPosition = false; });
-        for (TAdvToolBar* tb : FAdvToolBars) {
-            if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        for (TAdvToolBar* tb : groups) {
+            if (!onPage(tb) || !tb->GetVisible() || tb->GetWidth() <= 0) continue;
             if (tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(tb->GetLeft(), 3, tb->GetWidth(), h);
+            if (guard.Freed()) return;
         }
         return;
     }
     FArrangePending = false;
-    FUpdatingATBPosition = true;
-    TScopeExit done([this] { FUpdatingATBPosition = false; });
     // Groups scrolled out lie left of the page.
     int x = FirstGroupLeft(FAdvToolBars, FLeftATBIndex);
     // On the floating ribbon's clone a compact group's button (and the clone
@@ -571,12 +580,20 @@ void TAdvPage::ArrangeToolBars() {
     const bool onClone = PageInFloatingRibbon();
     // In the designer every group is placed, hidden or empty ones too.
     const bool designing = ComponentState().Contains(csDesigning);
-    for (TAdvToolBar* tb : FAdvToolBars) {
+    for (TAdvToolBar* tb : groups) {
+        if (!onPage(tb)) continue;
         if (!designing && (!tb->GetVisible() || tb->GetWidth() <= 0)) continue;
+        TFreeGuard group(tb);
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
+        if (guard.Freed()) return;
+        if (group.Freed()) continue;
         if (TAdvGlowButton* btn = onClone ? CompactButtonOf(tb) : nullptr) {
             btn->SetBounds(btn->GetLeft(), btn->GetTop(), btn->GetWidth(), tb->GetHeight());
+            if (guard.Freed()) return;
+            if (group.Freed()) continue;
             if (TCompactWindow* w = CompactWindowOf(tb); w && w->GetAdvToolBar()) w->GetAdvToolBar()->SetHeight(tb->GetHeight());
+            if (guard.Freed()) return;
+            if (group.Freed()) continue;
         }
         x += tb->GetWidth() + 3;
     }
