@@ -92,8 +92,10 @@ TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
 }
 
 TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
+    // A place outside the list is the list's index error, raised before a
+    // panel is made so that none is left behind outside the list.
+    if (Index < 0 || Index > PanelCount()) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
     TCustomAdvPanel* panel = NewPanel(Index);
-    Index = std::clamp(Index, 0, PanelCount());
     FPanels.insert(FPanels.begin() + Index, panel);
     for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
     UpdateScrollBar();
@@ -414,17 +416,15 @@ void TAdvPanelGroup::SetScrollPosition(int32_t Value) {
 
 bool TAdvPanelGroup::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelDown(Shift, MousePos);
+    // Only the thumb moves: the panels follow at the next arrangement.
     FScrollBar->SetPosition(FScrollBar->GetPosition() + 2 * FScrollBar->GetSmallChange());
-    // The wheel sends no end of scroll: the panels follow here.
-    EndScroll();
     return true;
 }
 
 bool TAdvPanelGroup::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelUp(Shift, MousePos);
+    // Only the thumb moves: the panels follow at the next arrangement.
     FScrollBar->SetPosition(FScrollBar->GetPosition() - 2 * FScrollBar->GetSmallChange());
-    // The wheel sends no end of scroll: the panels follow here.
-    EndScroll();
     return true;
 }
 
