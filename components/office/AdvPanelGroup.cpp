@@ -217,29 +217,33 @@ namespace {
 
 // Runs Action on each panel with the group's key, store and location and the
 // panel's name as its section, then gives the panel its own settings back.
-template <class TAction>
-void AtGroupPosition(const std::vector<TCustomAdvPanel*>& Panels, TPanelPosition* Group, TAction Action) {
+// Loading a place moves, sizes and collapses the panel: its handlers may
+// free it, the group or a panel still to come, so the panels are a copy,
+// each looked for again, and nothing is touched of what went.
+void AtGroupPosition(TAdvPanelGroup* Group, const std::vector<TCustomAdvPanel*>& Panels,
+                     void (TCustomAdvPanel::*Action)()) {
+    TFreeGuard groupAlive(Group);
     for (TCustomAdvPanel* p : Panels) {
+        if (!HasChild(Group, p)) continue;
+        TPanelPosition* group = Group->GetPosition();
         TPanelPosition own;
         own.Assign(p->GetPosition());
-        p->GetPosition()->SetKey(Group->GetKey());
-        p->GetPosition()->SetSave(Group->GetSave());
-        p->GetPosition()->SetLocation(Group->GetLocation());
+        p->GetPosition()->SetKey(group->GetKey());
+        p->GetPosition()->SetSave(group->GetSave());
+        p->GetPosition()->SetLocation(group->GetLocation());
         p->GetPosition()->SetSection(p->GetName());
-        Action(p);
-        p->GetPosition()->Assign(&own);
+        TFreeGuard panelAlive(p);
+        (p->*Action)();
+        if (!panelAlive.Freed()) p->GetPosition()->Assign(&own);
+        if (groupAlive.Freed()) return;
     }
 }
 
 }  // namespace
 
-void TAdvPanelGroup::SavePanelPositions() {
-    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->SavePosition(); });
-}
+void TAdvPanelGroup::SavePanelPositions() { AtGroupPosition(this, ChildPanels(), &TCustomAdvPanel::SavePosition); }
 
-void TAdvPanelGroup::LoadPanelPositions() {
-    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->LoadPosition(); });
-}
+void TAdvPanelGroup::LoadPanelPositions() { AtGroupPosition(this, ChildPanels(), &TCustomAdvPanel::LoadPosition); }
 
 void TAdvPanelGroup::SetColumns(int32_t Value) {
     if (Value <= 0) return;
