@@ -121,10 +121,15 @@ TCustomAdvPanel* TAdvPanelGroup::GetPanel(int32_t Index) const {
 void TAdvPanelGroup::SetPanel(int32_t Index, TCustomAdvPanel* Value) { GetPanel(Index)->Assign(Value); }
 
 void TAdvPanelGroup::MovePanel(int32_t FromIndex, int32_t ToIndex) {
-    if (FromIndex < 0 || FromIndex >= PanelCount() || ToIndex < 0 || ToIndex >= PanelCount()) return;
-    TCustomAdvPanel* p = FPanels[FromIndex];
-    FPanels.erase(FPanels.begin() + FromIndex);
-    FPanels.insert(FPanels.begin() + ToIndex, p);
+    if (FromIndex != ToIndex) {
+        // A place outside the list is the list's index error, the list as it was.
+        for (int32_t index : {ToIndex, FromIndex})
+            if (index < 0 || index >= PanelCount())
+                throw EListError(L"List index out of bounds (" + IntToStr(index) + L")");
+        TCustomAdvPanel* p = FPanels[FromIndex];
+        FPanels.erase(FPanels.begin() + FromIndex);
+        FPanels.insert(FPanels.begin() + ToIndex, p);
+    }
     const int n = PanelCount();
     for (int i = 0; i < n; ++i) FPanels[i]->SetIndex(n - i);
     const int saved = FUpdateCount;

@@ -807,7 +807,12 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
     EXPECT_EQ(group->GetPanel(4), last);
     group->RemovePanel(4);
     group->RemovePanel(1);
-    // MovePanel numbers them from the count down and stacks them by number.
+    // MovePanel numbers them from the count down and stacks them by number;
+    // a place outside the list is the list's error, the list left as it was.
+    for (auto [from, to] : {std::pair{0, 3}, std::pair{-1, 0}}) {
+        EXPECT_THROW(group->MovePanel(from, to), EListError) << from << "->" << to;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(group->GetPanel(i), panels[i]);
+    }
     group->MovePanel(0, 2);
     EXPECT_EQ(group->GetPanel(2), panels[0]);
     EXPECT_EQ(panels[1]->GetIndex(), 3);
