@@ -85,6 +85,15 @@ void TCustomAdvOfficeCheckBox::InvalidateBox() {
     InvalidateRect(FHandle, &r, TRUE);
 }
 
+// What a press or a release redraws: the client area's left 16 pixels,
+// whichever side the box is drawn on.
+void TCustomAdvOfficeCheckBox::InvalidatePressArea() {
+    if (!HandleAllocated()) return;
+    RECT r = GetClientRect();
+    r.right = r.left + 16;
+    InvalidateRect(FHandle, &r, TRUE);
+}
+
 void TCustomAdvOfficeCheckBox::SetCaption(const String& Value) {
     SetText(Value);
     FCaption = Value;
@@ -329,7 +338,7 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         SetMouseCapture(true);
         FDown = true;
     }
-    InvalidateBox();
+    InvalidatePressArea();
 }
 
 void TCustomAdvOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
@@ -373,7 +382,7 @@ void TCustomAdvOfficeCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, i
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed()) return;
-    if (HandleAllocated() && !ComponentState().Contains(csDestroying) && GetVisible()) InvalidateBox();
+    if (HandleAllocated() && !ComponentState().Contains(csDestroying) && GetVisible()) InvalidatePressArea();
 }
 
 void TCustomAdvOfficeCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {

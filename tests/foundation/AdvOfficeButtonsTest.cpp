@@ -66,6 +66,31 @@ TEST_F(OfficeCheckTest, ClicksToggleOnceAndCycleWithGrayed) {
     EXPECT_EQ(clicks, 5);
 }
 
+// A press and a release redraw the client area's left 16 pixels, whichever
+// side the box is on.
+TEST_F(OfficeCheckTest, PressAndReleaseRedrawTheLeftSixteenPixels) {
+    box->SetReadOnly(true);  // no change of state, which redraws more
+    box->SetFocus();
+    PumpPending();
+    const HWND h = box->GetHandle();
+    auto pending = [h] {
+        RECT u{};
+        GetUpdateRect(h, &u, FALSE);
+        ValidateRect(h, nullptr);
+        return TRect(u);
+    };
+    for (TLeftRight alignment : {taLeftJustify, taRightJustify}) {
+        SCOPED_TRACE(alignment);
+        box->SetAlignment(alignment);
+        pending();
+        SendMouse(box, WM_LBUTTONDOWN, 100, 10, MK_LBUTTON);
+        EXPECT_EQ(pending(), TRect(0, 0, 16, 24));
+        SendMouse(box, WM_LBUTTONUP, 100, 10);
+        EXPECT_EQ(pending(), TRect(0, 0, 16, 24));
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(OfficeCheckTest, SpaceSetCheckAndAccelerator) {
     box->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == box->GetHandle(); }, 2000));
