@@ -532,7 +532,8 @@ T_PUBLISHED(TCustomAdvOfficeCheckBox) {
     P.Prop(L"TabOrder");
     P.Prop(L"TabStop");
     P.Prop(L"Visible");
-    P.Prop(L"Alignment", &C::GetAlignment, &C::SetAlignment).Type(TypeInfoTLeftRight()).Default(taLeftJustify);
+    // No default: the alignment is always written.
+    P.Prop(L"Alignment", &C::GetAlignment, &C::SetAlignment).Type(TypeInfoTLeftRight());
     P.Prop(L"ButtonVertAlign", &C::GetButtonVertAlign, &C::SetButtonVertAlign).Default(tlTop);
     P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
     P.Prop(L"Checked", &C::GetChecked, &C::SetChecked).Default(false);
@@ -555,6 +556,9 @@ T_PUBLISHED(TCustomAdvOfficeCheckBox) {
     P.Prop(L"OnAnchorEnter", &C::OnAnchorEnter);
     P.Prop(L"OnAnchorExit", &C::OnAnchorExit);
     P.Prop(L"OnClick");
+    P.Prop(L"OnDragDrop");
+    P.Prop(L"OnDragOver");
+    P.Prop(L"OnEndDrag");
     P.Prop(L"OnEnter");
     P.Prop(L"OnExit");
     P.Prop(L"OnKeyDown");

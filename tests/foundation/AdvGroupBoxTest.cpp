@@ -57,6 +57,11 @@ protected:
 
 TEST_F(GroupBoxTest, CaptionLayoutAndClientArea) {
     EXPECT_EQ(GetStrProp(box, L"Version"), L"1.1.0.2");
+    for (const wchar_t* name : {L"BiDiMode", L"Ctl3D", L"DockSite", L"DragMode", L"ParentBackground", L"ParentCtl3D",
+                                L"OnContextPopup", L"OnDockDrop", L"OnDragOver", L"OnStartDrag", L"OnUnDock"})
+        EXPECT_TRUE(GetPropInfo(box, name)) << name;
+    EXPECT_FALSE(box->GetCtl3D());
+    EXPECT_FALSE(box->GetParentCtl3D());
     TRect caption, check, text;
     box->CaptionRects(caption, check, text);
     EXPECT_EQ(caption.Left, 8);

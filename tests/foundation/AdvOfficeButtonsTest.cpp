@@ -4,6 +4,7 @@
 
 #include "AdvGroupBox.h"
 #include "AdvOfficeButtons.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -89,6 +90,14 @@ TEST_F(OfficeCheckTest, PressAndReleaseRedrawTheLeftSixteenPixels) {
         EXPECT_EQ(pending(), TRect(0, 0, 16, 24));
     }
     EXPECT_EQ(clicks, 2);
+}
+
+// The alignment has no default, so a left-justified box writes it too; the
+// drag events are published.
+TEST_F(OfficeCheckTest, AlignmentIsAlwaysWrittenAndDragEventsArePublished) {
+    box->SetName(L"Loop");
+    EXPECT_NE(WriteComponentText(box).find(L"Alignment = taLeftJustify"), String::npos);
+    for (const wchar_t* name : {L"OnDragDrop", L"OnDragOver", L"OnEndDrag"}) EXPECT_TRUE(GetPropInfo(box, name)) << name;
 }
 
 TEST_F(OfficeCheckTest, SpaceSetCheckAndAccelerator) {
