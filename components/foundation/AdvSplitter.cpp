@@ -249,9 +249,7 @@ void TAdvCustomSplitter::RestoreSnapped() {
             r.Left -= 1;
         else
             r.Top -= 1;
-        if (sideways) r.Right = std::max(r.Right, r.Left + 1);
-        else r.Bottom = std::max(r.Bottom, r.Top + 1);
-        if (p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom) {
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) {
             if (sideways)
                 c->SetLeft(FLeft - 1);
             else
