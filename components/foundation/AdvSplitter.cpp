@@ -343,7 +343,7 @@ T_PUBLISHED(TAdvCustomSplitter) {
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
     P.Prop(L"GripStyle", &C::GetGripStyle, &C::SetGripStyle).Default(sgDots);
     P.Prop(L"ShowHint");
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"OnClick");
     P.Prop(L"OnDblClick");
 }

@@ -95,6 +95,11 @@ TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsWhite) {
 
 TEST_F(SplitterTest, LooksFollowAlignmentPointerGripAndBorder) {
     EXPECT_EQ(GetStrProp(splitter, L"Version"), L"1.3.0.0");
+    // The version is written, and reading one back changes nothing.
+    splitter->SetName(L"Bar");
+    EXPECT_NE(WriteComponentText(splitter).find(L"Version = '1.3.0.0'"), String::npos);
+    SetStrProp(splitter, L"Version", L"9.9");
+    EXPECT_EQ(GetStrProp(splitter, L"Version"), L"1.3.0.0");
     TSplitterAppearance* a = splitter->GetAppearance();
     a->SetColor(clWhite);
     a->SetColorTo(clBlack);
