@@ -399,6 +399,8 @@ String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
                              LinkRect, FImageCache, FContainer, FLineSpacing);
         FHoverHyperLink = found ? hit : -1;
     } else if (FCaption->GetPosition() == cpTop) {
+        // The caption is drawn from its own top whatever the body text's
+        // vertical alignment, and its links are hit-tested there too.
         TRect t = r;
         t.Bottom = t.Top + ch;
         c->GetFont()->Assign(FCaption->GetFont());

@@ -796,8 +796,23 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
     ASSERT_EQ(group->PanelCount(), 4);
     EXPECT_EQ(group->GetPanel(1), inserted);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(group->GetPanel(i)->GetIndex(), i);
+    // A place outside the list is the list's error, and no panel is made.
+    const int children = group->GetControlCount();
+    for (int bad : {-1, 5}) {
+        EXPECT_THROW(group->InsertPanel(bad), EListError) << bad;
+        EXPECT_EQ(group->PanelCount(), 4);
+        EXPECT_EQ(group->GetControlCount(), children);
+    }
+    TCustomAdvPanel* last = group->InsertPanel(4);
+    EXPECT_EQ(group->GetPanel(4), last);
+    group->RemovePanel(4);
     group->RemovePanel(1);
-    // MovePanel numbers them from the count down and stacks them by number.
+    // MovePanel numbers them from the count down and stacks them by number;
+    // a place outside the list is the list's error, the list left as it was.
+    for (auto [from, to] : {std::pair{0, 3}, std::pair{-1, 0}}) {
+        EXPECT_THROW(group->MovePanel(from, to), EListError) << from << "->" << to;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(group->GetPanel(i), panels[i]);
+    }
     group->MovePanel(0, 2);
     EXPECT_EQ(group->GetPanel(2), panels[0]);
     EXPECT_EQ(panels[1]->GetIndex(), 3);
@@ -823,7 +838,7 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
     EXPECT_TRUE(panels[1]->GetPosition()->GetSection().empty());
 }
 
-TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
+TEST_F(PanelTest, TheWheelOverAGroupMovesTheThumbAndThePanelsFollowAtTheNextArrangement) {
     auto* group = Create<TAdvPanelGroup>(Shown->Form);
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 300, 200);
@@ -842,15 +857,19 @@ TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
     auto wheel = [&](int Delta) {
         SendMessageW(group->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, Delta), MAKELPARAM(at.X, at.Y));
     };
-    // Twice the small change (2) a notch, the panels moving along.
+    // Twice the small change (2) a notch; the panels stay until the group
+    // is next arranged.
     wheel(-WHEEL_DELTA);
     EXPECT_EQ(group->GetScrollBar()->GetPosition(), 4);
+    EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
+    group->Arrange();
     EXPECT_EQ(tops(), (std::vector<int>{4, 112, 220}));
     wheel(-WHEEL_DELTA);
-    EXPECT_EQ(tops(), (std::vector<int>{0, 108, 216}));
     wheel(WHEEL_DELTA);
     wheel(WHEEL_DELTA);
     EXPECT_EQ(group->GetScrollBar()->GetPosition(), 0);
+    EXPECT_EQ(tops(), (std::vector<int>{4, 112, 220}));
+    group->Arrange();
     EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
     delete group;
 }

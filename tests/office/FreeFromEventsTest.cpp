@@ -15,6 +15,9 @@
 #include "AdvOfficeStatusBar.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
+#include "IniFiles.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
 #include "OfficeClasses.h"
 #include "StdCtrls.h"
 #include "FreeingHandler.h"
@@ -991,6 +994,34 @@ std::vector<VictimCase> OtherObjectCases() {
                             return [g, fires, &a, &R] {
                                 fires->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
                                 a.Drive(g);
+                            };
+                        }});
+    // Loading the panels' places sizes each panel: the loaded panel's
+    // OnResize frees it, the group or the panel still to load.
+    enum TLoadVictim { lvPanel, lvGroup, lvNext };
+    static const std::pair<const char*, TLoadVictim> loads[] = {
+        {"PanelGroupLoadPositionsPanelFreedByItsOnResize", lvPanel},
+        {"PanelGroupLoadPositionsFreedByAPanelsOnResize", lvGroup},
+        {"PanelGroupLoadPositionsNextPanelFreedByAPanelsOnResize", lvNext},
+    };
+    for (const auto& load : loads)
+        rows.push_back({load.first, [victim = load.second](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvPanelGroup* g = MakeArrangedGroup(F);
+                            auto dir = std::make_shared<TempDir>();
+                            g->GetPosition()->SetLocation(AdvPanel::clInifile);
+                            g->GetPosition()->SetKey(dir->File(L"places.ini"));
+                            TIniFile ini(dir->File(L"places.ini"));
+                            for (int i = 0; i < g->PanelCount(); ++i) {
+                                g->GetPanel(i)->SetName(L"Place" + IntToStr(i));
+                                ini.WriteInteger(L"Place" + IntToStr(i), L"Height", 90 + i);
+                            }
+                            TCustomAdvPanel* first = g->GetPanel(0);
+                            R.Victim = victim == lvPanel   ? static_cast<TComponent*>(first)
+                                       : victim == lvGroup ? static_cast<TComponent*>(g)
+                                                           : g->GetPanel(1);
+                            return [g, first, dir, &R] {
+                                first->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                g->LoadPanelPositions();
                             };
                         }});
     // Collapsing hides the children: the focused edit's OnExit frees the

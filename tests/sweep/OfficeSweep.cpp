@@ -574,7 +574,11 @@ std::vector<TExtraDriver> Drivers() {
                                             const std::function<bool()>&) {
                      auto* group = dynamic_cast<TAdvPanelGroup*>(Control);
                      if (!group) return;
-                     for (int i = 0; i < group->PanelCount(); ++i) group->GetPanel(i)->SetCollaps(true);
+                     // A collapse moves the focus: the group's OnExit may free it.
+                     for (int i = 0; i < group->PanelCount(); ++i) {
+                         group->GetPanel(i)->SetCollaps(true);
+                         if (Gone()) return;
+                     }
                      PumpPending();
                      if (Gone()) return;
                      group->UpdateScrollBar();
