@@ -692,8 +692,10 @@ void TAdvOfficePager::ReleaseFloatingWindows() {
             delete form;
             continue;
         }
-        // Possibly inside one of the window's own messages: freed later.
-        form->Hide();
+        // Possibly inside one of the window's own messages: freed later. A
+        // window being shown (the pager freed from a handler its showing
+        // ran) cannot be hidden there; the release takes it down.
+        if (!form->FormState.Contains(fsShowing)) form->Hide();
         form->Release();
     }
 }

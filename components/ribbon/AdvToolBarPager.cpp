@@ -2594,7 +2594,10 @@ void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
     if (name != L"TADVGLOWBUTTON" && name.rfind(L"TADVGLOWBUTTON.", 0) != 0) return;
     TAdvGlowButton* btn = page->FindCompactButton(under);
     if (!btn || btn == Button) return;
+    // OnEnter and OnExit may free the button.
+    TFreeGuard buttonAlive(btn);
     if (btn->CanFocus()) btn->SetFocus();
+    if (buttonAlive.Freed()) return;
     btn->Invalidate();
     btn->InvokeClick();
 }

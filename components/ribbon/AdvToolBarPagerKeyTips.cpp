@@ -624,8 +624,10 @@ bool TAdvToolBarPager::RibbonKeyDown(uint16_t key) {
             if (TAdvPage* active = GetActivePage();
                 active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0)
                 if (TAdvToolBar* first = active->GetAdvToolBars(0); first->CanFocus()) {
+                    // The group's OnEnter may free the pager.
+                    TFreeGuard guard(this);
                     first->SetFocus();
-                    HideTabShortCutHints(false);
+                    if (!guard.Freed()) HideTabShortCutHints(false);
                 }
             return true;
         default:
