@@ -223,7 +223,15 @@ protected:
 // Each way a windowed control gets painted: its window procedure with a
 // given context, the system's WM_PAINT, the same double-buffered, PaintTo,
 // WM_PRINTCLIENT.
-enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient };
+enum TPaintPath {
+    ppGivenContext,
+    ppSystemPaint,
+    ppBufferedSystemPaint,
+    ppPaintTo,
+    ppPrintClient,
+    ppPrintClientErasing,
+    ppBufferedUnerasedSystemPaint  // repainted without the system's erase
+};
 
 void PaintBy(TWinControl* Control, TPaintPath Path) {
     switch (Path) {
@@ -241,6 +249,14 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         UpdateWindow(wnd);
         break;
     }
+    case ppBufferedUnerasedSystemPaint: {
+        Control->SetDoubleBuffered(true);
+        HWND wnd = Control->GetHandle();
+        ValidateRect(wnd, nullptr);
+        InvalidateRect(wnd, nullptr, FALSE);
+        UpdateWindow(wnd);
+        break;
+    }
     case ppPaintTo: {
         MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
         Control->PaintTo(target.DC(), 0, 0);
@@ -250,6 +266,12 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
         SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
                      PRF_CLIENT | PRF_CHILDREN);
+        break;
+    }
+    case ppPrintClientErasing: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
+                     PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
         break;
     }
     }
@@ -295,6 +317,75 @@ TEST_F(SafeDispatch, AGraphicControlOrItsParentFreedFromTheGraphicControlsPaint)
             EXPECT_EQ(second, parent->GetControl(0));
             delete parent;
         }
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+}
+
+// A control that shows its parent behind itself runs the parent's erase and
+// paint inside its own erase, on each path that erases it. The parent's
+// paint handler frees the control, the parent (the control with it) or,
+// while the parent paints its children, the child after the control; a
+// parent that shows its own parent behind itself runs that one's handler,
+// which frees it, inside the same erase.
+TEST_F(SafeDispatch, AParentsPaintRunBehindAChildFreesTheChildTheParentOrTheNextChild) {
+    enum TVictim { vChild, vParent, vNextChild, vParentByTheGrandparent };
+    struct TNthCallFreer : TObject {
+        TComponent* Victim = nullptr;
+        int FreeOn = 1;
+        int Calls = 0;
+        void Paint(TObject*) {
+            if (++Calls != FreeOn) return;
+            delete Victim;
+            Victim = nullptr;
+        }
+    };
+    struct Row {
+        TPaintPath Path;
+        TVictim Victim;
+    };
+    const Row rows[] = {{ppSystemPaint, vChild},
+                        {ppSystemPaint, vParent},
+                        {ppBufferedSystemPaint, vChild},
+                        {ppBufferedSystemPaint, vParent},
+                        {ppBufferedUnerasedSystemPaint, vChild},
+                        {ppPaintTo, vChild},
+                        {ppPaintTo, vParent},
+                        {ppPrintClientErasing, vChild},
+                        {ppPrintClientErasing, vParent},
+                        // The parent painted with its children: its own paint
+                        // first, then the one behind the first child.
+                        {ppPaintTo, vNextChild},
+                        {ppPrintClient, vNextChild},
+                        {ppSystemPaint, vParentByTheGrandparent}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "path " << row.Path << ", victim " << row.Victim);
+        auto* grandparent = Make<TPaintingControl>(L"FreeMe");
+        grandparent->SetBounds(10, 10, 400, 200);
+        auto* parent = Create<TPaintingControl>(grandparent);
+        parent->SetBounds(10, 10, 300, 120);
+        parent->SetParentBackground(true);
+        parent->SetParent(grandparent);
+        TPaintingControl* children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = Create<TPaintingControl>(parent);
+            children[i]->SetBounds(10 + 100 * i, 10, 80, 40);
+            children[i]->SetParentBackground(true);
+            children[i]->SetParent(parent);
+        }
+        PumpPending();
+        TNthCallFreer freer;
+        freer.Victim = row.Victim == vChild       ? children[0]
+                       : row.Victim == vNextChild ? children[1]
+                                                  : static_cast<TComponent*>(parent);
+        freer.FreeOn = row.Victim == vNextChild ? 2 : 1;
+        TFreeGuard victimAlive(freer.Victim);
+        (row.Victim == vParentByTheGrandparent ? grandparent : parent)->OnPaint =
+            MakeEvent(&freer, &TNthCallFreer::Paint);
+        PaintBy(row.Victim == vNextChild ? static_cast<TWinControl*>(parent) : children[0], row.Path);
+        EXPECT_TRUE(victimAlive.Freed());
+        grandparent->OnPaint = TNotifyEvent();
+        delete grandparent;
         EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
         PumpMore();
     }
