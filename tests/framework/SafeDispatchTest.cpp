@@ -391,6 +391,87 @@ TEST_F(SafeDispatch, AParentsPaintRunBehindAChildFreesTheChildTheParentOrTheNext
     }
 }
 
+// A client dragged with the pointer onto a dock site: a handler run on the
+// way (the site asked where it takes the client, the site told the drag
+// leaves it at the drop, the site told of the drop, or the client, or a child
+// of it, resized as the site aligns it) frees the client or the site.
+TEST_F(SafeDispatch, ADockSiteOrTheDraggedClientFreedByAHandlerOnTheWayIn) {
+    enum TEvent { eSiteInfo, eDockOverAtTheDrop, eDockDrop, eClientResize, eChildResize };
+    struct TFreer : TObject {
+        TComponent* Victim = nullptr;
+        int Calls = 0;
+        void Free() {
+            if (++Calls > 1) return;
+            TComponent* victim = Victim;
+            Victim = nullptr;
+            delete victim;
+        }
+        void SiteInfo(TObject*, TControl*, TRect&, TPoint, bool&) { Free(); }
+        void DockOver(TObject*, TDragDockObject*, int, int, TDragState State, bool&) {
+            if (State == dsDragLeave) Free();
+        }
+        void DockDrop(TObject*, TDragDockObject*, int, int) { Free(); }
+        void Resize(TObject*) { Free(); }
+    };
+    struct Row {
+        TEvent Event;
+        bool FreesSite;
+    };
+    const Row rows[] = {{eSiteInfo, false},     {eSiteInfo, true},     {eDockOverAtTheDrop, false},
+                        {eDockOverAtTheDrop, true}, {eDockDrop, false},    {eDockDrop, true},
+                        {eClientResize, false}, {eClientResize, true}, {eChildResize, false},
+                        {eChildResize, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "event " << row.Event << (row.FreesSite ? ", frees the site" : ", frees the client"));
+        auto* site = Make<TPanel>(L"Site");
+        site->SetBounds(10, 10, 200, 150);
+        site->SetDockSite(true);
+        auto* client = Make<TPanel>(L"Client");
+        client->SetBounds(260, 10, 60, 40);
+        client->SetDragKind(dkDock);
+        client->SetDragMode(dmAutomatic);
+        auto* child = Create<TPanel>(client);
+        child->SetAlign(alClient);
+        child->SetParent(client);
+        PumpPending();
+        // Aligned to the site's top, the client takes the site's width there.
+        if (row.Event == eClientResize || row.Event == eChildResize) {
+            site->SetBounds(10, 10, 200, 150);
+            client->SetAlign(alTop);
+            client->SetBounds(260, 10, 60, 40);
+            PumpPending();
+        }
+        TFreer freer;
+        freer.Victim = row.FreesSite ? static_cast<TComponent*>(site) : client;
+        TFreeGuard victimAlive(freer.Victim), siteAlive(site), clientAlive(client);
+        switch (row.Event) {
+        case eSiteInfo: site->OnGetSiteInfo = MakeEvent(&freer, &TFreer::SiteInfo); break;
+        case eDockOverAtTheDrop: site->OnDockOver = MakeEvent(&freer, &TFreer::DockOver); break;
+        case eDockDrop: site->OnDockDrop = MakeEvent(&freer, &TFreer::DockDrop); break;
+        case eClientResize: client->OnResize = MakeEvent(&freer, &TFreer::Resize); break;
+        case eChildResize: child->OnResize = MakeEvent(&freer, &TFreer::Resize); break;
+        }
+        const bool saved = Mouse->DragImmediate;
+        Mouse->DragImmediate = false;
+        SendMouse(client, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+        const TPoint over = site->ClientToScreen(TPoint(30, 40));
+        for (int dx : {0, 1})
+            if (HWND capture = GetCapture()) {
+                const TPoint at(over.X + dx, over.Y);
+                SetCursorPos(at.X, at.Y);
+                POINT p{at.X, at.Y};
+                ScreenToClient(capture, &p);
+                SendMessageW(capture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            }
+        if (HWND capture = GetCapture()) SendMessageW(capture, WM_LBUTTONUP, 0, 0);
+        Mouse->DragImmediate = saved;
+        EXPECT_TRUE(victimAlive.Freed());
+        if (!clientAlive.Freed()) delete client;
+        if (!siteAlive.Freed()) delete site;
+        PumpMore();
+    }
+}
+
 TEST_F(SafeDispatch, AFormFreedFromItsOnPaint) {
     auto* form = Create<TForm>(nullptr, 0);
     form->SetBounds(620, 80, 240, 160);
