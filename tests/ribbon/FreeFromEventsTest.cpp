@@ -22,6 +22,7 @@
 #include "RibbonClasses.h"
 #include "StdCtrls.h"
 #include "FreeingHandler.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -699,6 +700,33 @@ TEST(FreeFromEvents, StylerChangeGoesOnOnlyOverWhatLivesOnceAPagersResizeFrees) 
             }
             PumpPending();
         }
+}
+
+}  // namespace
+
+namespace {
+
+// A transparent page scroll button shows its parent behind itself: the
+// form's OnPaint run in its paint frees the button, or the form with it, and
+// the button's paint stops.
+TEST(FreeFromEvents, AScrollButtonsParentPaintFreesTheButtonOrTheForm) {
+    RegisterRibbonClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "ScrollButtonFormFreedByItsOnPaint" : "ScrollButtonFreedByTheFormsOnPaint",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* button = Create<TAdvPageScrollButton>(F);
+                            button->SetParent(F);
+                            button->SetBounds(10, 10, 20, 40);
+                            button->SetTransparent(true);
+                            R.Victim = form ? static_cast<TComponent*>(F) : button;
+                            return [F, button, &R] {
+                                F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(button->GetWidth(), button->GetHeight());
+                                button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
 }
 
 }  // namespace
