@@ -678,27 +678,42 @@ std::vector<VictimCase> OtherObjectCases() {
                                 };
                             }});
         }
-    // Painted through its parent, a transparent group box or an office check
-    // box runs the form's OnPaint, which frees the control or the form.
-    for (bool office : {false, true})
+    // Painted through its parent, a transparent group box, an office check
+    // box or a transparent spin edit runs the form's OnPaint, which frees the
+    // control or the form. The spin edit paints its parent in the erase that
+    // the system's paint sends.
+    enum TPainter { pGroupBox, pOfficeCheckBox, pSpinEdit };
+    for (TPainter kind : {pGroupBox, pOfficeCheckBox, pSpinEdit})
         for (bool form : {false, true}) {
-            static const char* names[2][2] = {
+            static const char* names[3][2] = {
                 {"TransparentGroupBoxFreedByTheFormsOnPaint", "TransparentGroupBoxFormFreedByItsOnPaint"},
-                {"OfficeCheckBoxFreedByTheFormsOnPaint", "OfficeCheckBoxFormFreedByItsOnPaint"}};
-            rows.push_back({names[office][form], [office, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
-                                TControl* c;
-                                if (office) {
+                {"OfficeCheckBoxFreedByTheFormsOnPaint", "OfficeCheckBoxFormFreedByItsOnPaint"},
+                {"TransparentSpinEditFreedByTheFormsOnPaint", "TransparentSpinEditFormFreedByItsOnPaint"}};
+            rows.push_back({names[kind][form], [kind, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                TWinControl* c;
+                                if (kind == pOfficeCheckBox) {
                                     c = Create<TAdvOfficeCheckBox>(F);
                                     c->SetBounds(20, 20, 120, 20);
+                                } else if (kind == pSpinEdit) {
+                                    auto* e = Create<TAdvSpinEdit>(F);
+                                    e->SetTransparent(true);
+                                    e->SetBounds(20, 20, 120, 24);
+                                    c = e;
                                 } else {
                                     c = Create<TAdvGroupBox>(F);
                                     c->SetBounds(20, 20, 160, 100);
                                 }
                                 c->SetParent(F);
                                 R.Victim = form ? static_cast<TComponent*>(F) : c;
-                                return [F, c, &R] {
+                                return [F, c, kind, &R] {
                                     F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
-                                    freeing::PaintNow(c);
+                                    if (kind != pSpinEdit) {
+                                        freeing::PaintNow(c);
+                                        return;
+                                    }
+                                    const HWND wnd = c->GetHandle();
+                                    InvalidateRect(wnd, nullptr, TRUE);
+                                    UpdateWindow(wnd);
                                 };
                             }});
         }

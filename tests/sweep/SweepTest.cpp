@@ -59,16 +59,8 @@ std::string CaseName(const testing::TestParamInfo<TSweepCase>& Info) { return In
 namespace testsupport::sweep {
 
 const std::vector<TPendingRow>& CommonPending() {
-    static const std::vector<TPendingRow> rows = [] {
-        std::vector<TPendingRow> r;
-        // A control painting its parent behind itself runs the form's
-        // OnPaint inside its own paint, and goes on painting after it.
-        r.push_back({"*/SweepForm.OnPaint/*", "painting through the parent"});
-        // Not mended yet: the drag manager goes on with a dragged control
-        // that a dock site's OnGetSiteInfo freed.
-        r.push_back({"*/dock/SweepForm.OnGetSiteInfo/frees the control", "dock site freeing the dragged control"});
-        return r;
-    }();
+    // Rows every library leaves out until they are mended: none now.
+    static const std::vector<TPendingRow> rows;
     return rows;
 }
 

@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "IniFiles.h"
 #include "RigidToolBar.h"
+#include "VictimFreer.h"
 
 using namespace testsupport;
 using namespace testsupport::freeing;
@@ -711,6 +712,32 @@ TEST(FreeFromEvents, EachToolbarControlFreedFromEachOfItsEvents) {
     RegisterToolbarClasses();
     ShownForm shown(460, 220, 600, 400);
     RunFreeCases(shown, Cases());
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar container shows its parent behind itself: the form's OnPaint run
+// in its paint frees the container, or the form with it, and the
+// container's paint stops.
+TEST(FreeFromEvents, AContainersParentPaintFreesTheContainerOrTheForm) {
+    RegisterToolbarClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "ContainerFormFreedByItsOnPaint" : "ContainerFreedByTheFormsOnPaint",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* container = Create<TAdvToolBarContainer>(F);
+                            container->SetParent(F);
+                            container->SetBounds(10, 10, 200, 40);
+                            R.Victim = form ? static_cast<TComponent*>(F) : container;
+                            return [F, container, &R] {
+                                F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(container->GetWidth(), container->GetHeight());
+                                container->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
 }
 
 }  // namespace
