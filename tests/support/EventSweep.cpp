@@ -685,6 +685,12 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         bool made = true;
         for (int driver = 0; driver < driverCount && made; ++driver) {
             Trace("reach " + className, driverName(driver));
+            // Watched throughout on the faulting heap: a block freed while
+            // the form is made and touched afterwards (by the drive, or by
+            // the control's destruction) stops here; the rows, made the same
+            // way, watch only from their drive on.
+            const std::string countLabel = className + "/" + driverName(driver) + "/counting";
+            TFaultingHeapScope faulting(countLabel.c_str());
             TForm* form = NewForm();
             TFreeGuard formAlive(form);
             TControl* control = make(form);
@@ -793,6 +799,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             // The form too is made on the faulting heap: a touch of it once
             // freed stops there.
             TFaultingHeapScope faulting(Label.c_str());
+            // The form is made as in the counting phase, which watches its
+            // making: frees from the drive on are watched (a freed block
+            // faults at once), those before are not, which spares the heap
+            // its costliest step for most of a row's frees.
+            TUnwatchedScope making;
             TForm* form = NewForm();
             TSweepHandler handler;
             TFreeGuard formAlive(form);
@@ -810,6 +821,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                     return;
                 }
                 TFreeGuard boundAlive(bound);
+                making.Watch();
                 drive(Driver, form, control, [&] { return handler.Calls > 0; });
                 PumpPending();
                 // The form goes on: the pointer passes over where the
@@ -832,6 +844,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         if (TMethod m = GetMethodProp(bound, p); m && m.Data == &handler)
                             SetMethodProp(bound, p, TMethod());
             }
+            // The form's destruction is not watched either: what the row's
+            // handler freed stays watched, so a destructor that touches it
+            // still stops; the destruction of a form as made is watched in
+            // the counting phase.
+            TUnwatchedScope teardown;
             if (!formAlive.Freed()) delete form;
             PumpPending();
         };
