@@ -625,6 +625,19 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             at = bar + 1;
         }
     }
+    // SWEEP_PART "K/N" runs every N-th row from the K-th on (0-based), so
+    // that the rows of one long class run in N programs side by side; each
+    // counts the drivers itself, and the counting finds the same rows in
+    // the same order in each.
+    int part = 0, parts = 1;
+    if (const char* p = std::getenv("SWEEP_PART")) {
+        if (std::sscanf(p, "%d/%d", &part, &parts) != 2 || parts < 1 || part < 0 || part >= parts) {
+            ADD_FAILURE() << "SWEEP_PART is not K/N with 0 <= K < N: " << p;
+            part = 0;
+            parts = 1;
+        }
+    }
+    int rowIndex = 0;  // of the rows not pending, in every class
     TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
@@ -790,6 +803,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 result.Pending.push_back(Label + " (" + p->Path + ")");
                 return;
             }
+            if (rowIndex++ % parts != part) return;
             if (!only.empty() &&
                 std::none_of(only.begin(), only.end(), [&](const std::string& o) { return Matches(Label, o); }))
                 return;
