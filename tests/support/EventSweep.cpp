@@ -625,6 +625,19 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             at = bar + 1;
         }
     }
+    // SWEEP_PART "K/N" runs every N-th row from the K-th on (0-based), so
+    // that the rows of one long class run in N programs side by side; each
+    // counts the drivers itself, and the counting finds the same rows in
+    // the same order in each.
+    int part = 0, parts = 1;
+    if (const char* p = std::getenv("SWEEP_PART")) {
+        if (std::sscanf(p, "%d/%d", &part, &parts) != 2 || parts < 1 || part < 0 || part >= parts) {
+            ADD_FAILURE() << "SWEEP_PART is not K/N with 0 <= K < N: " << p;
+            part = 0;
+            parts = 1;
+        }
+    }
+    int rowIndex = 0;  // of the rows not pending, in every class
     TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
@@ -685,6 +698,12 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         bool made = true;
         for (int driver = 0; driver < driverCount && made; ++driver) {
             Trace("reach " + className, driverName(driver));
+            // Watched throughout on the faulting heap: a block freed while
+            // the form is made and touched afterwards (by the drive, or by
+            // the control's destruction) stops here; the rows, made the same
+            // way, watch only from their drive on.
+            const std::string countLabel = className + "/" + driverName(driver) + "/counting";
+            TFaultingHeapScope faulting(countLabel.c_str());
             TForm* form = NewForm();
             TFreeGuard formAlive(form);
             TControl* control = make(form);
@@ -784,6 +803,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 result.Pending.push_back(Label + " (" + p->Path + ")");
                 return;
             }
+            if (rowIndex++ % parts != part) return;
             if (!only.empty() &&
                 std::none_of(only.begin(), only.end(), [&](const std::string& o) { return Matches(Label, o); }))
                 return;
@@ -793,6 +813,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             // The form too is made on the faulting heap: a touch of it once
             // freed stops there.
             TFaultingHeapScope faulting(Label.c_str());
+            // The form is made as in the counting phase, which watches its
+            // making: frees from the drive on are watched (a freed block
+            // faults at once), those before are not, which spares the heap
+            // its costliest step for most of a row's frees.
+            TUnwatchedScope making;
             TForm* form = NewForm();
             TSweepHandler handler;
             TFreeGuard formAlive(form);
@@ -810,6 +835,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                     return;
                 }
                 TFreeGuard boundAlive(bound);
+                making.Watch();
                 drive(Driver, form, control, [&] { return handler.Calls > 0; });
                 PumpPending();
                 // The form goes on: the pointer passes over where the
@@ -832,6 +858,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                         if (TMethod m = GetMethodProp(bound, p); m && m.Data == &handler)
                             SetMethodProp(bound, p, TMethod());
             }
+            // The form's destruction is not watched either: what the row's
+            // handler freed stays watched, so a destructor that touches it
+            // still stops; the destruction of a form as made is watched in
+            // the counting phase.
+            TUnwatchedScope teardown;
             if (!formAlive.Freed()) delete form;
             PumpPending();
         };

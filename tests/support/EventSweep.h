@@ -7,7 +7,10 @@
 // read or write of freed memory or a double free stops the program naming
 // the row; an exception reaching the application's handler fails the test
 // (the test start-up's hook). After the free the form, when it lives, goes
-// on getting messages.
+// on getting messages. A row watches frees (a freed block faults at once)
+// from its drive until the form's destruction; what it freed stays watched
+// through that destruction. The counting of the drivers watches every free,
+// the making and the destruction of its forms too.
 //
 // The events of the other objects on the form are swept the same way while
 // the control is driven: the form, what it owns (controls, menus, actions,
