@@ -32,6 +32,7 @@ struct TVictimFreer : TObject {
     void Notify(TObject*) { Free(); }
     void CanHide(TObject*, bool&) { Free(); }
     void Handled(TBasicAction*, bool&) { Free(); }
+    void MenuChanged(TObject*, TMenuItem*, bool) { Free(); }
 };
 
 // Make builds the row's controls on Form, names the victim in Freer, binds
