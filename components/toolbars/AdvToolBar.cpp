@@ -436,6 +436,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
     ClearWatched(FTempMenu, AComponent);
+    ClearWatched(FButtonMenu, AComponent);
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
         FOptionWindow = nullptr;
         FOptionWindowPanel = nullptr;
@@ -829,7 +830,10 @@ void TAdvCustomToolBar::CMShowingChanged(TMessage& Message) {
 }
 
 void TAdvCustomToolBar::WMKeyDown(TMessage& Message) {
-    if (MenuKeyDown(Message) || PageKeyDown(Message)) return;
+    // In the menu mode a key drops the hot button's menu down, whose
+    // handlers may free the bar.
+    TFreeGuard guard(this);
+    if (MenuKeyDown(Message) || guard.Freed() || PageKeyDown(Message)) return;
     TCustomControl::WndProc(Message);
 }
 
@@ -1025,7 +1029,9 @@ void TAdvCustomToolBar::FreeMenuButtons() {
 void TAdvCustomToolBar::RestoreButtonMenu() {
     // The window menu's MDI entries go with the loan, whatever happens.
     TScopeExit mdiItems([this] { RemoveMDIChildMenuItems(); });
-    if (!FButtonMenu || !FMenuButton || !FMenuButton->GetMenuItem() || !FTempMenu) return;
+    // The items go back to the item they were lent from even when the
+    // button went meanwhile (a handler of the drop-down freed it).
+    if (!FButtonMenu || !FTempMenu) return;
     TMenuItem* loaned = FTempMenu->GetItems();
     while (loaned->GetCount() > 0) {
         TMenuItem* it = loaned->GetItem(0);
@@ -1035,7 +1041,7 @@ void TAdvCustomToolBar::RestoreButtonMenu() {
     delete FTempMenu;
     FTempMenu = nullptr;
     FMenuButton = nullptr;
-    FButtonMenu = nullptr;
+    SetWatched(this, FButtonMenu, nullptr);
 }
 
 namespace {
@@ -1100,7 +1106,7 @@ TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, 
         FTempMenu->SetImages(owner->GetImages());
         if (auto* adv = dynamic_cast<TAdvMainMenu*>(owner)) FTempMenu->SetDisabledImages(adv->GetDisabledImages());
     }
-    FButtonMenu = Item;
+    SetWatched(this, FButtonMenu, Item);
     FMenuButton = Button;
     AddMDIChildMenuItems(Item);
     // The sub-items go over on loan, in their order.
@@ -1149,26 +1155,43 @@ void TAdvCustomToolBar::SettleMenuButton(TAdvCustomToolBarButton* Button, bool S
 
 bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     TFreeGuard guard(this);
+    // The item's OnClick and the items' actions' OnUpdate may free the
+    // button or its menu (the bar, the form) before the menu opens: it does
+    // not open then.
+    TFreeGuard buttonGuard(Button);
     FCaptureChangeCancels = false;
     // A closed notice still on its way belongs to the drop-down before.
     const uint32_t generation = ++FMenuGeneration;
+    auto closed = [&] {
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+    };
     if (FLastMenuButton && FLastMenuButton != Button) FLastMenuButton->FMenuDisplayed = false;
     TAdvPopupMenu* popup = Button->GetDropDownMenu();
     if (!popup) {
         TMenuItem* item = Button->GetMenuItem();
         if (!item) {
-            if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+            closed();
             return false;
         }
         if (!(Button->FInternalClick && item->GetCount() == 0)) {
+            TFreeGuard itemGuard(item);
             item->Click();
             if (guard.Freed()) return true;
+            if (buttonGuard.Freed() || itemGuard.Freed()) {
+                closed();
+                return false;
+            }
         }
         popup = LendItemMenu(Button, item);
     }
     // The items update themselves before they are counted and measured.
+    TFreeGuard popupGuard(popup);
     if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
     if (guard.Freed()) return true;
+    if (buttonGuard.Freed() || popupGuard.Freed()) {
+        closed();
+        return false;
+    }
     TMenuItem* items = popup->GetItems();
     const int visible = VisibleItemCount(items);
     Perform(CM_CANCELMODE, 0, 0);
@@ -1189,7 +1212,6 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
-    TFreeGuard buttonGuard(Button);
     bool stillModal = false;
     if (visible > 0) {
         Button->FMenuDisplayed = true;

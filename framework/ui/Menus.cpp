@@ -855,7 +855,10 @@ bool TMenu::DispatchCommand(uint16_t ACommand) {
 bool TMenu::DispatchPopup(HMENU AMenu) {
     TMenuItem* item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
     if (!item) return false;
+    // An item's action's OnUpdate may free the item or this menu.
+    TFreeGuard alive(this), itemAlive(item);
     if (!ComponentState().Contains(csDesigning)) item->InitiateActions();
+    if (alive.Freed() || itemAlive.Freed()) return true;
     // A sub-menu that opens counts as a click on its item.
     if (item != FItems) item->Click();
     return true;
