@@ -1047,9 +1047,14 @@ void TAdvCustomToolBar::RestoreButtonMenu() {
 namespace {
 // Height of the visible items of Popup as the menu measures them, and the
 // width of the item with the widest caption and shortcut text.
+//
+// An item's OnMeasureItem may free an item still to come or the menu (the
+// button, the bar, the form): a copy of the items is walked, each looked
+// for again, and a freed menu ends the measure.
 void MeasurePopup(TPopupMenu* Popup, const TTextMeasure& Measure, int32_t& Width, int32_t& ItemsHeight) {
     Width = 0;
     ItemsHeight = 0;
+    TFreeGuard alive(Popup);
     TMenuItem* items = Popup->GetItems();
     HWND list = PopupList ? PopupList->GetWindow() : nullptr;
     auto measure = [&](TMenuItem* item) {
@@ -1061,18 +1066,21 @@ void MeasurePopup(TPopupMenu* Popup, const TTextMeasure& Measure, int32_t& Width
         if (list) SendMessageW(list, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
         return mis;
     };
+    std::vector<TMenuItem*> copy;
+    for (int i = 0; i < items->GetCount(); ++i) copy.push_back(items->GetItem(i));
     TMenuItem* widest = nullptr;
     int32_t widestText = -1;
-    for (int i = 0; i < items->GetCount(); ++i) {
-        TMenuItem* item = items->GetItem(i);
+    for (TMenuItem* item : copy) {
+        if (items->IndexOf(item) < 0) continue;
         int32_t w = Measure.TextExtent(item->GetCaption()).cx + Measure.TextExtent(ShortCutToText(item->GetShortCut())).cx;
         if (w > widestText) {
             widestText = w;
             widest = item;
         }
         if (item->GetVisible()) ItemsHeight += static_cast<int32_t>(measure(item).itemHeight);
+        if (alive.Freed()) return;
     }
-    if (widest) Width = static_cast<int32_t>(measure(widest).itemWidth);
+    if (widest && items->IndexOf(widest) >= 0) Width = static_cast<int32_t>(measure(widest).itemWidth);
 }
 
 int VisibleItemCount(TMenuItem* Items) {
@@ -1123,7 +1131,13 @@ TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, 
 TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup,
                                              int VisibleItems) {
     int32_t menuWidth = 0, itemsHeight = 0;
-    MeasurePopup(Popup, TTextMeasure(GetCanvas()->GetFont()), menuWidth, itemsHeight);
+    {
+        // The items' measure handlers may free the button, the menu or this
+        // bar: the caller looks before it goes on.
+        TFreeGuard alive(this), buttonAlive(Button), popupAlive(Popup);
+        MeasurePopup(Popup, TTextMeasure(GetCanvas()->GetFont()), menuWidth, itemsHeight);
+        if (alive.Freed() || buttonAlive.Freed() || popupAlive.Freed()) return TPoint();
+    }
     TPoint p;
     switch (FPosition) {
     case daLeft:
@@ -1210,6 +1224,8 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     });
     SetHotMenuButtonIndex(-1);
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
+    if (guard.Freed()) return true;
+    if (buttonGuard.Freed() || popupGuard.Freed()) return false;
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
     bool stillModal = false;

@@ -823,6 +823,40 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                             button->DoDropDown();
                         };
                     }});
+    // The bar measures the items to place the menu: an item's own
+    // OnMeasureItem frees the button, its menu or the bar.
+    struct TMeasureForwarder : TObject {
+        TVictimFreer* Freer = nullptr;
+        void Measure(TObject*, TCanvas*, int&, int&) { Freer->Free(); }
+    };
+    static TMeasureForwarder measureForwarder;
+    static const char* measureNames[] = {"MenuButtonFreedByAnItemsOnMeasureItem", "MenuButtonsMenuFreedByAnItemsOnMeasureItem",
+                                         "MenuButtonsBarFreedByAnItemsOnMeasureItem"};
+    for (int victim : {0, 1, 2})
+        rows.push_back({measureNames[victim], [victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* bar = Create<TAdvToolBar>(F);
+                            bar->SetParent(F);
+                            auto* button = Create<TAdvToolBarMenuButton>(bar);
+                            button->SetCaption(L"Go");
+                            button->SetParent(bar);
+                            auto* menu = Create<TAdvPopupMenu>(F);
+                            for (const wchar_t* caption : {L"Run", L"Stop"}) {
+                                auto* item = Create<TMenuItem>(menu);
+                                item->SetCaption(caption);
+                                menu->GetItems()->Add(item);
+                            }
+                            button->SetDropDownMenu(menu);
+                            R.Victim = victim == 0 ? static_cast<TComponent*>(button)
+                                       : victim == 1 ? static_cast<TComponent*>(menu)
+                                                     : bar;
+                            measureForwarder.Freer = &R;
+                            return [F, button, menu] {
+                                menu->GetItems()->GetItem(0)->OnMeasureItem =
+                                    TMenuMeasureItemEvent(&measureForwarder, &TMeasureForwarder::Measure);
+                                MenuCloser closer(F);
+                                button->DoDropDown();
+                            };
+                        }});
     // Return in the keyboard menu mode drops the hot button's menu down,
     // whose item's OnClick frees the bar or the form.
     for (bool form : {false, true})
