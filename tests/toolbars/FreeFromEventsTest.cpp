@@ -748,22 +748,6 @@ MenuBarScene MakeMenuBar(TForm* F) {
     return s;
 }
 
-// A menu that opens all the same is closed from the thread timer that its
-// loop dispatches; a keyboard menu mode still running is left with Escape.
-struct MenuCloser {
-    static inline HWND Form = nullptr;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        EndMenu();
-        if (Form && IsWindow(Form)) PostMessageW(Form, WM_KEYDOWN, VK_ESCAPE, 0);
-    }
-    explicit MenuCloser(TForm* F) : Id(SetTimer(nullptr, 0, 200, &Tick)) { Form = F->GetHandle(); }
-    ~MenuCloser() {
-        KillTimer(nullptr, Id);
-        Form = nullptr;
-    }
-    UINT_PTR Id;
-};
-
 // A menu button's drop-down runs handlers of other objects before its menu
 // opens: the clicked menu item's OnClick, the actions of the items as they
 // update. Each may free the button, the menu, the bar or the form; the
@@ -785,7 +769,7 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                             R.Victim = pick(F, s, victim);
                             s.File->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
                             return [F, s] {
-                                MenuCloser closer(F);
+                                TMenuCloser closer(F);
                                 s.FileButton->DoDropDown();
                             };
                         }});
@@ -794,7 +778,7 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                             R.Victim = pick(F, s, victim);
                             s.Open->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
                             return [F, s] {
-                                MenuCloser closer(F);
+                                TMenuCloser closer(F);
                                 s.FileButton->DoDropDown();
                             };
                         }});
@@ -819,7 +803,7 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                         R.Victim = menu;
                         action->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
                         return [F, button] {
-                            MenuCloser closer(F);
+                            TMenuCloser closer(F);
                             button->DoDropDown();
                         };
                     }});
@@ -853,7 +837,7 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                             return [F, button, menu] {
                                 menu->GetItems()->GetItem(0)->OnMeasureItem =
                                     TMenuMeasureItemEvent(&measureForwarder, &TMeasureForwarder::Measure);
-                                MenuCloser closer(F);
+                                TMenuCloser closer(F);
                                 button->DoDropDown();
                             };
                         }});
@@ -866,7 +850,7 @@ TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
                             R.Victim = form ? static_cast<TComponent*>(F) : s.Bar;
                             s.File->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
                             return [F, s] {
-                                MenuCloser closer(F);
+                                TMenuCloser closer(F);
                                 PostMessageW(F->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
                                 s.Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
                             };
