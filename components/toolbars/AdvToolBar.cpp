@@ -1193,7 +1193,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
             if (guard.Freed()) return true;
             if (buttonGuard.Freed() || itemGuard.Freed()) {
                 closed();
-                return false;
+                return true;
             }
         }
         popup = LendItemMenu(Button, item);
@@ -1204,7 +1204,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     if (guard.Freed()) return true;
     if (buttonGuard.Freed() || popupGuard.Freed()) {
         closed();
-        return false;
+        return true;
     }
     TMenuItem* items = popup->GetItems();
     const int visible = VisibleItemCount(items);
@@ -1225,7 +1225,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     SetHotMenuButtonIndex(-1);
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
     if (guard.Freed()) return true;
-    if (buttonGuard.Freed() || popupGuard.Freed()) return false;
+    if (buttonGuard.Freed() || popupGuard.Freed()) return true;
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
     bool stillModal = false;
