@@ -156,6 +156,42 @@ TEST_F(PanelTest, CollapsingHidesChildrenBelowTheCaptionOnly) {
     EXPECT_FALSE(hidden->GetVisible()) << "a child hidden before stays hidden";
 }
 
+// A child hidden before the collapse that leaves the panel while it is
+// collapsed is forgotten: a hidden child the panel gets later, even one made
+// where the freed child was, is shown by the expand like any other.
+TEST_F(PanelTest, AHiddenChildThatLeavesTheCollapsedPanelIsForgotten) {
+    for (bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "freed" : "moved away and back");
+        TCustomAdvPanel* p = MakePanel();
+        // A heap hands a freed block out again; here the block stays the
+        // test's, so the next child is made exactly where the freed one was.
+        void* place = ::operator new(sizeof(TPanel));
+        auto child = [&] {
+            auto* c = ::new (place) TPanel(Shown->Form);
+            c->AfterConstruction();
+            c->SetVisible(false);
+            c->SetParent(p);
+            c->SetBounds(5, 60, 30, 10);
+            return c;
+        };
+        TPanel* hidden = child();
+        p->SetCollaps(true);
+        TPanel* later = hidden;
+        if (freed) {
+            hidden->BeforeDestruction();
+            hidden->~TPanel();
+            later = child();
+        } else {
+            hidden->SetParent(Shown->Form);
+            hidden->SetParent(p);
+        }
+        p->SetCollaps(false);
+        EXPECT_TRUE(later->GetVisible());
+        delete later;
+        delete p;
+    }
+}
+
 TEST_F(PanelTest, CaptionButtonsAreDrawnAndWorkThroughRealClicks) {
     TCustomAdvPanel* p = MakePanel();
     TPanelCaption* c = p->GetPanelCaption();
