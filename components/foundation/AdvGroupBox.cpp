@@ -244,7 +244,10 @@ void TAdvCustomGroupBox::AdjustClientRect(TRect& Rect) {
 }
 
 void TAdvCustomGroupBox::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomGroupBox::CreateWnd();
+    if (createGuard.Freed()) return;
     if (!ComponentState().Contains(csDesigning) && FCheckBox->GetVisible() && FCheckBox->GetAction() != caNone)
         ApplyCheckAction();
 }

@@ -1020,7 +1020,10 @@ void TAdvSpinEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TAdvSpinEdit::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomMaskEdit::CreateWnd();
+    if (createGuard.Freed()) return;
     SetEditRect();
 }
 

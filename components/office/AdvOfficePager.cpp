@@ -627,7 +627,10 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
 }
 
 void TAdvOfficePager::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomControl::CreateWnd();
+    if (createGuard.Freed()) return;
     // A pager just placed on a form in the designer starts with three pages.
     if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
     FDesignTime = false;

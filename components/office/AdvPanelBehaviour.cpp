@@ -196,7 +196,10 @@ void TCustomAdvPanel::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TCustomAdvPanel::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomPanel::CreateWnd();
+    if (createGuard.Freed()) return;
     auto* group = dynamic_cast<TAdvPanelGroup*>(GetParent());
     if (!group || !ComponentState().Contains(csDesigning)) return;
     if (group->GetGroupStyle() == gsVertical) {

@@ -892,19 +892,27 @@ void TAdvPage::CMControlChange(TMessage& Message) {
 
 void TAdvPage::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_CONTROLCHANGE:
+    // The inherited handling of these runs the page's handlers (a shown
+    // page's OnResize, a child's OnCanResize as it aligns), which may free
+    // the page, its pager or the form.
+    case CM_CONTROLCHANGE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        CMControlChange(Message);
+        if (!guard.Freed()) CMControlChange(Message);
         return;
+    }
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         // A page hidden while its pager aligned its pages catches up now.
         if (Message.WParam && FAlignPending && FAdvToolBarPager && !FAdvToolBarPager->FDestroying)
             FAdvToolBarPager->AlignPage(this);
         return;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A press anywhere while the groups' key tips hold the mouse ends
@@ -1651,7 +1659,10 @@ void TAdvToolBarPager::Invalidate() {
 
 void TAdvToolBarPager::CreateWnd() {
     FRegionSet = false;
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomControl::CreateWnd();
+    if (createGuard.Freed()) return;
     UpdateRegion();
     if (ComponentState().Contains(csDesigning)) {
         CreateDesignTimePages();
