@@ -439,7 +439,11 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TAdvCustomGlowButton::CreateWnd() {
+    // The new window's size reaches OnResize handlers, which may free the
+    // button.
+    TFreeGuard guard(this);
     TCustomControl::CreateWnd();
+    if (guard.Freed()) return;
     FActive = FDefault;
     FGlowState = gsNone;
     FLeftDown = FMouseInControl = FMouseEnter = FMouseDown = FHot = false;

@@ -244,7 +244,10 @@ void TAdvCustomGroupBox::AdjustClientRect(TRect& Rect) {
 }
 
 void TAdvCustomGroupBox::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomGroupBox::CreateWnd();
+    if (createGuard.Freed()) return;
     if (!ComponentState().Contains(csDesigning) && FCheckBox->GetVisible() && FCheckBox->GetAction() != caNone)
         ApplyCheckAction();
 }
@@ -305,10 +308,28 @@ void TAdvCustomGroupBox::Paint() {
     CaptionRects(caption, check, text);
     int band = CaptionBand();
     bool hasCaption = !GetCaption().empty() || (FImages && FImageIndex >= 0);
-    // Keep what lies under the caption (widened by a pixel on both sides),
-    // so the frame line stops at the caption.
+    // The caption goes down first and is kept (widened by a pixel on both
+    // sides), so that the frame drawn next stops at it. With neither text
+    // nor image nothing is put back, and the frame line crosses a lone
+    // check box.
     TRect area(caption.Left - 1, caption.Top, caption.Right + 1, caption.Bottom);
     TMemoryDC under(dc, std::max(1, area.Width()), std::max(1, area.Height()), mbCompatible);
+    DrawCheckBox(c, check);
+    TRect t = text;
+    if (FImages && FImageIndex >= 0) {
+        FImages->Draw(c, t.Left, t.Top, FImageIndex, GetEnabled());
+        t.Left += FImages->GetWidth() + 3;
+    }
+    String s = GetCaption();
+    if (!s.empty()) {
+        c->SetFont(GetFont());
+        c->GetBrush()->SetStyle(bsClear);
+        SetBkMode(c->GetHandle(), TRANSPARENT);
+        SetTextColor(c->GetHandle(), ColorToRGB(GetFont()->GetColor()));
+        RECT r = t;
+        DrawTextW(c->GetHandle(), s.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);
+    }
+    dc = c->GetHandle();
     BitBlt(under.Handle(), 0, 0, area.Width(), area.Height(), dc, area.Left, area.Top, SRCCOPY);
 
     TRect frame(0, 0, FWidth, FHeight);
@@ -348,23 +369,8 @@ void TAdvCustomGroupBox::Paint() {
         break;
     case AdvGroupBox::bsNone: break;
     }
+    dc = c->GetHandle();
     if (hasCaption) BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), under.Handle(), 0, 0, SRCCOPY);
-
-    DrawCheckBox(c, check);
-    TRect t = text;
-    if (FImages && FImageIndex >= 0) {
-        FImages->Draw(c, t.Left, t.Top, FImageIndex, GetEnabled());
-        t.Left += FImages->GetWidth() + 3;
-    }
-    String s = GetCaption();
-    if (!s.empty()) {
-        c->SetFont(GetFont());
-        c->GetBrush()->SetStyle(bsClear);
-        SetBkMode(c->GetHandle(), TRANSPARENT);
-        SetTextColor(c->GetHandle(), ColorToRGB(GetFont()->GetColor()));
-        RECT r = t;
-        DrawTextW(c->GetHandle(), s.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER);
-    }
 }
 
 void TAdvCustomGroupBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -426,8 +432,10 @@ void TAdvCustomGroupBox::ApplyCheckAction() {
             c->SetEnabled(on);
         } else if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {
             box->SetChecked(on);
-        } else if (auto* office = dynamic_cast<TAdvOfficeCheckBox*>(c)) {
-            office->Perform(BM_SETCHECK, on ? 1 : 0, 0);
+        } else if (dynamic_cast<TWinControl*>(c) && UpperCase(c->ClassName()) == L"TADVOFFICECHECKBOX") {
+            // Matched by name: any windowed control published under the
+            // office check box's name takes the state as a click would.
+            c->Perform(BM_SETCHECK, on ? 1 : 0, 0);
         }
         if (alive.Freed()) return;
     }
@@ -473,12 +481,21 @@ T_PUBLISHED(TAdvCustomGroupBox) {
     P.Unit(L"AdvGroupBox");
     P.Prop(L"Align");
     P.Prop(L"Anchors");
+    P.Prop(L"BiDiMode");
     P.Prop(L"Caption");
     P.Prop(L"Color");
     P.Prop(L"Constraints");
+    P.Prop(L"Ctl3D");
+    P.Prop(L"DockSite");
+    P.Prop(L"DragCursor");
+    P.Prop(L"DragKind");
+    P.Prop(L"DragMode");
     P.Prop(L"Enabled");
     P.Prop(L"Font");
+    P.Prop(L"ParentBackground");
+    P.Prop(L"ParentBiDiMode");
     P.Prop(L"ParentColor");
+    P.Prop(L"ParentCtl3D");
     P.Prop(L"ParentFont");
     P.Prop(L"ParentShowHint");
     P.Prop(L"PopupMenu");
@@ -497,11 +514,21 @@ T_PUBLISHED(TAdvCustomGroupBox) {
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
     P.Prop(L"OnCheckBoxClick", &C::OnCheckBoxClick);
     P.Prop(L"OnClick");
+    P.Prop(L"OnContextPopup");
     P.Prop(L"OnDblClick");
+    P.Prop(L"OnDragDrop");
+    P.Prop(L"OnDockDrop");
+    P.Prop(L"OnDockOver");
+    P.Prop(L"OnDragOver");
+    P.Prop(L"OnEndDock");
+    P.Prop(L"OnEndDrag");
     P.Prop(L"OnEnter");
     P.Prop(L"OnExit");
     P.Prop(L"OnGetSiteInfo");
     P.Prop(L"OnMouseDown");
     P.Prop(L"OnMouseMove");
     P.Prop(L"OnMouseUp");
+    P.Prop(L"OnStartDock");
+    P.Prop(L"OnStartDrag");
+    P.Prop(L"OnUnDock");
 }

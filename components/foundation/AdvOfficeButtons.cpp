@@ -85,6 +85,15 @@ void TCustomAdvOfficeCheckBox::InvalidateBox() {
     InvalidateRect(FHandle, &r, TRUE);
 }
 
+// What a press or a release redraws: the client area's left 16 pixels,
+// whichever side the box is drawn on.
+void TCustomAdvOfficeCheckBox::InvalidatePressArea() {
+    if (!HandleAllocated()) return;
+    RECT r = GetClientRect();
+    r.right = r.left + 16;
+    InvalidateRect(FHandle, &r, TRUE);
+}
+
 void TCustomAdvOfficeCheckBox::SetCaption(const String& Value) {
     SetText(Value);
     FCaption = Value;
@@ -329,7 +338,7 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         SetMouseCapture(true);
         FDown = true;
     }
-    InvalidateBox();
+    InvalidatePressArea();
 }
 
 void TCustomAdvOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
@@ -373,7 +382,7 @@ void TCustomAdvOfficeCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, i
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed()) return;
-    if (HandleAllocated() && !ComponentState().Contains(csDestroying) && GetVisible()) InvalidateBox();
+    if (HandleAllocated() && !ComponentState().Contains(csDestroying) && GetVisible()) InvalidatePressArea();
 }
 
 void TCustomAdvOfficeCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -523,7 +532,8 @@ T_PUBLISHED(TCustomAdvOfficeCheckBox) {
     P.Prop(L"TabOrder");
     P.Prop(L"TabStop");
     P.Prop(L"Visible");
-    P.Prop(L"Alignment", &C::GetAlignment, &C::SetAlignment).Type(TypeInfoTLeftRight()).Default(taLeftJustify);
+    // No default: the alignment is always written.
+    P.Prop(L"Alignment", &C::GetAlignment, &C::SetAlignment).Type(TypeInfoTLeftRight());
     P.Prop(L"ButtonVertAlign", &C::GetButtonVertAlign, &C::SetButtonVertAlign).Default(tlTop);
     P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
     P.Prop(L"Checked", &C::GetChecked, &C::SetChecked).Default(false);
@@ -546,6 +556,9 @@ T_PUBLISHED(TCustomAdvOfficeCheckBox) {
     P.Prop(L"OnAnchorEnter", &C::OnAnchorEnter);
     P.Prop(L"OnAnchorExit", &C::OnAnchorExit);
     P.Prop(L"OnClick");
+    P.Prop(L"OnDragDrop");
+    P.Prop(L"OnDragOver");
+    P.Prop(L"OnEndDrag");
     P.Prop(L"OnEnter");
     P.Prop(L"OnExit");
     P.Prop(L"OnKeyDown");

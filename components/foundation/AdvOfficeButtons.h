@@ -100,6 +100,7 @@ private:
     bool CMDialogChar(TMessage& Message);
     bool BMSetCheck(TMessage& Message);
     void InvalidateBox();
+    void InvalidatePressArea();
     void PaintParentBackground(HDC DC);
     void DrawBox(TCanvas* Canvas);
     bool DrawCaption(TCanvas* Canvas, const TRect& R, int MouseX, int MouseY, bool HitTest, TColor FontColor,

@@ -782,8 +782,11 @@ void TAdvCustomShapeButton::PaintParentBackground(HDC DC) {
     int save = SaveDC(DC);
     IntersectClipRect(DC, 0, 0, FWidth, FHeight);
     MoveWindowOrg(DC, -FLeft, -FTop);
-    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
-    FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    // The parent's paint handlers may free it, and this button with it.
+    TWinControl* parent = FParent;
+    TFreeGuard parentAlive(parent);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    if (!parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
 }
 
@@ -1003,7 +1006,11 @@ void TAdvCustomShapeButton::Paint() {
         FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
     }
     if (FStyle == tasCheck && FDown) FState = absDown;
-    if (!FIsAeroVista) PaintParentBackground(GetCanvas()->GetHandle());
+    if (!FIsAeroVista) {
+        TFreeGuard alive(this);
+        PaintParentBackground(GetCanvas()->GetHandle());
+        if (alive.Freed()) return;
+    }
     DrawButton();
 }
 

@@ -1020,7 +1020,10 @@ void TAdvSpinEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TAdvSpinEdit::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomMaskEdit::CreateWnd();
+    if (createGuard.Freed()) return;
     SetEditRect();
 }
 
@@ -1196,8 +1199,9 @@ void TAdvSpinEdit::RedrawBorder() {
 void TAdvSpinEdit::WMPaint(TMessage& Message) {
     // Through the framework's paint path, so the underline and the border
     // reach a context given with the message (a rendering) as well.
+    TFreeGuard alive(this);  // the parent's paint behind a transparent edit may free it
     PaintHandler(Message);
-    FButton->Update();
+    if (!alive.Freed()) FButton->Update();
 }
 
 void TAdvSpinEdit::PaintWindow(HDC DC) {

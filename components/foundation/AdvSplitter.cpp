@@ -249,9 +249,7 @@ void TAdvCustomSplitter::RestoreSnapped() {
             r.Left -= 1;
         else
             r.Top -= 1;
-        if (sideways) r.Right = std::max(r.Right, r.Left + 1);
-        else r.Bottom = std::max(r.Bottom, r.Top + 1);
-        if (p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom) {
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) {
             if (sideways)
                 c->SetLeft(FLeft - 1);
             else
@@ -345,7 +343,7 @@ T_PUBLISHED(TAdvCustomSplitter) {
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
     P.Prop(L"GripStyle", &C::GetGripStyle, &C::SetGripStyle).Default(sgDots);
     P.Prop(L"ShowHint");
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
     P.Prop(L"OnClick");
     P.Prop(L"OnDblClick");
 }

@@ -344,7 +344,10 @@ bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotify
 // TThemeFollower
 
 void TThemeFollowerWindow::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TWinControl::CreateWnd();
+    if (createGuard.Freed()) return;
     if (FFollower) FFollower->WindowMade();
 }
 

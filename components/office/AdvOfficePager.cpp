@@ -627,7 +627,10 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
 }
 
 void TAdvOfficePager::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomControl::CreateWnd();
+    if (createGuard.Freed()) return;
     // A pager just placed on a form in the designer starts with three pages.
     if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
     FDesignTime = false;
@@ -692,8 +695,10 @@ void TAdvOfficePager::ReleaseFloatingWindows() {
             delete form;
             continue;
         }
-        // Possibly inside one of the window's own messages: freed later.
-        form->Hide();
+        // Possibly inside one of the window's own messages: freed later. A
+        // window being shown (the pager freed from a handler its showing
+        // ran) cannot be hidden there; the release takes it down.
+        if (!form->FormState.Contains(fsShowing)) form->Hide();
         form->Release();
     }
 }
@@ -1569,24 +1574,33 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); return;
     case WM_SIZE: WMSize(Message); return;
     case WM_DESTROY: WMDestroy(Message); return;
-    case WM_KILLFOCUS:
+    // The inherited handling of these runs the pager's own handlers (OnExit,
+    // OnMouseLeave, a focus moved off a hidden control), which may free it.
+    case WM_KILLFOCUS: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        HideTabShortCutHints();
+        if (!guard.Freed()) HideTabShortCutHints();
         return;
+    }
     case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
     case CM_DOCKCLIENT: DockClient(Message); return;
     case CM_DOCKNOTIFICATION: DockNotification(Message); return;
     case CM_UNDOCKCLIENT: UnDockClient(Message); return;
     case WM_LBUTTONDOWN: WMLButtonDown(Message); return;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         if (TAdvOfficePage* a = GetActivePage()) a->SetVisible(GetVisible());
         return;
-    case CM_MOUSELEAVE:
+    }
+    case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        MouseLeft();
+        if (!guard.Freed()) MouseLeft();
         return;
+    }
     case CM_HINTSHOW: CMHintShow(Message); return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;

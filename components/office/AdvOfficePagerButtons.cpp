@@ -1096,30 +1096,46 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     TAdvOfficePager* pager = source->CreateFloatingPager(form);
     if (auto* w = dynamic_cast<IFloatingPagerWindow*>(form)) w->SetAdvPager(pager);
     form->OnClose = TCloseEvent(pager, &TAdvOfficePager::FloatingWindowClose);
+    // Taking the page in and sizing the window and its pager run the page's
+    // handlers (OnCanResize, OnResize, OnShow), which may free this pager,
+    // the pager it floats from, the floating pager or its window.
+    TFreeGuard sourceGuard(source), floating(pager), window(form);
+    auto gone = [&] {
+        return guard.Freed() || sourceGuard.Freed() || floating.Freed() || window.Freed() || pageGuard.Freed();
+    };
     pager->AddAdvPage(Page);
-    pager->SetActivePage(Page);
-    if (guard.Freed()) return;
+    if (!gone()) pager->SetActivePage(Page);
+    if (guard.Freed() || sourceGuard.Freed() || floating.Freed() || window.Freed()) return;
     if (pageGuard.Freed()) {
         // The page's OnShow freed it: its window has nothing to hold.
         form->Release();
         return;
     }
     pager->SetAllowTabUndock(true);
+    if (gone()) return;
     form->SetClientWidth(pager->GetWidth());
+    if (gone()) return;
     form->SetClientHeight(pager->GetHeight());
+    if (gone()) return;
     pager->SetAlign(alClient);
+    if (gone()) return;
     if (X > 0 || Y > 0) {
         form->SetLeft(X);
+        if (gone()) return;
         form->SetTop(Y);
     } else {
         // No place given: the window goes where its pager's client area
         // starts on the screen.
         TPoint origin = pager->ClientToScreen(TPoint(0, 0));
         form->SetLeft(origin.X);
+        if (gone()) return;
         form->SetTop(origin.Y);
     }
+    if (gone()) return;
     if (Width != -1) form->SetWidth(Width);
+    if (gone()) return;
     if (Height != -1) form->SetHeight(Height);
+    if (gone()) return;
     source->SetFloatingWindow(form);
     form->Show();
     if (guard.Freed() || pageGuard.Freed()) return;

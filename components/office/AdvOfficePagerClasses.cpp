@@ -526,7 +526,10 @@ void TArrowWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TArrowWindow::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TPanel::CreateWnd();
+    if (createGuard.Freed()) return;
     static const TPoint outlines[4][7] = {
         {{5, 0}, {10, 5}, {7, 5}, {7, 9}, {3, 9}, {3, 5}, {0, 5}},
         {{3, 0}, {7, 0}, {7, 4}, {9, 4}, {5, 8}, {1, 4}, {3, 4}},

@@ -27,8 +27,11 @@ void TAdvOfficePager::PaintParentBackground() {
     POINT org;
     GetWindowOrgEx(dc, &org);
     SetWindowOrgEx(dc, org.x + GetLeft(), org.y + GetTop(), nullptr);
-    SendMessageW(parent->GetHandle(), WM_ERASEBKGND, WPARAM(dc), 0);
-    SendMessageW(parent->GetHandle(), WM_PAINT, WPARAM(dc), 0);
+    // The parent's paint handlers may free it, or this pager alone.
+    const HWND wnd = parent->GetHandle();
+    TFreeGuard self(this), parentAlive(parent);
+    SendMessageW(wnd, WM_ERASEBKGND, WPARAM(dc), 0);
+    if (!self.Freed() && !parentAlive.Freed()) SendMessageW(wnd, WM_PAINT, WPARAM(dc), 0);
     RestoreDC(dc, saved);
 }
 
@@ -89,9 +92,13 @@ void TAdvOfficePager::PaintFaceWithoutEvents(HDC DC) {
 }
 
 void TAdvOfficePager::Paint() {
-    if (FTransparent && !FFaceOnly)
+    // The parent's paint behind a transparent pager runs the form's OnPaint,
+    // and an OnDrawTab handler runs for each tab: either may free the pager.
+    TFreeGuard guard(this);
+    if (FTransparent && !FFaceOnly) {
         PaintParentBackground();
-    TFreeGuard guard(this);  // an OnDrawTab handler may free the pager
+        if (guard.Freed()) return;
+    }
     DrawAllTabs();
     if (guard.Freed()) return;
     DrawInsertButton();

@@ -504,7 +504,10 @@ void TAdvOfficeStatusBar::CreateParams(TCreateParams& Params) {
 }
 
 void TAdvOfficeStatusBar::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomControl::CreateWnd();
+    if (createGuard.Freed()) return;
     FTimerID = SetTimer(GetHandle(), 111, 100, nullptr);
 }
 

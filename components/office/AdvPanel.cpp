@@ -561,6 +561,14 @@ void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation)
     TCustomPanel::Notification(AComponent, Operation);
 }
 
+// A child that leaves (freed, or given another parent) while the panel is
+// collapsed is no longer one the expand keeps hidden: a control made later
+// where it was, or the same one back, is shown like any other.
+void TCustomAdvPanel::RemoveControl(TControl* AControl) {
+    FHideList.erase(std::remove(FHideList.begin(), FHideList.end(), AControl), FHideList.end());
+    TCustomPanel::RemoveControl(AControl);
+}
+
 void TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
     ApplySettings(Settings);
     SetHeight(Settings->GetHeight());
@@ -568,49 +576,79 @@ void TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
     SetHint(Settings->GetHint());
 }
 
-void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Settings) {
+// Each setter may lay the panel out, repaint it or hand a font or colour to
+// its children, which runs their handlers; one that frees the panel ends the
+// apply. The settings are read from a copy: such a handler may free the
+// styler that holds them too.
+void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
+    TAdvPanelSettings copy;
+    copy.Assign(Source);
+    TAdvPanelSettings* Settings = &copy;
+    TFreeGuard guard(this);
     FAnchorHint = Settings->GetAnchorHint();
     FAutoHideChildren = Settings->GetAutoHideChildren();
     SetBevelInner(Settings->GetBevelInner());
+    if (guard.Freed()) return;
     SetBevelOuter(Settings->GetBevelOuter());
+    if (guard.Freed()) return;
     SetBevelWidth(Settings->GetBevelWidth());
+    if (guard.Freed()) return;
     SetBorderColor(Settings->GetBorderColor());
+    if (guard.Freed()) return;
     SetBorderShadow(Settings->GetBorderShadow());
+    if (guard.Freed()) return;
     SetBorderStyle(Settings->GetBorderStyle());
+    if (guard.Freed()) return;
     SetBorderWidth(Settings->GetBorderWidth());
+    if (guard.Freed()) return;
     FCanMove = Settings->GetCanMove();
     SetCanSize(Settings->GetCanSize());
+    if (guard.Freed()) return;
     // A styler never changes which caption buttons a panel shows.
     const bool minMax = FCaption->GetMinMaxButton(), close = FCaption->GetCloseButton();
     FCaption->Assign(Settings->GetCaption());
+    if (guard.Freed()) return;
     FCaption->SetMinMaxButton(minMax);
     FCaption->SetCloseButton(close);
     FCollapsColor = Settings->GetCollapsColor();
     FCollapsDelay = Settings->GetCollapsDelay();
     FCollapsSteps = Settings->GetCollapsSteps();
     SetColor(Settings->GetColor());
+    if (guard.Freed()) return;
     SetColorTo(Settings->GetColorTo());
+    if (guard.Freed()) return;
     SetColorMirror(Settings->GetColorMirror());
+    if (guard.Freed()) return;
     SetColorMirrorTo(Settings->GetColorMirrorTo());
+    if (guard.Freed()) return;
     TCustomPanel::SetCursor(Settings->GetCursor());
+    if (guard.Freed()) return;
     if (GetParentFont())
         FCaption->GetFont()->Assign(GetFont());
     else
         GetFont()->Assign(Settings->GetFont());
+    if (guard.Freed()) return;
     FFixedTop = Settings->GetFixedTop();
     FFixedLeft = Settings->GetFixedLeft();
     FFixedHeight = Settings->GetFixedHeight();
     FFixedWidth = Settings->GetFixedWidth();
     SetHover(Settings->GetHover());
+    if (guard.Freed()) return;
     FHoverColor = Settings->GetHoverColor();
     FHoverFontColor = Settings->GetHoverFontColor();
     SetIndent(Settings->GetIndent());
+    if (guard.Freed()) return;
     SetShadowColor(Settings->GetShadowColor());
+    if (guard.Freed()) return;
     SetShadowOffset(Settings->GetShadowOffset());
+    if (guard.Freed()) return;
     FShowMoveCursor = Settings->GetShowMoveCursor();
     FStatusBar->Assign(Settings->GetStatusBar());
+    if (guard.Freed()) return;
     SetTextVAlign(Settings->GetTextVAlign());
+    if (guard.Freed()) return;
     SetTopIndent(Settings->GetTopIndent());
+    if (guard.Freed()) return;
     SetURLColor(Settings->GetURLColor());
 }
 
@@ -781,9 +819,20 @@ void TAdvPanelStyler::Assign(TPersistent* Source) {
 void TAdvPanelStyler::PushSettings(TObject*) {
     TComponent* owner = Owner();
     if (!owner || !FSettings || ComponentState().Contains(csLoading)) return;
+    // A panel's handlers run while it takes the settings and may free other
+    // panels, the styler or the form: the panels are listed first, and each
+    // is still asked for once the one before is done.
+    std::vector<TCustomAdvPanel*> panels;
     for (int i = 0; i < owner->ComponentCount(); ++i)
         if (auto* panel = dynamic_cast<TCustomAdvPanel*>(owner->Components(i)))
-            if (panel->GetStyler() == this) panel->ApplySettings(FSettings);
+            if (panel->GetStyler() == this) panels.push_back(panel);
+    TFreeGuard styler(this), form(owner);
+    for (TCustomAdvPanel* panel : panels) {
+        if (styler.Freed() || form.Freed()) return;
+        bool owned = false;
+        for (int i = 0; i < owner->ComponentCount() && !owned; ++i) owned = owner->Components(i) == panel;
+        if (owned && panel->GetStyler() == this) panel->ApplySettings(FSettings);
+    }
 }
 
 void TAdvPanelStyler::AdaptToSystemTheme(TObject*) {

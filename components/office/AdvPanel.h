@@ -505,6 +505,8 @@ public:
         OnMouseEnter, OnMouseLeave;
     AdvPanel::TPaintEvent OnPaint;
 
+    void RemoveControl(TControl* AControl) override;
+
 protected:
     void Paint() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;

@@ -191,7 +191,10 @@ void TCustomAdvPanel::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TCustomAdvPanel::CreateWnd() {
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomPanel::CreateWnd();
+    if (createGuard.Freed()) return;
     auto* group = dynamic_cast<TAdvPanelGroup*>(GetParent());
     if (!group || !ComponentState().Contains(csDesigning)) return;
     if (group->GetGroupStyle() == gsVertical) {
@@ -394,6 +397,8 @@ String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
                              LinkRect, FImageCache, FContainer, FLineSpacing);
         FHoverHyperLink = found ? hit : -1;
     } else if (FCaption->GetPosition() == cpTop) {
+        // The caption is drawn from its own top whatever the body text's
+        // vertical alignment, and its links are hit-tested there too.
         TRect t = r;
         t.Bottom = t.Top + ch;
         c->GetFont()->Assign(FCaption->GetFont());

@@ -92,8 +92,10 @@ TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
 }
 
 TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
+    // A place outside the list is the list's index error, raised before a
+    // panel is made so that none is left behind outside the list.
+    if (Index < 0 || Index > PanelCount()) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
     TCustomAdvPanel* panel = NewPanel(Index);
-    Index = std::clamp(Index, 0, PanelCount());
     FPanels.insert(FPanels.begin() + Index, panel);
     for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
     UpdateScrollBar();
@@ -119,10 +121,15 @@ TCustomAdvPanel* TAdvPanelGroup::GetPanel(int32_t Index) const {
 void TAdvPanelGroup::SetPanel(int32_t Index, TCustomAdvPanel* Value) { GetPanel(Index)->Assign(Value); }
 
 void TAdvPanelGroup::MovePanel(int32_t FromIndex, int32_t ToIndex) {
-    if (FromIndex < 0 || FromIndex >= PanelCount() || ToIndex < 0 || ToIndex >= PanelCount()) return;
-    TCustomAdvPanel* p = FPanels[FromIndex];
-    FPanels.erase(FPanels.begin() + FromIndex);
-    FPanels.insert(FPanels.begin() + ToIndex, p);
+    if (FromIndex != ToIndex) {
+        // A place outside the list is the list's index error, the list as it was.
+        for (int32_t index : {ToIndex, FromIndex})
+            if (index < 0 || index >= PanelCount())
+                throw EListError(L"List index out of bounds (" + IntToStr(index) + L")");
+        TCustomAdvPanel* p = FPanels[FromIndex];
+        FPanels.erase(FPanels.begin() + FromIndex);
+        FPanels.insert(FPanels.begin() + ToIndex, p);
+    }
     const int n = PanelCount();
     for (int i = 0; i < n; ++i) FPanels[i]->SetIndex(n - i);
     const int saved = FUpdateCount;
@@ -215,29 +222,33 @@ namespace {
 
 // Runs Action on each panel with the group's key, store and location and the
 // panel's name as its section, then gives the panel its own settings back.
-template <class TAction>
-void AtGroupPosition(const std::vector<TCustomAdvPanel*>& Panels, TPanelPosition* Group, TAction Action) {
+// Loading a place moves, sizes and collapses the panel: its handlers may
+// free it, the group or a panel still to come, so the panels are a copy,
+// each looked for again, and nothing is touched of what went.
+void AtGroupPosition(TAdvPanelGroup* Group, const std::vector<TCustomAdvPanel*>& Panels,
+                     void (TCustomAdvPanel::*Action)()) {
+    TFreeGuard groupAlive(Group);
     for (TCustomAdvPanel* p : Panels) {
+        if (!HasChild(Group, p)) continue;
+        TPanelPosition* group = Group->GetPosition();
         TPanelPosition own;
         own.Assign(p->GetPosition());
-        p->GetPosition()->SetKey(Group->GetKey());
-        p->GetPosition()->SetSave(Group->GetSave());
-        p->GetPosition()->SetLocation(Group->GetLocation());
+        p->GetPosition()->SetKey(group->GetKey());
+        p->GetPosition()->SetSave(group->GetSave());
+        p->GetPosition()->SetLocation(group->GetLocation());
         p->GetPosition()->SetSection(p->GetName());
-        Action(p);
-        p->GetPosition()->Assign(&own);
+        TFreeGuard panelAlive(p);
+        (p->*Action)();
+        if (!panelAlive.Freed()) p->GetPosition()->Assign(&own);
+        if (groupAlive.Freed()) return;
     }
 }
 
 }  // namespace
 
-void TAdvPanelGroup::SavePanelPositions() {
-    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->SavePosition(); });
-}
+void TAdvPanelGroup::SavePanelPositions() { AtGroupPosition(this, ChildPanels(), &TCustomAdvPanel::SavePosition); }
 
-void TAdvPanelGroup::LoadPanelPositions() {
-    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->LoadPosition(); });
-}
+void TAdvPanelGroup::LoadPanelPositions() { AtGroupPosition(this, ChildPanels(), &TCustomAdvPanel::LoadPosition); }
 
 void TAdvPanelGroup::SetColumns(int32_t Value) {
     if (Value <= 0) return;
@@ -414,17 +425,15 @@ void TAdvPanelGroup::SetScrollPosition(int32_t Value) {
 
 bool TAdvPanelGroup::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelDown(Shift, MousePos);
+    // Only the thumb moves: the panels follow at the next arrangement.
     FScrollBar->SetPosition(FScrollBar->GetPosition() + 2 * FScrollBar->GetSmallChange());
-    // The wheel sends no end of scroll: the panels follow here.
-    EndScroll();
     return true;
 }
 
 bool TAdvPanelGroup::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelUp(Shift, MousePos);
+    // Only the thumb moves: the panels follow at the next arrangement.
     FScrollBar->SetPosition(FScrollBar->GetPosition() - 2 * FScrollBar->GetSmallChange());
-    // The wheel sends no end of scroll: the panels follow here.
-    EndScroll();
     return true;
 }
 

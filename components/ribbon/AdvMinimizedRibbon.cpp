@@ -132,10 +132,15 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     clone->TCustomControl::SetBounds(0, 0, GetWidth(), std::max(h, 1));
     FSelfClone = clone;
     clone->FCloning = true;
+    // The groups' handlers run as they move (OnUnDocked, OnResize) and may
+    // free the page, the clone or the form: no clone comes of it then.
+    TFreeGuard guard(this), cloneAlive(clone);
     MoveToolBarsToClone();
+    if (guard.Freed() || cloneAlive.Freed()) return nullptr;
     clone->FCloning = false;
     clone->FAutoPosition = true;
     clone->ArrangeToolBars();
+    if (guard.Freed() || cloneAlive.Freed()) return nullptr;
     return clone;
 }
 
@@ -143,41 +148,68 @@ void TAdvPage::MoveToolBarsToClone() {
     if (!FSelfClone) return;
     // Both pages list the groups while they sit on the clone; with the page
     // (and the clone, set by the caller) cloning, the moves change no list.
-    FSelfClone->FAdvToolBars = FAdvToolBars;
+    // A group's handlers, run as it moves, may free a group, the page, the
+    // clone or the form: the moves go on from a copy, with the groups still
+    // listed, and stop with the page or the clone.
+    TAdvPage* clone = FSelfClone;
+    clone->FAdvToolBars = FAdvToolBars;
+    TFreeGuard guard(this), cloneAlive(clone);
     FCloning = true;
-    TScopeExit done([this] { FCloning = false; });
-    for (TAdvToolBar* tb : FAdvToolBars) tb->SetParent(FSelfClone);
+    TScopeExit done([this, &guard] {
+        if (!guard.Freed()) FCloning = false;
+    });
+    const std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    for (TAdvToolBar* tb : groups) {
+        if (std::find(FAdvToolBars.begin(), FAdvToolBars.end(), tb) == FAdvToolBars.end()) continue;
+        tb->SetParent(clone);
+        if (guard.Freed() || cloneAlive.Freed()) return;
+    }
 }
 
 void TAdvPage::MoveToolBarsBack() {
     if (!FSelfClone) return;
     TAdvPage* clone = FSelfClone;
+    // The groups' handlers run as they move back (OnDocked, OnResize) and may
+    // free a group, the page, the clone or the form.
+    TFreeGuard guard(this), cloneAlive(clone);
     FCloning = true;
     clone->FCloning = true;
-    TScopeExit done([this, clone] {
-        FCloning = false;
-        clone->FCloning = false;
-    });
     const bool oldAuto = FAutoPosition;
     FAutoPosition = false;
-    TScopeExit autoBack([this, oldAuto] { FAutoPosition = oldAuto; });
+    TScopeExit done([&] {
+        if (!guard.Freed()) {
+            FCloning = false;
+            FAutoPosition = oldAuto;
+        }
+        if (!cloneAlive.Freed()) clone->FCloning = false;
+    });
     const size_t n = std::min(FAdvToolBars.size(), clone->FAdvToolBars.size());
-    for (size_t i = 0; i < n; ++i) FAdvToolBars[i]->SetParent(this);
-    clone->FAdvToolBars.clear();
+    const std::vector<TAdvToolBar*> groups(FAdvToolBars.begin(), FAdvToolBars.begin() + static_cast<std::ptrdiff_t>(n));
+    for (TAdvToolBar* tb : groups) {
+        if (std::find(FAdvToolBars.begin(), FAdvToolBars.end(), tb) == FAdvToolBars.end()) continue;
+        tb->SetParent(this);
+        if (guard.Freed()) return;
+        if (cloneAlive.Freed()) break;
+    }
+    if (!cloneAlive.Freed()) clone->FAdvToolBars.clear();
 }
 
 void TAdvPage::FreeClone() {
+    TFreeGuard guard(this);
     MoveToolBarsBack();
-    if (!FSelfClone) return;
+    if (guard.Freed() || !FSelfClone) return;
     TAdvPage* clone = FSelfClone;
     FSelfClone = nullptr;
     clone->FSelfClone = nullptr;
     clone->FAdvToolBarPager = nullptr;
     delete clone;
+    if (guard.Freed()) return;
     FAutoPosition = FOldAutoPosition;
-    // Re-fit the groups to the page.
+    // Re-fit the groups to the page (its size handlers may free it).
     TCustomControl::SetBounds(FLeft, FTop, FWidth - 1, FHeight);
+    if (guard.Freed()) return;
     TCustomControl::SetBounds(FLeft, FTop, FWidth + 1, FHeight);
+    if (guard.Freed()) return;
     ArrangeToolBars();
 }
 
@@ -251,18 +283,29 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
         FMinimizedRibbonWindow = w;
     }
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
-    if (!w->GetAdvPage()) w->SetAdvPage(page->CreateClone(w));
+    // The groups' handlers run as they move to the clone, and the window
+    // takes the focus as it shows (the pager's OnEnter): any of them may
+    // free the pager (and the window with it) or the page.
+    TFreeGuard guard(this), window(w), pageAlive(page);
+    if (!w->GetAdvPage()) {
+        TAdvPage* clone = page->CreateClone(w);
+        if (guard.Freed() || window.Freed()) return;
+        if (!clone || pageAlive.Freed()) {
+            ReleaseFloatingRibbon();
+            return;
+        }
+        w->SetAdvPage(clone);
+    }
     w->SetWindowSize();
     int width = w->GetWidth(), height = w->GetHeight();
     TRect pr = GetPageRect();
     TPoint p = ClientToScreen(TPoint(pr.Left - 2, GetTabRowRect().Bottom));
     w->SetBounds(p.X, p.Y, 1, 1);
-    // Shown, the window takes the focus: the pager's OnEnter may free it
-    // (and the window with it).
-    TFreeGuard guard(this);
+    if (guard.Freed() || window.Freed()) return;
     w->Show();
-    if (guard.Freed()) return;
+    if (guard.Freed() || window.Freed()) return;
     w->SetBounds(p.X, p.Y, width, height);
+    if (guard.Freed()) return;
     UpdateExpandCollapsePicture();
 }
 
@@ -298,7 +341,13 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
     // where a hide is refused.
     if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
-    if (w->GetVisible() && !FDestroying) w->Hide();
+    if (w->GetVisible() && !FDestroying) {
+        // Hiding moves the focus off the window's groups: a group's OnExit
+        // may free the pager (the window goes with it) or the window.
+        TFreeGuard guard(this), window(w);
+        w->Hide();
+        if (guard.Freed() || window.Freed()) return;
+    }
     for (TAdvPage* page : FAdvPages)
         if (page->GetSelfClone()) page->FreeClone();
     w->SetAdvPage(nullptr);

@@ -816,7 +816,9 @@ bool TAdvCustomQuickAccessToolBar::SelectByShortCutHint(const String& Text, int&
             TFreeGuard guard(this);
             if (g->GetEnabled() && g->GetVisible()) {
                 TFreeGuard buttonGuard(g);
+                // OnEnter and OnExit may free the button or the toolbar.
                 if (g->CanFocus()) g->SetFocus();
+                if (guard.Freed() || buttonGuard.Freed()) return true;
                 g->Repaint();
                 g->InvokeClick();
             }

@@ -151,10 +151,14 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
     {
         int save = SaveDC(b1.Handle());
         MoveWindowOrg(b1.Handle(), -GetLeft(), -GetTop());
+        // The parent's paint runs its handlers and its graphic children's,
+        // which may free the parent or this toolbar.
+        TFreeGuard self(this), parentAlive(parent);
         parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(b1.Handle()), 0);
         // Its graphic children come with it (see PaintParentUnder).
-        parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b1.Handle()), 0);
+        if (!self.Freed() && !parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b1.Handle()), 0);
         RestoreDC(b1.Handle(), save);
+        if (self.Freed()) return;
     }
 
     TRect r = GetInnerRect();

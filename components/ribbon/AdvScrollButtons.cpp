@@ -111,11 +111,14 @@ void PaintParentUnder(TControl* Control, HDC DC, bool CornersOnly, TButtonPositi
     OffsetRgn(rgn, org.x, org.y);
     ExtSelectClipRgn(DC, rgn, RGN_AND);
     MoveWindowOrg(DC, -Control->GetLeft(), -Control->GetTop());
+    // The parent's paint handlers (the form's OnPaint) may free the parent
+    // or the control: the caller checks its own guard on return.
+    TFreeGuard controlAlive(Control), parentAlive(parent);
     parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
     // The parent's paint message with a DC paints its graphic children too
     // (the framework's paint handler): painting them again here would draw
     // each one twice, blending translucent ones darker.
-    parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    if (!controlAlive.Freed() && !parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     RestoreDC(DC, save);
     DeleteObject(rgn);
 }
@@ -224,7 +227,11 @@ void TAdvPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
 void TAdvPageScrollButton::Paint() {
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
-    if (FTransparent && !FMouseEnter) PaintParentUnder(this, dc, false, FButtonPosition);
+    if (FTransparent && !FMouseEnter) {
+        TFreeGuard alive(this);  // the parent's paint may free this button
+        PaintParentUnder(this, dc, false, FButtonPosition);
+        if (alive.Freed()) return;
+    }
     // Unlike the press machine's Follow, the face stays down while held, off the button too.
     const bool held = FPress.Tracking();
     TArrowButtonColors c = ArrowButtonColors(FAppearance, GetEnabled(), held, FMouseEnter, FButtonPosition);

@@ -465,7 +465,10 @@ void TAdvToolBarForm::CreateWnd() {
     // A window made again (a new border style, the tones look, a composition
     // change) is not a form going away: the frame handling runs for it.
     if (!ComponentState().Contains(csDestroying)) FDestroying = false;
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TForm::CreateWnd();
+    if (createGuard.Freed()) return;
     // On the glass path the system asks for the frame again now that the
     // form answers it (the caption area becomes client area).
     if (FIsAeroVista && FSubClassAsRibbon)

@@ -547,22 +547,31 @@ int32_t TAdvPage::PageGroupHeight() {
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
     const int h = PageGroupHeight();
+    // A group's size handlers (OnCanResize, OnResize) may free the group,
+    // another group, the page or the pager: the groups are walked from a
+    // copy, each still on the page, and the walk ends with the page.
+    TFreeGuard guard(this);
+    const std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    auto onPage = [this](TAdvToolBar* Group) {
+        return std::find(FAdvToolBars.begin(), FAdvToolBars.end(), Group) != FAdvToolBars.end();
+    };
+    FUpdatingATBPosition = true;
+    TScopeExit done([this, &guard] {
+        if (!guard.Freed()) FUpdatingATBPosition = false;
+    });
     if (FPlacingHeld) {
         // Only the groups' moves wait for the end of the pass: their height
         // is given at once, since a group's buttons take their sizes from it
         // in the pass's next steps.
         FArrangePending = true;
-        FUpdatingATBPosition = true;
-        TScopeExit done([this] { FUpdatingATBPosition = false; });
-        for (TAdvToolBar* tb : FAdvToolBars) {
-            if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        for (TAdvToolBar* tb : groups) {
+            if (!onPage(tb) || !tb->GetVisible() || tb->GetWidth() <= 0) continue;
             if (tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(tb->GetLeft(), 3, tb->GetWidth(), h);
+            if (guard.Freed()) return;
         }
         return;
     }
     FArrangePending = false;
-    FUpdatingATBPosition = true;
-    TScopeExit done([this] { FUpdatingATBPosition = false; });
     // Groups scrolled out lie left of the page.
     int x = FirstGroupLeft(FAdvToolBars, FLeftATBIndex);
     // On the floating ribbon's clone a compact group's button (and the clone
@@ -571,12 +580,20 @@ void TAdvPage::ArrangeToolBars() {
     const bool onClone = PageInFloatingRibbon();
     // In the designer every group is placed, hidden or empty ones too.
     const bool designing = ComponentState().Contains(csDesigning);
-    for (TAdvToolBar* tb : FAdvToolBars) {
+    for (TAdvToolBar* tb : groups) {
+        if (!onPage(tb)) continue;
         if (!designing && (!tb->GetVisible() || tb->GetWidth() <= 0)) continue;
+        TFreeGuard group(tb);
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
+        if (guard.Freed()) return;
+        if (group.Freed()) continue;
         if (TAdvGlowButton* btn = onClone ? CompactButtonOf(tb) : nullptr) {
             btn->SetBounds(btn->GetLeft(), btn->GetTop(), btn->GetWidth(), tb->GetHeight());
+            if (guard.Freed()) return;
+            if (group.Freed()) continue;
             if (TCompactWindow* w = CompactWindowOf(tb); w && w->GetAdvToolBar()) w->GetAdvToolBar()->SetHeight(tb->GetHeight());
+            if (guard.Freed()) return;
+            if (group.Freed()) continue;
         }
         x += tb->GetWidth() + 3;
     }
@@ -875,19 +892,27 @@ void TAdvPage::CMControlChange(TMessage& Message) {
 
 void TAdvPage::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_CONTROLCHANGE:
+    // The inherited handling of these runs the page's handlers (a shown
+    // page's OnResize, a child's OnCanResize as it aligns), which may free
+    // the page, its pager or the form.
+    case CM_CONTROLCHANGE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        CMControlChange(Message);
+        if (!guard.Freed()) CMControlChange(Message);
         return;
+    }
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         // A page hidden while its pager aligned its pages catches up now.
         if (Message.WParam && FAlignPending && FAdvToolBarPager && !FAdvToolBarPager->FDestroying)
             FAdvToolBarPager->AlignPage(this);
         return;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A press anywhere while the groups' key tips hold the mouse ends
@@ -1373,10 +1398,12 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
     TRect r = GetPageRect();
+    // The page's own handlers may free it as well.
+    TFreeGuard pageAlive(page);
     page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    if (guard.Freed()) return;
+    if (guard.Freed() || pageAlive.Freed()) return;
     page->SetVisible(true);
-    if (guard.Freed()) return;
+    if (guard.Freed() || pageAlive.Freed()) return;
     page->BringToFront();
     // The description's ActivePage selects its page silently: the window's
     // handlers would run on a half-read window (its other components not
@@ -1632,7 +1659,10 @@ void TAdvToolBarPager::Invalidate() {
 
 void TAdvToolBarPager::CreateWnd() {
     FRegionSet = false;
+    // The new window's size reaches resize handlers, which may free it.
+    TFreeGuard createGuard(this);
     TCustomControl::CreateWnd();
+    if (createGuard.Freed()) return;
     UpdateRegion();
     if (ComponentState().Contains(csDesigning)) {
         CreateDesignTimePages();
@@ -2385,12 +2415,15 @@ void TAdvToolBarPager::TabMouseDown(int tab) {
     if (guard.Freed() || tab >= GetAdvPageCount()) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
     if (tab != FActivePageIndex && page->GetTabEnabled()) {
+        // The page's own handlers, run as it is shown, may free it: its tab
+        // then does not glow.
+        TFreeGuard pageAlive(page);
         ChangeActivePage(tab);
         if (guard.Freed()) return;
         // Also after a change that OnChanging refused: the click went to
         // another tab, and does not count toward a double click.
         FChangeActiveTab = true;
-        if (!ComponentState().Contains(csDesigning)) {
+        if (!ComponentState().Contains(csDesigning) && !pageAlive.Freed()) {
             StartGlow(page, 20);
             page->FGlowState = gsPush;
         }
@@ -2572,7 +2605,10 @@ void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
     if (name != L"TADVGLOWBUTTON" && name.rfind(L"TADVGLOWBUTTON.", 0) != 0) return;
     TAdvGlowButton* btn = page->FindCompactButton(under);
     if (!btn || btn == Button) return;
+    // OnEnter and OnExit may free the button.
+    TFreeGuard buttonAlive(btn);
     if (btn->CanFocus()) btn->SetFocus();
+    if (buttonAlive.Freed()) return;
     btn->Invalidate();
     btn->InvokeClick();
 }

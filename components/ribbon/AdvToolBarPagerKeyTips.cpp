@@ -414,14 +414,19 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
         if (!hint.empty() && SameText(hint, Typed)) {
             Pager->HideTabShortCutHints(false);
             if (page->GetTabEnabled() && page->GetTabVisible()) {
+                // The page change and the focus run the page's handlers
+                // (OnEnter, OnResize), which may free the page itself.
+                TFreeGuard pageAlive(page);
                 if (i != Pager->GetActivePageIndex()) Pager->ReleaseFloatingRibbon();
+                if (guard.Freed() || pageAlive.Freed()) return;
                 Pager->SetActivePageIndex(i);
-                if (guard.Freed()) return;
+                if (guard.Freed() || pageAlive.Freed()) return;
                 TAdvPage* target = page;
                 if (!Pager->GetExpanded()) {
                     // The floating ribbon's groups cannot hear letters: the
                     // pager keeps the focus and passes them on.
                     if (!Pager->IsFloatingRibbonShowing()) Pager->ShowFloatingRibbon();
+                    if (guard.Freed() || pageAlive.Freed()) return;
                     if (page->GetSelfClone()) target = page->GetSelfClone();
                 } else {
                     // The first group's first button takes the letters (and
@@ -431,7 +436,7 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
                             if (tb->CanFocus()) tb->SetFocus();
                             break;
                         }
-                    if (guard.Freed()) return;
+                    if (guard.Freed() || pageAlive.Freed()) return;
                 }
                 target->ShowToolBarShortCutHints();
             }
@@ -619,8 +624,10 @@ bool TAdvToolBarPager::RibbonKeyDown(uint16_t key) {
             if (TAdvPage* active = GetActivePage();
                 active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0)
                 if (TAdvToolBar* first = active->GetAdvToolBars(0); first->CanFocus()) {
+                    // The group's OnEnter may free the pager.
+                    TFreeGuard guard(this);
                     first->SetFocus();
-                    HideTabShortCutHints(false);
+                    if (!guard.Freed()) HideTabShortCutHints(false);
                 }
             return true;
         default:

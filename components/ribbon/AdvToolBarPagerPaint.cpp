@@ -260,7 +260,10 @@ void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     // Otherwise the pager paints those pixels with a clip of just them: the
     // steps of its paint that lie wholly outside are left out. What the
     // pager leaves unpainted (the glass) keeps the tab row's colour.
-    auto pagerPart = [this, Behind](int X, int Y, int Cols, int Rows) {
+    // The pager's paint runs its graphic children's paint handlers, which
+    // may free the pager or this page.
+    TFreeGuard alive(this), pagerAlive(FAdvToolBarPager);
+    auto pagerPart = [this, Behind, &alive, &pagerAlive](int X, int Y, int Cols, int Rows) {
         TPart part{std::make_unique<TBitmap>(), X, Y};
         part.Bitmap->SetSize(Cols, Rows);
         TCanvas* c = part.Bitmap->GetCanvas();
@@ -270,8 +273,11 @@ void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
         const int save = SaveDC(pdc);
         SetWindowOrgEx(pdc, X, Y, nullptr);
         IntersectClipRect(pdc, X, Y, X + Cols, Y + Rows);
-        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
-        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
+        TAdvToolBarPager* pager = FAdvToolBarPager;
+        if (!alive.Freed() && !pagerAlive.Freed())
+            pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
+        if (!alive.Freed() && !pagerAlive.Freed())
+            pager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
         RestoreDC(pdc, save);
         return part;
     };
@@ -282,6 +288,7 @@ void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
     // rows as wide as the pager: the caption bar and the tabs lie outside
     // them and are left out.
     const TPart left = part(L - 1, T - 1, 3, H + 2), right = part(L + W + 1, T, 1, H + 1);
+    if (alive.Freed()) return;
     auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
     put(0, 0, left.At(L - 1, T - 1));
     put(1, 0, left.At(L + 1, T - 1));

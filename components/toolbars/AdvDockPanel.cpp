@@ -184,20 +184,34 @@ void TRowCollectionItem::ArrangeToolBars() {
     auto& T = FToolBarList;
     int n = static_cast<int>(T.size());
     if (n == 0) return;
+    // Each move or size runs the toolbars' resize handlers, which may free a
+    // toolbar, or the panel and this row with it: the arrangement stops at
+    // the first free (the toolbar's removal arranges the row again).
+    TFreeGuard panel(Rows()->GetDockPanel());
+    std::vector<std::unique_ptr<TFreeGuard>> bars;
+    for (TAdvCustomToolBar* t : T) bars.push_back(std::make_unique<TFreeGuard>(t));
+    auto gone = [&] {
+        return panel.Freed() || std::any_of(bars.begin(), bars.end(), [](const auto& b) { return b->Freed(); });
+    };
     bool h = Horizontal();
     int32_t across = h ? FRowRect.Top : FRowRect.Left;
     int32_t off = OffSetX();
     auto moveRange = [&](int from, int to, int32_t d) {
-        for (int k = from; k <= to; ++k) MoveAlong(T[k], h, d);
+        for (int k = from; k <= to && !gone(); ++k) MoveAlong(T[k], h, d);
     };
     for (int c = 0; c < n; ++c) {
         SetAcross(T[c], h, across);
+        if (gone()) return;
         if (T[c]->GetRow() != GetIndex()) T[c]->SetRow(GetIndex());
+        if (gone()) return;
         if (c == 0 && T[0]->GetFullSize()) {
             int32_t len = RowEnd() - RowStart() - 2 * off;
             T[0]->SetLengthLimits(0, len);
+            if (gone()) return;
             T[0]->SetLengthLimits(len, len);
+            if (gone()) return;
             SetAlong(T[0], h, RowStart() + off, len);
+            if (gone()) return;
             break;
         }
         int32_t e = GetGap(T[c], c + 1 < n ? T[c + 1] : nullptr);
@@ -207,13 +221,16 @@ void TRowCollectionItem::ArrangeToolBars() {
                 int32_t g = std::min(Grow(T[f]), left);
                 if (g <= 0) continue;
                 SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
+                if (gone()) return;
                 moveRange(f + 1, c, g);
+                if (gone()) return;
                 left -= g;
             }
             for (int k = c + 1; k < n && left > 0; ++k) {
                 int32_t g = std::min(Grow(T[k]), left);
                 if (g <= 0) continue;
                 SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
+                if (gone()) return;
                 left -= g;
             }
         } else if (e < 0) {
@@ -222,13 +239,16 @@ void TRowCollectionItem::ArrangeToolBars() {
                 int32_t m = std::min(GapBefore(f), ov);
                 if (m <= 0) continue;
                 moveRange(f, c, -m);
+                if (gone()) return;
                 ov -= m;
             }
             for (int f = c; f >= 0 && ov > 0; --f) {
                 int32_t s = std::min(Shrink(T[f]), ov);
                 if (s <= 0) continue;
                 SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) - s);
+                if (gone()) return;
                 moveRange(f + 1, c, -s);
+                if (gone()) return;
                 ov -= s;
             }
         }
@@ -237,7 +257,9 @@ void TRowCollectionItem::ArrangeToolBars() {
             int32_t g = std::min(GapBefore(f), t);
             if (g <= 0) continue;
             moveRange(f, c, -g);
+            if (gone()) return;
             SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
+            if (gone()) return;
             t -= g;
         }
     }
@@ -246,6 +268,7 @@ void TRowCollectionItem::ArrangeToolBars() {
         if (d == 0) {
             int32_t g = GapBefore(0);
             if (g < 0) MoveAlong(T[0], h, -g);
+            if (gone()) return;
         }
         if (d == n - 1) {
             int32_t g = GetGap(T[d], nullptr);
@@ -254,6 +277,7 @@ void TRowCollectionItem::ArrangeToolBars() {
             int32_t g = GetGap(T[d], T[d + 1]);
             if (g < 0) MoveAlong(T[d + 1], h, -g);
         }
+        if (gone()) return;
     }
 }
 
@@ -429,6 +453,10 @@ void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos,
     const bool h = Horizontal();
     const int i = IndexOf(ToolBar);
     const int32_t L = Pos(ToolBar, h), W = Len(ToolBar, h);
+    // Moving the row's toolbars runs their resize handlers, which may free
+    // this one, or the panel and this row with it.
+    TFreeGuard panel(Rows()->GetDockPanel()), bar(ToolBar);
+    auto gone = [&] { return panel.Freed() || bar.Freed(); };
     if (APos < L) {
         if (APos < RowStart() + OffSetX()) APos = RowStart() + OffSetX();
         if (i == 0) return;
@@ -438,6 +466,7 @@ void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos,
     } else if (ALen < W) {
         if (ToolBarCount() == 1) {
             ArrangeToolBars();
+            if (gone()) return;
             ALen = Len(ToolBar, h);
             APos = Pos(ToolBar, h);
         }
@@ -445,6 +474,7 @@ void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos,
     } else if (ALen > W) {
         Lengthen(i, ALen - W);
     }
+    if (gone()) return;
     APos = Pos(ToolBar, h);
     ALen = Len(ToolBar, h);
 }

@@ -436,6 +436,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
     ClearWatched(FTempMenu, AComponent);
+    ClearWatched(FButtonMenu, AComponent);
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
         FOptionWindow = nullptr;
         FOptionWindowPanel = nullptr;
@@ -829,7 +830,10 @@ void TAdvCustomToolBar::CMShowingChanged(TMessage& Message) {
 }
 
 void TAdvCustomToolBar::WMKeyDown(TMessage& Message) {
-    if (MenuKeyDown(Message) || PageKeyDown(Message)) return;
+    // In the menu mode a key drops the hot button's menu down, whose
+    // handlers may free the bar.
+    TFreeGuard guard(this);
+    if (MenuKeyDown(Message) || guard.Freed() || PageKeyDown(Message)) return;
     TCustomControl::WndProc(Message);
 }
 
@@ -1025,7 +1029,9 @@ void TAdvCustomToolBar::FreeMenuButtons() {
 void TAdvCustomToolBar::RestoreButtonMenu() {
     // The window menu's MDI entries go with the loan, whatever happens.
     TScopeExit mdiItems([this] { RemoveMDIChildMenuItems(); });
-    if (!FButtonMenu || !FMenuButton || !FMenuButton->GetMenuItem() || !FTempMenu) return;
+    // The items go back to the item they were lent from even when the
+    // button went meanwhile (a handler of the drop-down freed it).
+    if (!FButtonMenu || !FTempMenu) return;
     TMenuItem* loaned = FTempMenu->GetItems();
     while (loaned->GetCount() > 0) {
         TMenuItem* it = loaned->GetItem(0);
@@ -1035,15 +1041,20 @@ void TAdvCustomToolBar::RestoreButtonMenu() {
     delete FTempMenu;
     FTempMenu = nullptr;
     FMenuButton = nullptr;
-    FButtonMenu = nullptr;
+    SetWatched(this, FButtonMenu, nullptr);
 }
 
 namespace {
 // Height of the visible items of Popup as the menu measures them, and the
 // width of the item with the widest caption and shortcut text.
+//
+// An item's OnMeasureItem may free an item still to come or the menu (the
+// button, the bar, the form): a copy of the items is walked, each looked
+// for again, and a freed menu ends the measure.
 void MeasurePopup(TPopupMenu* Popup, const TTextMeasure& Measure, int32_t& Width, int32_t& ItemsHeight) {
     Width = 0;
     ItemsHeight = 0;
+    TFreeGuard alive(Popup);
     TMenuItem* items = Popup->GetItems();
     HWND list = PopupList ? PopupList->GetWindow() : nullptr;
     auto measure = [&](TMenuItem* item) {
@@ -1055,18 +1066,21 @@ void MeasurePopup(TPopupMenu* Popup, const TTextMeasure& Measure, int32_t& Width
         if (list) SendMessageW(list, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
         return mis;
     };
+    std::vector<TMenuItem*> copy;
+    for (int i = 0; i < items->GetCount(); ++i) copy.push_back(items->GetItem(i));
     TMenuItem* widest = nullptr;
     int32_t widestText = -1;
-    for (int i = 0; i < items->GetCount(); ++i) {
-        TMenuItem* item = items->GetItem(i);
+    for (TMenuItem* item : copy) {
+        if (items->IndexOf(item) < 0) continue;
         int32_t w = Measure.TextExtent(item->GetCaption()).cx + Measure.TextExtent(ShortCutToText(item->GetShortCut())).cx;
         if (w > widestText) {
             widestText = w;
             widest = item;
         }
         if (item->GetVisible()) ItemsHeight += static_cast<int32_t>(measure(item).itemHeight);
+        if (alive.Freed()) return;
     }
-    if (widest) Width = static_cast<int32_t>(measure(widest).itemWidth);
+    if (widest && items->IndexOf(widest) >= 0) Width = static_cast<int32_t>(measure(widest).itemWidth);
 }
 
 int VisibleItemCount(TMenuItem* Items) {
@@ -1100,7 +1114,7 @@ TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, 
         FTempMenu->SetImages(owner->GetImages());
         if (auto* adv = dynamic_cast<TAdvMainMenu*>(owner)) FTempMenu->SetDisabledImages(adv->GetDisabledImages());
     }
-    FButtonMenu = Item;
+    SetWatched(this, FButtonMenu, Item);
     FMenuButton = Button;
     AddMDIChildMenuItems(Item);
     // The sub-items go over on loan, in their order.
@@ -1117,7 +1131,13 @@ TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, 
 TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup,
                                              int VisibleItems) {
     int32_t menuWidth = 0, itemsHeight = 0;
-    MeasurePopup(Popup, TTextMeasure(GetCanvas()->GetFont()), menuWidth, itemsHeight);
+    {
+        // The items' measure handlers may free the button, the menu or this
+        // bar: the caller looks before it goes on.
+        TFreeGuard alive(this), buttonAlive(Button), popupAlive(Popup);
+        MeasurePopup(Popup, TTextMeasure(GetCanvas()->GetFont()), menuWidth, itemsHeight);
+        if (alive.Freed() || buttonAlive.Freed() || popupAlive.Freed()) return TPoint();
+    }
     TPoint p;
     switch (FPosition) {
     case daLeft:
@@ -1149,26 +1169,43 @@ void TAdvCustomToolBar::SettleMenuButton(TAdvCustomToolBarButton* Button, bool S
 
 bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     TFreeGuard guard(this);
+    // The item's OnClick and the items' actions' OnUpdate may free the
+    // button or its menu (the bar, the form) before the menu opens: it does
+    // not open then.
+    TFreeGuard buttonGuard(Button);
     FCaptureChangeCancels = false;
     // A closed notice still on its way belongs to the drop-down before.
     const uint32_t generation = ++FMenuGeneration;
+    auto closed = [&] {
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+    };
     if (FLastMenuButton && FLastMenuButton != Button) FLastMenuButton->FMenuDisplayed = false;
     TAdvPopupMenu* popup = Button->GetDropDownMenu();
     if (!popup) {
         TMenuItem* item = Button->GetMenuItem();
         if (!item) {
-            if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+            closed();
             return false;
         }
         if (!(Button->FInternalClick && item->GetCount() == 0)) {
+            TFreeGuard itemGuard(item);
             item->Click();
             if (guard.Freed()) return true;
+            if (buttonGuard.Freed() || itemGuard.Freed()) {
+                closed();
+                return true;
+            }
         }
         popup = LendItemMenu(Button, item);
     }
     // The items update themselves before they are counted and measured.
+    TFreeGuard popupGuard(popup);
     if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
     if (guard.Freed()) return true;
+    if (buttonGuard.Freed() || popupGuard.Freed()) {
+        closed();
+        return true;
+    }
     TMenuItem* items = popup->GetItems();
     const int visible = VisibleItemCount(items);
     Perform(CM_CANCELMODE, 0, 0);
@@ -1187,9 +1224,10 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     });
     SetHotMenuButtonIndex(-1);
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
+    if (guard.Freed()) return true;
+    if (buttonGuard.Freed() || popupGuard.Freed()) return true;
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
-    TFreeGuard buttonGuard(Button);
     bool stillModal = false;
     if (visible > 0) {
         Button->FMenuDisplayed = true;

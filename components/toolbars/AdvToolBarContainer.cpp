@@ -190,9 +190,14 @@ void TAdvToolBarContainer::Paint() {
         TPoint origin = FParent->ScreenToClient(ClientToScreen(TPoint(0, 0)));
         int saved = SaveDC(dc);
         SetWindowOrgEx(dc, origin.X, origin.Y, nullptr);
-        FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-        FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        // The parent's paint runs its handlers (the form's OnPaint), which
+        // may free the parent or this container.
+        TWinControl* parent = FParent;
+        TFreeGuard self(this), parentAlive(parent);
+        parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+        if (!self.Freed() && !parentAlive.Freed()) parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
         RestoreDC(dc, saved);
+        if (self.Freed()) return;
         canvas->Draw(0, 0, &bmp);
     }
     TColor lineColor = FLineColor;

@@ -504,9 +504,11 @@ bool TAdvCustomToolBar::SelectByShortCutHint(const String& Text, int& Count) {
             bool keepFlag = compactButton && page->PageInFloatingRibbon();
             bool oldFlag = keepFlag ? page->PageSetFloatingHideOnDeActivate(false) : false;
             g->HideShortCutHint();
-            if (g->CanFocus()) g->SetFocus();
-            g->Repaint();
             TFreeGuard buttonGuard(g);
+            if (g->CanFocus()) g->SetFocus();
+            if (guard.Freed()) return true;
+            if (buttonGuard.Freed()) return true;
+            g->Repaint();
             g->InvokeClick();
             if (guard.Freed()) return true;
             if (!compactButton && page) page->PageHideFloatingRibbon();
@@ -544,7 +546,12 @@ bool TAdvCustomToolBar::SelectByShortCutHint(const String& Text, int& Count) {
         }, stop);
         if (!chosen) continue;
         chosen->HideShortCutHint();
+        // The focus runs OnEnter and OnExit handlers, which may free the
+        // button, the toolbar or the form: a button gone is not clicked.
+        TFreeGuard chosenAlive(chosen);
         if (chosen->CanFocus()) chosen->SetFocus();
+        if (guard.Freed()) return true;
+        if (chosenAlive.Freed()) return true;
         chosen->Repaint();
         chosen->InvokeClick();
         if (!guard.Freed()) RestorePagerFocus();
@@ -634,7 +641,10 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
         if (guard.Freed()) return;
     }
     if ((Key == VK_ESCAPE || Key == VK_UP) && page) {
+        // The focus leaves the group: an OnExit may free it, the page or the
+        // form.
         page->PageFocusPager();
+        if (guard.Freed()) return;
         // The tab tips once the pager has the focus (and the activation is
         // back from a floating ribbon).
         if (backToTabs) page->PageShowTabShortCutHints();
@@ -696,7 +706,9 @@ bool TAdvCustomToolBar::PageKeyDown(TMessage& Message) {
             if (guard.Freed()) return true;
             if (backToTabs) {
                 page->PageFocusPager();
+                if (guard.Freed()) return true;
                 page->PageShowTabShortCutHints();
+                if (guard.Freed()) return true;
             }
         }
         if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN)
@@ -742,8 +754,12 @@ void TAdvCustomToolBar::CMFocusChanged(TMessage& Message) {
     if (f.Sender() == this && FATBControls->Count() > 0 && !dynamic_cast<TCompactWindow*>(FParent) && FParent &&
         FParent->GetParent()) {
         IAdvToolBarPage* page = PageOf(this);
+        // The first control's OnEnter (or the old one's OnExit) may free the
+        // toolbar, its pager or the form.
+        TFreeGuard guard(this);
         if (!page || !page->PageInFloatingRibbon())
             if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
+        if (guard.Freed()) return;
     }
     if (FActive) {
         FActive = false;

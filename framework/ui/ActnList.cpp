@@ -284,9 +284,9 @@ void TCustomAction::SetCaption(const String& Value) { ChangeProperty(FCaption, V
 
 void TCustomAction::SetChecked(bool Value) {
     if (Value == FChecked || FChecking) return;
+    TFreeGuard alive(this);
     {
         FChecking = true;
-        TFreeGuard alive(this);
         TScopeExit checked([&] {
             if (!alive.Freed()) FChecking = false;
         });
@@ -294,15 +294,26 @@ void TCustomAction::SetChecked(bool Value) {
         FChecked = Value;
         if (Value && FGroupIndex > 0) UncheckGroup();
     }
+    if (alive.Freed()) return;
     Change();
 }
 
 void TCustomAction::UncheckGroup() {
     TCustomActionList* list = GetActionList();
     if (!list) return;
-    for (int i = 0; i < list->GetActionCount(); ++i) {
-        auto* other = dynamic_cast<TCustomAction*>(list->GetAction(i));
-        if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
+    // Unchecking another action reaches its clients (a menu item's menu
+    // tells its OnChange), whose handler may free this action, the list,
+    // another action of the group or the form: a copy is walked, each
+    // action looked for again.
+    TFreeGuard alive(this), listAlive(list);
+    const int32_t group = FGroupIndex;
+    std::vector<TContainedAction*> actions;
+    for (int i = 0; i < list->GetActionCount(); ++i) actions.push_back(list->GetAction(i));
+    for (TContainedAction* a : actions) {
+        if (alive.Freed() || listAlive.Freed()) return;
+        if (list->IndexOfAction(a) < 0) continue;
+        auto* other = dynamic_cast<TCustomAction*>(a);
+        if (other && other != this && other->FGroupIndex == group) other->SetChecked(false);
     }
 }
 
@@ -319,7 +330,10 @@ void TCustomAction::SetEnabled(bool Value) {
 
 void TCustomAction::SetGroupIndex(int32_t Value) {
     if (Value == FGroupIndex) return;
+    // The clients told of the group may free the action.
+    TFreeGuard alive(this);
     ChangeProperty(FGroupIndex, Value, &TActionLink::SetGroupIndex);
+    if (alive.Freed()) return;
     if (FChecked && FGroupIndex > 0) UncheckGroup();
 }
 

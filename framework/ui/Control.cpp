@@ -867,33 +867,40 @@ void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
+// Taking the parent's font, colour, hint or reading order reaches handlers
+// (a size change's OnCanResize, a child's OnResize) that may free this
+// control, its parent with it.
 void TControl::CMParentFontChanged(TMessage& Message) {
     if (!FParentFont) return;
     TFont* source = Message.WParam ? reinterpret_cast<TFont*>(Message.LParam) : (FParent ? FParent->FFont : nullptr);
     if (!source) return;
+    TFreeGuard guard(this);
     SetFont(source);
-    FParentFont = true;
+    if (!guard.Freed()) FParentFont = true;
 }
 
 void TControl::CMParentColorChanged(TMessage& Message) {
     if (!FParentColor) return;
+    TFreeGuard guard(this);
     if (Message.WParam)
         SetColor(static_cast<TColor>(Message.LParam));
     else if (FParent)
         SetColor(FParent->FColor);
-    FParentColor = true;
+    if (!guard.Freed()) FParentColor = true;
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
     if (!FParentShowHint || !FParent) return;
+    TFreeGuard guard(this);
     SetShowHint(FParent->FShowHint);
-    FParentShowHint = true;
+    if (!guard.Freed()) FParentShowHint = true;
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage&) {
     if (!FParentBiDiMode || !FParent) return;
+    TFreeGuard guard(this);
     SetBiDiMode(FParent->FBiDiMode);
-    FParentBiDiMode = true;
+    if (!guard.Freed()) FParentBiDiMode = true;
 }
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }

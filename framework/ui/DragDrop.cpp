@@ -152,6 +152,7 @@ void DragManager::DragTo(const TPoint& Pos) {
     Active = true;
     HWND handle;
     TControl* target = FindTarget(Pos, handle);
+    if (!Object) return;  // a site's handler freed the dragged control
     if (target != Object->DragTarget) {
         DoDragOver(dmDragLeave);
         if (!Object) return;
@@ -194,7 +195,8 @@ void DragManager::Done(bool Drop) {
             if (captureWnd) DeallocateHWnd(captureWnd);
         });
         accepted = Active && DoDragOver(dmDragLeave) && Drop;
-        if (accepted && target) {
+        // The site told that the drag leaves it may have freed itself.
+        if (accepted && target && !targetAlive.Freed()) {
             if (Docking()) {
                 auto* site = dynamic_cast<TWinControl*>(target);
                 // Not when the drag-over handlers freed the dragged control.

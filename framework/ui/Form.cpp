@@ -798,7 +798,10 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
             FFocusedControl = c;
             if (!SendFocusMessage(c->GetHandle(), CM_ENTER) || gone()) return false;
         }
+        // The controls hearing of the change may move the focus on, whose
+        // handlers may free the control.
         Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+        if (gone()) return false;
     }
     return true;
 }

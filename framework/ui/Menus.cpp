@@ -663,17 +663,29 @@ void TMenuItem::SetCaption(const String& Value) {
 void TMenuItem::SetChecked(bool Value) {
     if (Value == FChecked) return;
     FChecked = Value;
-    if (Value && FRadioItem) TurnSiblingsOff();
+    if (Value && FRadioItem && !TurnSiblingsOff()) return;
     MenuChanged(true);
 }
 
-void TMenuItem::TurnSiblingsOff() {
-    if (!FParent) return;
-    for (TMenuItem* item : FParent->FItems)
-        if (item != this && item->FRadioItem && item->FGroupIndex == FGroupIndex && item->FChecked) {
+bool TMenuItem::TurnSiblingsOff() {
+    if (!FParent) return true;
+    // Each change reaches the menu's OnChange, whose handler may free this
+    // item, a sibling still to come, the parent or the form: a copy is
+    // walked, each sibling looked for again. Answers whether this item lives.
+    TFreeGuard alive(this);
+    TMenuItem* parent = FParent;
+    TFreeGuard parentAlive(parent);
+    const int32_t group = FGroupIndex;
+    std::vector<TMenuItem*> siblings = parent->FItems;
+    for (TMenuItem* item : siblings) {
+        if (alive.Freed() || parentAlive.Freed()) break;
+        if (parent->IndexOf(item) < 0) continue;
+        if (item != this && item->FRadioItem && item->FGroupIndex == group && item->FChecked) {
             item->FChecked = false;
             item->MenuChanged(true);
         }
+    }
+    return !alive.Freed();
 }
 
 void TMenuItem::SetDefault(bool Value) {
@@ -709,7 +721,7 @@ void TMenuItem::SetGroupIndex(int32_t Value) {
     if (Value == FGroupIndex) return;
     if (FParent) FParent->VerifyGroupIndex(FParent->IndexOf(this), Value);
     FGroupIndex = Value;
-    if (FRadioItem && FChecked) TurnSiblingsOff();
+    if (FRadioItem && FChecked && !TurnSiblingsOff()) return;
     MenuChanged(true);
 }
 
@@ -722,7 +734,7 @@ void TMenuItem::SetImageIndex(int32_t Value) {
 void TMenuItem::SetRadioItem(bool Value) {
     if (Value == FRadioItem) return;
     FRadioItem = Value;
-    if (FRadioItem && FChecked) TurnSiblingsOff();
+    if (FRadioItem && FChecked && !TurnSiblingsOff()) return;
     MenuChanged(true);
 }
 
@@ -855,7 +867,10 @@ bool TMenu::DispatchCommand(uint16_t ACommand) {
 bool TMenu::DispatchPopup(HMENU AMenu) {
     TMenuItem* item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
     if (!item) return false;
+    // An item's action's OnUpdate may free the item or this menu.
+    TFreeGuard alive(this), itemAlive(item);
     if (!ComponentState().Contains(csDesigning)) item->InitiateActions();
+    if (alive.Freed() || itemAlive.Freed()) return true;
     // A sub-menu that opens counts as a click on its item.
     if (item != FItems) item->Click();
     return true;

@@ -301,7 +301,8 @@ private:
     void RebuildHandle();
     void DestroyHandle();
     void AppendTo(HMENU Menu, int Position);
-    void TurnSiblingsOff();
+    // Answers whether this item lives: a handler told of a sibling may free it.
+    bool TurnSiblingsOff();
     void VerifyGroupIndex(int Position, int32_t Value);
     TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind);
     // The visible sub-items, merged with the merged menu's items.

@@ -1567,12 +1567,16 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     PAINTSTRUCT ps{};
     bool own = dc == nullptr;
-    if (own) dc = BeginPaint(FHandle, &ps);
+    // A paint handler may free the control, and so may the erase that
+    // BeginPaint sends (a control painting its parent behind itself runs the
+    // parent's paint handlers).
+    TFreeGuard guard(this);
     const HWND wnd = FHandle;
+    if (own) dc = BeginPaint(wnd, &ps);
     TScopeExit endPaint([&] {
         if (own) EndPaint(wnd, &ps);
     });
-    TFreeGuard guard(this);  // a paint handler may free the control
+    if (guard.Freed()) return;
     if (FControls.empty()) {
         PaintWindow(dc);
     } else {
@@ -1603,8 +1607,10 @@ void TWinControl::WMPaint(TMessage& Message) {
     // bitmap that is copied to the window at once.
     PAINTSTRUCT ps{};
     const HWND wnd = FHandle;
+    TFreeGuard guard(this);  // the erase BeginPaint sends may free the control
     HDC wdc = BeginPaint(wnd, &ps);
     TScopeExit endPaint([&] { EndPaint(wnd, &ps); });
+    if (guard.Freed()) return;
     PaintBuffered(wdc);
 }
 
@@ -1614,10 +1620,11 @@ void TWinControl::PaintBuffered(HDC DC) {
     TMemoryDC buffer(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom), mbCompatible);
     HDC mem = buffer.Handle();
     if (!mem) return;  // a null context would make the paint below a screen paint
+    TFreeGuard guard(this);  // the erase and paint handlers may free the control
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    if (guard.Freed()) return;
     // Through the whole message path, so a control's own WM_PAINT
     // handling paints the buffer as it paints a given context.
-    TFreeGuard guard(this);  // a paint handler may free the control
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
     if (guard.Freed()) return;
     BitBlt(DC, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
@@ -1642,8 +1649,14 @@ void TWinControl::DrawParentBackground(HDC DC) {
     ::GetClientRect(FHandle, &cr);
     IntersectClipRect(DC, cr.left, cr.top, cr.right, cr.bottom);
     MoveWindowOrg(DC, -o.x, -o.y);
-    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-    FParent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+    // The parent's erase and paint run its handlers (the form's OnPaint),
+    // which may free the parent or this control: the caller checks its own
+    // guard on return.
+    TWinControl* parent = FParent;
+    TFreeGuard self(this), parentAlive(parent);
+    parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    if (!self.Freed() && !parentAlive.Freed())
+        parent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
     RestoreDC(DC, save);
 }
 
@@ -1674,9 +1687,12 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
 
 void TWinControl::WMPrintClient(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    if (Message.LParam & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, Message.WParam, Message.WParam);
+    TFreeGuard guard(this);  // the erase and paint handlers may free the control
+    if (Message.LParam & PRF_ERASEBKGND) {
+        Perform(WM_ERASEBKGND, Message.WParam, Message.WParam);
+        if (guard.Freed()) return;
+    }
     if (Message.LParam & PRF_CLIENT) {
-        TFreeGuard guard(this);  // a paint handler may free the control
         {
             TControlStateScope printing(ControlState, csPrintClient, &guard);
             Perform(WM_PAINT, Message.WParam, 0);
@@ -1684,8 +1700,12 @@ void TWinControl::WMPrintClient(TMessage& Message) {
         if (guard.Freed()) return;
     }
     if (Message.LParam & PRF_CHILDREN)
-        for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
+        // A child's paint may free this control or another child.
+        for (TWinControl* w : std::vector<TWinControl*>(FWinControls)) {
+            if (std::find(FWinControls.begin(), FWinControls.end(), w) == FWinControls.end()) continue;
             if (w->FVisible) w->PaintTo(dc, w->FLeft, w->FTop);
+            if (guard.Freed()) return;
+        }
     Message.Result = 0;
 }
 
@@ -1869,9 +1889,12 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             if (clientSave) RestoreDC(mem, clientSave);
         });
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
+        if (guard.Freed()) return;
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
         if (guard.Freed()) return;
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
+            // A sibling's paint may have freed this one.
+            if (std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end()) continue;
             if (c->FVisible) {
                 // A child's paint may free it: the mark is taken off only
                 // from a child that is still there.
@@ -2179,8 +2202,11 @@ void TWinControl::WMListKeyReflect(TMessage& Message) {
 }
 
 void TWinControl::WMMouseWheelWin(TMessage& Message) {
+    // A parent's wheel handler, asked when this control leaves the wheel,
+    // may free this control.
+    TFreeGuard guard(this);
     Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-    if (Message.Result == 0) DefaultHandler(Message);
+    if (Message.Result == 0 && !guard.Freed()) DefaultHandler(Message);
 }
 
 void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }

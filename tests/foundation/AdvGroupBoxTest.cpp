@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
@@ -10,6 +11,27 @@ using namespace testsupport;
 using namespace AdvGroupBox;
 
 namespace {
+
+// A windowed control of another kind published under the office check
+// box's class name; it records the checks it is sent.
+namespace lookalike {
+class TAdvOfficeCheckBox : public TCustomControl {
+    T_CLASS(TAdvOfficeCheckBox, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == BM_SETCHECK) Checks.push_back(static_cast<int>(Message.WParam));
+        TCustomControl::WndProc(Message);
+    }
+    std::vector<int> Checks;
+};
+}  // namespace lookalike
+
+class TRenamedOfficeCheckBox : public TAdvOfficeCheckBox {
+    T_CLASS(TRenamedOfficeCheckBox, TAdvOfficeCheckBox)
+public:
+    using TAdvOfficeCheckBox::TAdvOfficeCheckBox;
+};
 
 class GroupBoxTest : public ::testing::Test {
 protected:
@@ -35,6 +57,11 @@ protected:
 
 TEST_F(GroupBoxTest, CaptionLayoutAndClientArea) {
     EXPECT_EQ(GetStrProp(box, L"Version"), L"1.1.0.2");
+    for (const wchar_t* name : {L"BiDiMode", L"Ctl3D", L"DockSite", L"DragMode", L"ParentBackground", L"ParentCtl3D",
+                                L"OnContextPopup", L"OnDockDrop", L"OnDragOver", L"OnStartDrag", L"OnUnDock"})
+        EXPECT_TRUE(GetPropInfo(box, name)) << name;
+    EXPECT_FALSE(box->GetCtl3D());
+    EXPECT_FALSE(box->GetParentCtl3D());
     TRect caption, check, text;
     box->CaptionRects(caption, check, text);
     EXPECT_EQ(caption.Left, 8);
@@ -93,6 +120,37 @@ TEST_F(GroupBoxTest, FrameStopsAtTheCaptionAndTheGlyphShows) {
     // Rounded edges leave the corner pixel.
     box->SetRoundEdges(true);
     EXPECT_NE(RenderControl(box)->Pixel(0, 119), clRed);
+    // With neither text nor image nothing is put back over the frame: its
+    // line crosses a lone check box.
+    box->SetRoundEdges(false);
+    box->SetCaption(L"");
+    box->CaptionRects(caption, check, text);
+    band = box->CaptionBand();
+    ASSERT_TRUE(band / 2 > check.Top && band / 2 < check.Bottom);
+    bmp = RenderControl(box);
+    EXPECT_EQ(bmp->Count(clRed, TRect(check.Left, band / 2, check.Right, band / 2 + 1)), check.Width());
+    EXPECT_GT(bmp->Count(RGB(85, 85, 85), check), 10);
+}
+
+TEST_F(GroupBoxTest, CheckAllReachesOfficeCheckBoxesByTheirClassName) {
+    auto* office = new TAdvOfficeCheckBox(nullptr);
+    office->SetParent(box);
+    auto* renamed = new TRenamedOfficeCheckBox(nullptr);
+    renamed->SetParent(box);
+    auto* namesake = new lookalike::TAdvOfficeCheckBox(nullptr);
+    namesake->SetParent(box);
+    box->GetCheckBox()->SetVisible(true);
+    box->GetCheckBox()->SetAction(caCheckAll);
+    box->GetCheckBox()->SetChecked(true);
+    EXPECT_TRUE(office->GetChecked());
+    EXPECT_FALSE(renamed->GetChecked()) << "a descendant under another name is left alone";
+    EXPECT_EQ(namesake->Checks, std::vector<int>{1});
+    box->GetCheckBox()->SetChecked(false);
+    EXPECT_FALSE(office->GetChecked());
+    EXPECT_EQ(namesake->Checks, (std::vector<int>{1, 0}));
+    delete namesake;
+    delete renamed;
+    delete office;
 }
 
 TEST_F(GroupBoxTest, CaptionClicksSwitchTheChildren) {

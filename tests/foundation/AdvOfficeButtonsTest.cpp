@@ -4,6 +4,7 @@
 
 #include "AdvGroupBox.h"
 #include "AdvOfficeButtons.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -64,6 +65,39 @@ TEST_F(OfficeCheckTest, ClicksToggleOnceAndCycleWithGrayed) {
     ClickAt(5, 10);
     EXPECT_EQ(box->GetState(), cbUnchecked);
     EXPECT_EQ(clicks, 5);
+}
+
+// A press and a release redraw the client area's left 16 pixels, whichever
+// side the box is on.
+TEST_F(OfficeCheckTest, PressAndReleaseRedrawTheLeftSixteenPixels) {
+    box->SetReadOnly(true);  // no change of state, which redraws more
+    box->SetFocus();
+    PumpPending();
+    const HWND h = box->GetHandle();
+    auto pending = [h] {
+        RECT u{};
+        GetUpdateRect(h, &u, FALSE);
+        ValidateRect(h, nullptr);
+        return TRect(u);
+    };
+    for (TLeftRight alignment : {taLeftJustify, taRightJustify}) {
+        SCOPED_TRACE(alignment);
+        box->SetAlignment(alignment);
+        pending();
+        SendMouse(box, WM_LBUTTONDOWN, 100, 10, MK_LBUTTON);
+        EXPECT_EQ(pending(), TRect(0, 0, 16, 24));
+        SendMouse(box, WM_LBUTTONUP, 100, 10);
+        EXPECT_EQ(pending(), TRect(0, 0, 16, 24));
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+// The alignment has no default, so a left-justified box writes it too; the
+// drag events are published.
+TEST_F(OfficeCheckTest, AlignmentIsAlwaysWrittenAndDragEventsArePublished) {
+    box->SetName(L"Loop");
+    EXPECT_NE(WriteComponentText(box).find(L"Alignment = taLeftJustify"), String::npos);
+    for (const wchar_t* name : {L"OnDragDrop", L"OnDragOver", L"OnEndDrag"}) EXPECT_TRUE(GetPropInfo(box, name)) << name;
 }
 
 TEST_F(OfficeCheckTest, SpaceSetCheckAndAccelerator) {

@@ -95,6 +95,11 @@ TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsWhite) {
 
 TEST_F(SplitterTest, LooksFollowAlignmentPointerGripAndBorder) {
     EXPECT_EQ(GetStrProp(splitter, L"Version"), L"1.3.0.0");
+    // The version is written, and reading one back changes nothing.
+    splitter->SetName(L"Bar");
+    EXPECT_NE(WriteComponentText(splitter).find(L"Version = '1.3.0.0'"), String::npos);
+    SetStrProp(splitter, L"Version", L"9.9");
+    EXPECT_EQ(GetStrProp(splitter, L"Version"), L"1.3.0.0");
     TSplitterAppearance* a = splitter->GetAppearance();
     a->SetColor(clWhite);
     a->SetColorTo(clBlack);
@@ -199,29 +204,32 @@ TEST_F(SplitterTest, DoubleClickGivesTheNeighbourItsDefaultSize) {
 }
 
 // Only a splitter on a side snaps its neighbour back: a collapsed control
-// next to an unaligned or client-aligned one stays where it is.
+// next to an unaligned or client-aligned one stays where it is. The probe
+// is the bar's bottom-left pixel, found in the collapsed control's bounds
+// widened one pixel upward: a control whose top lies just below the bar.
 TEST_F(SplitterTest, OnlyASideSplitterRestoresASnappedNeighbour) {
     left->SetVisible(false);  // the bar takes the form's top-left corner
     splitter->SetVisible(false);
-    for (TAlign align : {alNone, alClient, alTop}) {
-        SCOPED_TRACE(static_cast<int>(align));
+    struct Case {
+        TAlign Align;
+        int Below;  // the collapsed control's top, from the bar's bottom
+        bool Restored;
+    } cases[] = {{alNone, 0, false}, {alClient, 0, false}, {alTop, 0, true}, {alTop, -1, false}, {alTop, 1, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(k.Align) << " " << k.Below);
         auto* flat = new TPanel(nullptr);
         flat->SetParent(form->Form);
         auto* bar = new TAdvSplitter(nullptr);
         bar->SetParent(form->Form);
-        bar->SetAlign(align);
+        bar->SetAlign(k.Align);
         bar->SetBounds(0, 0, 200, 8);
-        // A collapsed neighbour just above the bar's bottom line.
-        flat->SetBounds(bar->GetLeft(), bar->GetTop() + bar->GetHeight() - 1, 50, 0);
+        flat->SetBounds(bar->GetLeft(), bar->GetTop() + bar->GetHeight() + k.Below, 50, 0);
         const int top = flat->GetTop();
         ASSERT_LE(bar->GetTop(), bar->GetMinSize());
         TPoint at(bar->GetLeft() + 20, bar->GetTop() + 2);
         SendMouse(form->Form, WM_LBUTTONDOWN, at.X, at.Y, MK_LBUTTON);
         SendMouse(form->Form, WM_LBUTTONUP, at.X, at.Y);
-        if (align == alTop)
-            EXPECT_EQ(flat->GetTop(), bar->GetTop() - 1);
-        else
-            EXPECT_EQ(flat->GetTop(), top);
+        EXPECT_EQ(flat->GetTop(), k.Restored ? bar->GetTop() - 1 : top);
         delete bar;
         delete flat;
     }

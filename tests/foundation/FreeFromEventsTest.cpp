@@ -19,6 +19,7 @@
 #include "AdvSplitter.h"
 #include "AdvStyleIF.h"
 #include "ExtCtrls.h"
+#include "Menus.h"
 #include "FreeingHandler.h"
 #include "StdCtrls.h"
 #include "VictimFreer.h"
@@ -678,30 +679,96 @@ std::vector<VictimCase> OtherObjectCases() {
                                 };
                             }});
         }
-    // Painted through its parent, a transparent group box or an office check
-    // box runs the form's OnPaint, which frees the control or the form.
-    for (bool office : {false, true})
+    // Painted through its parent, a transparent group box, an office check
+    // box or a transparent spin edit runs the form's OnPaint, which frees the
+    // control or the form. The spin edit paints its parent in the erase that
+    // the system's paint sends.
+    enum TPainter { pGroupBox, pOfficeCheckBox, pSpinEdit };
+    for (TPainter kind : {pGroupBox, pOfficeCheckBox, pSpinEdit})
         for (bool form : {false, true}) {
-            static const char* names[2][2] = {
+            static const char* names[3][2] = {
                 {"TransparentGroupBoxFreedByTheFormsOnPaint", "TransparentGroupBoxFormFreedByItsOnPaint"},
-                {"OfficeCheckBoxFreedByTheFormsOnPaint", "OfficeCheckBoxFormFreedByItsOnPaint"}};
-            rows.push_back({names[office][form], [office, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
-                                TControl* c;
-                                if (office) {
+                {"OfficeCheckBoxFreedByTheFormsOnPaint", "OfficeCheckBoxFormFreedByItsOnPaint"},
+                {"TransparentSpinEditFreedByTheFormsOnPaint", "TransparentSpinEditFormFreedByItsOnPaint"}};
+            rows.push_back({names[kind][form], [kind, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                TWinControl* c;
+                                if (kind == pOfficeCheckBox) {
                                     c = Create<TAdvOfficeCheckBox>(F);
                                     c->SetBounds(20, 20, 120, 20);
+                                } else if (kind == pSpinEdit) {
+                                    auto* e = Create<TAdvSpinEdit>(F);
+                                    e->SetTransparent(true);
+                                    e->SetBounds(20, 20, 120, 24);
+                                    c = e;
                                 } else {
                                     c = Create<TAdvGroupBox>(F);
                                     c->SetBounds(20, 20, 160, 100);
                                 }
                                 c->SetParent(F);
                                 R.Victim = form ? static_cast<TComponent*>(F) : c;
-                                return [F, c, &R] {
+                                return [F, c, kind, &R] {
                                     F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
-                                    freeing::PaintNow(c);
+                                    if (kind != pSpinEdit) {
+                                        freeing::PaintNow(c);
+                                        return;
+                                    }
+                                    const HWND wnd = c->GetHandle();
+                                    InvalidateRect(wnd, nullptr, TRUE);
+                                    UpdateWindow(wnd);
                                 };
                             }});
         }
+    // A glow button's drop-down menu runs its OnPopup and its items'
+    // actions' OnUpdate: each frees the button, the panel it sits on or the
+    // form, by a press on the button or by the drop-down alone (the keys).
+    enum { kButton, kPanel, kForm };
+    for (bool press : {false, true})
+        for (bool update : {false, true})
+            for (int victim : {kButton, kPanel, kForm}) {
+                // The drop-down alone shares the press's path from the menu on.
+                if (!press && victim != kButton) continue;
+                static const char* names[2][2][3] = {
+                    {{"GlowButtonDropDownFreedByTheMenusOnPopup", "GlowButtonDropDownPanelFreedByTheMenusOnPopup",
+                      "GlowButtonDropDownFormFreedByTheMenusOnPopup"},
+                     {"GlowButtonDropDownFreedByAnItemsActionsOnUpdate", "GlowButtonDropDownPanelFreedByAnItemsActionsOnUpdate",
+                      "GlowButtonDropDownFormFreedByAnItemsActionsOnUpdate"}},
+                    {{"GlowButtonPressFreedByTheMenusOnPopup", "GlowButtonPressPanelFreedByTheMenusOnPopup",
+                      "GlowButtonPressFormFreedByTheMenusOnPopup"},
+                     {"GlowButtonPressFreedByAnItemsActionsOnUpdate", "GlowButtonPressPanelFreedByAnItemsActionsOnUpdate",
+                      "GlowButtonPressFormFreedByAnItemsActionsOnUpdate"}}};
+                rows.push_back({names[press][update][victim], [press, update, victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                    auto* panel = Create<TPanel>(F);
+                                    panel->SetBounds(10, 10, 200, 100);
+                                    panel->SetParent(F);
+                                    auto* button = Create<TAdvGlowButton>(F);
+                                    button->SetBounds(10, 10, 100, 30);
+                                    button->SetParent(panel);
+                                    button->SetDropDownButton(true);
+                                    auto* menu = Create<TPopupMenu>(F);
+                                    auto* item = Create<TMenuItem>(menu);
+                                    menu->GetItems()->Add(item);
+                                    auto* list = Create<TActionList>(F);
+                                    auto* action = Create<TAction>(F);
+                                    action->SetCaption(L"Run");
+                                    action->SetActionList(list);
+                                    item->SetAction(action);
+                                    button->SetDropDownMenu(menu);
+                                    R.Victim = victim == kButton ? static_cast<TComponent*>(button)
+                                               : victim == kPanel ? static_cast<TComponent*>(panel)
+                                                                  : F;
+                                    if (update)
+                                        action->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                    else
+                                        menu->OnPopup = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                    return [F, button, press] {
+                                        TMenuCloser closer(F);
+                                        if (press)
+                                            SendMouse(button, WM_LBUTTONDOWN, 94, 15, MK_LBUTTON);  // on the arrow
+                                        else
+                                            button->DoDropDown();
+                                    };
+                                }});
+            }
     return rows;
 }
 

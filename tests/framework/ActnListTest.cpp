@@ -546,3 +546,64 @@ TEST(ActnListTest, AHandlerFreesTheActionTheListOrTheFormWhileTheyWork) {
     }
     RunVictimCases(rows);
 }
+
+// Checking an action of a group unchecks the others, whose clients hear of
+// it: a menu item's menu tells its OnChange, whose handler frees the action
+// being checked, the list, an action still to come or the form. A change of
+// the group reaches the same handler.
+TEST(ActnListTest, AClientOfTheGroupFreesTheActionTheListOrTheFormWhileTheGroupUnchecks) {
+    struct Scene {
+        TActionList* List;
+        TAction* Actions[3];
+        TPopupMenu* Menu;
+    };
+    // Three actions of group 1, the first checked and shown by a radio item.
+    auto make = [](TForm* F) {
+        Scene s{};
+        s.List = Create<TActionList>(F);
+        for (int i = 0; i < 3; ++i) {
+            s.Actions[i] = Create<TAction>(F);
+            s.Actions[i]->SetActionList(s.List);
+            s.Actions[i]->SetGroupIndex(1);
+        }
+        s.Actions[0]->SetChecked(true);
+        s.Menu = Create<TPopupMenu>(F);
+        auto* item = Create<TMenuItem>(s.Menu);
+        s.Menu->GetItems()->Add(item);
+        item->SetRadioItem(true);
+        item->SetAction(s.Actions[0]);
+        return s;
+    };
+    enum { kChecked, kList, kNext, kForm };
+    struct Row {
+        const char* Name;
+        int Victim;
+    };
+    static const Row table[] = {{"GroupUncheckedFreesTheCheckedAction", kChecked},
+                                {"GroupUncheckedFreesTheList", kList},
+                                {"GroupUncheckedFreesTheNextAction", kNext},
+                                {"GroupUncheckedFreesTheForm", kForm}};
+    std::vector<VictimCase> rows;
+    for (const Row& row : table)
+        rows.push_back({row.Name, [make, row](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            Scene s = make(F);
+                            R.Victim = row.Victim == kChecked ? static_cast<TComponent*>(s.Actions[2])
+                                       : row.Victim == kList  ? static_cast<TComponent*>(s.List)
+                                       : row.Victim == kNext  ? static_cast<TComponent*>(s.Actions[1])
+                                                              : F;
+                            return [s, &R] {
+                                s.Menu->OnChange = TMenuChangeEvent(&R, &TVictimFreer::MenuChanged);
+                                s.Actions[2]->SetChecked(true);
+                            };
+                        }});
+    // Another group reaches the first action's radio item, whose menu frees it.
+    rows.push_back({"GroupIndexChangeFreesTheAction", [make](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                        Scene s = make(F);
+                        R.Victim = s.Actions[0];
+                        return [s, &R] {
+                            s.Menu->OnChange = TMenuChangeEvent(&R, &TVictimFreer::MenuChanged);
+                            s.Actions[0]->SetGroupIndex(2);
+                        };
+                    }});
+    RunVictimCases(rows);
+}

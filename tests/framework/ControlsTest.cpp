@@ -3,6 +3,9 @@
 #include "Forms.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -820,3 +823,38 @@ TEST_F(ControlsTest, ManualDockMovesAControlIntoADockSiteAndOutAgain) {
     EXPECT_EQ(std::vector<String>({L"dock Tool", L"undock Tool"}), site->seen);
     delete tool;
 }
+
+namespace {
+
+// A child that takes its parent's new font resizes to it; the child's
+// OnCanResize may free the parent (and the child with it) or the form, and
+// the font's hand-down stops there.
+TEST(ControlsFreedWhileTheyWork, AChildTakingItsParentsFontFreesTheParentOrTheForm) {
+    for (bool form : {false, true})
+        for (bool fontObject : {false, true})
+            RunVictimCases({{form ? "TheFormFreedByAChildsOnCanResize" : "TheParentFreedByAChildsOnCanResize",
+                             [form, fontObject](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                 auto* parent = Create<TPanel>(F);
+                                 parent->SetBounds(10, 10, 300, 200);
+                                 parent->SetParent(F);
+                                 for (int i = 0; i < 2; ++i) {
+                                     auto* e = Create<TEdit>(F);
+                                     e->SetBounds(10, 10 + 40 * i, 120, 21);
+                                     e->SetParent(parent);
+                                 }
+                                 R.Victim = form ? static_cast<TComponent*>(F) : parent;
+                                 auto* first = static_cast<TEdit*>(parent->GetControl(0));
+                                 return [parent, first, fontObject, &R] {
+                                     first->OnCanResize = TCanResizeEvent(&R, &TVictimFreer::CanResize);
+                                     if (fontObject) {
+                                         TFont big;
+                                         big.SetSize(20);
+                                         parent->SetFont(&big);
+                                     } else {
+                                         parent->GetFont()->SetSize(20);
+                                     }
+                                 };
+                             }}});
+}
+
+}  // namespace

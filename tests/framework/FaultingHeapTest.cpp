@@ -85,6 +85,48 @@ TEST(FaultingHeap, FreedPlacesAreNotHandedOutAgainSoon) {
     }
 }
 
+// Unwatched, a freed block stays open (a touch reads what was there), is not
+// handed out again, and its memory goes back later in long runs, never
+// taking a live block with it; watched again, a freed block faults at once.
+TEST(FaultingHeap, AnUnwatchedFreeLeavesTheBlockOpenUntilTheWatchIsBack) {
+    EXPECT_EXIT(
+        {
+            TFaultingHeapScope on;
+            TUnwatchedScope making;
+            auto* quiet = new int(7);
+            if (!faultingheap::IsFaultingBlock(quiet)) return;
+            delete quiet;
+            if (*static_cast<volatile int*>(quiet) != 7 || !faultingheap::IsFreedBlock(quiet)) return;
+            making.Watch();
+            auto* p = new int(1);
+            delete p;
+            *static_cast<volatile int*>(p) = 2;
+        },
+        testing::ExitedWithCode(3), "Write to a freed block");
+
+    TFaultingHeapScope on;
+    std::vector<std::unique_ptr<int>> live;
+    std::vector<const void*> freed;
+    live.reserve(450);
+    freed.reserve(9000);
+    {
+        TUnwatchedScope off;
+        // Runs of freed pages between live blocks, more than the heap keeps
+        // committed: some runs go back to the system meanwhile.
+        for (int i = 0; i < 450; ++i) {
+            live.emplace_back(new int(i));
+            int* run[20];
+            for (int*& p : run) p = new int(i);
+            for (int* p : run) {
+                delete p;
+                freed.push_back(p);
+            }
+        }
+    }
+    for (int i = 0; i < 450; ++i) ASSERT_EQ(*live[i], i);
+    for (const void* p : freed) ASSERT_TRUE(faultingheap::IsFreedBlock(p));
+}
+
 TEST(FaultingHeap, BlocksCrossTheSwitchEitherWay) {
     auto* madeOff = new std::vector<int>(100, 1);
     EXPECT_FALSE(faultingheap::IsFaultingBlock(madeOff));

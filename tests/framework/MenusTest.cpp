@@ -741,3 +741,41 @@ TEST(MenusTest, APopupMenuFreedBeforeItOpensDoesNotOpen) {
     }
     RunVictimCases(rows);
 }
+
+// Checking a radio item unchecks the others of its group, each change told
+// to the menu's OnChange, whose handler frees the item being checked, a
+// sibling still to come, the menu or the form.
+TEST(MenusTest, ARadioGroupUncheckedWhileTheMenusOnChangeFreesAnItemTheMenuOrTheForm) {
+    struct Scene {
+        TPopupMenu* Menu;
+        TMenuItem* Items[3];
+    };
+    // Three radio items of group 1 (the form owns them), the first checked.
+    auto make = [](TForm* F) {
+        Scene s{};
+        s.Menu = Create<TPopupMenu>(F);
+        for (int i = 0; i < 3; ++i) {
+            s.Items[i] = NewItem(F, s.Menu->GetItems(), String(), L"Step");
+            s.Items[i]->SetGroupIndex(1);
+            s.Items[i]->SetRadioItem(true);
+        }
+        s.Items[0]->SetChecked(true);
+        return s;
+    };
+    static const char* names[] = {"RadioItemCheckedFreedByTheMenusOnChange", "RadioItemSiblingFreedByTheMenusOnChange",
+                                  "RadioItemsMenuFreedByItsOnChange", "RadioItemsFormFreedByTheMenusOnChange"};
+    std::vector<VictimCase> rows;
+    for (int victim = 0; victim < 4; ++victim)
+        rows.push_back({names[victim], [make, victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            Scene s = make(F);
+                            R.Victim = victim == 0   ? static_cast<TComponent*>(s.Items[2])
+                                       : victim == 1 ? static_cast<TComponent*>(s.Items[1])
+                                       : victim == 2 ? static_cast<TComponent*>(s.Menu)
+                                                     : F;
+                            return [s, &R] {
+                                s.Menu->OnChange = TMenuChangeEvent(&R, &TVictimFreer::MenuChanged);
+                                s.Items[2]->SetChecked(true);
+                            };
+                        }});
+    RunVictimCases(rows);
+}

@@ -223,7 +223,15 @@ protected:
 // Each way a windowed control gets painted: its window procedure with a
 // given context, the system's WM_PAINT, the same double-buffered, PaintTo,
 // WM_PRINTCLIENT.
-enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient };
+enum TPaintPath {
+    ppGivenContext,
+    ppSystemPaint,
+    ppBufferedSystemPaint,
+    ppPaintTo,
+    ppPrintClient,
+    ppPrintClientErasing,
+    ppBufferedUnerasedSystemPaint  // repainted without the system's erase
+};
 
 void PaintBy(TWinControl* Control, TPaintPath Path) {
     switch (Path) {
@@ -241,6 +249,14 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         UpdateWindow(wnd);
         break;
     }
+    case ppBufferedUnerasedSystemPaint: {
+        Control->SetDoubleBuffered(true);
+        HWND wnd = Control->GetHandle();
+        ValidateRect(wnd, nullptr);
+        InvalidateRect(wnd, nullptr, FALSE);
+        UpdateWindow(wnd);
+        break;
+    }
     case ppPaintTo: {
         MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
         Control->PaintTo(target.DC(), 0, 0);
@@ -250,6 +266,12 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
         SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
                      PRF_CLIENT | PRF_CHILDREN);
+        break;
+    }
+    case ppPrintClientErasing: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
+                     PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
         break;
     }
     }
@@ -296,6 +318,156 @@ TEST_F(SafeDispatch, AGraphicControlOrItsParentFreedFromTheGraphicControlsPaint)
             delete parent;
         }
         EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+}
+
+// A control that shows its parent behind itself runs the parent's erase and
+// paint inside its own erase, on each path that erases it. The parent's
+// paint handler frees the control, the parent (the control with it) or,
+// while the parent paints its children, the child after the control; a
+// parent that shows its own parent behind itself runs that one's handler,
+// which frees it, inside the same erase.
+TEST_F(SafeDispatch, AParentsPaintRunBehindAChildFreesTheChildTheParentOrTheNextChild) {
+    enum TVictim { vChild, vParent, vNextChild, vParentByTheGrandparent };
+    struct TNthCallFreer : TObject {
+        TComponent* Victim = nullptr;
+        int FreeOn = 1;
+        int Calls = 0;
+        void Paint(TObject*) {
+            if (++Calls != FreeOn) return;
+            delete Victim;
+            Victim = nullptr;
+        }
+    };
+    struct Row {
+        TPaintPath Path;
+        TVictim Victim;
+    };
+    const Row rows[] = {{ppSystemPaint, vChild},
+                        {ppSystemPaint, vParent},
+                        {ppBufferedSystemPaint, vChild},
+                        {ppBufferedSystemPaint, vParent},
+                        {ppBufferedUnerasedSystemPaint, vChild},
+                        {ppPaintTo, vChild},
+                        {ppPaintTo, vParent},
+                        {ppPrintClientErasing, vChild},
+                        {ppPrintClientErasing, vParent},
+                        // The parent painted with its children: its own paint
+                        // first, then the one behind the first child.
+                        {ppPaintTo, vNextChild},
+                        {ppPrintClient, vNextChild},
+                        {ppSystemPaint, vParentByTheGrandparent}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "path " << row.Path << ", victim " << row.Victim);
+        auto* grandparent = Make<TPaintingControl>(L"FreeMe");
+        grandparent->SetBounds(10, 10, 400, 200);
+        auto* parent = Create<TPaintingControl>(grandparent);
+        parent->SetBounds(10, 10, 300, 120);
+        parent->SetParentBackground(true);
+        parent->SetParent(grandparent);
+        TPaintingControl* children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = Create<TPaintingControl>(parent);
+            children[i]->SetBounds(10 + 100 * i, 10, 80, 40);
+            children[i]->SetParentBackground(true);
+            children[i]->SetParent(parent);
+        }
+        PumpPending();
+        TNthCallFreer freer;
+        freer.Victim = row.Victim == vChild       ? children[0]
+                       : row.Victim == vNextChild ? children[1]
+                                                  : static_cast<TComponent*>(parent);
+        freer.FreeOn = row.Victim == vNextChild ? 2 : 1;
+        TFreeGuard victimAlive(freer.Victim);
+        (row.Victim == vParentByTheGrandparent ? grandparent : parent)->OnPaint =
+            MakeEvent(&freer, &TNthCallFreer::Paint);
+        PaintBy(row.Victim == vNextChild ? static_cast<TWinControl*>(parent) : children[0], row.Path);
+        EXPECT_TRUE(victimAlive.Freed());
+        grandparent->OnPaint = TNotifyEvent();
+        delete grandparent;
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+}
+
+// A client dragged with the pointer onto a dock site: a handler run on the
+// way (the site asked where it takes the client, the site told the drag
+// leaves it at the drop, the site told of the drop, or the client, or a child
+// of it, resized as the site aligns it) frees the client or the site.
+TEST_F(SafeDispatch, ADockSiteOrTheDraggedClientFreedByAHandlerOnTheWayIn) {
+    enum TEvent { eSiteInfo, eDockOverAtTheDrop, eDockDrop, eClientResize, eChildResize };
+    struct TFreer : TObject {
+        TComponent* Victim = nullptr;
+        int Calls = 0;
+        void Free() {
+            if (++Calls > 1) return;
+            TComponent* victim = Victim;
+            Victim = nullptr;
+            delete victim;
+        }
+        void SiteInfo(TObject*, TControl*, TRect&, TPoint, bool&) { Free(); }
+        void DockOver(TObject*, TDragDockObject*, int, int, TDragState State, bool&) {
+            if (State == dsDragLeave) Free();
+        }
+        void DockDrop(TObject*, TDragDockObject*, int, int) { Free(); }
+        void Resize(TObject*) { Free(); }
+    };
+    struct Row {
+        TEvent Event;
+        bool FreesSite;
+    };
+    const Row rows[] = {{eSiteInfo, false},     {eSiteInfo, true},     {eDockOverAtTheDrop, false},
+                        {eDockOverAtTheDrop, true}, {eDockDrop, false},    {eDockDrop, true},
+                        {eClientResize, false}, {eClientResize, true}, {eChildResize, false},
+                        {eChildResize, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "event " << row.Event << (row.FreesSite ? ", frees the site" : ", frees the client"));
+        auto* site = Make<TPanel>(L"Site");
+        site->SetBounds(10, 10, 200, 150);
+        site->SetDockSite(true);
+        auto* client = Make<TPanel>(L"Client");
+        client->SetBounds(260, 10, 60, 40);
+        client->SetDragKind(dkDock);
+        client->SetDragMode(dmAutomatic);
+        auto* child = Create<TPanel>(client);
+        child->SetAlign(alClient);
+        child->SetParent(client);
+        PumpPending();
+        // Aligned to the site's top, the client takes the site's width there.
+        if (row.Event == eClientResize || row.Event == eChildResize) {
+            site->SetBounds(10, 10, 200, 150);
+            client->SetAlign(alTop);
+            client->SetBounds(260, 10, 60, 40);
+            PumpPending();
+        }
+        TFreer freer;
+        freer.Victim = row.FreesSite ? static_cast<TComponent*>(site) : client;
+        TFreeGuard victimAlive(freer.Victim), siteAlive(site), clientAlive(client);
+        switch (row.Event) {
+        case eSiteInfo: site->OnGetSiteInfo = MakeEvent(&freer, &TFreer::SiteInfo); break;
+        case eDockOverAtTheDrop: site->OnDockOver = MakeEvent(&freer, &TFreer::DockOver); break;
+        case eDockDrop: site->OnDockDrop = MakeEvent(&freer, &TFreer::DockDrop); break;
+        case eClientResize: client->OnResize = MakeEvent(&freer, &TFreer::Resize); break;
+        case eChildResize: child->OnResize = MakeEvent(&freer, &TFreer::Resize); break;
+        }
+        const bool saved = Mouse->DragImmediate;
+        Mouse->DragImmediate = false;
+        SendMouse(client, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+        const TPoint over = site->ClientToScreen(TPoint(30, 40));
+        for (int dx : {0, 1})
+            if (HWND capture = GetCapture()) {
+                const TPoint at(over.X + dx, over.Y);
+                SetCursorPos(at.X, at.Y);
+                POINT p{at.X, at.Y};
+                ScreenToClient(capture, &p);
+                SendMessageW(capture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            }
+        if (HWND capture = GetCapture()) SendMessageW(capture, WM_LBUTTONUP, 0, 0);
+        Mouse->DragImmediate = saved;
+        EXPECT_TRUE(victimAlive.Freed());
+        if (!clientAlive.Freed()) delete client;
+        if (!siteAlive.Freed()) delete site;
         PumpMore();
     }
 }

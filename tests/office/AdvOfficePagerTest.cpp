@@ -12,6 +12,7 @@
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 #include <algorithm>
@@ -2407,6 +2408,32 @@ TEST_F(PagerTest, RoundedCornersPaintNeitherThePagersControlsNorItsParent) {
             PumpPending();
         }
     }
+}
+
+// A transparent pager paints its parent behind its tabs: the form's OnPaint
+// run there frees the pager, or the form with it, and the pager's paint
+// stops.
+TEST(PagerFreeFromEvents, ATransparentPagersParentPaintFreesThePagerOrTheForm) {
+    RegisterOfficeClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "TransparentPagerFormFreedByItsOnPaint" : "TransparentPagerFreedByTheFormsOnPaint",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* pager = Create<TAdvOfficePager>(F);
+                            pager->SetParent(F);
+                            pager->SetBounds(10, 10, 400, 200);
+                            pager->SetTransparent(true);
+                            auto* page = Create<TAdvOfficePage>(F);
+                            page->SetCaption(L"Only");
+                            page->SetAdvOfficePager(pager);
+                            R.Victim = form ? static_cast<TComponent*>(F) : pager;
+                            return [F, pager, &R] {
+                                F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(pager->GetWidth(), pager->GetHeight());
+                                pager->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
 }
 
 // A page without a pager paints nothing of its own: the erase shows its

@@ -156,6 +156,42 @@ TEST_F(PanelTest, CollapsingHidesChildrenBelowTheCaptionOnly) {
     EXPECT_FALSE(hidden->GetVisible()) << "a child hidden before stays hidden";
 }
 
+// A child hidden before the collapse that leaves the panel while it is
+// collapsed is forgotten: a hidden child the panel gets later, even one made
+// where the freed child was, is shown by the expand like any other.
+TEST_F(PanelTest, AHiddenChildThatLeavesTheCollapsedPanelIsForgotten) {
+    for (bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "freed" : "moved away and back");
+        TCustomAdvPanel* p = MakePanel();
+        // A heap hands a freed block out again; here the block stays the
+        // test's, so the next child is made exactly where the freed one was.
+        void* place = ::operator new(sizeof(TPanel));
+        auto child = [&] {
+            auto* c = ::new (place) TPanel(Shown->Form);
+            c->AfterConstruction();
+            c->SetVisible(false);
+            c->SetParent(p);
+            c->SetBounds(5, 60, 30, 10);
+            return c;
+        };
+        TPanel* hidden = child();
+        p->SetCollaps(true);
+        TPanel* later = hidden;
+        if (freed) {
+            hidden->BeforeDestruction();
+            hidden->~TPanel();
+            later = child();
+        } else {
+            hidden->SetParent(Shown->Form);
+            hidden->SetParent(p);
+        }
+        p->SetCollaps(false);
+        EXPECT_TRUE(later->GetVisible());
+        delete later;
+        delete p;
+    }
+}
+
 TEST_F(PanelTest, CaptionButtonsAreDrawnAndWorkThroughRealClicks) {
     TCustomAdvPanel* p = MakePanel();
     TPanelCaption* c = p->GetPanelCaption();
@@ -796,8 +832,23 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
     ASSERT_EQ(group->PanelCount(), 4);
     EXPECT_EQ(group->GetPanel(1), inserted);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(group->GetPanel(i)->GetIndex(), i);
+    // A place outside the list is the list's error, and no panel is made.
+    const int children = group->GetControlCount();
+    for (int bad : {-1, 5}) {
+        EXPECT_THROW(group->InsertPanel(bad), EListError) << bad;
+        EXPECT_EQ(group->PanelCount(), 4);
+        EXPECT_EQ(group->GetControlCount(), children);
+    }
+    TCustomAdvPanel* last = group->InsertPanel(4);
+    EXPECT_EQ(group->GetPanel(4), last);
+    group->RemovePanel(4);
     group->RemovePanel(1);
-    // MovePanel numbers them from the count down and stacks them by number.
+    // MovePanel numbers them from the count down and stacks them by number;
+    // a place outside the list is the list's error, the list left as it was.
+    for (auto [from, to] : {std::pair{0, 3}, std::pair{-1, 0}}) {
+        EXPECT_THROW(group->MovePanel(from, to), EListError) << from << "->" << to;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(group->GetPanel(i), panels[i]);
+    }
     group->MovePanel(0, 2);
     EXPECT_EQ(group->GetPanel(2), panels[0]);
     EXPECT_EQ(panels[1]->GetIndex(), 3);
@@ -823,7 +874,7 @@ TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) 
     EXPECT_TRUE(panels[1]->GetPosition()->GetSection().empty());
 }
 
-TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
+TEST_F(PanelTest, TheWheelOverAGroupMovesTheThumbAndThePanelsFollowAtTheNextArrangement) {
     auto* group = Create<TAdvPanelGroup>(Shown->Form);
     group->SetParent(Shown->Form);
     group->SetBounds(0, 0, 300, 200);
@@ -842,15 +893,19 @@ TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
     auto wheel = [&](int Delta) {
         SendMessageW(group->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, Delta), MAKELPARAM(at.X, at.Y));
     };
-    // Twice the small change (2) a notch, the panels moving along.
+    // Twice the small change (2) a notch; the panels stay until the group
+    // is next arranged.
     wheel(-WHEEL_DELTA);
     EXPECT_EQ(group->GetScrollBar()->GetPosition(), 4);
+    EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
+    group->Arrange();
     EXPECT_EQ(tops(), (std::vector<int>{4, 112, 220}));
     wheel(-WHEEL_DELTA);
-    EXPECT_EQ(tops(), (std::vector<int>{0, 108, 216}));
     wheel(WHEEL_DELTA);
     wheel(WHEEL_DELTA);
     EXPECT_EQ(group->GetScrollBar()->GetPosition(), 0);
+    EXPECT_EQ(tops(), (std::vector<int>{4, 112, 220}));
+    group->Arrange();
     EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
     delete group;
 }

@@ -15,6 +15,9 @@
 #include "AdvOfficeStatusBar.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
+#include "IniFiles.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
 #include "OfficeClasses.h"
 #include "StdCtrls.h"
 #include "FreeingHandler.h"
@@ -993,6 +996,34 @@ std::vector<VictimCase> OtherObjectCases() {
                                 a.Drive(g);
                             };
                         }});
+    // Loading the panels' places sizes each panel: the loaded panel's
+    // OnResize frees it, the group or the panel still to load.
+    enum TLoadVictim { lvPanel, lvGroup, lvNext };
+    static const std::pair<const char*, TLoadVictim> loads[] = {
+        {"PanelGroupLoadPositionsPanelFreedByItsOnResize", lvPanel},
+        {"PanelGroupLoadPositionsFreedByAPanelsOnResize", lvGroup},
+        {"PanelGroupLoadPositionsNextPanelFreedByAPanelsOnResize", lvNext},
+    };
+    for (const auto& load : loads)
+        rows.push_back({load.first, [victim = load.second](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            TAdvPanelGroup* g = MakeArrangedGroup(F);
+                            auto dir = std::make_shared<TempDir>();
+                            g->GetPosition()->SetLocation(AdvPanel::clInifile);
+                            g->GetPosition()->SetKey(dir->File(L"places.ini"));
+                            TIniFile ini(dir->File(L"places.ini"));
+                            for (int i = 0; i < g->PanelCount(); ++i) {
+                                g->GetPanel(i)->SetName(L"Place" + IntToStr(i));
+                                ini.WriteInteger(L"Place" + IntToStr(i), L"Height", 90 + i);
+                            }
+                            TCustomAdvPanel* first = g->GetPanel(0);
+                            R.Victim = victim == lvPanel   ? static_cast<TComponent*>(first)
+                                       : victim == lvGroup ? static_cast<TComponent*>(g)
+                                                           : g->GetPanel(1);
+                            return [g, first, dir, &R] {
+                                first->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                g->LoadPanelPositions();
+                            };
+                        }});
     // Collapsing hides the children: the focused edit's OnExit frees the
     // panel or the form.
     for (bool form : {false, true}) {
@@ -1008,6 +1039,35 @@ std::vector<VictimCase> OtherObjectCases() {
                                 PumpPending();
                                 focused->OnExit = TNotifyEvent(&R, &TVictimFreer::Notify);
                                 p->SetCollaps(true);
+                            };
+                        }});
+    }
+    // A styler's new style reaches its panels one by one: a panel taking the
+    // new font hands it to its children, and a child's OnCanResize frees
+    // the panel, the styler or the form.
+    enum TStyled { sPanel, sStyler, sForm };
+    for (TStyled victim : {sPanel, sStyler, sForm}) {
+        static const char* const names[] = {"PanelStyledFreedByAChildsOnCanResize",
+                                            "PanelsStylerFreedByAChildsOnCanResize",
+                                            "PanelStyledFormFreedByAChildsOnCanResize"};
+        rows.push_back({names[victim], [victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* styler = Create<TAdvPanelStyler>(F);
+                            TCustomAdvPanel* first = nullptr;
+                            TEdit* edit = nullptr;
+                            for (int i = 0; i < 2; ++i) {
+                                TCustomAdvPanel* p = MakeHidingPanel(F);
+                                p->SetLeft(10 + 220 * i);
+                                p->SetStyler(styler);
+                                if (!first) first = p;
+                            }
+                            for (int i = 0; i < first->GetControlCount() && !edit; ++i)
+                                edit = dynamic_cast<TEdit*>(first->GetControl(i));
+                            R.Victim = victim == sPanel ? static_cast<TComponent*>(first)
+                                       : victim == sStyler ? static_cast<TComponent*>(styler)
+                                                           : F;
+                            return [styler, edit, &R] {
+                                edit->OnCanResize = TCanResizeEvent(&R, &TVictimFreer::CanResize);
+                                styler->SetComponentStyle(tsOffice2010Black);
                             };
                         }});
     }

@@ -21,7 +21,9 @@
 #include "AdvToolBarStylers.h"
 #include "RibbonClasses.h"
 #include "StdCtrls.h"
+#include "ExtCtrls.h"
 #include "FreeingHandler.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -699,6 +701,62 @@ TEST(FreeFromEvents, StylerChangeGoesOnOnlyOverWhatLivesOnceAPagersResizeFrees) 
             }
             PumpPending();
         }
+}
+
+}  // namespace
+
+namespace {
+
+// A transparent page scroll button shows its parent behind itself: the
+// form's OnPaint run in its paint frees the button, or the form with it, and
+// the button's paint stops.
+TEST(FreeFromEvents, AScrollButtonsParentPaintFreesTheButtonOrTheForm) {
+    RegisterRibbonClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "ScrollButtonFormFreedByItsOnPaint" : "ScrollButtonFreedByTheFormsOnPaint",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* button = Create<TAdvPageScrollButton>(F);
+                            button->SetParent(F);
+                            button->SetBounds(10, 10, 20, 40);
+                            button->SetTransparent(true);
+                            R.Victim = form ? static_cast<TComponent*>(F) : button;
+                            return [F, button, &R] {
+                                F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(button->GetWidth(), button->GetHeight());
+                                button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
+}
+
+// A quick access toolbar on a pager paints the pager behind itself, and the
+// pager's graphic children with it: a splitter's OnPaint there frees the
+// toolbar or the pager (the toolbar with it), and the toolbar's paint stops.
+TEST(FreeFromEvents, AQuickAccessToolBarsPagerPaintFreesTheToolBarOrThePager) {
+    RegisterRibbonClasses();
+    std::vector<VictimCase> rows;
+    for (bool pager : {false, true})
+        rows.push_back({pager ? "QuickAccessPagerFreedByItsSplittersOnPaint" : "QuickAccessToolBarFreedByThePagersSplittersOnPaint",
+                        [pager](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* host = Create<TAdvToolBarPager>(F);
+                            host->SetBounds(20, 20, 420, 150);
+                            host->SetParent(F);
+                            auto* q = Create<TAdvQuickAccessToolBar>(F);
+                            q->SetParent(host);
+                            q->SetBounds(4, 2, 200, 26);
+                            auto* splitter = Create<TSplitter>(host);
+                            splitter->SetAlign(alNone);
+                            splitter->SetBounds(60, 4, 10, 10);
+                            splitter->SetParent(host);
+                            R.Victim = pager ? static_cast<TComponent*>(host) : q;
+                            return [splitter, q, &R] {
+                                splitter->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(q->GetWidth(), q->GetHeight());
+                                q->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
 }
 
 }  // namespace

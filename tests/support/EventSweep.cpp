@@ -1,6 +1,8 @@
 #include "EventSweep.h"
 
+#include "ActnList.h"
 #include "ExtCtrls.h"
+#include "Menus.h"
 #include "FaultingHeap.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -89,19 +91,35 @@ __attribute__((noinline)) TCallPath CallPath() {
 }
 
 // The handler of one event of a row: counts its calls and, when it frees,
-// frees its victim on the first.
+// frees its victim on the first. It acts only while the row drives (Armed):
+// the events the form's own destruction raises are not the row's.
 struct TSweepHandler : TObject {
     bool Frees = false;
+    bool Armed = true;
     TVictim Victim = vSender;
     TComponent* Control = nullptr;
     TComponent* Holder = nullptr;
     TComponent* Form = nullptr;
+    // Another object's event: the one it frees, whatever the Sender, while
+    // it lives.
+    TComponent* Fixed = nullptr;
+    std::unique_ptr<TFreeGuard> FixedAlive;
     int Calls = 0;
     TCallPath FirstCall;  // while counting: where the first call came from
 
+    void FreeFixed(TComponent* Victim) {
+        Fixed = Victim;
+        FixedAlive = std::make_unique<TFreeGuard>(Victim);
+    }
+
     void Fire(TObject* Sender) {
+        if (!Armed) return;
         if (++Calls == 1 && !Frees) FirstCall = CallPath();
         if (Calls > 1 || !Frees) return;
+        if (Fixed) {
+            if (!FixedAlive->Freed()) delete Fixed;
+            return;
+        }
         TComponent* victim = Holder;
         if (Victim == vSender) {
             // The Sender is freed when it is the control or what holds it;
@@ -155,6 +173,7 @@ TForm* NewForm() {
     // it over the control, so each run reaches the same events.
     SetCursorPos(4, 4);
     TForm* form = Create<TForm>(nullptr, 0);
+    form->SetName(L"SweepForm");
     form->SetBounds(460, 220, 616, 440);
     form->HandleNeeded();
     form->SetClientWidth(600);
@@ -429,6 +448,145 @@ private:
     HHOOK FHook;
 };
 
+// What every row's form holds besides the control and what its maker put
+// there: an action in a list, and a pop-up menu whose item is linked to the
+// action, given to each control the form owns that takes them; a control
+// that can be transparent is (it paints its parent behind itself).
+void Furnish(TForm* Form) {
+    auto* list = Create<TActionList>(Form);
+    list->SetName(L"SweepActions");
+    auto* action = Create<TAction>(Form);
+    action->SetName(L"SweepAction");
+    action->SetCaption(L"Act");
+    action->SetActionList(list);
+    auto* menu = Create<TPopupMenu>(Form);
+    menu->SetName(L"SweepPopup");
+    auto* item = Create<TMenuItem>(menu);
+    item->SetName(L"SweepItem");
+    item->SetAction(action);
+    menu->GetItems()->Add(item);
+    std::vector<TControl*> controls;
+    for (int i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Form->Components(i))) controls.push_back(c);
+    for (TControl* c : controls) {
+        if (PPropInfo p = GetPropInfo(c, L"PopupMenu", TTypeKinds{tkClass}); p && !GetObjectProp(c, p))
+            SetObjectProp(c, p, menu);
+        if (PPropInfo p = GetPropInfo(c, L"Action", TTypeKinds{tkClass}); p && !GetObjectProp(c, p))
+            SetObjectProp(c, p, action);
+        if (PPropInfo p = GetPropInfo(c, L"Transparent"); p && p->SetOrd && SameText(p->PropType->Name, L"Boolean"))
+            SetOrdProp(c, p, 1);
+    }
+}
+
+// Another object on the row's form whose events the sweep binds: the form,
+// what the form owns (controls, menus, actions, lists), the items of its
+// menus, and the child controls inside them that the program may free: a
+// part a control made for itself and wired to itself (a pager's buttons, a
+// scroll bar) is left to it. Label names it the same way on each new form.
+struct TTarget {
+    TComponent* Object = nullptr;
+    std::string Label;
+    std::string ClassName;
+    std::vector<PPropInfo> Events;  // the bindable ones nobody bound
+    bool Freeable = false;          // a row may free it
+    TComponent* Next = nullptr;     // its next sibling, when a row may free that
+};
+
+// Whether any published event of Object is bound already (by the control
+// that made it).
+bool Wired(TComponent* Object) {
+    for (PPropInfo p : GetPropList(Object, TTypeKinds{tkMethod}, false))
+        if (GetMethodProp(Object, p)) return true;
+    return false;
+}
+
+// The one after Object among its siblings: in its parent's controls, its
+// parent item's items, its list's actions or its owner's components.
+TComponent* NextSibling(TComponent* Object) {
+    if (auto* c = dynamic_cast<TControl*>(Object)) {
+        TWinControl* parent = c->GetParent();
+        if (!parent) return nullptr;
+        for (int i = 0; i + 1 < parent->GetControlCount(); ++i)
+            if (parent->GetControl(i) == c) return parent->GetControl(i + 1);
+        return nullptr;
+    }
+    if (auto* item = dynamic_cast<TMenuItem*>(Object)) {
+        TMenuItem* parent = item->GetParent();
+        if (!parent) return nullptr;
+        for (int i = 0; i + 1 < parent->GetCount(); ++i)
+            if (parent->GetItem(i) == item) return parent->GetItem(i + 1);
+        return nullptr;
+    }
+    if (auto* action = dynamic_cast<TContainedAction*>(Object)) {
+        TCustomActionList* list = action->GetActionList();
+        const int i = action->GetIndex();
+        return list && i >= 0 && i + 1 < list->GetActionCount() ? list->GetAction(i + 1) : nullptr;
+    }
+    TComponent* owner = Object->Owner();
+    if (!owner) return nullptr;
+    const int i = Object->GetComponentIndex();
+    return i >= 0 && i + 1 < owner->ComponentCount() ? owner->Components(i + 1) : nullptr;
+}
+
+std::vector<TTarget> Targets(TForm* Form, TControl* Control) {
+    std::vector<TTarget> targets;
+    std::vector<TComponent*> seen;
+    std::map<std::string, int> unnamed;  // class -> how many so far
+    std::function<void(TComponent*)> visit = [&](TComponent* c) {
+        if (!c || std::find(seen.begin(), seen.end(), c) != seen.end()) return;
+        seen.push_back(c);
+        const bool own = c->Owner() == Form || c == Form || dynamic_cast<TMenuItem*>(c);
+        if (c != Control && (own || !Wired(c)) && !c->ComponentStyle().Contains(csSubComponent)) {
+            TTarget t;
+            t.Object = c;
+            t.ClassName = Narrow(c->ClassName());
+            if (!c->GetName().empty()) {
+                t.Label = Narrow(c->GetName());
+            } else {
+                const std::string cls = Narrow(c->ClassName());
+                t.Label = cls + "#" + std::to_string(unnamed[cls]++);
+            }
+            for (PPropInfo p : GetPropList(ClassTypeInfo(c->ClassType()), TTypeKinds{tkMethod}, false)) {
+                std::string why;
+                if (!GetMethodProp(c, p) && Bindable(p, why)) t.Events.push_back(p);
+            }
+            t.Freeable = true;
+            if (TComponent* next = NextSibling(c))
+                if (next != Control && next != Form && !next->ComponentStyle().Contains(csSubComponent) &&
+                    (next->Owner() == Form || dynamic_cast<TMenuItem*>(next) || !Wired(next)))
+                    t.Next = next;
+            targets.push_back(std::move(t));
+        }
+        // Only what the program made, and what they hold.
+        if (!own && c != Control && Wired(c)) return;
+        if (auto* menu = dynamic_cast<TMenu*>(c)) visit(menu->GetItems());
+        if (auto* item = dynamic_cast<TMenuItem*>(c))
+            for (int i = 0; i < item->GetCount(); ++i) visit(item->GetItem(i));
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (int i = 0; i < w->GetControlCount(); ++i) visit(w->GetControl(i));
+        if (c == Form)
+            for (int i = 0; i < Form->ComponentCount(); ++i) visit(Form->Components(i));
+    };
+    visit(Form);
+    return targets;
+}
+
+// Whether Label matches Pattern, where a "*" stands for any run of
+// characters; a pattern without one matches the labels it starts.
+bool Matches(const std::string& Label, const std::string& Pattern) {
+    if (Pattern.find('*') == std::string::npos) return Label.compare(0, Pattern.size(), Pattern) == 0;
+    std::function<bool(size_t, size_t)> match = [&](size_t l, size_t p) -> bool {
+        if (p == Pattern.size()) return l == Label.size();
+        if (Pattern[p] == '*') {
+            for (size_t k = l; k <= Label.size(); ++k)
+                if (match(k, p + 1)) return true;
+            return false;
+        }
+        return l < Label.size() && Label[l] == Pattern[p] && match(l + 1, p + 1);
+    };
+    return match(0, 0);
+}
+
 }  // namespace
 
 TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRect& Bounds) {
@@ -440,14 +598,54 @@ TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRec
     return control;
 }
 
-TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<std::string>& Pending) {
+// How many drivers give rows to one event of another object.
+constexpr size_t kOtherDrivers = 2;
+
+TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<TPendingRow>& Listed) {
     TSweepResult result;
+    // SWEEP_PENDING adds patterns for a run by hand (separated by "|"), so
+    // that a sweep goes on past a row it has just found failing.
+    std::vector<TPendingRow> Pending = Listed;
+    if (const char* more = std::getenv("SWEEP_PENDING")) {
+        std::string all(more);
+        for (size_t at = 0; at <= all.size();) {
+            const size_t bar = std::min(all.find('|', at), all.size());
+            if (bar > at) Pending.push_back({all.substr(at, bar - at), "SWEEP_PENDING"});
+            at = bar + 1;
+        }
+    }
+    // SWEEP_ONLY runs only the rows whose labels match its patterns
+    // (separated by "|"), for a run by hand that retries one path.
+    std::vector<std::string> only;
+    if (const char* rows = std::getenv("SWEEP_ONLY")) {
+        std::string all(rows);
+        for (size_t at = 0; at <= all.size();) {
+            const size_t bar = std::min(all.find('|', at), all.size());
+            if (bar > at) only.push_back(all.substr(at, bar - at));
+            at = bar + 1;
+        }
+    }
+    // SWEEP_PART "K/N" runs every N-th row from the K-th on (0-based), so
+    // that the rows of one long class run in N programs side by side; each
+    // counts the drivers itself, and the counting finds the same rows in
+    // the same order in each.
+    int part = 0, parts = 1;
+    if (const char* p = std::getenv("SWEEP_PART")) {
+        if (std::sscanf(p, "%d/%d", &part, &parts) != 2 || parts < 1 || part < 0 || part >= parts) {
+            ADD_FAILURE() << "SWEEP_PART is not K/N with 0 <= K < N: " << p;
+            part = 0;
+            parts = 1;
+        }
+    }
+    int rowIndex = 0;  // of the rows not pending, in every class
     TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
         const std::string className = Narrow(entry.Class->Name);
         auto make = [&](TForm* Form) -> TControl* {
-            if (entry.Make) return entry.Make(Form);
-            return PlaceFreeMe(Form, entry.Class, nullptr, TRect(10, 10, 170, 70));
+            TControl* control = entry.Make ? entry.Make(Form)
+                                           : PlaceFreeMe(Form, entry.Class, nullptr, TRect(10, 10, 170, 70));
+            if (control) Furnish(Form);
+            return control;
         };
         // A form is swept where its library makes one (its maker): made
         // alone, it would have nothing to drive.
@@ -467,11 +665,21 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             else
                 result.Skipped.push_back(className + "." + Narrow(p->Name) + ": " + why);
         }
-        if (events.empty()) continue;
         // Which drivers reach which events: every event counted at once, on
         // a control of its own for each driver.
         std::map<int, std::vector<int>> reached;  // event index -> drivers
         std::map<std::pair<int, int>, TCallPath> paths;  // (event, driver) -> first call's path
+        // The other objects' events, by "Target.Event": the drivers that
+        // reach each, and the first call's path. A path met already, for
+        // any object of the same class and the same event, adds no row: the
+        // same code runs after the free.
+        struct TOther {
+            std::string Target, Event, TargetClass;
+            bool Freeable = false, HasNext = false, IsForm = false;
+            std::vector<int> Drivers;
+        };
+        std::vector<TOther> others;
+        std::vector<std::pair<std::string, TCallPath>> otherPaths;  // ("Class.Event", path) met
         const int driverCount = drCount + static_cast<int>(entry.Extra.size());
         auto drive = [&](int Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
             if (Driver < drCount) {
@@ -487,13 +695,22 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         auto driverName = [&](int Driver) -> std::string {
             return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
         };
-        for (int driver = 0; driver < driverCount; ++driver) {
+        bool made = true;
+        for (int driver = 0; driver < driverCount && made; ++driver) {
             Trace("reach " + className, driverName(driver));
+            // Watched throughout on the faulting heap: a block freed while
+            // the form is made and touched afterwards (by the drive, or by
+            // the control's destruction) stops here; the rows, made the same
+            // way, watch only from their drive on.
+            const std::string countLabel = className + "/" + driverName(driver) + "/counting";
+            TFaultingHeapScope faulting(countLabel.c_str());
             TForm* form = NewForm();
+            TFreeGuard formAlive(form);
             TControl* control = make(form);
             if (!control) {
                 ADD_FAILURE() << className << " makes no control";
                 delete form;
+                made = false;
                 break;
             }
             PumpPending();
@@ -502,10 +719,28 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 counters.push_back(std::make_unique<TSweepHandler>());
                 Bind(control, p, *counters.back());
             }
+            std::vector<TTarget> targets = Targets(form, control);
+            struct TOtherCounter {
+                TComponent* Object;
+                std::unique_ptr<TFreeGuard> Alive;
+                PPropInfo Prop;
+                std::unique_ptr<TSweepHandler> Handler;
+                const TTarget* Target;
+            };
+            std::vector<TOtherCounter> otherCounters;
+            for (const TTarget& t : targets)
+                for (PPropInfo p : t.Events) {
+                    TOtherCounter c{t.Object, std::make_unique<TFreeGuard>(t.Object), p,
+                                    std::make_unique<TSweepHandler>(), &t};
+                    Bind(t.Object, p, *c.Handler);
+                    otherCounters.push_back(std::move(c));
+                }
             // A driver may free the control itself (a pager clearing its
             // pages frees the page swept).
             TFreeGuard alive(control);
             drive(driver, form, control, [] { return false; });
+            for (auto& c : counters) c->Armed = false;
+            for (auto& c : otherCounters) c.Handler->Armed = false;
             for (size_t i = 0; i < events.size(); ++i) {
                 if (!counters[i]->Calls) continue;
                 const int event = static_cast<int>(i);
@@ -520,79 +755,184 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 reached[event].push_back(driver);
                 paths[{event, driver}] = path;
             }
+            for (const TOtherCounter& c : otherCounters) {
+                if (!c.Handler->Calls) continue;
+                const std::string eventName = Narrow(c.Prop->Name);
+                // (The object may be gone: a driver may free it.)
+                const std::string kind = c.Target->ClassName + "." + eventName;
+                // Without the call's frames (the 32-bit build) the step
+                // alone tells the paths apart: a driver's own calls are
+                // named by the driver, the shared steps are one path.
+                const TCallPath& path = c.Handler->FirstCall;
+                if (std::any_of(otherPaths.begin(), otherPaths.end(),
+                                [&](const auto& m) { return m.first == kind && m.second == path; })) {
+                    ++result.Shared;
+                    continue;
+                }
+                otherPaths.emplace_back(kind, path);
+                auto o = std::find_if(others.begin(), others.end(), [&](const TOther& x) {
+                    return x.Target == c.Target->Label && x.Event == eventName;
+                });
+                if (o == others.end()) {
+                    others.push_back({c.Target->Label, eventName, c.Target->ClassName, c.Target->Freeable,
+                                      c.Target->Next != nullptr, c.Object == form, {}});
+                    o = others.end() - 1;
+                }
+                o->Drivers.push_back(driver);
+            }
             // The counters go before the control does: its destruction may
             // still raise events.
             if (!alive.Freed())
                 for (PPropInfo p : events) SetMethodProp(control, p, TMethod());
-            delete form;
+            for (const TOtherCounter& c : otherCounters)
+                if (!c.Alive->Freed()) SetMethodProp(c.Object, c.Prop, TMethod());
+            otherCounters.clear();
+            if (!formAlive.Freed()) delete form;
             PumpPending();
         }
+        if (!made) continue;
+
+        // One row: a new form and control, Bind arms the row's handler on
+        // it, the driver drives, and the form goes on.
+        auto runRow = [&](const std::string& Label, int Driver,
+                          const std::function<TComponent*(TForm*, TControl*, TSweepHandler&)>& Arm) {
+            if (std::any_of(Pending.begin(), Pending.end(),
+                            [&](const TPendingRow& p) { return Matches(Label, p.Pattern); })) {
+                const auto p = std::find_if(Pending.begin(), Pending.end(),
+                                            [&](const TPendingRow& p) { return Matches(Label, p.Pattern); });
+                result.Pending.push_back(Label + " (" + p->Path + ")");
+                return;
+            }
+            if (rowIndex++ % parts != part) return;
+            if (!only.empty() &&
+                std::none_of(only.begin(), only.end(), [&](const std::string& o) { return Matches(Label, o); }))
+                return;
+            SCOPED_TRACE(Label);
+            Trace("row", Label);
+            ++result.Rows;
+            // The form too is made on the faulting heap: a touch of it once
+            // freed stops there.
+            TFaultingHeapScope faulting(Label.c_str());
+            // The form is made as in the counting phase, which watches its
+            // making: frees from the drive on are watched (a freed block
+            // faults at once), those before are not, which spares the heap
+            // its costliest step for most of a row's frees.
+            TUnwatchedScope making;
+            TForm* form = NewForm();
+            TSweepHandler handler;
+            TFreeGuard formAlive(form);
+            {
+                TControl* control = make(form);
+                PumpPending();
+                handler.Frees = true;
+                handler.Control = control;
+                handler.Holder = control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : form;
+                handler.Form = form;
+                TComponent* bound = Arm(form, control, handler);
+                if (!bound) {
+                    ADD_FAILURE() << "the row's object is not on the new form";
+                    delete form;
+                    return;
+                }
+                TFreeGuard boundAlive(bound);
+                making.Watch();
+                drive(Driver, form, control, [&] { return handler.Calls > 0; });
+                PumpPending();
+                // The form goes on: the pointer passes over where the
+                // control was, and it paints.
+                // (The pointer's move is a leave for the control, whose
+                // handler may free the form only now.)
+                if (!formAlive.Freed()) SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+                if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONUP, 40, 40);
+                if (!formAlive.Freed()) {
+                    MemoryBitmap bitmap(form->GetClientWidth(), form->GetClientHeight());
+                    form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
+                }
+                PumpPending();
+                // Not freed (the event did not come again): it goes without
+                // its handler.
+                handler.Armed = false;
+                if (!boundAlive.Freed())
+                    for (PPropInfo p : GetPropList(bound, TTypeKinds{tkMethod}, false))
+                        if (TMethod m = GetMethodProp(bound, p); m && m.Data == &handler)
+                            SetMethodProp(bound, p, TMethod());
+            }
+            // The form's destruction is not watched either: what the row's
+            // handler freed stays watched, so a destructor that touches it
+            // still stops; the destruction of a form as made is watched in
+            // the counting phase.
+            TUnwatchedScope teardown;
+            if (!formAlive.Freed()) delete form;
+            PumpPending();
+        };
+
         for (size_t i = 0; i < events.size(); ++i) {
             const std::string eventName = className + "." + Narrow(events[i]->Name);
             if (reached.find(static_cast<int>(i)) == reached.end()) {
                 result.Unreached.push_back(eventName);
                 continue;
             }
-            for (int driver : reached[static_cast<int>(i)]) {
-                for (TVictim victim : {vSender, vHolder}) {
-                    const std::string label = eventName + "/" + driverName(driver) + "/" +
-                                              (victim == vSender ? "Sender" : "holder");
-                    if (std::any_of(Pending.begin(), Pending.end(),
-                                    [&](const std::string& p) { return label.compare(0, p.size(), p) == 0; })) {
-                        result.Pending.push_back(label);
-                        continue;
-                    }
-                    SCOPED_TRACE(label);
-                    Trace("row", label);
-                    ++result.Rows;
-                    // The form too is made on the faulting heap: a touch of
-                    // it once freed stops there.
-                    TFaultingHeapScope faulting(label.c_str());
-                    TForm* form = NewForm();
-                    TSweepHandler handler;
-                    TFreeGuard formAlive(form);
-                    {
-                        TControl* control = make(form);
-                        PumpPending();
-                        handler.Frees = true;
-                        handler.Victim = victim;
-                        handler.Control = control;
-                        handler.Holder = control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : form;
-                        handler.Form = form;
-                        Bind(control, events[i], handler);
-                        drive(driver, form, control, [&] { return handler.Calls > 0; });
-                        PumpPending();
-                        // The form goes on: the pointer passes over where
-                        // the control was, and it paints.
-                        // (The pointer's move is a leave for the control,
-                        // whose handler may free the form only now.)
-                        if (!formAlive.Freed()) SendMouse(form, WM_MOUSEMOVE, 40, 40);
-                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-                        if (!formAlive.Freed()) SendMouse(form, WM_LBUTTONUP, 40, 40);
-                        if (!formAlive.Freed()) {
-                            MemoryBitmap bitmap(form->GetClientWidth(), form->GetClientHeight());
-                            form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
-                        }
-                        PumpPending();
-                        if (!formAlive.Freed())
-                            if (TComponent* left = form->FindComponent(L"FreeMe")) {
-                                // Not freed (the event did not come again):
-                                // it goes without its handler.
-                                SetMethodProp(left, events[i], TMethod());
-                            }
-                    }
-                    if (!formAlive.Freed()) delete form;
-                    PumpPending();
-                }
-            }
+            for (int driver : reached[static_cast<int>(i)])
+                for (TVictim victim : {vSender, vHolder})
+                    runRow(eventName + "/" + driverName(driver) + "/" + (victim == vSender ? "Sender" : "holder"), driver,
+                           [&](TForm*, TControl* Control, TSweepHandler& Handler) -> TComponent* {
+                               Handler.Victim = victim;
+                               Bind(Control, events[i], Handler);
+                               return Control;
+                           });
         }
+        // Another object's event while the control is driven: its handler
+        // frees the control, the object, the object's next sibling, or the
+        // form.
+        const int ownRows = result.Rows;
+        for (const TOther& o : others) {
+            enum { fX, fO, fNext, fForm };
+            // Bounded: the rows of an object's event come from its first
+            // two drivers, the library's own ones (which reach what the
+            // shared ones do not) before the shared ones.
+            std::vector<int> drivers = o.Drivers;
+            std::stable_sort(drivers.begin(), drivers.end(), [](int a, int b) { return (a >= drCount) > (b >= drCount); });
+            if (drivers.size() > kOtherDrivers) drivers.resize(kOtherDrivers);
+            for (int driver : drivers)
+                for (int victim : {fX, fO, fNext, fForm}) {
+                    if (victim == fO && !o.Freeable) continue;
+                    if (victim == fNext && !o.HasNext) continue;
+                    // The form's own event: freeing itself frees the form.
+                    if (victim == fForm && o.IsForm) continue;
+                    static const char* const names[] = {"frees the control", "frees itself", "frees its next",
+                                                        "frees the form"};
+                    const std::string label =
+                        className + "/" + driverName(driver) + "/" + o.Target + "." + o.Event + "/" + names[victim];
+                    runRow(label, driver, [&](TForm* Form, TControl* Control, TSweepHandler& Handler) -> TComponent* {
+                        for (const TTarget& t : Targets(Form, Control)) {
+                            if (t.Label != o.Target) continue;
+                            PPropInfo prop = GetPropInfo(t.Object, String(o.Event.begin(), o.Event.end()),
+                                                         TTypeKinds{tkMethod});
+                            if (!prop) return nullptr;
+                            TComponent* v = victim == fX     ? static_cast<TComponent*>(Control)
+                                            : victim == fO   ? t.Object
+                                            : victim == fNext ? t.Next
+                                                             : static_cast<TComponent*>(Form);
+                            if (!v) return nullptr;
+                            if (victim == fForm && t.Object == Form) return nullptr;
+                            Handler.FreeFixed(v);
+                            Bind(t.Object, prop, Handler);
+                            return t.Object;
+                        }
+                        return nullptr;
+                    });
+                }
+        }
+        result.OtherRows += result.Rows - ownRows;
     }
     return result;
 }
 
 void Report(const TSweepResult& Result) {
-    std::printf("event sweep: %d rows (%d events reached as an earlier driver reached them)\n", Result.Rows,
-                Result.Shared);
+    std::printf("event sweep: %d rows, %d of them other objects' events (%d events reached as an earlier driver "
+                "reached them)\n",
+                Result.Rows, Result.OtherRows, Result.Shared);
     for (const std::string& e : Result.Unreached) std::printf("  no driver reaches %s\n", e.c_str());
     for (const std::string& e : Result.Skipped) std::printf("  not swept: %s\n", e.c_str());
     for (const std::string& e : Result.Pending) std::printf("  pending (not mended yet): %s\n", e.c_str());

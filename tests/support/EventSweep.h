@@ -7,7 +7,20 @@
 // read or write of freed memory or a double free stops the program naming
 // the row; an exception reaching the application's handler fails the test
 // (the test start-up's hook). After the free the form, when it lives, goes
-// on getting messages.
+// on getting messages. A row watches frees (a freed block faults at once)
+// from its drive until the form's destruction; what it freed stays watched
+// through that destruction. The counting of the drivers watches every free,
+// the making and the destruction of its forms too.
+//
+// The events of the other objects on the form are swept the same way while
+// the control is driven: the form, what it owns (controls, menus, actions,
+// action lists), its menus' items and the child controls a program may free
+// (not a part a control made and wired to itself). Every form also holds an
+// action in a list and a pop-up menu whose item is linked to the action,
+// given to each control the form owns that takes them. An event of another
+// object O that a driver reaches gives rows under the label
+// "Class/driver/O.Event/victim" in which O's handler frees the control, O,
+// O's next sibling or the form.
 //
 // The handler is bound through the event's type information, with no code
 // for each event type: an event of the sweep is a procedure whose first
@@ -76,17 +89,24 @@ struct TSweepClass {
 struct TSweepResult {
     std::vector<std::string> Unreached;
     std::vector<std::string> Skipped;  // events the sweep does not bind, with why
-    std::vector<std::string> Pending;  // rows left out as not mended yet
+    std::vector<std::string> Pending;  // rows left out as not mended yet, with their path
     int Rows = 0;
+    int OtherRows = 0;  // of them, rows of another object's event
     // Events a driver reached by the very calls an earlier driver reached
     // them by: no rows of their own (the same code runs after the free).
     int Shared = 0;
 };
 
-// Pending: rows left out of the run, each a path the sweep found that is
-// not mended yet, given as the start of their labels ("Class.Event/driver/"
-// for both victims); reported, never run.
-TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<std::string>& Pending = {});
+// Rows left out of the run: a path the sweep found that is not mended yet.
+// Pattern matches the rows' labels ("*" stands for any run of characters; a
+// pattern without one matches the labels it starts); Path names the path.
+struct TPendingRow {
+    std::string Pattern;
+    std::string Path;
+};
+
+// Pending rows are reported, never run.
+TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<TPendingRow>& Pending = {});
 // Prints what the sweep ran and what it left (for the test's output).
 void Report(const TSweepResult& Result);
 

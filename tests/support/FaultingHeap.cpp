@@ -22,7 +22,16 @@ enum : uint8_t {
     kHead = 1,    // the first page of a live block
     kTail = 2,    // a further page of a live block
     kFreed = 3,   // a page of a freed block: reserved, without access rights
+    kLoose = 4,   // a page of a block freed while not watching: still committed and open
 };
+
+// How many more loose pages stay committed before their memory goes back to
+// the system in one pass over the range. A pass gives back only runs of
+// pages that are not live of at least kLooseRun pages: a loose page between
+// live ones (a temporary freed while the blocks beside it live on) waits
+// until its neighbours go, and goes with them in one call.
+constexpr size_t kLoosePages = 8192;
+constexpr size_t kLooseRun = 16;
 
 // Plain data only: operator new runs before any constructor of the program.
 struct Range {
@@ -33,9 +42,12 @@ struct Range {
     size_t PageSize;
     uint8_t* Map;
     size_t Cursor;
+    size_t Loose;     // pages in state kLoose
+    size_t NextPass;  // Loose at which the next pass runs
+    int Unwatched; // callers that have the watch off (Watch)
     bool Tried;
 };
-constinit Range G{SRWLOCK_INIT, 0, nullptr, 0, 0, nullptr, 0, false};
+constinit Range G{SRWLOCK_INIT, 0, nullptr, 0, 0, nullptr, 0, 0, kLoosePages, 0, false};
 
 const char* GLabel = nullptr;
 
@@ -161,8 +173,10 @@ void* TakePages(size_t Size) {
         if (run == want) {
             char* p = G.Base + i * G.PageSize;
             if (!VirtualAlloc(p, want * G.PageSize, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
-            G.Map[i] = kHead;
-            for (size_t k = 1; k < want; ++k) G.Map[i + k] = kTail;
+            for (size_t k = 0; k < want; ++k) {
+                if (G.Map[i + k] == kLoose) --G.Loose;
+                G.Map[i + k] = k ? kTail : kHead;
+            }
             G.Cursor = i + want;
             return p;
         }
@@ -172,13 +186,47 @@ void* TakePages(size_t Size) {
     return nullptr;
 }
 
+// Gives the memory of the loose pages back: one call for each long run of
+// pages that are not live and hold a loose one, however long the run.
+void DecommitLoose() {
+    for (size_t i = 0; i < G.Pages && G.Loose;) {
+        if (G.Map[i] == kHead || G.Map[i] == kTail) {
+            ++i;
+            continue;
+        }
+        size_t end = i, loose = 0;
+        for (; end < G.Pages && G.Map[end] != kHead && G.Map[end] != kTail; ++end)
+            if (G.Map[end] == kLoose) ++loose;
+        if (loose && end - i >= kLooseRun) {
+            VirtualFree(G.Base + i * G.PageSize, (end - i) * G.PageSize, MEM_DECOMMIT);
+            for (size_t k = i; k < end; ++k)
+                if (G.Map[k] == kLoose) G.Map[k] = kFreed;
+            G.Loose -= loose;
+        }
+        i = end;
+    }
+}
+
 void GivePagesBack(void* P) {
     size_t first = PageOf(P);
     if (reinterpret_cast<uintptr_t>(P) % G.PageSize || G.Map[first] != kHead)
-        Stop(G.Map[first] == kFreed ? "Second free of a block" : "Free of an address that no new gave",
+        Stop(G.Map[first] == kFreed || G.Map[first] == kLoose ? "Second free of a block"
+                                                              : "Free of an address that no new gave",
              reinterpret_cast<uintptr_t>(P), __builtin_return_address(0));
     size_t n = 1;
     while (first + n < G.Pages && G.Map[first + n] == kTail) ++n;
+    if (G.Unwatched > 0) {
+        // Taking the access away remaps the pages, which makes the system
+        // flush the address translations: the costliest step of the heap,
+        // paid here only for the frees that are watched.
+        for (size_t k = 0; k < n; ++k) G.Map[first + k] = kLoose;
+        G.Loose += n;
+        if (G.Loose >= G.NextPass) {
+            DecommitLoose();
+            G.NextPass = G.Loose + kLoosePages;
+        }
+        return;
+    }
     VirtualFree(P, n * G.PageSize, MEM_DECOMMIT);
     for (size_t k = 0; k < n; ++k) G.Map[first + k] = kFreed;
 }
@@ -193,13 +241,23 @@ void Enable() {
 
 void Disable() { G.OnCount.fetch_sub(1); }
 
+void Unwatch() {
+    Locked lock;
+    ++G.Unwatched;
+}
+
+void Watch() {
+    Locked lock;
+    --G.Unwatched;
+}
+
 bool IsOn() { return G.OnCount.load(std::memory_order_relaxed) > 0; }
 
 void SetLabel(const char* Text) { GLabel = Text; }
 
 bool IsFreedBlock(const void* P) {
     Locked lock;
-    return InRange(reinterpret_cast<uintptr_t>(P)) && G.Map[PageOf(P)] == kFreed;
+    return InRange(reinterpret_cast<uintptr_t>(P)) && (G.Map[PageOf(P)] == kFreed || G.Map[PageOf(P)] == kLoose);
 }
 
 bool IsFaultingBlock(const void* P) {

@@ -13,6 +13,14 @@
 // under test. Off, they are plain malloc and free. A block made while the
 // heap was on may be freed after it is off, and the other way round.
 //
+// A caller that knows which frees matter (a sweep row: those from the
+// moment its handler frees) may turn the watch off until then: a block freed
+// meanwhile keeps its pages open, like a block of an ordinary heap, and is
+// still not handed out again before the ring comes round; its memory goes
+// back to the system later, many pages in one call. Taking a freed block's
+// access away at once costs the system a flush of its address translations
+// on every delete, the heap's main cost.
+//
 // A touch of a freed block ends the program at once with a message naming
 // the running test and the address (a fault inside a window procedure could
 // otherwise be swallowed by the system, or bring up a debugger).
@@ -29,11 +37,15 @@ namespace faultingheap {
 void Enable();
 void Disable();
 bool IsOn();
+// Turns the watch off or on again for every thread; nested calls count
+// (off while any caller has it off). Watched: a freed block faults at once.
+void Unwatch();
+void Watch();
 // A name for what runs now (a table's row), given in the message of a fault;
 // Text must outlive its use.
 void SetLabel(const char* Text);
-// Whether P lies in a block of the faulting range that has been freed (for
-// tests of the heap itself).
+// Whether P lies in a block of the faulting range that has been freed,
+// watched or not (for tests of the heap itself).
 bool IsFreedBlock(const void* P);
 // Whether P was handed out by the faulting range.
 bool IsFaultingBlock(const void* P);
@@ -64,6 +76,23 @@ public:
 
 private:
     bool FLabelled = false;
+};
+
+// The watch is off for the life of this object, unless Watch is called: from
+// then on a freed block faults at once.
+class TUnwatchedScope {
+public:
+    TUnwatchedScope() { faultingheap::Unwatch(); }
+    ~TUnwatchedScope() { Watch(); }
+    void Watch() {
+        if (FOff) faultingheap::Watch();
+        FOff = false;
+    }
+    TUnwatchedScope(const TUnwatchedScope&) = delete;
+    TUnwatchedScope& operator=(const TUnwatchedScope&) = delete;
+
+private:
+    bool FOff = true;
 };
 
 }  // namespace testsupport

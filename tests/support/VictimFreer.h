@@ -32,6 +32,33 @@ struct TVictimFreer : TObject {
     void Notify(TObject*) { Free(); }
     void CanHide(TObject*, bool&) { Free(); }
     void Handled(TBasicAction*, bool&) { Free(); }
+    void CanResize(TObject*, int&, int&, bool&) { Free(); }
+    void MenuChanged(TObject*, TMenuItem*, bool) { Free(); }
+};
+
+// While it lives, a menu that a row opens all the same is closed from the
+// thread timer that the menu's loop dispatches, and a keyboard menu mode
+// still running on Form is left with Escape: no row waits on a menu.
+class TMenuCloser {
+public:
+    explicit TMenuCloser(TForm* Form) : FId(SetTimer(nullptr, 0, 200, &Tick)) { CloserForm() = Form->GetHandle(); }
+    ~TMenuCloser() {
+        KillTimer(nullptr, FId);
+        CloserForm() = nullptr;
+    }
+    TMenuCloser(const TMenuCloser&) = delete;
+    TMenuCloser& operator=(const TMenuCloser&) = delete;
+
+private:
+    static HWND& CloserForm() {
+        static HWND form = nullptr;
+        return form;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        EndMenu();
+        if (HWND form = CloserForm(); form && IsWindow(form)) PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    UINT_PTR FId;
 };
 
 // Make builds the row's controls on Form, names the victim in Freer, binds

@@ -83,18 +83,31 @@ TExtraDriver SpinArrowsDriver() {
             }};
 }
 
-// The group box's caption check box shown and clicked.
+// The group box's caption check box shown and clicked: twice checking and
+// unchecking the check boxes in it, then twice enabling and disabling its
+// controls while its edit has the focus.
 TExtraDriver CaptionCheckBoxDriver() {
-    return {"caption check box", [](TForm*, TControl* Control, const std::function<bool()>& Gone,
+    return {"caption check box", [](TForm* Form, TControl* Control, const std::function<bool()>& Gone,
                                     const std::function<bool()>&) {
                 auto* box = dynamic_cast<TAdvCustomGroupBox*>(Control);
                 if (!box) return;
                 box->GetCheckBox()->SetVisible(true);
                 PumpPending();
-                if (Gone()) return;
-                TRect caption, check, text;
-                box->CaptionRects(caption, check, text);
-                ClickAt(box, (caption.Left + caption.Right) / 2, (caption.Top + caption.Bottom) / 2, Gone);
+                for (AdvGroupBox::TCheckBoxAction action : {AdvGroupBox::caCheckAll, AdvGroupBox::caDisable}) {
+                    if (Gone()) return;
+                    box->GetCheckBox()->SetAction(action);
+                    if (action == AdvGroupBox::caDisable)
+                        if (auto* edit = dynamic_cast<TWinControl*>(Form->FindComponent(L"GroupEdit"));
+                            edit && edit->CanFocus())
+                            edit->SetFocus();
+                    for (int i = 0; i < 2 && !Gone(); ++i) {
+                        PumpPending();
+                        if (Gone()) return;
+                        TRect caption, check, text;
+                        box->CaptionRects(caption, check, text);
+                        ClickAt(box, (caption.Left + caption.Right) / 2, (caption.Top + caption.Bottom) / 2, Gone);
+                    }
+                }
             }};
 }
 
@@ -176,7 +189,37 @@ const TSweepLibrary& FoundationSweep() {
         "foundation",
         &RegisterFoundationClasses,
         {
-            // A splitter sizes its neighbour: a panel on the form's left.
+            // A group box as a form holds one: its caption check box shown
+            // and checking all, around a plain and an office check box (both
+            // checked, so that reading the form unchecks them) and an edit
+            // with the focus.
+            {"TAdvGroupBox",
+             [](TForm* Form) -> TControl* {
+                 auto* box = static_cast<TAdvGroupBox*>(
+                     PlaceFreeMe(Form, TAdvGroupBox::StaticClass(), nullptr, TRect(10, 10, 250, 150)));
+                 box->SetCaption(L"Group");
+                 box->HandleNeeded();
+                 box->GetCheckBox()->SetAction(AdvGroupBox::caCheckAll);
+                 box->GetCheckBox()->SetVisible(true);
+                 auto* plain = Create<TCheckBox>(Form);
+                 plain->SetName(L"GroupPlain");
+                 plain->SetBounds(10, 24, 100, 20);
+                 plain->SetParent(box);
+                 plain->SetChecked(true);
+                 auto* office = Create<TAdvOfficeCheckBox>(Form);
+                 office->SetName(L"GroupOffice");
+                 office->SetBounds(10, 48, 100, 20);
+                 office->SetParent(box);
+                 office->SetChecked(true);
+                 auto* edit = Create<TEdit>(Form);
+                 edit->SetName(L"GroupEdit");
+                 edit->SetBounds(10, 72, 100, 20);
+                 edit->SetParent(box);
+                 if (edit->CanFocus()) edit->SetFocus();
+                 return box;
+             }},
+            // A splitter sizes its neighbour: a panel on the form's left; a
+            // double click gives it its default size.
             {"TAdvSplitter",
              [](TForm* Form) -> TControl* {
                  auto* panel = Create<TPanel>(Form);
@@ -188,12 +231,13 @@ const TSweepLibrary& FoundationSweep() {
                  splitter->SetAlign(alLeft);
                  splitter->SetBounds(120, 0, 6, 100);
                  splitter->SetParent(Form);
+                 static_cast<TAdvSplitter*>(splitter)->SetDefaultSize(80);
                  return splitter;
              }},
         },
         {DropDownArrowDriver(), SpinArrowsDriver(), CaptionCheckBoxDriver(), AnchorDriver(), OwnerDrawnListDriver(),
          SplitterDragDriver()},
-        {},  // pending
+        {},
     };
     return library;
 }

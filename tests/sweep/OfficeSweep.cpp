@@ -55,6 +55,7 @@ TAdvOfficePager* MakePager(TForm* Form, const String& Name, TAdvOfficePage* Page
     auto* edit = Create<TEdit>(Form);
     edit->SetBounds(8, 8, 80, 20);
     edit->SetParent(active);
+    if (edit->CanFocus()) edit->SetFocus();
     return pager;
 }
 
@@ -101,11 +102,20 @@ void SetUpPanel(TCustomAdvPanel* Panel) {
     Panel->SetPanelText(L"Some <a href=\"here\">link</a> text");
 }
 
+// An edit in the panel, below its caption; Focus: it takes the focus.
+void AddEdit(TForm* Form, TCustomAdvPanel* Panel, bool Focus) {
+    auto* edit = Create<TEdit>(Form);
+    edit->SetBounds(8, 30, 80, 20);
+    edit->SetParent(Panel);
+    if (Focus && edit->CanFocus()) edit->SetFocus();
+}
+
 TControl* MakePanel(TForm* Form) {
     auto* panel = static_cast<TCustomAdvPanel*>(
         PlaceFreeMe(Form, TAdvPanel::StaticClass(), nullptr, TRect(10, 10, 230, 150)));
     SetUpPanel(panel);
     StorePositions(panel, L"Panel");
+    AddEdit(Form, panel, true);
     return panel;
 }
 
@@ -116,6 +126,7 @@ TControl* MakeGroup(TForm* Form) {
         TCustomAdvPanel* p = group->AddPanel();
         SetUpPanel(p);
         StorePositions(p, L"Group" + IntToStr(i));
+        AddEdit(Form, p, i == 0);
     }
     return group;
 }
@@ -563,7 +574,11 @@ std::vector<TExtraDriver> Drivers() {
                                             const std::function<bool()>&) {
                      auto* group = dynamic_cast<TAdvPanelGroup*>(Control);
                      if (!group) return;
-                     for (int i = 0; i < group->PanelCount(); ++i) group->GetPanel(i)->SetCollaps(true);
+                     // A collapse moves the focus: the group's OnExit may free it.
+                     for (int i = 0; i < group->PanelCount(); ++i) {
+                         group->GetPanel(i)->SetCollaps(true);
+                         if (Gone()) return;
+                     }
                      PumpPending();
                      if (Gone()) return;
                      group->UpdateScrollBar();
@@ -640,7 +655,8 @@ const TSweepLibrary& OfficeSweep() {
             {"TAdvPanelGroup", &MakeGroup},
         },
         Drivers(),
-        {},
+        {
+        },
     };
     return library;
 }

@@ -120,9 +120,12 @@ void DragTo(TControl* Source, const TPoint& To, const TGone& Gone) {
 std::vector<TExtraDriver> Drivers() {
     return {
         {"tab click",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              ClickTab(pager, 1);
              PumpPending();
              if (!Gone()) ClickTab(pager, 0);
@@ -132,9 +135,12 @@ std::vector<TExtraDriver> Drivers() {
              if (!Gone()) ClickTab(pager, 0, true);
          }},
         {"page change by program",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              pager->SetActivePageIndex(1);
              if (!Gone()) pager->SelectNextPage(true);
              if (!Gone()) pager->SelectNextPage(false);
@@ -153,9 +159,12 @@ std::vector<TExtraDriver> Drivers() {
              if (pager && pager->GetActivePage() != Control) pager->RemoveAdvPage(pager->GetActivePage());
          }},
         {"minimize and restore",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              pager->SetShowExpandCollapsButton(true);
              PumpPending();
              if (Gone()) return;
@@ -224,9 +233,12 @@ std::vector<TExtraDriver> Drivers() {
              }
          }},
         {"key tips",
-         [](TForm* Form, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm* Form, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              SetForegroundWindow(Form->GetHandle());
              PumpPending();
              // Alt tapped shows the tabs' tips; a tab's letter selects its
@@ -249,9 +261,12 @@ std::vector<TExtraDriver> Drivers() {
         // when its handler is bound (unbound, close and minimize act on the
         // row's form).
         {"caption and help buttons",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              pager->SetShowHelpButton(true);
              PumpPending();
              if (Gone()) return;
@@ -276,9 +291,12 @@ std::vector<TExtraDriver> Drivers() {
          }},
         // A tab group over the last two tabs, its header clicked.
         {"tab group header",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              TTabGroupItem* group = pager->GetTabGroups()->Add();
              group->SetCaption(L"Tools");
              group->SetTabIndexStart(1);
@@ -319,10 +337,12 @@ std::vector<TExtraDriver> Drivers() {
         // A ribbon form previewing its controls' keys: a letter typed on
         // its pager.
         {"ribbon form keys",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              auto* form = dynamic_cast<TAdvToolBarForm*>(Control);
              TAdvToolBarPager* pager = form ? PagerOf(form) : nullptr;
              if (!pager || !pager->CanFocus()) return;
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              form->SetKeyPreview(true);
              SetForegroundWindow(form->GetHandle());
              pager->SetFocus();
@@ -357,9 +377,12 @@ std::vector<TExtraDriver> Drivers() {
              DragTo(Control, Control->ClientToScreen(TPoint(Control->GetWidth() / 2, Control->GetHeight() - 4)), Gone);
          }},
         {"styler change",
-         [](TForm*, TControl* Control, const TGone& Gone, const TGone&) {
+         [](TForm*, TControl* Control, const TGone& ControlGone, const TGone&) {
              TAdvToolBarPager* pager = PagerOf(Control);
              if (!pager) return;
+             // The pager of a ribbon form may go while the form stays.
+             TFreeGuard pagerAlive(pager);
+             const auto Gone = [&] { return ControlGone() || pagerAlive.Freed(); };
              auto* styler = dynamic_cast<TAdvToolBarOfficeStyler*>(pager->Owner()->FindComponent(L"Styler"));
              if (!styler) return;
              pager->SetToolBarStyler(styler);

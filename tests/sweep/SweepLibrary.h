@@ -23,14 +23,18 @@ struct TSweepLibrary {
     // shared ones (each decides for itself whether the control is one it
     // can drive).
     std::vector<TExtraDriver> Drivers;
-    // Label starts of rows left out (see RunEventSweep).
-    std::vector<std::string> Pending;
+    // Rows left out (see RunEventSweep).
+    std::vector<TPendingRow> Pending;
 };
 
 // A driver for any control that publishes DropDownButton and DropDownMenu
 // (the glow button and the buttons made from it): the drop-down arrow
 // pressed, then F4 (FoundationSweep.cpp).
 TExtraDriver DropDownArrowDriver();
+
+// Rows left out in every library: paths of the framework's own (actions,
+// pop-up menus) that any control reaches (SweepTest.cpp).
+const std::vector<TPendingRow>& CommonPending();
 
 // Each library's share, defined in its own file.
 const TSweepLibrary& FoundationSweep();

@@ -54,6 +54,20 @@ std::vector<TSweepCase> RegisteredClasses(const std::string& Folder) {
 
 std::string CaseName(const testing::TestParamInfo<TSweepCase>& Info) { return Info.param.Class; }
 
+}  // namespace
+
+namespace testsupport::sweep {
+
+const std::vector<TPendingRow>& CommonPending() {
+    // Rows every library leaves out until they are mended: none now.
+    static const std::vector<TPendingRow> rows;
+    return rows;
+}
+
+}  // namespace testsupport::sweep
+
+namespace {
+
 class Sweep : public testing::TestWithParam<TSweepCase> {};
 
 TEST_P(Sweep, EveryEventFreesItsSenderOrHolderSafely) {
@@ -64,8 +78,10 @@ TEST_P(Sweep, EveryEventFreesItsSenderOrHolderSafely) {
     TClass cls = GetClass(String(c.Class.begin(), c.Class.end()));
     ASSERT_NE(cls, nullptr) << c.Class << " is not registered by its library's routine";
     auto maker = library->Makers.find(c.Class);
+    std::vector<TPendingRow> pending = library->Pending;
+    pending.insert(pending.end(), CommonPending().begin(), CommonPending().end());
     TSweepResult result = RunEventSweep(
-        {{cls, maker == library->Makers.end() ? nullptr : maker->second, library->Drivers}}, library->Pending);
+        {{cls, maker == library->Makers.end() ? nullptr : maker->second, library->Drivers}}, pending);
     Report(result);
 }
 

@@ -4,6 +4,7 @@
 // library style a toolbar passes on to its controls.
 #include <gtest/gtest.h>
 
+#include "ActnList.h"
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
@@ -547,6 +548,29 @@ TEST_F(MenuBarFixture, ClickingTheOpenMenusButtonClosesItForGood) {
     PumpPending();
     EXPECT_EQ(Bar->GetMenuGeneration(), first + 1);
     EXPECT_EQ(Bar->GetActiveMenu(), nullptr);
+    EXPECT_EQ(Loans(), L"3211");
+}
+
+// A menu button freed as its item's menu is lent (by an item's action as it
+// updates) leaves the items with their menu item: none is lost.
+TEST_F(MenuBarFixture, AButtonFreedWhileItsItemsAreLentGivesThemBack) {
+    Bar->Record = false;
+    struct TFreeButton : TObject {
+        TControl* Button = nullptr;
+        void Update(TObject*) {
+            delete Button;
+            Button = nullptr;
+        }
+    } freer;
+    freer.Button = Button(0);
+    auto* list = Create<TActionList>(Form->Form);
+    auto* action = Create<TAction>(Form->Form);
+    action->SetActionList(list);
+    action->OnUpdate = TNotifyEvent(&freer, &TFreeButton::Update);
+    Menu->GetItems()->GetItem(0)->GetItem(0)->SetAction(action);
+    Button(0)->DoDropDown();
+    EXPECT_EQ(freer.Button, nullptr);
+    PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr; }, 3000);
     EXPECT_EQ(Loans(), L"3211");
 }
 

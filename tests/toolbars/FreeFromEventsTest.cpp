@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "IniFiles.h"
 #include "RigidToolBar.h"
+#include "VictimFreer.h"
 
 using namespace testsupport;
 using namespace testsupport::freeing;
@@ -711,6 +712,176 @@ TEST(FreeFromEvents, EachToolbarControlFreedFromEachOfItsEvents) {
     RegisterToolbarClasses();
     ShownForm shown(460, 220, 600, 400);
     RunFreeCases(shown, Cases());
+}
+
+// A menu bar on F with the items File (Open, Recent) and Edit (Cut), whose
+// Open runs an action.
+struct MenuBarScene {
+    TAdvToolBar* Bar;
+    TMenuItem* File;
+    TAction* Open;
+    TAdvCustomToolBarButton* FileButton;
+};
+
+MenuBarScene MakeMenuBar(TForm* F) {
+    MenuBarScene s{};
+    auto* menu = Create<TMainMenu>(F);
+    auto item = [&](TMenuItem* Parent, const wchar_t* Caption) {
+        auto* i = Create<TMenuItem>(F);
+        i->SetCaption(Caption);
+        Parent->Add(i);
+        return i;
+    };
+    s.File = item(menu->GetItems(), L"&File");
+    TMenuItem* open = item(s.File, L"&Open");
+    item(s.File, L"&Recent");
+    item(item(menu->GetItems(), L"&Edit"), L"Cu&t");
+    auto* list = Create<TActionList>(F);
+    s.Open = Create<TAction>(F);
+    s.Open->SetCaption(L"&Open");
+    s.Open->SetActionList(list);
+    open->SetAction(s.Open);
+    s.Bar = Create<TAdvToolBar>(F);
+    s.Bar->SetParent(F);
+    s.Bar->SetMenu(menu);
+    s.FileButton = static_cast<TAdvCustomToolBarButton*>(s.Bar->GetToolBarControls(0));
+    return s;
+}
+
+// A menu button's drop-down runs handlers of other objects before its menu
+// opens: the clicked menu item's OnClick, the actions of the items as they
+// update. Each may free the button, the menu, the bar or the form; the
+// keyboard menu mode goes on after the drop-down of its hot button.
+TEST(FreeFromEvents, AMenusHandlerFreesTheMenuButtonTheMenuTheBarOrTheForm) {
+    RegisterToolbarClasses();
+    std::vector<VictimCase> rows;
+    enum { kButton, kBar, kForm };
+    static const char* clickNames[] = {"MenuButtonFreedByItsItemsOnClick", "MenuBarFreedByAnItemsOnClick",
+                                       "MenuBarFormFreedByAnItemsOnClick"};
+    static const char* updateNames[] = {"MenuButtonFreedByAnItemsActionsOnUpdate", "MenuBarFreedByAnItemsActionsOnUpdate",
+                                        "MenuBarFormFreedByAnItemsActionsOnUpdate"};
+    auto pick = [](TForm* F, const MenuBarScene& s, int Victim) -> TComponent* {
+        return Victim == kButton ? static_cast<TComponent*>(s.FileButton) : Victim == kBar ? static_cast<TComponent*>(s.Bar) : F;
+    };
+    for (int victim : {kButton, kBar, kForm}) {
+        rows.push_back({clickNames[victim], [victim, pick](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            MenuBarScene s = MakeMenuBar(F);
+                            R.Victim = pick(F, s, victim);
+                            s.File->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [F, s] {
+                                TMenuCloser closer(F);
+                                s.FileButton->DoDropDown();
+                            };
+                        }});
+        rows.push_back({updateNames[victim], [victim, pick](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            MenuBarScene s = MakeMenuBar(F);
+                            R.Victim = pick(F, s, victim);
+                            s.Open->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [F, s] {
+                                TMenuCloser closer(F);
+                                s.FileButton->DoDropDown();
+                            };
+                        }});
+    }
+    // A drop-down menu of its own, freed by its item's action as it updates.
+    rows.push_back({"MenuButtonsDropDownMenuFreedByAnItemsActionsOnUpdate",
+                    [](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                        auto* bar = Create<TAdvToolBar>(F);
+                        bar->SetParent(F);
+                        auto* button = Create<TAdvToolBarMenuButton>(bar);
+                        button->SetCaption(L"Go");
+                        button->SetParent(bar);
+                        auto* menu = Create<TAdvPopupMenu>(F);
+                        auto* item = Create<TMenuItem>(menu);
+                        menu->GetItems()->Add(item);
+                        auto* list = Create<TActionList>(F);
+                        auto* action = Create<TAction>(F);
+                        action->SetCaption(L"Run");
+                        action->SetActionList(list);
+                        item->SetAction(action);
+                        button->SetDropDownMenu(menu);
+                        R.Victim = menu;
+                        action->OnUpdate = TNotifyEvent(&R, &TVictimFreer::Notify);
+                        return [F, button] {
+                            TMenuCloser closer(F);
+                            button->DoDropDown();
+                        };
+                    }});
+    // The bar measures the items to place the menu: an item's own
+    // OnMeasureItem frees the button, its menu or the bar.
+    struct TMeasureForwarder : TObject {
+        TVictimFreer* Freer = nullptr;
+        void Measure(TObject*, TCanvas*, int&, int&) { Freer->Free(); }
+    };
+    static TMeasureForwarder measureForwarder;
+    static const char* measureNames[] = {"MenuButtonFreedByAnItemsOnMeasureItem", "MenuButtonsMenuFreedByAnItemsOnMeasureItem",
+                                         "MenuButtonsBarFreedByAnItemsOnMeasureItem"};
+    for (int victim : {0, 1, 2})
+        rows.push_back({measureNames[victim], [victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* bar = Create<TAdvToolBar>(F);
+                            bar->SetParent(F);
+                            auto* button = Create<TAdvToolBarMenuButton>(bar);
+                            button->SetCaption(L"Go");
+                            button->SetParent(bar);
+                            auto* menu = Create<TAdvPopupMenu>(F);
+                            for (const wchar_t* caption : {L"Run", L"Stop"}) {
+                                auto* item = Create<TMenuItem>(menu);
+                                item->SetCaption(caption);
+                                menu->GetItems()->Add(item);
+                            }
+                            button->SetDropDownMenu(menu);
+                            R.Victim = victim == 0 ? static_cast<TComponent*>(button)
+                                       : victim == 1 ? static_cast<TComponent*>(menu)
+                                                     : bar;
+                            measureForwarder.Freer = &R;
+                            return [F, button, menu] {
+                                menu->GetItems()->GetItem(0)->OnMeasureItem =
+                                    TMenuMeasureItemEvent(&measureForwarder, &TMeasureForwarder::Measure);
+                                TMenuCloser closer(F);
+                                button->DoDropDown();
+                            };
+                        }});
+    // Return in the keyboard menu mode drops the hot button's menu down,
+    // whose item's OnClick frees the bar or the form.
+    for (bool form : {false, true})
+        rows.push_back({form ? "MenuBarFormFreedByAnItemsOnClickInTheKeyboardMode" : "MenuBarFreedByAnItemsOnClickInTheKeyboardMode",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            MenuBarScene s = MakeMenuBar(F);
+                            R.Victim = form ? static_cast<TComponent*>(F) : s.Bar;
+                            s.File->OnClick = TNotifyEvent(&R, &TVictimFreer::Notify);
+                            return [F, s] {
+                                TMenuCloser closer(F);
+                                PostMessageW(F->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+                                s.Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+                            };
+                        }});
+    RunVictimCases(rows);
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar container shows its parent behind itself: the form's OnPaint run
+// in its paint frees the container, or the form with it, and the
+// container's paint stops.
+TEST(FreeFromEvents, AContainersParentPaintFreesTheContainerOrTheForm) {
+    RegisterToolbarClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "ContainerFormFreedByItsOnPaint" : "ContainerFreedByTheFormsOnPaint",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* container = Create<TAdvToolBarContainer>(F);
+                            container->SetParent(F);
+                            container->SetBounds(10, 10, 200, 40);
+                            R.Victim = form ? static_cast<TComponent*>(F) : container;
+                            return [F, container, &R] {
+                                F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                MemoryBitmap target(container->GetWidth(), container->GetHeight());
+                                container->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+                            };
+                        }});
+    RunVictimCases(rows);
 }
 
 }  // namespace
