@@ -539,6 +539,8 @@ void TCuebenchFrm::ResetActionEditors() {
     Updating = true;
     ActionType->SetItemIndex(0);
     ActionCommand->SetItemIndex(-1);
+    // The comment is the chosen command's: with none chosen, none.
+    CommandComment->SetCaption(String());
     ActionValue->SetText(String());
     ActionMinValue->SetText(L"0");
     ActionMaxValue->SetText(L"0");
