@@ -539,6 +539,8 @@ void TCuebenchFrm::ResetActionEditors() {
     Updating = true;
     ActionType->SetItemIndex(0);
     ActionCommand->SetItemIndex(-1);
+    // The comment is the chosen command's: with none chosen, none.
+    CommandComment->SetCaption(String());
     ActionValue->SetText(String());
     ActionMinValue->SetText(L"0");
     ActionMaxValue->SetText(L"0");
@@ -878,18 +880,10 @@ void TCuebenchFrm::ActionUnitClick(TObject*) {
 void TCuebenchFrm::ActionTypeClick(TObject*) {
     int32_t s = Selected(StepList), a = Selected(ActionList), t = ActionType->GetItemIndex();
     if (Updating || s < 0 || a < 0 || t < 0) return;
-    // The value field's rule holds for the value the action already has: a
-    // value to set goes on the wire as a signed 32-bit number, so a text
-    // value the field would refuse keeps the action's type.
-    String type = ActionType->GetItems()->Strings(t);
-    if (!ValueFitsType(type, ActionValue->GetText())) {
-        Updating = true;
-        ActionType->SetItemIndex(FindExact(ActionType->GetItems(), AnsiToString(StepDb.ActionType(Index(s), Index(a)))));
-        Updating = false;
-        MessageBeep(MB_OK);
-        return;
-    }
-    StepDb.SetActionType(Index(s), Index(a), StringToAnsi(type));
+    // Any value takes any type: a value to set that is no whole number is
+    // never sent, and the run says so for its action, as for one read from
+    // a file.
+    StepDb.SetActionType(Index(s), Index(a), StringToAnsi(ActionType->GetItems()->Strings(t)));
     ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
     ActionList->SetItemIndex(a);
     bool limits = t == 0 || t == 5;

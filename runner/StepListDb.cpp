@@ -4,6 +4,7 @@
 
 #include "CommandCatalogue.h"
 #include "IniFiles.h"
+#include "IniQuoting.h"
 #include "SysUtils.h"
 
 namespace {
@@ -14,16 +15,6 @@ String StepSection(uint32_t Number) { return L"Step" + IntToStr(Number); }
 String ActionKey(uint32_t Number) { return L"Action" + IntToStr(Number); }
 AnsiString Unsigned(uint32_t n) { return StringToAnsi(IntToStr(n)); }
 AnsiString Signed(int32_t n) { return StringToAnsi(IntToStr(n)); }
-
-// The title as the file holds it. Reading a value takes the blanks around
-// it and then one pair of quotes around it off, so a title that begins or
-// ends with a blank or a quote is written in quotes, which the reading takes
-// off again; any other title is written as it always was.
-AnsiString StoredTitle(const AnsiString& Title) {
-    auto loose = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\''; };
-    if (Title.empty() || (!loose(Title.front()) && !loose(Title.back()))) return Title;
-    return '"' + Title + '"';
-}
 
 // Removes the element at From and puts it back so that it stands at To.
 template <class T>
@@ -207,7 +198,7 @@ bool TpStep::Load(TCustomIniFile* Ini, uint32_t Number) { return LoadSection(Ini
 bool TpStep::Save(TCustomIniFile* Ini, uint32_t Number) {
     try {
         String section = StepSection(Number);
-        Ini->WriteString(section, L"Title", AnsiToString(StoredTitle(Title)));
+        Ini->WriteString(section, L"Title", IniQuoted(AnsiToString(Title)));
         Ini->WriteInteger(section, L"Time", Seconds);
         Ini->WriteInteger(section, L"ActionCount", static_cast<int32_t>(ActionCount()));
         bool ok = true;

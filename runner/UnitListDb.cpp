@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IniFiles.h"
+#include "IniQuoting.h"
 #include "RemoteThread.h"
 #include "SysUtils.h"
 
@@ -120,7 +121,9 @@ bool TpUnit::ReadRecord(TCustomIniFile* Ini, uint32_t Number) {
 bool TpUnit::WriteLine(TCustomIniFile* Ini, uint32_t Number) const {
     try {
         AnsiString record = FName + ":" + FIpAddress + ":" + FPortNo + ":" + (FEnabled ? "1" : "0") + ":" + FUnitType;
-        Ini->WriteString(UnitsSection, UnitKey(Number), AnsiToString(record));
+        // A name that begins, or a unit type that ends, with a blank or a
+        // quote keeps it: the record goes in quotes then.
+        Ini->WriteString(UnitsSection, UnitKey(Number), IniQuoted(AnsiToString(record)));
         return true;
     } catch (...) {
         return false;

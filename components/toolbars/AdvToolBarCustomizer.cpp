@@ -4,6 +4,7 @@
 #include "AdvGlowButton.h"
 #include "CustomizerForm.h"
 #include "IniFiles.h"
+#include "IniQuoting.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -386,7 +387,9 @@ void TAdvToolBarCustomizer::StoreBaseLayout(TMemIniFile& File) {
     if (same) return;
     // Written as a whole: the keys of an earlier base layout go with it.
     File.EraseSection(s);
-    for (const auto& [ident, value] : ini.List) File.WriteString(s, ident, value);
+    // In quotes where a caption or hint would lose blanks or quotes at its
+    // ends; the keys above stay plain texts, as reading gives them back.
+    for (const auto& [ident, value] : ini.List) File.WriteString(s, ident, IniQuoted(value));
     File.UpdateFile();
 }
 

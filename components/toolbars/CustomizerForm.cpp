@@ -5,6 +5,7 @@
 #include "ImgList.h"
 #include "Dialogs.h"
 #include "IniFiles.h"
+#include "IniQuoting.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -619,7 +620,7 @@ bool TCustomizerForm::SaveComponents() {
     // are gone with it.
     TMemIniFile ini(FToolBarCustomizer->LayoutFilePath());
     ini.EraseSection(s);
-    if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
+    if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", IniQuoted(EdtCaption->GetText()));
     if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
     if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
     ini.WriteInteger(s, L"ToolBarItemCount", items->Count());
@@ -670,8 +671,8 @@ bool TCustomizerForm::SaveComponents() {
         }
         if (bp->GetVisible()) ini.WriteInteger(s, key + L".Visible", p->FVisible ? 1 : 0);
         if (bp->GetShowCaption()) ini.WriteInteger(s, key + L".ShowCaption", p->FShowCaption ? 1 : 0);
-        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->FCaption);
-        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->FHint);
+        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", IniQuoted(p->FCaption));
+        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", IniQuoted(p->FHint));
     }
     ini.UpdateFile();
     return true;

@@ -432,6 +432,54 @@ TEST_F(ScriptFileTest, TitlesComeBackAsTyped) {
     EXPECT_EQ(steps.Title(1), "Tear down");
 }
 
+// A unit's name comes back as it was typed, with blanks and quotes at its
+// ends, and so does a unit type with them: a record that begins or ends
+// with a blank or a quote is written in quotes, which reading takes off
+// again. A quoted record read from a file keeps its blanks through a save
+// that did not touch it; any other record is written as it always was, and
+// files written before read as they did.
+TEST_F(ScriptFileTest, UnitNamesComeBackAsTyped) {
+    struct Case {
+        const char* Name;
+        const char* Type;
+    } cases[] = {{"  Rack", "Qv"}, {"Rack  ", "Qv"},     {"\"Rack\"", "Qv"},   {"'Rack", "Qv"},
+                 {"Rack'", "Qv"},  {"Say \"hi\"", "Qv"}, {"\tTabbed", "Qv"}, {"Desk", "Qv "},
+                 {"Desk", "Qv'"},  {"plain", "Qv"},      {"", "Qv"}};
+    for (const Case& c : cases) units.Add(c.Name, c.Type, "127.0.0.1", "2100", false);
+    String path = dir.File(L"names.qvcmds");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    AnsiString bytes = ReadFileBytes(path);
+    EXPECT_NE(bytes.find("Unit1=\"  Rack:127.0.0.1:2100:0:Qv\"\r\n"), AnsiString::npos) << bytes;
+    EXPECT_NE(bytes.find("Unit6=Say \"hi\":127.0.0.1:2100:0:Qv\r\n"), AnsiString::npos) << bytes;
+    EXPECT_NE(bytes.find("Unit10=plain:127.0.0.1:2100:0:Qv\r\n"), AnsiString::npos) << bytes;
+
+    TpUnitListDb units2;
+    TpStepListDb steps2{&units2};
+    ASSERT_TRUE(LoadScriptFile(path, units2, steps2));
+    ASSERT_EQ(units2.Count(), std::size(cases));
+    TIniFile profile(path);
+    for (uint32_t i = 0; i < units2.Count(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        EXPECT_EQ(units2.UnitName(i), cases[i].Name);
+        EXPECT_EQ(units2.UnitType(i), cases[i].Type);
+        EXPECT_EQ(StringToAnsi(profile.ReadString(L"Units", L"Unit" + IntToStr(i + 1), L"?")),
+                  AnsiString(cases[i].Name) + ":127.0.0.1:2100:0:" + cases[i].Type);
+    }
+
+    String old = dir.File(L"old.qvcmds");
+    WriteFileBytes(old, "[Units]\r\nCount=2\r\nUnit1=\"  Spaced:127.0.0.1:2100:0:Qv\"\r\n"
+                        "Unit2=  Bare  :127.0.0.1:2100:0:Qv  \r\n");
+    ASSERT_TRUE(Load(old));
+    EXPECT_EQ(units.UnitName(0), "  Spaced");
+    EXPECT_EQ(units.UnitName(1), "Bare  ");
+    steps.AddStep();  // a save that changes only the steps
+    ASSERT_TRUE(SaveScriptFile(old, units, steps));
+    ASSERT_TRUE(Load(old));
+    EXPECT_EQ(units.UnitName(0), "  Spaced");
+    EXPECT_EQ(units.UnitName(1), "Bare  ");
+    EXPECT_EQ(units.UnitType(1), "Qv");
+}
+
 // A damaged script still opens, and says what its reading skipped or took
 // only in part: each line of the script's sections that is not read, each
 // record and number read only in part, each count the file does not fill,

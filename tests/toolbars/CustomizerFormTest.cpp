@@ -554,6 +554,68 @@ TEST(Customizer, OkRefusesToWriteMoreItemsThanALoadTakes) {
     }
 }
 
+// The toolbar's caption and a button's caption and hint come back as they
+// were, with blanks and quotes at their ends, from the base layout and from
+// the layout the dialog writes, also when read by the profile functions: such
+// a text is written in quotes, any other as it always was.
+TEST(Customizer, TextsWithBlanksAndQuotesAtTheirEndsComeBackFromEveryLayout) {
+    const wchar_t* texts[] = {L"  Edit", L"Edit  ", L"\"Edit\"", L"'Edit", L"Edit'", L"\"",
+                              L" ",      L"\tTab",  L"Say \"hi\" now", L"plain"};
+    for (const wchar_t* t : texts) {
+        SCOPED_TRACE(StringToAnsi(t));
+        CustomizerFixture f;
+        const String file = f.Dir.File(L"custom.ini");
+        auto expectStored = [&](const wchar_t* Section) {
+            TIniFile profile(file);
+            EXPECT_EQ(profile.ReadString(Section, L"ATBCaption", L"?"), t);
+            EXPECT_EQ(profile.ReadString(Section, L"Name1.Caption", L"?"), t);
+            EXPECT_EQ(profile.ReadString(Section, L"Name1.Hint", L"?"), t);
+        };
+        auto expectOnToolBar = [&] {
+            EXPECT_EQ(f.Bar->GetCaption(), t);
+            EXPECT_EQ(f.Save->GetCaption(), t);
+            EXPECT_EQ(f.Save->GetHint(), t);
+        };
+        // The base layout.
+        f.Bar->SetCaption(t);
+        f.Save->SetCaption(t);
+        f.Save->SetHint(t);
+        f.Custom->SaveBaseLayout();
+        expectStored(L"CustomOrg");
+        f.Bar->SetCaption(L"x");
+        f.Save->SetCaption(L"x");
+        f.Save->SetHint(L"x");
+        f.Custom->RestoreBaseLayout();
+        expectOnToolBar();
+        // The layout the dialog writes.
+        f.Bar->SetCaption(L"x");
+        f.Save->SetCaption(L"x");
+        f.Save->SetHint(L"x");
+        {
+            LoadedDialog dlg(f);
+            ASSERT_TRUE(dlg.D->EdtCaption->GetVisible());
+            dlg.D->EdtCaption->SetText(t);
+            auto* p = dynamic_cast<TATBItemProp*>(dlg.D->LstBxToolBarItems->GetItems()->Objects(1));
+            ASSERT_NE(p, nullptr);
+            p->FCaption = t;
+            p->FHint = t;
+            ASSERT_TRUE(dlg.D->SaveComponents());
+        }
+        expectStored(L"Custom");
+        f.Custom->ApplyCustomization();
+        expectOnToolBar();
+    }
+    // Files written before read as they did.
+    CustomizerFixture f;
+    WriteFileBytes(f.Dir.File(L"custom.ini"),
+                   "[Custom]\r\nATBCaption=  Bare  \r\nToolBarItemCount=1\r\nName0=Save\r\n"
+                   "Name0.ClassName=ADVTOOLBARBUTTON\r\nName0.Caption=\"Quoted\"\r\nName0.Hint='Single'\r\n");
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetCaption(), L"Bare");
+    EXPECT_EQ(f.Save->GetCaption(), L"Quoted");
+    EXPECT_EQ(f.Save->GetHint(), L"Single");
+}
+
 // The button editor: the no-icon line stores no image and forces it, the
 // line of the current image leaves the force as it was; with the caption
 // not editable its label is disabled with its edit.

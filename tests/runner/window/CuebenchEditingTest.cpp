@@ -408,34 +408,46 @@ TEST_F(CuebenchEditing, TheActionEditorsWriteTheModel) {
     EXPECT_EQ(ini.ReadString(L"Step1", L"Time", L""), L"15");
 }
 
-// The value field's rule holds when the type changes too: a text action
-// whose value is no whole number keeps its type when SetValue is chosen
-// (it would go on the wire as 0); one whose value is a number may change.
-TEST_F(CuebenchEditing, ChangingTheTypeToSetValueChecksTheValue) {
-    std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:2100:0:Qv\r\n";
+// Choosing SetValue sets the type whatever the value holds; a value that
+// is no 32-bit whole number is then never sent, and the run says so for its
+// action, as for such a value read from a file.
+TEST_F(CuebenchEditing, ChangingTheTypeToSetValueTakesAnyValueAndTheRunTellsWhatItCannotSend) {
+    UnitSimulator sim;
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:" + std::to_string(sim.Port()) + ":1:Qv\r\n";
     s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=T\r\nTime=1\r\nActionCount=3\r\n";
     s += "Action1=1:SetText:CMD_GAIN:-abc:0:0\r\nAction2=1:SetText:CMD_GAIN:99999999999:0:0\r\n";
     s += "Action3=1:SetText:CMD_GAIN:-12:0:0\r\n";
     Show();
     Open(L"Types.qvcmds", s);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
     ClickLine(Frm->StepList, 0);
-    for (int a : {0, 1}) {
+    const wchar_t* lines[] = {L"1: Rack - SetValue - CMD_GAIN - -abc - 0 - 0",
+                              L"2: Rack - SetValue - CMD_GAIN - 99999999999 - 0 - 0",
+                              L"3: Rack - SetValue - CMD_GAIN - -12 - 0 - 0"};
+    for (int a = 0; a < 3; ++a) {
         SCOPED_TRACE(a);
         ClickLine(Frm->ActionList, a);
-        String line = Frm->ActionList->GetItems()->Strings(a);
+        Frm->SetModified(false);
         Focus(Frm->ActionType);
         Type('S');  // the first type starting with S: SetValue
-        EXPECT_EQ(Frm->StepDb.ActionType(0, a), "SetText");
-        EXPECT_EQ(Frm->ActionType->GetText(), L"SetText");
-        EXPECT_EQ(Frm->ActionList->GetItems()->Strings(a), line);
-        EXPECT_FALSE(Frm->Modified());
+        EXPECT_EQ(Frm->StepDb.ActionType(0, a), "SetValue");
+        EXPECT_EQ(Frm->ActionType->GetText(), L"SetValue");
+        EXPECT_EQ(Frm->ActionList->GetItems()->Strings(a), lines[a]);
+        EXPECT_TRUE(Frm->Modified());
     }
-    ClickLine(Frm->ActionList, 2);
-    Focus(Frm->ActionType);
-    Type('S');
-    EXPECT_EQ(Frm->StepDb.ActionType(0, 2), "SetValue");
-    EXPECT_EQ(Frm->ActionList->GetItems()->Strings(2), L"3: Rack - SetValue - CMD_GAIN - -12 - 0 - 0");
-    EXPECT_TRUE(Frm->Modified());
+    size_t logged = Lines(Frm->ErrorLog).size();
+    ClickButton(Frm->RunStepButton);
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    EXPECT_EQ(sim.Requests()[0].Type, SimSetValue);
+    EXPECT_EQ(sim.Requests()[0].Value, -12);
+    std::vector<String> log = Lines(Frm->ErrorLog);
+    ASSERT_GE(log.size(), logged + 2);
+    EXPECT_EQ(log[logged], L"Step: T");
+    String entry;
+    for (size_t i = logged + 1; i < log.size(); ++i) entry += log[i];
+    EXPECT_EQ(entry,
+              L"Step 1, action 1: The value \"-abc\" is no 32-bit whole number: nothing is sent\r\n"
+              L"Step 1, action 2: The value \"99999999999\" is no 32-bit whole number: nothing is sent\r\n");
 }
 
 TEST_F(CuebenchEditing, InsertAndDuplicateActionFromTheRibbonAndTheKeys) {

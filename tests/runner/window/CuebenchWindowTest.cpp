@@ -512,6 +512,12 @@ TEST_F(CuebenchWindow, TheCommandListFollowsTheActionsUnitTypeAndNewHeaders) {
     ClickLine(Frm->ActionList, 1);
     EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 1);
     EXPECT_EQ(Frm->CommandComment->GetCaption(), L"X marks it");
+    // New chooses no command, so no comment shows.
+    Focus(Frm->StepList);
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 0u);
+    EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"");
     // The unit types were found once, when the window was made: dropping
     // the list down offers no header found since.
     AdvancePagers(Frm, 1);
