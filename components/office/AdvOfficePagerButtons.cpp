@@ -809,7 +809,9 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
         LeaveHotTab();
         if (guard.Freed()) return;
     }
-    if (index < 0 && !overInsert && FHintPageIndex >= 0) {
+    // Between the tabs, whatever hint shows goes: a tab's, or the insert
+    // button's that the pointer just left.
+    if (index < 0 && !overInsert) {
         FHintPageIndex = -1;
         Application->CancelHint();
     }

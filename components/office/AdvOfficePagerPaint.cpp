@@ -995,7 +995,8 @@ void TAdvOfficePager::PulseTimerTick(TObject*) {
     if ((FStepHover > 140 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0)) FTimeInc = -FTimeInc;
     for (int i = 0; i < GetAdvPageCount(); ++i) {
         TAdvOfficePage* p = PageAt(i);
-        if (!p->GetGlow() || !p->GetTabVisible() || !p->GetTabEnabled()) continue;
+        // Only a tab that glows changes with the pulse.
+        if (!p->GetGlow() || p->GetGlowColor() == clNone || !p->GetTabVisible() || !p->GetTabEnabled()) continue;
         if (i == FActivePageIndex || i == FHotPageIndex || FShowNonSelectedTabs) InvalidateTab(i);
     }
 }

@@ -397,17 +397,15 @@ String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
                              LinkRect, FImageCache, FContainer, FLineSpacing);
         FHoverHyperLink = found ? hit : -1;
     } else if (FCaption->GetPosition() == cpTop) {
-        // The caption is drawn from its own top whatever the body text's
-        // vertical alignment, and its links are hit-tested there too.
-        TRect t = r;
-        t.Bottom = t.Top + ch;
+        // The caption's links are found where its text is drawn: beside the
+        // caption buttons, by its own indents, from its own top whatever the
+        // body text's indents and vertical alignment.
         c->GetFont()->Assign(FCaption->GetFont());
-        t.Left += FCaption->GetIndent();
-        t.Top += FCaption->GetTopIndent();
+        const TRect t = CaptionTextRect(c);
         hit = -1;
         found = DrawHtmlText(c, FCaption->GetText(), t, FImages, X, Y, -1, -1, 2, true, false, false, false, true,
-                             false, true, 1.0, FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain, focused, ex, th,
-                             links, hit, LinkRect, FImageCache, FContainer, 0);
+                             false, false, 1.0, FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain, focused, ex,
+                             th, links, hit, LinkRect, FImageCache, FContainer, 0);
         FCaptionHoverHyperLink = found ? hit : -1;
     }
     return found ? anchor : String();

@@ -567,14 +567,8 @@ void TCustomAdvPanel::PaintBodyText(TCanvas* C, TRect TA) {
     brush->SetStyle(bsSolid);
 }
 
-// The caption strip on its side, its buttons and its text.
-void TCustomAdvPanel::PaintCaption(TCanvas* C) {
-    const int S = FBorderShadow ? 3 : 0;
-    const int BW = GetBevelWidth();
-    const int CH = FCaption->GetHeight();
-    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
-    TPen* pen = C->GetPen();
-    TBrush* brush = C->GetBrush();
+// The caption's rectangle: inside a shadowed border and the bevels.
+TRect TCustomAdvPanel::CaptionRect() const {
     TRect CR(0, 0, GetWidth(), GetHeight());
     const int BWd = GetBorderWidth();
     if (FBorderShadow && BWd > 0) {
@@ -584,7 +578,85 @@ void TCustomAdvPanel::PaintCaption(TCanvas* C) {
         case cpRight: CR = TRect(CR.Left, BWd, CR.Right - BWd - 2, CR.Bottom - BWd + 1); break;
         }
     }
-    if (bevel) CR = TRect(CR.Left + BW, CR.Top + BW, CR.Right - BW, CR.Bottom - BW);
+    if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
+        const int BW = GetBevelWidth();
+        CR = TRect(CR.Left + BW, CR.Top + BW, CR.Right - BW, CR.Bottom - BW);
+    }
+    return CR;
+}
+
+bool TCustomAdvPanel::ThemedCaptionButtons() const {
+    return FCaption->GetShadeType() == stXPCaption && IsThemedXP() && HandleAllocated();
+}
+
+// CR less the room the close button takes at its edge (the themed button, the
+// glyph or the cross), where the min/max button and the text go on from.
+TRect TCustomAdvPanel::PastCloseButton(TRect CR, bool Themed) const {
+    if (!FCaption->GetCloseButton()) return CR;
+    const TCaptionPosition pos = FCaption->GetPosition();
+    const bool left = FCaption->GetButtonPosition() == cbpLeft;
+    int by;
+    TBitmap* minG = FCaption->GetCloseMinGlyph();
+    TBitmap* maxG = FCaption->GetCloseMaxGlyph();
+    if (Themed) {
+        by = 14;
+    } else if (!minG->Empty() && !maxG->Empty()) {
+        TBitmap* g = FCollaps ? minG : maxG;
+        by = pos == cpTop ? g->GetWidth() : g->GetHeight();
+    } else {
+        by = !left && pos == cpRight ? 14 : 12;
+    }
+    if (left) {
+        if (pos == cpTop) CR.Left += by;
+        else if (pos == cpLeft) CR.Bottom -= by;
+        else CR.Top += by;
+    } else {
+        if (pos == cpTop) CR.Right -= by;
+        else if (pos == cpLeft) CR.Top += by;
+        else CR.Bottom -= by;
+    }
+    return CR;
+}
+
+// Where the caption text is drawn, beside the buttons; its links are found in
+// the same rectangle. C carries the caption font.
+TRect TCustomAdvPanel::CaptionTextRect(TCanvas* C) const {
+    TRect CR = PastCloseButton(CaptionRect(), ThemedCaptionButtons());
+    const int CH = FCaption->GetHeight();
+    const int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
+    const bool leftButtons = FCaption->GetButtonPosition() == cbpLeft;
+    switch (FCaption->GetPosition()) {
+    case cpTop:
+        if (leftButtons) CR.Left += 20 * buttons; else CR.Right -= 20 * buttons;
+        CR.Bottom = CR.Top + CH;
+        CR.Left += FCaption->GetIndent() + 2;
+        CR.Top += FCaption->GetTopIndent();
+        break;
+    case cpLeft:
+        if (leftButtons) CR.Bottom -= 20 * buttons; else CR.Top += 20 * buttons;
+        CR.Right = CR.Left + CH;
+        CR.Bottom -= FCaption->GetIndent();
+        CR.Left += FCaption->GetTopIndent();
+        CR.Bottom += C->TextHeight(L"gh") - 2;
+        break;
+    case cpRight:
+        if (leftButtons) CR.Top += 20 * buttons; else CR.Bottom -= 20 * buttons;
+        CR.Right = GetWidth();
+        CR.Left = GetWidth() - CH + FCaption->GetTopIndent();
+        CR.Top += FCaption->GetIndent() + 2;
+        break;
+    }
+    return CR;
+}
+
+// The caption strip on its side, its buttons and its text.
+void TCustomAdvPanel::PaintCaption(TCanvas* C) {
+    const int S = FBorderShadow ? 3 : 0;
+    const int BW = GetBevelWidth();
+    const int CH = FCaption->GetHeight();
+    TPen* pen = C->GetPen();
+    TBrush* brush = C->GetBrush();
+    const TRect CR = CaptionRect();
     TRect strip;
     switch (FCaption->GetPosition()) {
     case cpTop: strip = TRect(CR.Left, CR.Top, CR.Right, CR.Top + CH - 2 * BW); break;
@@ -608,26 +680,20 @@ void TCustomAdvPanel::PaintCaption(TCanvas* C) {
                               FCaption->GetPosition() == cpTop ? strip : r, 64);
     }
     PaintCaptionButtons(C, CR);
-    PaintCaptionText(C, CR);
+    PaintCaptionText(C);
 }
 
 // The caption's text beside its buttons: HTML on top, rotated plain text on
 // the sides.
-void TCustomAdvPanel::PaintCaptionText(TCanvas* C, TRect CR) {
-    const int CH = FCaption->GetHeight();
+void TCustomAdvPanel::PaintCaptionText(TCanvas* C) {
     TBrush* brush = C->GetBrush();
-    int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
-    const bool leftButtons = FCaption->GetButtonPosition() == cbpLeft;
     C->GetFont()->Assign(FCaption->GetFont());
+    const TRect CR = CaptionTextRect(C);
     String anchor, plain, focused;
     int32_t ex = 0, ey = 0, links = 0, hit = -1;
     TRect hr;
     switch (FCaption->GetPosition()) {
     case cpTop: {
-        if (leftButtons) CR.Left += 20 * buttons; else CR.Right -= 20 * buttons;
-        CR.Bottom = CR.Top + CH;
-        CR.Left += FCaption->GetIndent() + 2;
-        CR.Top += FCaption->GetTopIndent();
         brush->SetStyle(bsClear);
         DrawHtmlText(C, FCaption->GetText(), CR, FImages, 0, 0, -1, FCaptionHoverHyperLink, FShadowOffset, false,
                      false, false, false, true, FHover, false, 1.0, FURLColor, FHoverColor, FHoverFontColor,
@@ -638,18 +704,6 @@ void TCustomAdvPanel::PaintCaptionText(TCanvas* C, TRect CR) {
     case cpLeft:
     case cpRight: {
         const bool left = FCaption->GetPosition() == cpLeft;
-        if (left) {
-            if (leftButtons) CR.Bottom -= 20 * buttons; else CR.Top += 20 * buttons;
-            CR.Right = CR.Left + CH;
-            CR.Bottom -= FCaption->GetIndent();
-            CR.Left += FCaption->GetTopIndent();
-            CR.Bottom += C->TextHeight(L"gh") - 2;
-        } else {
-            if (leftButtons) CR.Top += 20 * buttons; else CR.Bottom -= 20 * buttons;
-            CR.Right = GetWidth();
-            CR.Left = GetWidth() - CH + FCaption->GetTopIndent();
-            CR.Top += FCaption->GetIndent() + 2;
-        }
         brush->SetStyle(bsClear);
         TFont rotated;
         rotated.Assign(FCaption->GetFont());
@@ -670,10 +724,10 @@ void TCustomAdvPanel::PaintCaptionText(TCanvas* C, TRect CR) {
     }
 }
 
-void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
-    const bool themed = FCaption->GetShadeType() == stXPCaption && IsThemedXP() && HandleAllocated();
+void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, const TRect& CR) {
+    const bool themed = ThemedCaptionButtons();
     if (FCaption->GetCloseButton()) PaintCloseButton(C, CR, themed);
-    if (FCaption->GetMinMaxButton()) PaintMinMaxButton(C, CR, themed);
+    if (FCaption->GetMinMaxButton()) PaintMinMaxButton(C, PastCloseButton(CR, themed), themed);
 }
 
 namespace {
@@ -708,40 +762,28 @@ void TCustomAdvPanel::DrawThemedCaptionButton(TCanvas* C, const TRect& CR, int P
     apxpvs::CloseThemeData(theme);
 }
 
-// The close button: themed, the close glyphs, or a drawn cross; CR gives up
-// the button's room.
-void TCustomAdvPanel::PaintCloseButton(TCanvas* C, TRect& CR, bool themed) {
+// The close button: themed, the close glyphs, or a drawn cross, at CR's
+// button edge (the room it takes is PastCloseButton's).
+void TCustomAdvPanel::PaintCloseButton(TCanvas* C, const TRect& CR, bool themed) {
     const TCaptionPosition pos = FCaption->GetPosition();
     const bool left = FCaption->GetButtonPosition() == cbpLeft;
     TPen* pen = C->GetPen();
-    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
-    auto moveEdge = [&](int by) {
-        if (left) {
-            if (pos == cpTop) L += by;
-            else if (pos == cpLeft) B -= by;
-            else T += by;
-        } else {
-            if (pos == cpTop) R -= by;
-            else if (pos == cpLeft) T += by;
-            else B -= by;
-        }
-    };
+    const int L = CR.Left, T = CR.Top, R = CR.Right, B = CR.Bottom;
     TBitmap* minG = FCaption->GetCloseMinGlyph();
     TBitmap* maxG = FCaption->GetCloseMaxGlyph();
     if (themed) {
         DrawThemedCaptionButton(C, CR, 18);
-        moveEdge(14);
     } else if (!minG->Empty() && !maxG->Empty()) {
         TBitmap* g = FCollaps ? minG : maxG;
         const int gw = g->GetWidth(), gh = g->GetHeight();
         if (left) {
-            if (pos == cpTop) { DrawCaptionGlyph(C, g, L, T + 2); L += gw; }
-            else if (pos == cpLeft) { DrawCaptionGlyph(C, g, L + 2, B - gh); B -= gh; }
-            else { DrawCaptionGlyph(C, g, R - gw - 2, T); T += gh; }
+            if (pos == cpTop) DrawCaptionGlyph(C, g, L, T + 2);
+            else if (pos == cpLeft) DrawCaptionGlyph(C, g, L + 2, B - gh);
+            else DrawCaptionGlyph(C, g, R - gw - 2, T);
         } else {
-            if (pos == cpTop) { DrawCaptionGlyph(C, g, R - gw, T + 2); R -= gw; }
-            else if (pos == cpLeft) { DrawCaptionGlyph(C, g, L + 2, T); T += gh; }
-            else { DrawCaptionGlyph(C, g, R - gw - 2, B - gh - 2); B -= gh; }
+            if (pos == cpTop) DrawCaptionGlyph(C, g, R - gw, T + 2);
+            else if (pos == cpLeft) DrawCaptionGlyph(C, g, L + 2, T);
+            else DrawCaptionGlyph(C, g, R - gw - 2, B - gh - 2);
         }
     } else {
         TColor color = FCaption->GetCloseButtonColor();
@@ -754,13 +796,13 @@ void TCustomAdvPanel::PaintCloseButton(TCanvas* C, TRect& CR, bool themed) {
             C->LineTo(x2, y2);
         };
         if (left) {
-            if (pos == cpTop) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); L += 12; }
-            else if (pos == cpLeft) { line(L + 4, B - 4, L + 10, B - 10); line(L + 10, B - 4, L + 4, B - 10); B -= 12; }
-            else { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); T += 12; }
+            if (pos == cpTop) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); }
+            else if (pos == cpLeft) { line(L + 4, B - 4, L + 10, B - 10); line(L + 10, B - 4, L + 4, B - 10); }
+            else { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); }
         } else {
-            if (pos == cpTop) { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); R -= 12; }
-            else if (pos == cpLeft) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); T += 12; }
-            else { line(R - 4, B - 12, R - 10, B - 6); line(R - 10, B - 12, R - 4, B - 6); B -= 14; }
+            if (pos == cpTop) { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); }
+            else if (pos == cpLeft) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); }
+            else { line(R - 4, B - 12, R - 10, B - 6); line(R - 10, B - 12, R - 4, B - 6); }
         }
         pen->SetWidth(1);
     }
@@ -768,11 +810,11 @@ void TCustomAdvPanel::PaintCloseButton(TCanvas* C, TRect& CR, bool themed) {
 
 // The minimize/maximize button: themed, the glyph of the state, or a drawn
 // triangle.
-void TCustomAdvPanel::PaintMinMaxButton(TCanvas* C, TRect& CR, bool themed) {
+void TCustomAdvPanel::PaintMinMaxButton(TCanvas* C, const TRect& CR, bool themed) {
     const TCaptionPosition pos = FCaption->GetPosition();
     const bool left = FCaption->GetButtonPosition() == cbpLeft;
     TPen* pen = C->GetPen();
-    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
+    const int L = CR.Left, T = CR.Top, R = CR.Right, B = CR.Bottom;
     TBitmap* g = FCollaps ? FCaption->GetMaxGlyph() : FCaption->GetMinGlyph();
     if (themed) {
         DrawThemedCaptionButton(C, CR, FCollaps ? 17 : 15);

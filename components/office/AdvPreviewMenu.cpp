@@ -811,7 +811,7 @@ T_PUBLISHED(TAdvPreviewSubMenuItem) {
     P.Prop(L"DisabledPicture", &C::GetDisabledPicture, &C::SetDisabledPicture);
     P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
-    P.Prop(L"Separator", &C::GetSeparator, &C::SetSeparator);
+    P.Prop(L"Separator", &C::GetSeparator, &C::SetSeparator).Default(false);
     P.Prop(L"SubMenu", &C::GetSubMenu, &C::SetSubMenu);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
     P.Prop(L"Tag", &C::GetTag, &C::SetTag).Default(0);

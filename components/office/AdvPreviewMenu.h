@@ -83,6 +83,9 @@ void DrawScenicMenuButton(TCanvas* Canvas, const TGPRectF& R, TColor BorderColor
                           TColor UpperFrom, TColor UpperTo, TColor LowerFrom, TColor LowerTo);
 // The application button's default glyph, 28 by 12 pixels centred in R.
 void DrawMenuButtonShape(TCanvas* Canvas, const TGPRectF& R, TColor Color);
+// The layout of the menu button's text: centred both ways, hot-key prefixes
+// shown, and no trimming, so GDI+ does not cut the text at a character.
+void SetMenuButtonTextFormat(TGPStringFormat& Format);
 // An image of a list in the disabled look, made from the image's own mask:
 // only the pixels the image covers are greyed, the rest stays as it was.
 void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, int Index);

@@ -1043,6 +1043,13 @@ void TAdvPreviewMenuPanel::InvalidateScrollButtons() {
     }
 }
 
+void AdvPreviewMenu::SetMenuButtonTextFormat(TGPStringFormat& Format) {
+    Format.SetAlignment(StringAlignmentCenter);
+    Format.SetLineAlignment(StringAlignmentCenter);
+    Format.SetHotkeyPrefix(HotkeyPrefixShow);
+    Format.SetTrimming(StringTrimmingNone);
+}
+
 void TAdvPreviewMenuPanel::DrawMenuButtonText(TCanvas* ACanvas, const TRect& R) {
     TAdvPreviewMenu* m = FAdvPreviewMenu;
     if (m->FMenuText.empty()) return;
@@ -1050,9 +1057,7 @@ void TAdvPreviewMenuPanel::DrawMenuButtonText(TCanvas* ACanvas, const TRect& R) 
     std::unique_ptr<TGPFont> font(g.MakeFont(m->FMenuFont));
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     TGPStringFormat format(0);
-    format.SetAlignment(StringAlignmentCenter);
-    format.SetLineAlignment(StringAlignmentCenter);
-    format.SetHotkeyPrefix(HotkeyPrefixShow);
+    AdvPreviewMenu::SetMenuButtonTextFormat(format);
     g.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
     TGPSolidBrush brush(OpaqueArgbFromColor(m->FMenuFont->GetColor()));
     g.DrawString(m->FMenuText.c_str(), int32_t(m->FMenuText.size()), font.get(),

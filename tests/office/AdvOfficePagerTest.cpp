@@ -1306,6 +1306,44 @@ TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
     EXPECT_EQ(info.HintStr, L"Beta's hint");
 }
 
+// The insert button's hint goes once the pointer moves on to the strip where
+// there is neither a tab nor the button.
+TEST_F(PagerTest, TheInsertButtonsHintGoesBetweenTheTabs) {
+    AddPages(1);
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    Pager->SetShowHint(true);
+    const bool showHint = Application->GetShowHint();
+    const int pause = Application->GetHintPause(), hidePause = Application->GetHintHidePause();
+    TScopeExit restore([&] {
+        Application->CancelHint();
+        Application->SetShowHint(showHint);
+        Application->SetHintPause(pause);
+        Application->SetHintHidePause(hidePause);
+    });
+    Application->SetShowHint(true);
+    Application->SetHintPause(0);
+    Application->SetHintHidePause(60000);
+    Form.Raise();
+    auto hintShows = [] {
+        THintWindow* w = Application->GetHintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
+    };
+    auto moveTo = [&](TPoint At) {
+        TPoint s = Pager->ClientToScreen(At);
+        SetCursorPos(s.X, s.Y);
+        SendMouse(Pager, WM_MOUSEMOVE, At.X, At.Y);
+    };
+    const TRect insert = Pager->GetInsertButtonRect();
+    moveTo(TPoint(insert.Left + 3, insert.Top + 3));
+    ASSERT_TRUE(PumpAppUntil(hintShows));
+    EXPECT_EQ(Application->GetHintWindow()->GetText(), L"Insert new page");
+    const TPoint empty(insert.Right + 40, insert.Top + 3);
+    ASSERT_LT(Pager->IndexOfTabAt(empty.X, empty.Y), 0);
+    ASSERT_TRUE(PtInTRect(Pager->GetTabsArea(), empty));
+    moveTo(empty);
+    EXPECT_FALSE(hintShows());
+}
+
 TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
     AddPages(1);
     Pager->SetDockSite(true);
@@ -1927,6 +1965,37 @@ TEST_F(PagerTest, APressedTabGlowsFromSelectedTowardsHotAndSettles) {
     SendMouse(Pager, WM_MOUSEMOVE, 380, 150);
     ASSERT_TRUE(PumpAppUntil([&] { return beta->GetGlowState() == gsNone; }));
     EXPECT_TRUE(Near(face(), 0x00FF00, 4));
+}
+
+// A pulse tick repaints the tabs that glow and no other: a page with Glow on
+// but no glow colour does not glow.
+TEST_F(PagerTest, APulseTickRepaintsOnlyTheTabsThatGlow) {
+    AddPages(3);
+    Pager->SetGlow(true);
+    Pager->SetShowNonSelectedTabs(true);
+    Page(2)->SetGlowColor(clRed);
+    Page(2)->SetGlow(true);
+    for (int i : {0, 1}) {
+        Page(i)->SetGlowColor(clNone);
+        Page(i)->SetGlow(true);
+    }
+    Pager->StartGlowPulse();
+    TTimer* pulse = Pager->GetPulseTimer();
+    ASSERT_NE(pulse, nullptr);
+    pulse->SetEnabled(false);  // the test takes the tick itself
+    HWND h = Pager->GetHandle();
+    ValidateRect(h, nullptr);
+    pulse->GetOnTimer()(pulse);
+    RECT u{};
+    ASSERT_TRUE(GetUpdateRect(h, &u, FALSE)) << "the glowing tab is repainted";
+    const TRect glowing = Pager->GetTabRect(2);
+    EXPECT_GE(u.left, glowing.Left);
+    EXPECT_LE(u.right, glowing.Right);
+    for (int i : {0, 1}) {
+        RECT t = Pager->GetTabRect(i), both;
+        EXPECT_FALSE(IntersectRect(&both, &t, &u)) << "tab " << i << " does not glow";
+    }
+    ValidateRect(h, nullptr);
 }
 
 TEST_F(PagerTest, AGlowingPagePulsesItsTabBorder) {

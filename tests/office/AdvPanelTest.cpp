@@ -299,6 +299,62 @@ TEST_F(PanelTest, ALinkUnderABorderWidthIsFoundWhereItIsDrawn) {
     EXPECT_LE(std::abs(foundBottom - drawnBottom), 3) << foundBottom << " against " << drawnBottom;
 }
 
+// A caption link answers where the caption draws it: beside the caption
+// buttons and by the caption's own indent, whatever the body text's indents;
+// a click on a caption button opens no link.
+TEST_F(PanelTest, ACaptionLinkIsFoundWhereTheCaptionDrawsIt) {
+    struct Case {
+        TCaptionButtonPosition Buttons;
+        bool MinMax;
+        int Indent, TopIndent, CaptionIndent;
+    } cases[] = {
+        {cbpLeft, false, 0, 0, 0},   // the close button on the left
+        {cbpLeft, true, 0, 0, 6},    // both buttons on the left, a caption indent
+        {cbpRight, false, 40, 0, 0}, // a body indent
+        {cbpRight, false, 0, 12, 0}, // a body top indent
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "buttons " << k.Buttons << " minmax " << k.MinMax << " indent " << k.Indent
+                                        << " top " << k.TopIndent << " caption indent " << k.CaptionIndent);
+        TCustomAdvPanel* p = MakePanel();
+        TPanelCaption* c = p->GetPanelCaption();
+        c->SetHeight(24);
+        c->SetColor(clNavy);
+        c->SetCloseButton(true);
+        c->SetCloseButtonColor(clYellow);
+        c->SetMinMaxButton(k.MinMax);
+        c->SetButtonPosition(k.Buttons);
+        c->SetIndent(k.CaptionIndent);
+        c->SetText(L"<a href=\"step3\">SSSSSS</a>");
+        p->SetURLColor(clRed);
+        p->SetIndent(k.Indent);
+        p->SetTopIndent(k.TopIndent);
+        auto bmp = RenderControl(p);
+        TRect drawn(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < p->GetClientWidth(); ++x)
+                if (bmp->Pixel(x, y) == clRed)
+                    drawn = TRect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                                  std::max(drawn.Bottom, y + 1));
+        ASSERT_LT(drawn.Left, drawn.Right) << "the link is drawn in the caption";
+        TRect link;
+        const TPoint mid((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+        EXPECT_EQ(p->HitTestAnchor(drawn.Left + 1, mid.Y, link), L"step3");
+        EXPECT_EQ(p->HitTestAnchor(drawn.Right - 2, mid.Y, link), L"step3");
+        const TRect close = p->CloseButtonRect();
+        const TPoint onClose((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+        EXPECT_EQ(p->HitTestAnchor(onClose.X, onClose.Y, link), L"");
+        // Through the mouse: the drawn link opens, the close button closes.
+        Events.Log.clear();
+        Click(p, mid.X, mid.Y);
+        EXPECT_EQ(std::count(Events.Log.begin(), Events.Log.end(), L"anchor:step3"), 1);
+        Events.Log.clear();
+        Click(p, onClose.X, onClose.Y);
+        EXPECT_EQ(Events.Log, (std::vector<String>{L"close"}));
+        EXPECT_TRUE(gLinks.empty());
+    }
+}
+
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
     TCustomAdvPanel* p = MakePanel(40, 40, 200, 150);
     auto hit = [&](int x, int y) {

@@ -13,6 +13,7 @@
 #include "FaultingHeap.h"
 #include "Menus.h"
 #include "OfficeClasses.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -79,6 +80,17 @@ TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
         EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 200, 40)), 0) << "no box behind the text";
     }
     delete font;
+}
+
+// The menu button's text is centred with its accelerator shown and never
+// trimmed (GDI+ trims at a character by default).
+TEST(PreviewMenuDrawing, TheMenuButtonTextIsCentredAndNeverTrimmed) {
+    TGPStringFormat f(0);
+    AdvPreviewMenu::SetMenuButtonTextFormat(f);
+    EXPECT_EQ(f.GetTrimming(), StringTrimmingNone);
+    EXPECT_EQ(f.GetAlignment(), StringAlignmentCenter);
+    EXPECT_EQ(f.GetLineAlignment(), StringAlignmentCenter);
+    EXPECT_EQ(f.GetHotkeyPrefix(), HotkeyPrefixShow);
 }
 
 TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays) {
@@ -455,6 +467,33 @@ TEST_F(PreviewMenuTest, FreshMenuVersionSizeQueryAndCollections) {
     EXPECT_EQ(first->GetTag(), 0);
     EXPECT_EQ(first->GetTitle(), L"");
     EXPECT_EQ(recent->GetItem(2)->GetTitle(), L"two");
+}
+
+// A right-column entry writes its separator only when it has one, and a
+// description that names the value either way still reads.
+TEST_F(PreviewMenuTest, AnEntryWritesItsSeparatorOnlyWhenItHasOne) {
+    Menu->SetName(L"Menu");
+    TAdvPreviewSubMenuItems* recent = Menu->GetSubMenuItems();
+    recent->Add()->SetTitle(L"plain");
+    recent->Add()->SetTitle(L"split");
+    recent->GetItem(1)->SetSeparator(true);
+    const String text = WriteComponentText(Menu);
+    EXPECT_EQ(text.find(L"Separator = False"), String::npos) << StringToAnsi(text);
+    const size_t split = text.find(L"Separator = True");
+    ASSERT_NE(split, String::npos) << StringToAnsi(text);
+    EXPECT_EQ(text.find(L"Separator = True", split + 1), String::npos);
+    recent->Clear();
+    ReadComponentText(text, Menu);
+    ASSERT_EQ(recent->Count(), 2);
+    EXPECT_FALSE(recent->GetItem(0)->GetSeparator());
+    EXPECT_TRUE(recent->GetItem(1)->GetSeparator());
+    ReadComponentText(L"object Menu: TAdvPreviewMenu\r\n  SubMenuItems = <\r\n    item\r\n      Title = 'older'\r\n"
+                      L"      Separator = False\r\n    end\r\n    item\r\n      Separator = True\r\n    end>\r\nend\r\n",
+                      Menu);
+    ASSERT_EQ(recent->Count(), 2);
+    EXPECT_EQ(recent->GetItem(0)->GetTitle(), L"older");
+    EXPECT_FALSE(recent->GetItem(0)->GetSeparator());
+    EXPECT_TRUE(recent->GetItem(1)->GetSeparator());
 }
 
 TEST_F(PreviewMenuTest, AssignTakesNothingAndFreedPartnersAreDropped) {
