@@ -135,11 +135,11 @@ TEST(Customizer, TheStoredLargeIconChoosesTheImageList) {
         SCOPED_TRACE(c.Name);
         CustomizerFixture f;
         auto* designed = Create<TImageList>(f.Form);
-        auto* large = Create<TImageList>(f.Form);
-        auto* small = Create<TImageList>(f.Form);
+        auto* largeList = Create<TImageList>(f.Form);
+        auto* smallList = Create<TImageList>(f.Form);
         f.Bar->SetImages(designed);
-        f.Custom->SetLargeImages(large);
-        if (c.HasSmall) f.Custom->SetSmallImages(small);
+        f.Custom->SetLargeImages(largeList);
+        if (c.HasSmall) f.Custom->SetSmallImages(smallList);
         f.Custom->GetDialogSettings()->FLargeIcon = c.Offered;
         {
             TIniFile ini(f.Dir.File(L"custom.ini"));
@@ -149,7 +149,7 @@ TEST(Customizer, TheStoredLargeIconChoosesTheImageList) {
             f.Custom->RestoreBaseLayout();
         else
             f.Custom->ApplyCustomization();
-        TCustomImageList* shown[] = {designed, large, small};
+        TCustomImageList* shown[] = {designed, largeList, smallList};
         EXPECT_EQ(f.Bar->GetImages(), shown[c.Shown]);
     }
 }
