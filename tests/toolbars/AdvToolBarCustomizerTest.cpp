@@ -114,6 +114,46 @@ TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) 
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
 
+// The stored LargeIcon chooses the toolbar's image list: the customized
+// layout's only where the dialog offers large icons, the base layout's
+// always; otherwise the small list, where there is one.
+TEST(Customizer, TheStoredLargeIconChoosesTheImageList) {
+    enum { Designed, Large, Small };
+    struct Case {
+        const char* Name;
+        bool Restore, Offered, HasSmall;
+        int Stored, Shown;
+    } cases[] = {
+        {"large wanted", false, true, true, 1, Large},
+        {"large not wanted", false, true, true, 0, Small},
+        {"large not offered", false, false, true, 1, Small},
+        {"no small list", false, true, false, 0, Designed},
+        {"base wants large", true, false, true, 1, Large},
+        {"base wants small", true, true, true, 0, Small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CustomizerFixture f;
+        auto* designed = Create<TImageList>(f.Form);
+        auto* largeList = Create<TImageList>(f.Form);
+        auto* smallList = Create<TImageList>(f.Form);
+        f.Bar->SetImages(designed);
+        f.Custom->SetLargeImages(largeList);
+        if (c.HasSmall) f.Custom->SetSmallImages(smallList);
+        f.Custom->GetDialogSettings()->FLargeIcon = c.Offered;
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(c.Restore ? L"CustomOrg" : L"Custom", L"LargeIcon", c.Stored);
+        }
+        if (c.Restore)
+            f.Custom->RestoreBaseLayout();
+        else
+            f.Custom->ApplyCustomization();
+        TCustomImageList* shown[] = {designed, largeList, smallList};
+        EXPECT_EQ(f.Bar->GetImages(), shown[c.Shown]);
+    }
+}
+
 // The counts of a damaged file are bounded by the entries it holds: a huge
 // count reads the entries there are and ends, each of them, however far
 // apart their numbers lie.

@@ -132,6 +132,13 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
     f.Custom->GetOptions()->SetDeleteAll(true);
     TMessageDlgStandIn answer(AnswerQuestion);
     gQuestions = 0;
+    // OnAfterPost comes once the toolbar shows what the dialog wrote.
+    struct Post {
+        TAdvToolBar* Bar;
+        std::vector<TControl*> First;
+        void After(TObject*) { First.push_back(Bar->GetToolBarControls(0)); }
+    } post{f.Bar, {}};
+    f.Custom->OnAfterPost = TNotifyEvent(&post, &Post::After);
     RunDialog(f, {
                      [](TCustomizerForm* d) {
                          EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
@@ -181,6 +188,10 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
     EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
     EXPECT_EQ(f.Bar->GetToolBarControls(1), f.Open);
     EXPECT_EQ(f.Bar->GetToolBarControls(3)->GetName(), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(post.First, (std::vector<TControl*>{f.Save}));
+    // OK on a dialog that changed nothing applies nothing and posts nothing.
+    RunDialog(f, {[](TCustomizerForm* d) { PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0); }});
+    EXPECT_EQ(post.First.size(), 1u);
 }
 
 // The icon box fits inside its group box, and the item list draws an

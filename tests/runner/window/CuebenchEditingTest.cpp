@@ -846,3 +846,63 @@ TEST_F(CuebenchEditing, TheSmallButtonsShowTheirCaptionsWhole) {
     EXPECT_EQ(checked, 16);
     SaveControlPng(Frm->ToolBarPager, L"CuebenchStepButtons");
 }
+
+// The move commands are offered where a move is possible; a move past
+// either end changes no step or action but still counts as an edit. An
+// action the window cannot show in full (no unit, a type or command it does
+// not offer) shows nothing of another action in its place.
+TEST_F(CuebenchEditing, MovesAtTheEndsAndActionsTheEditorsCannotShow) {
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Rack:127.0.0.1:2100:0:Qv\r\n";
+    s += "[Steps]\r\nCount=3\r\n[Step1]\r\nTitle=a\r\nTime=1\r\nActionCount=3\r\n";
+    s += "Action1=1:GetValue:CMD_LEVEL::0:3\r\nAction2=1:Peek:CMD_NONE:x:0:0\r\nAction3=0:GetValue:CMD_LEVEL::1:2\r\n";
+    s += "[Step2]\r\nTitle=b\r\nTime=1\r\n[Step3]\r\nTitle=c\r\nTime=1\r\n";
+    Show();
+    Open(L"Ends.qvcmds", s);
+    struct Case {
+        int Step;
+        bool Up, Down;
+    };
+    for (Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
+        SCOPED_TRACE(c.Step);
+        ClickLine(Frm->StepList, c.Step);
+        EXPECT_EQ(Frm->StepMoveUpAction->GetEnabled(), c.Up);
+        EXPECT_EQ(Frm->StepMoveDownAction->GetEnabled(), c.Down);
+    }
+    // Ctrl+Down on the last step and Ctrl+Up on the first.
+    for (int step : {2, 0}) {
+        SCOPED_TRACE(step);
+        ClickLine(Frm->StepList, step);
+        Frm->SetModified(false);
+        Focus(Frm->StepList);
+        Type(step == 0 ? VK_UP : VK_DOWN, true);
+        EXPECT_EQ(Frm->StepDb.Title(0), "a");
+        EXPECT_EQ(Frm->StepDb.Title(2), "c");
+        EXPECT_EQ(Frm->StepList->GetItemIndex(), step);
+        EXPECT_TRUE(Frm->Modified());
+    }
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_FALSE(Frm->ActionMoveUpAction->GetEnabled());
+    EXPECT_TRUE(Frm->ActionMoveDownAction->GetEnabled());
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"Level");
+    // A type and a command the lists do not hold: no type, no limits, and
+    // not the comment of the action shown before.
+    ClickLine(Frm->ActionList, 1);
+    EXPECT_EQ(Frm->ActionType->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
+    EXPECT_FALSE(Frm->ActionMinValue->GetVisible());
+    EXPECT_FALSE(Frm->MaxValueLabel->GetVisible());
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"");
+    // Unit 0: no unit chosen and no commands offered.
+    ClickLine(Frm->ActionList, 2);
+    EXPECT_EQ(Frm->ActionUnit->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 0);
+    EXPECT_TRUE(Frm->ActionMoveUpAction->GetEnabled());
+    EXPECT_FALSE(Frm->ActionMoveDownAction->GetEnabled());
+    Frm->SetModified(false);
+    Focus(Frm->ActionList);
+    Type(VK_DOWN, true);
+    EXPECT_EQ(Frm->StepDb.ActionUnit(0, 2), 0);
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 2);
+    EXPECT_TRUE(Frm->Modified());
+}
