@@ -614,10 +614,18 @@ TMemIniFile::TChanges& TMemIniFile::ChangesOf(const String& Section) {
 // there, or adds the section at the end), a deletion takes the first key of
 // the name out of the first section that holds it, an erasure takes out the first
 // section.
-void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
-    auto own = [this](TDocSection& d) {
+void TMemIniFile::Apply(TChanges& C, const TOp& Op, bool Doomed) {
+    // A damaged first section that a later erasure takes out is no error:
+    // it holds, as far as this object knows, only what this object wrote.
+    auto own = [&](TDocSection& d) {
         if (d.Own) return;
-        d.Keys = ParsedSpan(d.Span);
+        try {
+            d.Keys = ParsedSpan(d.Span);
+        } catch (const EIniFileException&) {
+            if (!Doomed || &d != &C.Doc.front()) throw;
+            d.Keys = TKeys();
+            d.Unknown = true;
+        }
         d.Own = true;
     };
     switch (Op.Kind) {
@@ -648,8 +656,14 @@ void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
         // one when the first does not.
         const String upper = AnsiUpperCase(Op.Ident);
         for (TDocSection& d : C.Doc) {
+            if (Doomed && &d == &C.Doc.front()) own(d);
             const TKeys& keys = d.Own ? d.Keys : ParsedSpan(d.Span);
-            if (keys.Index.find(upper) == keys.Index.end()) continue;
+            if (keys.Index.find(upper) == keys.Index.end()) {
+                // Whether the damaged section holds the key is not known:
+                // no later section is reached past it.
+                if (d.Unknown) break;
+                continue;
+            }
             own(d);
             d.Keys.Keys.erase(d.Keys.Keys.begin() + static_cast<std::ptrdiff_t>(d.Keys.Index[upper]));
             d.Keys.Reindex();
@@ -668,7 +682,14 @@ void TMemIniFile::Build(TChanges& C) {
         d.Span = s;
         C.Doc.push_back(std::move(d));
     }
-    for (const TOp& op : C.Ops) Apply(C, op);
+    // Each change before an erasure reaches a first section that goes.
+    size_t lastErase = C.Ops.size();
+    for (size_t i = C.Ops.size(); i-- > 0;)
+        if (C.Ops[i].Kind == okErase) {
+            lastErase = i;
+            break;
+        }
+    for (size_t i = 0; i < C.Ops.size(); ++i) Apply(C, C.Ops[i], lastErase != C.Ops.size() && i < lastErase);
     C.Built = true;
 }
 
@@ -678,11 +699,11 @@ void TMemIniFile::AddOp(const String& Section, TOp Op) {
     TChanges& c = ChangesOf(IniTrim(Section));
     Op.Ident = IniTrim(Op.Ident);
     Op.Seq = ++FSeq;
-    // Writes and deletions just before an erasure reach the section it
-    // takes out (or make the one it takes out): they go with it, and a
-    // damaged section can be erased after a write into it.
+    // Writes just before an erasure reach the section it takes out (or make
+    // the one it takes out): they go with it. Deletions stay: one may have
+    // reached a later section of the name.
     if (Op.Kind == okErase)
-        while (!c.Ops.empty() && c.Ops.back().Kind != okErase) c.Ops.pop_back();
+        while (!c.Ops.empty() && c.Ops.back().Kind == okWrite) c.Ops.pop_back();
     // A write over this object's last write of the key replaces it.
     if (Op.Kind == okWrite && !c.Ops.empty() && c.Ops.back().Kind == okWrite &&
         AnsiUpperCase(c.Ops.back().Ident) == AnsiUpperCase(Op.Ident)) {
@@ -693,7 +714,7 @@ void TMemIniFile::AddOp(const String& Section, TOp Op) {
     }
     if (!c.Built) return;
     try {
-        Apply(c, Op);
+        Apply(c, Op, false);
     } catch (const EIniFileException&) {
         // The section is damaged: said when it is read or saved.
         c.Built = false;

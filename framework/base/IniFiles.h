@@ -308,6 +308,9 @@ private:
         uint32_t Span = kNoSpan;  // kNoSpan: new, after the file's sections
         bool Own = false;
         TKeys Keys;
+        // A damaged section of the file that a later erasure takes out:
+        // Keys are only this object's writes into it.
+        bool Unknown = false;
         String Name;          // of a new section
         uint64_t Created = 0; // order of new sections
     };
@@ -354,7 +357,8 @@ private:
     std::string Encode(const String& Text) const;
     TChanges& ChangesOf(const String& Section);
     void AddOp(const String& Section, TOp Op);
-    void Apply(TChanges& C, const TOp& Op);
+    // Doomed: a later change erases the first section of the name.
+    void Apply(TChanges& C, const TOp& Op, bool Doomed);
     void Build(TChanges& C);
     // The keys reads of Section see, or null when there is no such section.
     const TKeys* SectionKeys(const String& Section);

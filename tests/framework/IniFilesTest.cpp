@@ -704,6 +704,15 @@ TEST(MemIniFile, WriteSequencesLandAsTheProfileFunctionsPutThem) {
          {Mine('D', L"S", L"j"), Save, Mine('D', L"S", L"j"), Mine('W', L"S", L"n", L"4"), Save}},
         {L"key of a later section unsaved", "[S]\r\nk=1\r\n[s]\r\nj=2\r\nn=1\r\n",
          {Mine('D', L"S", L"j"), Mine('D', L"S", L"n"), Mine('W', L"S", L"j", L"5"), Save}},
+        // A deletion that reached a later section stays when the first
+        // section is erased after it, also when another writer's change
+        // makes the changes apply anew; one that reached the first goes
+        // with it.
+        {L"key of a later section, then an erasure", "[S]\r\nk=1\r\n[s]\r\nj=2\r\nn=1\r\n",
+         {Mine('D', L"S", L"j"), Mine('E', L"S"), Other('W', L"B", L"b", L"1"), Save}},
+        {L"key written, deleted, erased", "[S]\r\nk=1\r\n[s]\r\nj=2\r\n",
+         {Mine('W', L"S", L"j", L"5"), Mine('D', L"S", L"j"), Mine('W', L"S", L"n", L"6"), Mine('E', L"S"),
+          Other('W', L"B", L"b", L"1"), Save}},
         // Big-endian UTF-16, read and written as such.
         {L"big-endian UTF-16", BigEndian(L"[S]\r\nk=1\r\n[A]\r\na=1\r\n"),
          {Mine('W', L"S", L"k", L"2"), Mine('W', L"B", L"b", L"1"), Save, Mine('D', L"A", L"a"), Other('W', L"S", L"j", L"7"),
