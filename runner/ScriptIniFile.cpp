@@ -278,7 +278,7 @@ void TScriptIniFile::UpdateFile() {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) WriteError(name);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         HANDLE file =
-            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) WriteError(name);
         bool ok = WriteAll(file, fresh);
         CloseHandle(file);
@@ -289,8 +289,11 @@ void TScriptIniFile::UpdateFile() {
     } else {
         // Rewritten through a handle on it, not replaced by another file, so
         // that it stays the same file. Its old bytes are held until the new
-        // ones are written, and put back when writing them fails.
-        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        // ones are written, and put back when writing them fails. Readers
+        // share it, as they share a file the profile functions write; no
+        // other writer does while it is written.
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
         if (file == INVALID_HANDLE_VALUE) WriteError(name);
         bool ok = RewriteIniFileInPlace(file, {TIniBytes{fresh.data(), fresh.size()}});
         CloseHandle(file);

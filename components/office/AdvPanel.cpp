@@ -719,7 +719,16 @@ void TCustomAdvPanel::Loaded() {
     if (FCollaps && FAutoHideChildren && FHideList.empty())
         for (int i = 0; i < GetControlCount(); ++i)
             if (!GetControl(i)->GetVisible()) FHideList.push_back(GetControl(i));
-    if (FPosition->GetSave()) LoadPosition();
+    if (FPosition->GetSave()) {
+        try {
+            LoadPosition();
+        } catch (const ERegistryException&) {
+            // A stored value that cannot be read as a number (read as its
+            // default): said, and the form opens with the rest.
+            if (!Application) throw;
+            Application->HandleException(guard.Freed() ? nullptr : this);
+        }
+    }
     if (guard.Freed()) return;
     FTopLeft = ClientToScreen(TPoint(0, 0));  // makes the windows, whose sizing runs handlers
     if (guard.Freed()) return;

@@ -373,6 +373,8 @@ public:
     virtual void ApplySettings(TAdvPanelSettings* Settings);
     virtual void ShadeHeader();
     virtual void StateChange() {}
+    // A stored value the registry holds as another type than a number reads
+    // as its default and the rest loads; then the first raises, once.
     void LoadPosition();
     void SavePosition();
     void Synchronize();

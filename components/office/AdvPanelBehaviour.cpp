@@ -774,28 +774,43 @@ void TCustomAdvPanel::LoadPosition() {
         return;
     std::unique_ptr<TCustomIniFile> store(OpenPositionStore());
     const String& s = FPosition->GetSection();
+    // A value the registry holds as another type than a number reads as its
+    // default, as a missing one does, so that the rest still loads; the
+    // first is raised once the place is read.
+    String unread;
+    auto readInteger = [&](const wchar_t* Name, int Default) {
+        try {
+            return store->ReadInteger(s, Name, Default);
+        } catch (const ERegistryException& e) {
+            if (unread.empty()) unread = e.Message;
+            return Default;
+        }
+    };
     // A store may hold anything: a value no window could show (beyond the
     // largest window the system tracks) reads as the value's default.
     const int maxX = GetSystemMetrics(SM_CXMAXTRACK), maxY = GetSystemMetrics(SM_CYMAXTRACK);
     auto read = [&](const wchar_t* Name, int Default, int Low, int High) {
-        int v = store->ReadInteger(s, Name, Default);
+        int v = readInteger(Name, Default);
         return v < Low || v > High ? Default : v;
     };
     // Each move, size and collapse runs the panel's handlers, which may free
     // it.
     TFreeGuard guard(this);
-    SetTop(read(L"Top", GetTop(), -maxY, maxY));
-    if (guard.Freed()) return;
-    SetLeft(read(L"Left", GetLeft(), -maxX, maxX));
-    if (guard.Freed()) return;
-    SetHeight(read(L"Height", GetHeight(), 0, maxY));
-    if (guard.Freed()) return;
-    SetWidth(read(L"Width", GetWidth(), 0, maxX));
-    if (guard.Freed()) return;
-    SetCollaps(store->ReadInteger(s, L"Collaps", 0) == 1);
-    if (guard.Freed()) return;
-    // The full extent is a height with the caption at the top, a width with
-    // the caption at a side.
-    const int maxFull = FCaption->GetPosition() == cpTop ? maxY : maxX;
-    FFullHeight = read(L"FullHeight", GetHeight(), 0, maxFull);
+    [&] {
+        SetTop(read(L"Top", GetTop(), -maxY, maxY));
+        if (guard.Freed()) return;
+        SetLeft(read(L"Left", GetLeft(), -maxX, maxX));
+        if (guard.Freed()) return;
+        SetHeight(read(L"Height", GetHeight(), 0, maxY));
+        if (guard.Freed()) return;
+        SetWidth(read(L"Width", GetWidth(), 0, maxX));
+        if (guard.Freed()) return;
+        SetCollaps(readInteger(L"Collaps", 0) == 1);
+        if (guard.Freed()) return;
+        // The full extent is a height with the caption at the top, a width
+        // with the caption at a side.
+        const int maxFull = FCaption->GetPosition() == cpTop ? maxY : maxX;
+        FFullHeight = read(L"FullHeight", GetHeight(), 0, maxFull);
+    }();
+    if (!unread.empty()) throw ERegistryException(unread);
 }

@@ -1187,6 +1187,12 @@ TAdvCustomToolBar* TakeNamed(std::vector<TAdvCustomToolBar*>& ToolBars, const St
 }  // namespace
 
 void TAdvDockPanel::LoadToolBarsPosition() {
+    // A value the registry holds as another type reads as the default and the
+    // rest loads; said once, at the end.
+    ReadStoredValues([this] { ReadToolBarsPosition(); });
+}
+
+void TAdvDockPanel::ReadToolBarsPosition() {
     if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
         ComponentState().Contains(csDesigning))
         return;

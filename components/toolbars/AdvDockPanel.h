@@ -223,6 +223,8 @@ protected:
     void PersistenceChange(TObject* Sender);
 
 private:
+    // LoadToolBarsPosition's reading, its unreadable values read as defaults.
+    void ReadToolBarsPosition();
     // The steps of LoadToolBarsPosition.
     std::vector<TAdvCustomToolBar*> LoadOwnToolBars();
     void StartStoredRows(int RowCount);

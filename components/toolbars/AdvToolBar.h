@@ -1395,6 +1395,8 @@ protected:
     void DockNotification(TComponent* AComponent);
 
 private:
+    // LoadPosition's reading, its unreadable values read as defaults.
+    void ReadPosition();
     struct TDockCandidate {
         TAdvDockPanel* Panel;
         TRect Rect;

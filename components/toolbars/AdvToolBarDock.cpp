@@ -579,6 +579,12 @@ void TAdvCustomToolBar::SavePosition() {
 }
 
 void TAdvCustomToolBar::LoadPosition() {
+    // A value the registry holds as another type reads as the default and the
+    // rest loads; said once, at the end.
+    ReadStoredValues([this] { ReadPosition(); });
+}
+
+void TAdvCustomToolBar::ReadPosition() {
     if (!FPersistence->CanStore() || ComponentState().Contains(csDesigning)) return;
     std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenStore());
     if (!ini) return;

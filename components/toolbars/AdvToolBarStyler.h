@@ -142,6 +142,13 @@ private:
 // so the same way, once.
 void LoadFromStore(TComponent* Sender, const std::function<void()>& Load);
 
+// A store's reading of its own (a program's direct call of a load): a value
+// the registry holds as another type than the setting's reads as the default
+// and the rest loads; the first such raises its ERegistryException once the
+// load is over. Inside LoadFromStore, or inside another such reading, it is
+// said once by the outermost.
+void ReadStoredValues(const std::function<void()>& Load);
+
 // A store's writing while its owner is freed (a layout saved at close):
 // whatever fails is reported through the application's exception handling
 // and the freeing goes on; nothing is thrown out of a destructor.

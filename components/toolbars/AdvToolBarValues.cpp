@@ -66,7 +66,7 @@ TCustomIniFile* TPersistence::OpenStore() const { return CanStore() ? OpenLocati
 namespace {
 
 // The value a load in progress on this thread could not read as its type,
-// reported once its reading is over; null outside LoadFromStore.
+// reported once its reading is over; null outside ReadStoredValues.
 thread_local String* UnreadValue = nullptr;
 
 // A layout in the registry is read value by value: one stored as another type
@@ -119,17 +119,29 @@ TCustomIniFile* TPersistence::OpenLocation() const {
     return file.release();
 }
 
+namespace {
+// Load with the values it cannot read collected; the first raised at its end.
+void CollectUnread(const std::function<void()>& Load) {
+    String unread;
+    {
+        String* outer = UnreadValue;
+        UnreadValue = &unread;
+        TScopeExit restore([outer] { UnreadValue = outer; });
+        Load();
+    }
+    // Read with the default in its place; said once for the whole load.
+    if (!unread.empty()) throw ERegistryException(unread);
+}
+}  // namespace
+
+void ReadStoredValues(const std::function<void()>& Load) {
+    if (UnreadValue) return Load();
+    CollectUnread(Load);
+}
+
 void LoadFromStore(TComponent* Sender, const std::function<void()>& Load) {
     try {
-        String unread;
-        {
-            String* outer = UnreadValue;
-            UnreadValue = &unread;
-            TScopeExit restore([outer] { UnreadValue = outer; });
-            Load();
-        }
-        // Read with the default in its place; said once for the whole load.
-        if (!unread.empty()) throw ERegistryException(unread);
+        CollectUnread(Load);
     } catch (const EIniFileException&) {
         if (!Application) throw;
         Application->HandleException(Sender);

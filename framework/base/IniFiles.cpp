@@ -282,7 +282,7 @@ void TMemIniFile::EnsureCurrent(bool Force) {
 
 // The file read whole. A reading that fails keeps what was read before and
 // says why; the next use tries again.
-void TMemIniFile::Load(const TSnapshot& Snapshot) {
+void TMemIniFile::Load(const TSnapshot& Snapshot, HANDLE File) {
     auto fail = [this](const String& Why, bool TooLarge) {
         FLoaded = false;
         FReadError = Why + GetFileName();
@@ -291,12 +291,16 @@ void TMemIniFile::Load(const TSnapshot& Snapshot) {
     std::string bytes;
     if (Snapshot.Exists) {
         if (Snapshot.Size > MaxFileSize) return fail(L"Ini file too large: ", true);
-        HANDLE h = OpenForReading(GetFileName());
+        const bool own = File == INVALID_HANDLE_VALUE;
+        HANDLE h = own ? OpenForReading(GetFileName()) : File;
+        if (!own && !SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) return fail(L"Unable to read ", false);
         if (h == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return fail(L"Unable to read ", false);
         } else {
-            TScopeExit close([h] { CloseHandle(h); });
+            TScopeExit close([h, own] {
+                if (own) CloseHandle(h);
+            });
             LARGE_INTEGER size{};
             if (!GetFileSizeEx(h, &size)) return fail(L"Unable to read ", false);
             if (static_cast<uint64_t>(size.QuadPart) > MaxFileSize) return fail(L"Ini file too large: ", true);
@@ -369,10 +373,16 @@ bool TMemIniFile::KnownTooFull(const TSnapshot& Snapshot) const {
     if (!known.Valid || !Snapshot.Exists || known.Size != Snapshot.Size || known.WriteTime != Snapshot.WriteTime ||
         known.Path != AnsiUpperCase(GetFileName()))
         return false;
-    uint64_t least = Snapshot.Size;
+    return TooFull(known.Bytes, Snapshot.Size, known.UnitBytes);
+}
+
+// Whether the changes cannot fit in a file of Size bytes whose sections of
+// each name take Bytes (a name not there: none of the file).
+bool TMemIniFile::TooFull(const std::unordered_map<String, uint64_t>& Bytes, uint64_t Size, size_t UnitBytes) const {
+    uint64_t least = Size;
     for (const auto& [upper, c] : FChanges) {
-        auto it = known.Bytes.find(upper);
-        if (it != known.Bytes.end()) {
+        auto it = Bytes.find(upper);
+        if (it != Bytes.end()) {
             least -= std::min(least, it->second);
             continue;
         }
@@ -390,7 +400,7 @@ bool TMemIniFile::KnownTooFull(const TSnapshot& Snapshot) const {
         if (keys.empty()) continue;
         uint64_t chars = c.Name.size() + 4;
         for (const auto& k : keys) chars += k.second;
-        least += chars * known.UnitBytes;
+        least += chars * UnitBytes;
     }
     return least > MaxFileSize;
 }
@@ -614,10 +624,18 @@ TMemIniFile::TChanges& TMemIniFile::ChangesOf(const String& Section) {
 // there, or adds the section at the end), a deletion takes the first key of
 // the name out of the first section that holds it, an erasure takes out the first
 // section.
-void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
-    auto own = [this](TDocSection& d) {
+void TMemIniFile::Apply(TChanges& C, const TOp& Op, bool Doomed) {
+    // A damaged first section that a later erasure takes out is no error:
+    // it holds, as far as this object knows, only what this object wrote.
+    auto own = [&](TDocSection& d) {
         if (d.Own) return;
-        d.Keys = ParsedSpan(d.Span);
+        try {
+            d.Keys = ParsedSpan(d.Span);
+        } catch (const EIniFileException&) {
+            if (!Doomed || &d != &C.Doc.front()) throw;
+            d.Keys = TKeys();
+            d.Unknown = true;
+        }
         d.Own = true;
     };
     switch (Op.Kind) {
@@ -648,8 +666,14 @@ void TMemIniFile::Apply(TChanges& C, const TOp& Op) {
         // one when the first does not.
         const String upper = AnsiUpperCase(Op.Ident);
         for (TDocSection& d : C.Doc) {
+            if (Doomed && &d == &C.Doc.front()) own(d);
             const TKeys& keys = d.Own ? d.Keys : ParsedSpan(d.Span);
-            if (keys.Index.find(upper) == keys.Index.end()) continue;
+            if (keys.Index.find(upper) == keys.Index.end()) {
+                // Whether the damaged section holds the key is not known:
+                // no later section is reached past it.
+                if (d.Unknown) break;
+                continue;
+            }
             own(d);
             d.Keys.Keys.erase(d.Keys.Keys.begin() + static_cast<std::ptrdiff_t>(d.Keys.Index[upper]));
             d.Keys.Reindex();
@@ -668,7 +692,14 @@ void TMemIniFile::Build(TChanges& C) {
         d.Span = s;
         C.Doc.push_back(std::move(d));
     }
-    for (const TOp& op : C.Ops) Apply(C, op);
+    // Each change before an erasure reaches a first section that goes.
+    size_t lastErase = C.Ops.size();
+    for (size_t i = C.Ops.size(); i-- > 0;)
+        if (C.Ops[i].Kind == okErase) {
+            lastErase = i;
+            break;
+        }
+    for (size_t i = 0; i < C.Ops.size(); ++i) Apply(C, C.Ops[i], lastErase != C.Ops.size() && i < lastErase);
     C.Built = true;
 }
 
@@ -678,11 +709,11 @@ void TMemIniFile::AddOp(const String& Section, TOp Op) {
     TChanges& c = ChangesOf(IniTrim(Section));
     Op.Ident = IniTrim(Op.Ident);
     Op.Seq = ++FSeq;
-    // Writes and deletions just before an erasure reach the section it
-    // takes out (or make the one it takes out): they go with it, and a
-    // damaged section can be erased after a write into it.
+    // Writes just before an erasure reach the section it takes out (or make
+    // the one it takes out): they go with it. Deletions stay: one may have
+    // reached a later section of the name.
     if (Op.Kind == okErase)
-        while (!c.Ops.empty() && c.Ops.back().Kind != okErase) c.Ops.pop_back();
+        while (!c.Ops.empty() && c.Ops.back().Kind == okWrite) c.Ops.pop_back();
     // A write over this object's last write of the key replaces it.
     if (Op.Kind == okWrite && !c.Ops.empty() && c.Ops.back().Kind == okWrite &&
         AnsiUpperCase(c.Ops.back().Ident) == AnsiUpperCase(Op.Ident)) {
@@ -693,7 +724,7 @@ void TMemIniFile::AddOp(const String& Section, TOp Op) {
     }
     if (!c.Built) return;
     try {
-        Apply(c, Op);
+        Apply(c, Op, false);
     } catch (const EIniFileException&) {
         // The section is damaged: said when it is read or saved.
         c.Built = false;
@@ -879,15 +910,203 @@ String FolderOf(const String& FileName) {
 }
 }  // namespace
 
+namespace {
+
+// How long a save waits for another program's save of the same file.
+constexpr uint64_t kSaveWaitMs = 2000;
+
+// This system's saves of one file take turns: a mutex named after the
+// file's full path. A save's own handle on the file keeps every other
+// writer out while it reads and writes the file, but no file can be
+// replaced by a rename while a handle holds it: the handle goes just before
+// the rename, and the turn keeps this system's other saves out across it.
+class TSaveTurn {
+public:
+    explicit TSaveTurn(const String& FileName) {
+        wchar_t full[MAX_PATH * 2];
+        DWORD n = GetFullPathNameW(FileName.c_str(), MAX_PATH * 2, full, nullptr);
+        const String path = AnsiUpperCase(n > 0 && n < MAX_PATH * 2 ? String(full, n) : FileName);
+        uint64_t hash = 14695981039346656037ull;
+        for (wchar_t c : path) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+        wchar_t name[64];
+        swprintf(name, 64, L"IniFileSave-%016llx", static_cast<unsigned long long>(hash));
+        FMutex = CreateMutexW(nullptr, FALSE, name);
+        if (!FMutex) return;
+        DWORD r = WaitForSingleObject(FMutex, static_cast<DWORD>(kSaveWaitMs));
+        FHeld = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+    }
+    ~TSaveTurn() {
+        if (FHeld) ReleaseMutex(FMutex);
+        if (FMutex) CloseHandle(FMutex);
+    }
+    TSaveTurn(const TSaveTurn&) = delete;
+    TSaveTurn& operator=(const TSaveTurn&) = delete;
+    // Without a mutex (none could be made) the file's handle alone keeps
+    // the saves apart.
+    bool Held() const { return FHeld || !FMutex; }
+
+private:
+    HANDLE FMutex = nullptr;
+    bool FHeld = false;
+};
+
+// The file opened for a save: read and written through this handle, which
+// lets readers in and keeps every other writer out, as the profile functions
+// hold a file they write. A file another writer holds is waited for a
+// little while it lets readers in (a save that ends soon); one that keeps
+// readers out too is no save and is not waited for.
+HANDLE OpenForSaving(const String& Name, DWORD& Error) {
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        HANDLE h = CreateFileW(Name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        Error = GetLastError();
+        if (Error != ERROR_SHARING_VIOLATION) return INVALID_HANDLE_VALUE;
+        HANDLE probe = OpenForReading(Name);
+        if (probe == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
+        CloseHandle(probe);
+        if (GetTickCount64() - start >= kSaveWaitMs) return INVALID_HANDLE_VALUE;
+        Sleep(5);
+    }
+}
+
+bool SnapshotOf(HANDLE File, uint64_t& Size, uint64_t& WriteTime) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(File, &info)) return false;
+    Size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    WriteTime = (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+}  // namespace
+
+// A pass over the file in pieces, each line looked at only for whether it
+// is a section header (as Scan takes one): the bytes each name's sections
+// take, from its header to the next. What is found is kept as a reading
+// keeps it, for the saves that follow.
+bool TMemIniFile::ScannedTooFull(HANDLE File, const TSnapshot& Snapshot) {
+    if (!SetFilePointerEx(File, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) return false;
+    std::vector<char> buf(size_t(1) << 20);
+    UINT codePage = CP_ACP;
+    size_t mark = 0;
+    std::unordered_map<String, uint64_t> bytes;
+    size_t headers = 0;
+    String current;            // the upper-cased name of the section read
+    uint64_t sectionStart = 0;  // after the mark
+    uint64_t lineStart = 0;
+    std::string line;  // the line read so far, up to the bound
+    // tooLong: past the bound, no header; other: begins with text, no header;
+    // unsure: a line too long to keep may have been a header.
+    bool tooLong = false, other = false, unsure = false, afterCR = false, first = true;
+    uint64_t at = 0;  // file offset after the mark of buf[0]
+    auto endLine = [&](uint64_t next) {
+        size_t a = 0, b = line.size();
+        auto unit = [&line](size_t i) { return static_cast<wchar_t>(static_cast<uint8_t>(line[i])); };
+        while (a < b && IniBlank(unit(a)) && line[a] != '[') ++a;
+        size_t nameBegin = 0, nameEnd = 0;
+        if (tooLong && !other && (a == b || line[a] == '[')) unsure = true;
+        if (!tooLong && !other && a < b && line[a] == '[') {
+            TrimIniRange(unit, a, b);
+            if (b - a <= MaxLineLength && IniSectionHeader(unit, a, b, nameBegin, nameEnd)) {
+                TrimIniRange(unit, nameBegin, nameEnd);
+                bytes[current] += lineStart - sectionStart;
+                ++headers;
+                const int n = static_cast<int>(nameEnd - nameBegin);
+                String name(nameEnd - nameBegin, L'\0');
+                int got = n == 0 ? 0
+                                 : MultiByteToWideChar(codePage, 0, line.data() + nameBegin, n, name.data(), n);
+                name.resize(got > 0 ? static_cast<size_t>(got) : 0);
+                current = AnsiUpperCase(name);
+                sectionStart = lineStart;
+            }
+        }
+        line.clear();
+        tooLong = other = false;
+        lineStart = next;
+    };
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(File, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) return false;
+        if (n == 0) break;
+        const char* p = buf.data();
+        const char* end = p + n;
+        if (first) {
+            first = false;
+            const auto* u = reinterpret_cast<const unsigned char*>(p);
+            if (n >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) return false;
+            if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+                codePage = CP_UTF8;
+                mark = 3;
+                p += 3;
+            }
+        }
+        while (p < end) {
+            if (afterCR) {
+                afterCR = false;
+                if (*p == '\n') {
+                    ++p;
+                    lineStart = at + (p - buf.data()) - mark;
+                    continue;
+                }
+            }
+            const char* lf = static_cast<const char*>(memchr(p, '\n', end - p));
+            const char* cr = static_cast<const char*>(memchr(p, '\r', (lf ? lf : end) - p));
+            const char* brk = cr ? cr : lf;
+            const char* stop = brk ? brk : end;
+            if (!other && line.empty()) {
+                // Only blanks may stand before a header's "[".
+                const char* q = p;
+                while (q < stop && *q != '[' && IniBlank(static_cast<wchar_t>(static_cast<uint8_t>(*q)))) ++q;
+                other = q < stop && *q != '[';
+            }
+            if (!tooLong && !other) {
+                size_t room = MaxLineLength + 1 - line.size();
+                size_t take = std::min<size_t>(room, stop - p);
+                line.append(p, take);
+                tooLong = take < size_t(stop - p) || line.size() > MaxLineLength;
+            }
+            if (!brk) {
+                p = end;
+                break;
+            }
+            p = brk + 1;
+            endLine(at + (p - buf.data()) - mark);
+            if (*brk == '\r') afterCR = true;
+        }
+        at += n;
+    }
+    if (!line.empty() || other || tooLong) endLine(at - mark);
+    bytes[current] += (at - mark) - sectionStart;
+    if (unsure) return false;
+    const bool full = TooFull(bytes, Snapshot.Size, 1);
+    if (headers + 1 <= kSizesSections && Snapshot.Size >= kSizesFrom) {
+        TSectionSizes sizes;
+        sizes.Valid = true;
+        sizes.Path = AnsiUpperCase(GetFileName());
+        sizes.Size = Snapshot.Size;
+        sizes.WriteTime = Snapshot.WriteTime;
+        sizes.UnitBytes = 1;
+        sizes.Bytes = std::move(bytes);
+        std::lock_guard<std::mutex> lock(GSectionSizesLock);
+        GSectionSizes = std::move(sizes);
+    }
+    return full;
+}
+
 // The file written whole beside it and put in its place by a rename: a
 // write that fails leaves the old file. A file that cannot be replaced
 // (another program holds it open, sharing reading and writing but not its
-// deletion; a folder without room for another file) is written in place, as
-// the profile functions write it, its old bytes put back when that fails.
-// The file keeps its attributes; a read-only file is refused, as the profile
-// functions refuse it, also for a user whose rights would let the write
-// through.
-void TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces) {
+// deletion; a folder without room for another file) is written in place
+// through the save's handle, as the profile functions write it, its old
+// bytes put back when that fails. The file keeps its attributes; a
+// read-only file is refused, as the profile functions refuse it, also for
+// a user whose rights would let the write through. The save's handle goes
+// just before the rename (none is possible while a handle holds the file):
+// when the rename fails the file is read again under a new handle first
+// (wrInPlace), and a file made by another program since it was found
+// missing is read before it is written (wrReadAgain).
+TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces, HANDLE& Lock, bool InPlace) {
     const String& name = GetFileName();
     const DWORD attributes = GetFileAttributesW(name.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -901,56 +1120,105 @@ void TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces) {
         else
             bytes.push_back({p.Text.data(), p.Text.size()});
     }
-
-    auto replace = [&]() {
-        wchar_t temp[MAX_PATH + 1] = {};
-        if (!GetTempFileNameW(FolderOf(name).c_str(), L"ini", 0, temp)) return false;
-        bool done = false;
-        TScopeExit drop([&] {
-            if (!done) DeleteFileW(temp);
-        });
-        HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        bool ok = true;
-        {
-            TScopeExit close([h] { CloseHandle(h); });
-            for (const TIniBytes& b : bytes) ok = ok && WriteWhole(h, b.Data, b.Size);
+    auto inPlace = [&]() {
+        if (!exists) WriteError(name);
+        HANDLE h = Lock;
+        if (h == INVALID_HANDLE_VALUE) {
+            h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE) WriteError(name);
         }
-        const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
-        if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp, attributes & kept);
-        if (!ok || !MoveFileExW(temp, name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
-        done = true;
-        return true;
+        TScopeExit close([h, &Lock] {
+            if (h != Lock) CloseHandle(h);
+        });
+        if (!RewriteIniFileInPlace(h, bytes)) WriteError(name);
+        return wrDone;
     };
-    if (replace()) return;
-    if (!exists) WriteError(name);
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) WriteError(name);
-    TScopeExit close([h] { CloseHandle(h); });
-    if (!RewriteIniFileInPlace(h, bytes)) WriteError(name);
+    if (InPlace) return inPlace();
+
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (!GetTempFileNameW(FolderOf(name).c_str(), L"ini", 0, temp)) return inPlace();
+    bool done = false;
+    TScopeExit drop([&] {
+        if (!done) DeleteFileW(temp);
+    });
+    HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return inPlace();
+    bool ok = true;
+    {
+        TScopeExit close([h] { CloseHandle(h); });
+        for (const TIniBytes& b : bytes) ok = ok && WriteWhole(h, b.Data, b.Size);
+    }
+    const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
+    if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp, attributes & kept);
+    if (!ok) return inPlace();
+    if (Lock != INVALID_HANDLE_VALUE) {
+        CloseHandle(Lock);
+        Lock = INVALID_HANDLE_VALUE;
+    }
+    // A file found missing is made, never put over one another program
+    // made meanwhile.
+    if (MoveFileExW(temp, name.c_str(), (exists ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+        done = true;
+        return wrDone;
+    }
+    if (!exists) {
+        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) WriteError(name);
+        return wrReadAgain;
+    }
+    return wrInPlace;
 }
 
+// Under one handle on the file (OpenForSaving) the file is read, the
+// changes are applied to it and the result is written: no other writer
+// comes between (see TSaveTurn for the rename). A save that cannot have the
+// file within the wait is refused.
 void TMemIniFile::UpdateFile() {
     if (FChanges.empty()) return;
+    const String& name = GetFileName();
     // A file not read since it last changed is read whole below, unless it
     // is known that the changes cannot fit in it.
     const TSnapshot now = TakeSnapshot();
     if (!(FLoaded && now == FSnapshot) && KnownTooFull(now))
-        throw EIniFileException(L"Ini file too large: " + GetFileName());
-    // Applied to the file as it is: another writer's change since it was
-    // read is read first, and one while the file is put together puts it
-    // together again (a few times at most: then this save goes ahead).
+        throw EIniFileException(L"Ini file too large: " + name);
+    TSaveTurn turn(name);
+    if (!turn.Held()) WriteError(name);
+    bool inPlace = false;
     for (int attempt = 0;; ++attempt) {
-        EnsureCurrent(true);
+        DWORD error = 0;
+        HANDLE lock = OpenForSaving(name, error);
+        TScopeExit close([&lock] {
+            if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        });
+        // Always read whole: another writer's change may have left the
+        // file's size and write time as they were.
+        TSnapshot snapshot;
+        if (lock != INVALID_HANDLE_VALUE && SnapshotOf(lock, snapshot.Size, snapshot.WriteTime)) {
+            snapshot.Exists = true;
+            // Near the bound, a pass over the headers says whether the
+            // changes can fit before the file is read into memory.
+            if (snapshot.Size >= kSizesFrom && KnownTooFull(snapshot))
+                throw EIniFileException(L"Ini file too large: " + name);
+            if (snapshot.Size >= kSizesFrom && snapshot.Size <= MaxFileSize && TooFull({}, snapshot.Size, 1) &&
+                ScannedTooFull(lock, snapshot))
+                throw EIniFileException(L"Ini file too large: " + name);
+            Load(snapshot, lock);
+        } else {
+            Load(TakeSnapshot());
+        }
+        FLookTick = GetTickCount64();
+        FLookWrites = IniFileWrites();
         CheckRead();
         uint64_t total = 0;
         std::vector<TPiece> pieces = Assemble(total);
-        if (attempt < 2 && !(TakeSnapshot() == FSnapshot)) continue;
+        // Held by another writer past the wait (or by a reader that keeps
+        // writers out): refused, after what the file holds is known good.
+        if (lock == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION) WriteError(name);
         TScopeExit noted([] { NoteIniFileWritten(); });
-        WriteThrough(pieces);
-        break;
+        const TWritten written = WriteThrough(pieces, lock, inPlace);
+        if (written == wrDone) break;
+        if (attempt >= 2) WriteError(name);
+        inPlace = written == wrInPlace;
     }
     FChanges.clear();
     // Read again when next asked: the file is what was written.

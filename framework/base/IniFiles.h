@@ -257,7 +257,10 @@ public:
     // file too large: <file name>" when it is past MaxFileSize or the save
     // would make it so, the reading's message for a damaged section the
     // changes reach or a line past MaxLineLength they would write, "Unable
-    // to write to <file name>" when it cannot be written.
+    // to write to <file name>" when it cannot be written. The file is read,
+    // changed and written under one handle that lets readers in and keeps
+    // other writers out; another program's save of it is waited for up to
+    // two seconds, then this save is refused ("Unable to write to").
     void UpdateFile() override;
 
     // Number of keys (with or without a value) of a section.
@@ -308,6 +311,9 @@ private:
         uint32_t Span = kNoSpan;  // kNoSpan: new, after the file's sections
         bool Own = false;
         TKeys Keys;
+        // A damaged section of the file that a later erasure takes out:
+        // Keys are only this object's writes into it.
+        bool Unknown = false;
         String Name;          // of a new section
         uint64_t Created = 0; // order of new sections
     };
@@ -334,10 +340,16 @@ private:
 
     TSnapshot TakeSnapshot() const;
     bool KnownTooFull(const TSnapshot& Snapshot) const;
+    bool TooFull(const std::unordered_map<String, uint64_t>& Bytes, uint64_t Size, size_t UnitBytes) const;
+    // Whether the changes cannot fit in the file open as File, told by a
+    // pass over its section headers that keeps none of it (an ANSI or UTF-8
+    // file; false when that cannot tell).
+    bool ScannedTooFull(HANDLE File, const TSnapshot& Snapshot);
     // Reads the file again when it changed since it was read. A look at the
     // file serves a batch of reads (see FLookTick); Force looks anew.
     void EnsureCurrent(bool Force = false);
-    void Load(const TSnapshot& Snapshot);
+    // Through File when one is given (the save's own handle on the file).
+    void Load(const TSnapshot& Snapshot, HANDLE File = INVALID_HANDLE_VALUE);
     void Scan();
     void BuildIndex();
     bool Wide() const { return FEncoding == enUtf16 || FEncoding == enUtf16BE; }
@@ -354,7 +366,8 @@ private:
     std::string Encode(const String& Text) const;
     TChanges& ChangesOf(const String& Section);
     void AddOp(const String& Section, TOp Op);
-    void Apply(TChanges& C, const TOp& Op);
+    // Doomed: a later change erases the first section of the name.
+    void Apply(TChanges& C, const TOp& Op, bool Doomed);
     void Build(TChanges& C);
     // The keys reads of Section see, or null when there is no such section.
     const TKeys* SectionKeys(const String& Section);
@@ -366,7 +379,9 @@ private:
         bool Raw = true;
     };
     std::vector<TPiece> Assemble(uint64_t& Total);
-    void WriteThrough(const std::vector<TPiece>& Pieces);
+    // Done, or the file must be read again first (see UpdateFile).
+    enum TWritten { wrDone, wrReadAgain, wrInPlace };
+    TWritten WriteThrough(const std::vector<TPiece>& Pieces, HANDLE& Lock, bool InPlace);
 
     TEncoding FEncoding = enAnsi;
     size_t FMarkBytes = 0;  // length of the byte order mark

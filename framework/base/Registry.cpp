@@ -311,8 +311,16 @@ TRegistryIniFile::TRegistryIniFile(const String& FileName, REGSAM AAccess)
 
 TRegistryIniFile::~TRegistryIniFile() { delete FReg; }
 
+void TRegistryIniFile::CheckKey() const {
+    if (!FReg->GetCurrentKey()) throw ERegistryException(L"Failed to create key " + GetFileName());
+}
+
 template <class Fn>
 bool TRegistryIniFile::InSection(const String& Section, Fn fn) {
+    // Without its own key a section would be looked up from the hive's root:
+    // a key of another program's (a section named Environment, the user's
+    // environment) read, written over or taken out.
+    if (!FReg->GetCurrentKey()) return false;
     HKEY key = FReg->GetKey(Section);
     if (!key) return false;
     HKEY oldKey = FReg->GetCurrentKey();
@@ -336,6 +344,7 @@ String TRegistryIniFile::ReadString(const String& Section, const String& Ident, 
 }
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+    CheckKey();
     FReg->CreateKey(Section);
     InSection(Section, [&] { FReg->WriteString(Ident, Value); });
 }
@@ -353,6 +362,7 @@ int32_t TRegistryIniFile::ReadInteger(const String& Section, const String& Ident
 }
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
+    CheckKey();
     FReg->CreateKey(Section);
     InSection(Section, [&] { FReg->WriteInteger(Ident, Value); });
 }
@@ -363,7 +373,9 @@ void TRegistryIniFile::ReadSection(const String& Section, TStrings* Strings) {
 
 void TRegistryIniFile::ReadSections(TStrings* Strings) { FReg->GetKeyNames(Strings); }
 
-void TRegistryIniFile::EraseSection(const String& Section) { FReg->DeleteKey(Section); }
+void TRegistryIniFile::EraseSection(const String& Section) {
+    if (FReg->GetCurrentKey()) FReg->DeleteKey(Section);
+}
 
 void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {
     InSection(Section, [&] { FReg->DeleteValue(Ident); });

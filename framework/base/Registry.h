@@ -123,7 +123,9 @@ private:
 // An ini-file interface on a registry key: FileName is the key path under
 // HKEY_CURRENT_USER (created when missing), sections are its sub keys and
 // idents their values. Integers are written as REG_DWORD and read from
-// REG_DWORD or from text.
+// REG_DWORD or from text. A key that cannot be opened (or made) has no
+// sections: reads find nothing, erasures and deletions do nothing, and
+// writes raise ERegistryException "Failed to create key <FileName>".
 class TRegistryIniFile : public TCustomIniFile {
     T_CLASS(TRegistryIniFile, TCustomIniFile)
 public:
@@ -148,6 +150,8 @@ private:
     // section's key cannot be opened.
     template <class Fn>
     bool InSection(const String& Section, Fn fn);
+    // Raises "Failed to create key" when the ini file's key is not open.
+    void CheckKey() const;
 
     TRegistry* FReg;
 };

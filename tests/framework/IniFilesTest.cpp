@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "IniFiles.h"
@@ -252,6 +253,106 @@ TEST(MemIniFile, AnotherWritersChangeSinceTheReadingStays) {
     first.WriteString(L"B", L"b", L"2");
     first.UpdateFile();
     EXPECT_EQ(ReadFileBytes(file), "[A]\r\na=11\r\n[B]\r\nb=2\r\n[C]\r\nc=33\r\n[D]\r\nd=44\r\n[E]\r\ne=55\r\n");
+}
+
+// Another program's change of the same size, made within one step of the
+// file system's write time (put back here as it was), stays: a save reads
+// the file it applies its changes to, whatever its size and write time say.
+TEST(MemIniFile, AnotherWritersChangeOfTheSameSizeAndWriteTimeStays) {
+    TempDir dir;
+    String file = dir.File(L"same.ini");
+    WriteFileBytes(file, "[A]\r\nk=old\r\n[B]\r\nb=1\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(L"A", L"k", L""), L"old");
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &before));
+    WriteFileBytes(file, "[A]\r\nk=new\r\n[B]\r\nb=1\r\n");
+    HANDLE h = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &before.ftLastWriteTime));
+    CloseHandle(h);
+    ini.WriteString(L"B", L"b", L"2");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\nk=new\r\n[B]\r\nb=2\r\n");
+}
+
+// Two programs saving one file at once, each its own section again and
+// again: every line of the file stays whole and each program's keys are all
+// there. First with the file replaced by each save, then with it held open
+// by a reader that does not share its deletion, so that each save rewrites
+// it in place.
+TEST(MemIniFile, TwoProgramsSavingOneFileAtOnceLeaveEveryLineWhole) {
+    TempDir dir;
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    String saver = self;
+    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"ini_saver.exe";
+    ASSERT_NE(GetFileAttributesW(saver.c_str()), INVALID_FILE_ATTRIBUTES) << StringToAnsi(saver);
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "replaced");
+        const String file = dir.File(held ? L"held.ini" : L"replaced.ini");
+        WriteFileBytes(file, "[Start]\r\ns=1\r\n");
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        if (held) {
+            reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 0, nullptr);
+            ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        }
+        std::vector<PROCESS_INFORMATION> children;
+        for (const wchar_t* letter : {L"A", L"B"}) {
+            String cmd = L"\"" + saver + L"\" \"" + file + L"\" " + letter + L" 2000";
+            STARTUPINFOW si{};
+            si.cb = sizeof si;
+            PROCESS_INFORMATION pi{};
+            if (CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+                children.push_back(pi);
+            else
+                ADD_FAILURE() << "the saver did not start";
+        }
+        for (PROCESS_INFORMATION& pi : children) {
+            EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+            DWORD code = 99;
+            GetExitCodeProcess(pi.hProcess, &code);
+            EXPECT_EQ(code, 0u) << "a saver's last values were never saved";
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+        if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+
+        // Each line: a header, the first section's key, or a key of the
+        // section it stands in, k<n>=<letter repeated>#<i> with n = i mod 8
+        // and the letter 1 + 7i mod 50 times.
+        const AnsiString bytes = ReadFileBytes(file);
+        EXPECT_EQ(bytes.find('\0'), AnsiString::npos);
+        EXPECT_TRUE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0);
+        char section = 0;
+        std::set<std::string> seen;
+        size_t bad = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t end = bytes.find("\r\n", at);
+            if (end == AnsiString::npos) end = bytes.size();
+            const std::string line = bytes.substr(at, end - at);
+            at = end + 2;
+            bool whole = false;
+            if (line == "[Start]" || line == "[PA]" || line == "[PB]") {
+                section = line[2];
+                whole = seen.insert(line).second;
+            } else if (line == "s=1") {
+                whole = section == 't' && seen.insert(line).second;
+            } else if (line.size() > 4 && line[0] == 'k' && line[2] == '=' && (section == 'A' || section == 'B')) {
+                const size_t hash = line.find('#');
+                const size_t letters = hash == std::string::npos ? 0 : hash - 3;
+                const int i = hash == std::string::npos ? -1 : std::atoi(line.c_str() + hash + 1);
+                whole = i >= 0 && line.substr(hash + 1) == std::to_string(i) && line[1] == char('0' + i % 8) &&
+                        letters == size_t(1 + (i * 7) % 50) &&
+                        line.find_first_not_of(section, 3) == hash &&
+                        seen.insert(std::string(1, section) + line.substr(0, 2)).second;
+            }
+            if (!whole && ++bad <= 5) ADD_FAILURE() << "line torn or out of place: " << line.substr(0, 80);
+        }
+        EXPECT_EQ(seen.size(), 3u + 1u + 16u) << "lines missing: each program's eight keys and the first section";
+    }
 }
 
 // A UTF-16 file stays UTF-16 (of its byte order), its untouched lines as
@@ -704,6 +805,15 @@ TEST(MemIniFile, WriteSequencesLandAsTheProfileFunctionsPutThem) {
          {Mine('D', L"S", L"j"), Save, Mine('D', L"S", L"j"), Mine('W', L"S", L"n", L"4"), Save}},
         {L"key of a later section unsaved", "[S]\r\nk=1\r\n[s]\r\nj=2\r\nn=1\r\n",
          {Mine('D', L"S", L"j"), Mine('D', L"S", L"n"), Mine('W', L"S", L"j", L"5"), Save}},
+        // A deletion that reached a later section stays when the first
+        // section is erased after it, also when another writer's change
+        // makes the changes apply anew; one that reached the first goes
+        // with it.
+        {L"key of a later section, then an erasure", "[S]\r\nk=1\r\n[s]\r\nj=2\r\nn=1\r\n",
+         {Mine('D', L"S", L"j"), Mine('E', L"S"), Other('W', L"B", L"b", L"1"), Save}},
+        {L"key written, deleted, erased", "[S]\r\nk=1\r\n[s]\r\nj=2\r\n",
+         {Mine('W', L"S", L"j", L"5"), Mine('D', L"S", L"j"), Mine('W', L"S", L"n", L"6"), Mine('E', L"S"),
+          Other('W', L"B", L"b", L"1"), Save}},
         // Big-endian UTF-16, read and written as such.
         {L"big-endian UTF-16", BigEndian(L"[S]\r\nk=1\r\n[A]\r\na=1\r\n"),
          {Mine('W', L"S", L"k", L"2"), Mine('W', L"B", L"b", L"1"), Save, Mine('D', L"A", L"a"), Other('W', L"S", L"j", L"7"),

@@ -229,4 +229,36 @@ TEST_F(RegistryTest, RegistryIniFileKeepsSectionsAsSubKeys) {
     EXPECT_EQ(reg.ReadString(L"Collaps"), L"1");
 }
 
+// An ini file on a key that cannot be opened (a name past the registry's
+// bound) has no sections: reads find nothing, writes are refused, and
+// nothing is read, written or taken out of the keys below the hive's root
+// that a section's name would name from there.
+TEST_F(RegistryTest, RegistryIniFileOnAKeyThatCannotBeOpenedTouchesNothingElse) {
+    const String unopenable = L"Software\\" + String(300, L'k');
+    // Named from the root, the section is a key of this test's own.
+    const String section = FPath + L"\\Stray";
+    TRegistry raw;
+    ASSERT_TRUE(raw.OpenKey(Abs(L"Stray"), true));
+    raw.WriteString(L"v", L"theirs");
+    raw.CloseKey();
+
+    TRegistryIniFile ini(unopenable);
+    EXPECT_EQ(ini.GetRegIniFile()->GetCurrentKey(), nullptr);
+    EXPECT_EQ(ini.ReadString(section, L"v", L"dflt"), L"dflt");
+    EXPECT_EQ(ini.ReadInteger(section, L"v", 7), 7);
+    EXPECT_FALSE(ini.SectionExists(section));
+    TStringList list;
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.Count(), 0);
+    const String failed = L"Failed to create key " + unopenable;
+    EXPECT_EQ(RaisedMessage([&] { ini.WriteString(section, L"v", L"mine"); }), failed);
+    EXPECT_EQ(RaisedMessage([&] { ini.WriteInteger(section, L"n", 1); }), failed);
+    ini.DeleteKey(section, L"v");
+    ini.EraseSection(section);
+
+    ASSERT_TRUE(raw.OpenKey(Abs(L"Stray"), false));
+    EXPECT_EQ(raw.ReadString(L"v"), L"theirs");
+    EXPECT_FALSE(raw.ValueExists(L"n"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "AdvPanel.h"
 #include "IniFiles.h"
 #include "OfficeClasses.h"
+#include "Registry.h"
 #include "Streaming.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -1158,6 +1159,78 @@ TEST_F(PanelTest, APositionKeptInTheRegistryComesBack) {
     EXPECT_EQ(p->GetTop(), 40);
     EXPECT_TRUE(p->GetCollaps());
     EXPECT_EQ(p->GetFullHeight(), 170);
+}
+
+// A stored place in the registry holding a value of another type than a
+// number: it reads as the default, the rest still loads, the form opens and
+// the load says so once. A key that cannot be opened reads nothing and
+// refuses the save; nothing is written below the hive's root under the
+// section's name (one named Environment would write the user's environment).
+TEST_F(PanelTest, AStoredPlaceOfAnotherTypeReadsAsTheDefaultAndTheFormOpens) {
+    static std::vector<String> shown;
+    TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
+    const String key = L"Software\\TervaneTests\\OfficePanelTypes" + IntToStr(int(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    auto open = [](const String& Key, const String& Section) {
+        TForm* form = Create<TForm>(nullptr, 0);
+        ReadComponentText(L"object ReadForm: TForm\n"
+                          L"  Width = 400\n"
+                          L"  Height = 300\n"
+                          L"  object Steps: TAdvPanel\n"
+                          L"    Left = 10\n"
+                          L"    Top = 10\n"
+                          L"    Width = 200\n"
+                          L"    Height = 150\n"
+                          L"    Position.Save = True\n"
+                          L"    Position.Location = clRegistry\n"
+                          L"    Position.Key = '" + Key + L"'\n"
+                          L"    Position.Section = '" + Section + L"'\n"
+                          L"  end\n"
+                          L"end\n",
+                          form);
+        return std::unique_ptr<TForm>(form);
+    };
+    const uint32_t left = 30;
+    const TRawRegistryValue number{"number", REG_DWORD, std::string(reinterpret_cast<const char*>(&left), 4)};
+    for (const TRawRegistryValue& c : OtherTypesThanANumber(60)) {
+        SCOPED_TRACE(c.Label);
+        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+        WriteRawRegistryValue(key + L"\\Steps", L"Top", c);
+        WriteRawRegistryValue(key + L"\\Steps", L"Left", number);
+        shown.clear();
+        std::unique_ptr<TForm> form = open(key, L"Steps");
+        auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->GetTop(), 10);
+        EXPECT_EQ(panel->GetLeft(), 30);
+        EXPECT_EQ(shown, std::vector<String>{L"Invalid data type for 'Top'"});
+        panel->GetPosition()->SetSave(false);
+    }
+
+    const String unopenable = L"Software\\" + String(300, L'k');
+    // Named from the hive's root, the section is a key of this test's own.
+    const String section = key + L"\\Stray";
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    WriteRawRegistryValue(section, L"Top", number);
+    shown.clear();
+    std::unique_ptr<TForm> form = open(unopenable, section);
+    auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetTop(), 10);
+    EXPECT_TRUE(shown.empty());
+    try {
+        panel->SavePosition();
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message, L"Failed to create key " + unopenable);
+    }
+    panel->GetPosition()->SetSave(false);
+    HKEY h = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
+    DWORD values = 0;
+    RegQueryInfoKeyW(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(h);
+    EXPECT_EQ(values, 1u);
 }
 
 // A glyph with a white frame (the transparent colour, taken from its

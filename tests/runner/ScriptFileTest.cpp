@@ -642,6 +642,25 @@ TEST_F(ScriptFileTest, AFileThatCannotBeWrittenIsNotTouched) {
     EXPECT_EQ(units.SavedCount, 4u);
 }
 
+// Another program that only reads the script (and lets others write it)
+// does not stop a save, as it stops neither the profile functions nor the
+// memory ini file; it reads the saved script through its own handle.
+TEST_F(ScriptFileTest, AProgramReadingTheFileDoesNotStopASave) {
+    String path = Copy(L"Basic.qvcmds");
+    ASSERT_TRUE(Load(path));
+    units.Delete(0);
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SaveScriptFile(path, units, steps));
+    char bytes[4096] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(reader, bytes, sizeof bytes - 1, &got, nullptr));
+    CloseHandle(reader);
+    EXPECT_EQ(AnsiString(bytes, got), ReadFileBytes(path));
+    EXPECT_EQ(Read(path, L"Units", L"Count"), L"3");
+}
+
 TEST_F(ScriptFileTest, ReadOnlyFilesAreNotWritten) {
     String path = Copy(L"Basic.qvcmds");
     ASSERT_TRUE(Load(path));

@@ -8,6 +8,7 @@
 #include "FaultingHeap.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "Registry.h"
 #include "IniFiles.h"
 #include "RigidToolBar.h"
 #include "Streaming.h"
@@ -1622,6 +1623,18 @@ TEST(DockPanel, ARegistryValueOfAnotherTypeReadsAsTheDefaultAndTheFormOpens) {
         EXPECT_EQ(a->GetLeft(), c.ExpectedLeft);
         EXPECT_EQ(a->GetVisible(), c.ExpectedVisible);
         EXPECT_EQ(said.List, c.Said.empty() ? std::vector<String>{} : std::vector<String>{c.Said});
+        // The program's own load does the same and then raises it, once.
+        auto* dock = dynamic_cast<TAdvDockPanel*>(owned->FindComponent(L"Dock"));
+        ASSERT_NE(dock, nullptr);
+        String raised;
+        try {
+            dock->LoadToolBarsPosition();
+        } catch (const ERegistryException& e) {
+            raised = L"Dock: " + e.Message;
+        }
+        EXPECT_EQ(raised, c.Said);
+        EXPECT_EQ(a->GetVisible(), c.ExpectedVisible);
+        EXPECT_EQ(said.List.size(), c.Said.empty() ? 0u : 1u);
     }
     const String unopenable = L"Software\\" + String(300, L'k');
     const String failed = L"Failed to create key " + unopenable;
