@@ -61,6 +61,10 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
     // The form may outlive the toolbar: its window must not reach us again.
     RemoveMDIHook();
+    // Items lent to the open drop-down go back to their menu item: the
+    // pop-up is ours and would take them along (a handler of the drop-down
+    // may free the toolbar while they are on loan).
+    RestoreButtonMenu();
     if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     ReleaseMenuBarHooks(this);
     FreeOptionWindow();
@@ -1192,6 +1196,10 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
             item->Click();
             if (guard.Freed()) return true;
             if (buttonGuard.Freed() || itemGuard.Freed()) {
+                // The drop-down ends here; a button that lives is not left
+                // pressed.
+                if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
+                if (guard.Freed()) return true;
                 closed();
                 return true;
             }
@@ -1203,6 +1211,8 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
     if (guard.Freed()) return true;
     if (buttonGuard.Freed() || popupGuard.Freed()) {
+        if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
+        if (guard.Freed()) return true;
         closed();
         return true;
     }
@@ -1225,7 +1235,10 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     SetHotMenuButtonIndex(-1);
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
     if (guard.Freed()) return true;
-    if (buttonGuard.Freed() || popupGuard.Freed()) return true;
+    if (buttonGuard.Freed() || popupGuard.Freed()) {
+        if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
+        return true;
+    }
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
     bool stillModal = false;

@@ -523,9 +523,18 @@ TCompactWindow* MakeCompactWindow(TAdvCustomToolBar* ToolBar) {
     ToolBar->SetAutoSize(false);
     ToolBar->SetAutoArrangeButtons(false);
     if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
-    w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
+    // A child of the group, which leaves it out of its controls; its window
+    // is a pop-up all the same (CreateParams).
+    w->SetParent(ToolBar);
+    w->SetBorderIcons(TBorderIcons{});
+    w->SetBorderStyle(bsNone);
+    w->SetCtl3D(false);
+    w->SetFormStyle(fsStayOnTop);
     w->SetVisible(false);
     w->SetBounds(0, 0, 30, 30);
+    w->SetAutoScroll(false);
+    w->SetBorderWidth(0);
+    w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
     if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
     return w;
 }

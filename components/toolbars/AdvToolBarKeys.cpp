@@ -507,7 +507,14 @@ bool TAdvCustomToolBar::SelectByShortCutHint(const String& Text, int& Count) {
             TFreeGuard buttonGuard(g);
             if (g->CanFocus()) g->SetFocus();
             if (guard.Freed()) return true;
-            if (buttonGuard.Freed()) return true;
+            if (buttonGuard.Freed()) {
+                // The choice ends with the button (its OnEnter freed it):
+                // the focus goes back to where key tips found it, and the
+                // floating ribbon hides on deactivation again.
+                RestorePagerFocus();
+                if (keepFlag && !guard.Freed()) page->PageSetFloatingHideOnDeActivate(oldFlag);
+                return true;
+            }
             g->Repaint();
             g->InvokeClick();
             if (guard.Freed()) return true;

@@ -624,6 +624,8 @@ void TAdvCustomToolBar::BuildSequenceList(TDbgList* List, bool OnlyVisible) cons
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
         if (OnlyVisible && !c->GetVisible()) continue;
+        // The compact window and option drop-down are no controls of ours.
+        if (dynamic_cast<IAdvToolBarDropDownWindow*>(c)) continue;
         int pos = 0;
         while (pos < List->Count()) {
             TControl* e = At(List, pos);

@@ -1895,7 +1895,10 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
             // A sibling's paint may have freed this one.
             if (std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end()) continue;
-            if (c->FVisible) {
+            // A child control whose window is a pop-up (a drop-down form
+            // kept as a child) is no part of this window's picture.
+            const bool popup = c->FHandle && !(GetWindowLongPtrW(c->FHandle, GWL_STYLE) & WS_CHILD);
+            if (c->FVisible && !popup) {
                 // A child's paint may free it: the mark is taken off only
                 // from a child that is still there.
                 TFreeGuard childGuard(c);

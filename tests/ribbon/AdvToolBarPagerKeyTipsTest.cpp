@@ -593,6 +593,37 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     HideCompactWindow(Clip);
 }
 
+// A compact button in the floating ribbon chosen by its key tip that goes as
+// it takes the focus (its OnEnter frees it) still ends the choice as a
+// choice ends: the floating ribbon hides on deactivation again.
+TEST_F(RibbonKeyboardTest, ACompactButtonFreedAsItsTipChoosesItGivesTheRibbonItsHidingBack) {
+    struct TFreeOnEnter : TObject {
+        TControl* Victim = nullptr;
+        void Enter(TObject*) {
+            delete Victim;
+            Victim = nullptr;
+        }
+    } freer;
+    TAdvGlowButton* button = CompactButtonOf(Clip);
+    ASSERT_NE(button, nullptr);
+    freer.Victim = button;
+    button->OnEnter = TNotifyEvent(&freer, &TFreeOnEnter::Enter);
+    Pager->Collaps();
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing() && TipShown(button); }));
+    auto* ribbon = dynamic_cast<IAdvFloatingRibbonWindow*>(Clip->GetParent()->GetParent());
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_TRUE(ribbon->GetHideOnDeActivate());
+    TapKey('Z');
+    TapKey('C');
+    ASSERT_TRUE(PumpAppUntil([&] { return freer.Victim == nullptr; }));
+    PumpPending();
+    EXPECT_TRUE(ribbon->GetHideOnDeActivate());
+    Pager->Expand();
+}
+
 // A compact group's window opened with a real click takes the keys: Right
 // moves the focus inside it, Escape closes it, raises the compact button and
 // gives the focus to the pager; a click outside closes it too. Only the

@@ -359,6 +359,63 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     EXPECT_EQ(form->GetHeight(), height);
 }
 
+// A compact group's window is a child of the group, flat, on top, without
+// border icons or scrolling, yet a pop-up: the group neither lists, lays out
+// nor paints it, and it drops down below the group.
+TEST(RibbonLayout, ACompactGroupsWindowIsAPopUpChildThatTheGroupLeavesOut) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 2, 1);
+    f.Pager->SetAutoCompactToolBars(false);
+    SwitchCompact(group, true);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetParent(), group);
+    EXPECT_EQ(w->GetBorderIcons(), TBorderIcons{});
+    EXPECT_EQ(w->GetBorderStyle(), bsNone);
+    EXPECT_FALSE(w->GetCtl3D());
+    EXPECT_EQ(w->GetFormStyle(), fsStayOnTop);
+    EXPECT_FALSE(w->GetAutoScroll());
+    EXPECT_EQ(w->GetBorderWidth(), 0);
+    EXPECT_EQ(w->GetWidth(), w->GetAdvToolBar()->GetWidth() + 2);
+
+    struct TPaints {
+        int N = 0;
+        void Painted(TObject*) { ++N; }
+    } paints;
+    w->OnPaint = TNotifyEvent(&paints, &TPaints::Painted);
+    ShowCompactWindow(group);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible() && IsWindowVisible(w->GetHandle()); }));
+    const LONG_PTR style = GetWindowLongPtrW(w->GetHandle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CHILD);
+    TPoint below = group->GetParent()->ClientToScreen(TPoint(group->GetLeft(), group->GetTop() + group->GetHeight() + 1));
+    RECT wr;
+    GetWindowRect(w->GetHandle(), &wr);
+    EXPECT_EQ(wr.top, below.Y);
+    EXPECT_EQ(w->GetTop(), below.Y);
+
+    // Only the compact button is the group's control, wherever it is listed.
+    EXPECT_EQ(group->GetToolBarControlCount(), 1);
+    EXPECT_EQ(group->GetToolBarControls(0), CompactButtonOf(group));
+    const int width = group->GetWidth();
+    group->ArrangeControls(true);
+    EXPECT_EQ(group->GetWidth(), width);
+    GetWindowRect(w->GetHandle(), &wr);
+    EXPECT_EQ(wr.top, below.Y);
+
+    // The group's picture leaves the window out.
+    PumpPending();
+    paints.N = 0;
+    TBitmap bmp;
+    bmp.SetSize(group->GetWidth(), group->GetHeight());
+    group->PaintTo(bmp.GetCanvas()->GetHandle(), 0, 0);
+    EXPECT_EQ(paints.N, 0);
+    w->OnPaint = TNotifyEvent();
+    HideCompactWindow(group);
+    SwitchCompact(group, false);
+    EXPECT_EQ(group->GetToolBarControlCount(), 3);
+}
+
 TEST(RibbonLayout, CompactGroupWhoseControlsHideMeasuresAgainAndUnfolds) {
     RibbonFixture f(400);
     TAdvToolBar* group = f.AddGroup(L"Run", 6);

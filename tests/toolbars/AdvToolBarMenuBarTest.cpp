@@ -8,6 +8,7 @@
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
@@ -572,6 +573,91 @@ TEST_F(MenuBarFixture, AButtonFreedWhileItsItemsAreLentGivesThemBack) {
     EXPECT_EQ(freer.Button, nullptr);
     PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr; }, 3000);
     EXPECT_EQ(Loans(), L"3211");
+}
+
+// A menu bar freed by a handler of its own drop-down (an item's action as it
+// updates) gives the lent items back as it goes: the pop-up it owns does not
+// take them along.
+TEST_F(MenuBarFixture, ABarFreedWhileItsItemsAreLentGivesThemBack) {
+    testsupport::TFaultingHeapScope heap;
+    Bar->SetMenu(nullptr);
+    auto* bar = Create<TAdvToolBar>(Form->Form);
+    bar->SetParent(Form->Form);
+    bar->SetMenu(Menu);
+    PumpPending();
+    struct TFreeBar : TObject {
+        TControl* Bar = nullptr;
+        void Update(TObject*) {
+            delete Bar;
+            Bar = nullptr;
+        }
+    } freer;
+    freer.Bar = bar;
+    auto* list = Create<TActionList>(Form->Form);
+    auto* action = Create<TAction>(Form->Form);
+    action->SetActionList(list);
+    action->OnUpdate = TNotifyEvent(&freer, &TFreeBar::Update);
+    Menu->GetItems()->GetItem(0)->GetItem(0)->SetAction(action);
+    static_cast<TAdvCustomToolBarButton*>(bar->GetToolBarControls(0))->DoDropDown();
+    EXPECT_EQ(freer.Bar, nullptr);
+    PumpPending();
+    EXPECT_EQ(Loans(), L"3211");
+    TMenuItem* file = Menu->GetItems()->GetItem(0);
+    EXPECT_EQ(file->GetItem(1)->GetCaption(), L"&Recent");
+    EXPECT_EQ(file->GetItem(2)->GetCaption(), L"E&xit");
+}
+
+// A menu button whose drop-down ends before its menu opens, because the
+// menu or its menu item went (an item's action freeing the drop-down menu as
+// it updates, the item freeing itself as it is clicked), is not left
+// pressed: it is up and counts as used.
+TEST_F(MenuBarFixture, AMenuButtonWhoseMenuGoesAsItDropsDownIsSettled) {
+    Bar->Record = false;
+    struct TFreer : TObject {
+        TComponent* Victim = nullptr;
+        void Update(TObject*) { Free(); }
+        void Click(TObject*) { Free(); }
+        void Free() {
+            delete Victim;
+            Victim = nullptr;
+        }
+    };
+    enum TWay { wDropDownMenuByUpdate, wItemByClick };
+    TAdvCustomToolBarButton* fileButton = Button(0);
+    for (TWay way : {wDropDownMenuByUpdate, wItemByClick}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        TFreer freer;
+        TAdvCustomToolBarButton* button = nullptr;
+        if (way == wDropDownMenuByUpdate) {
+            auto* drop = Create<TAdvPopupMenu>(Form->Form);
+            TMenuItem* one = Item(drop->GetItems(), L"One");
+            auto* list = Create<TActionList>(Form->Form);
+            auto* action = Create<TAction>(Form->Form);
+            action->SetActionList(list);
+            action->OnUpdate = TNotifyEvent(&freer, &TFreer::Update);
+            one->SetAction(action);
+            auto* b = Create<TAdvToolBarMenuButton>(Form->Form);
+            b->SetParent(Bar);
+            b->SetCaption(L"Drop");
+            b->SetDropDownMenu(drop);
+            freer.Victim = drop;
+            button = b;
+        } else {
+            TMenuItem* file = Menu->GetItems()->GetItem(0);
+            file->OnClick = TNotifyEvent(&freer, &TFreer::Click);
+            freer.Victim = file;
+            button = fileButton;
+        }
+        PumpPending();
+        TFreeGuard buttonAlive(button);
+        button->DoDropDown();
+        EXPECT_EQ(freer.Victim, nullptr);
+        ASSERT_FALSE(buttonAlive.Freed());
+        EXPECT_EQ(button->GetState(), absUp);
+        EXPECT_EQ(Bar->GetRUControl(0), button);
+        PumpPending();
+        EXPECT_FALSE(Bar->GetMenuDropped());
+    }
 }
 
 // Near the screen's bottom the menu opens above its button; near its right
