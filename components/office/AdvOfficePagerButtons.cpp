@@ -777,6 +777,12 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
         FHintPageIndex = index;
         Application->CancelHint();
     }
+    // The insert button lies against the last tab: a tab's hint goes when
+    // the pointer moves straight on to the button, so the button's shows.
+    if (overInsert && FHintPageIndex >= 0) {
+        FHintPageIndex = -1;
+        Application->CancelHint();
+    }
     if (index >= 0 && index != FHotPageIndex) {
         if (FDownPageIndex >= 0) {
             FDownPageIndex = -1;

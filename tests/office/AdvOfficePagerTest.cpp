@@ -1344,6 +1344,50 @@ TEST_F(PagerTest, TheInsertButtonsHintGoesBetweenTheTabs) {
     EXPECT_FALSE(hintShows());
 }
 
+// The insert button lies against the last tab: a move from one straight on
+// to the other changes the hint from the tab's to the button's and back.
+TEST_F(PagerTest, TheHintFollowsBetweenTheLastTabAndTheInsertButton) {
+    AddPages(1);
+    Page(0)->SetTabHint(L"Alpha's hint");
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    Pager->SetShowHint(true);
+    Pager->SetShowTabHint(true);
+    const bool showHint = Application->GetShowHint();
+    const int pause = Application->GetHintPause(), hidePause = Application->GetHintHidePause();
+    TScopeExit restore([&] {
+        Application->CancelHint();
+        Application->SetShowHint(showHint);
+        Application->SetHintPause(pause);
+        Application->SetHintHidePause(hidePause);
+    });
+    Application->SetShowHint(true);
+    Application->SetHintPause(0);
+    Application->SetHintHidePause(60000);
+    Form.Raise();
+    auto hintText = [] {
+        THintWindow* w = Application->GetHintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle()) ? w->GetText() : String();
+    };
+    auto moveTo = [&](TPoint At) {
+        TPoint s = Pager->ClientToScreen(At);
+        SetCursorPos(s.X, s.Y);
+        SendMouse(Pager, WM_MOUSEMOVE, At.X, At.Y);
+    };
+    const TRect insert = Pager->GetInsertButtonRect(), tab = Pager->GetTabRect(0);
+    ASSERT_EQ(insert.Left, tab.Right);
+    const TPoint onTab(tab.Right - 2, insert.Top + 3), onInsert(insert.Left + 2, insert.Top + 3);
+    ASSERT_EQ(Pager->IndexOfTabAt(onTab.X, onTab.Y), 0);
+    const struct {
+        TPoint At;
+        const wchar_t* Hint;
+    } moves[] = {{onTab, L"Alpha's hint"}, {onInsert, L"Insert new page"}, {onTab, L"Alpha's hint"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.Hint);
+        moveTo(m.At);
+        EXPECT_TRUE(PumpAppUntil([&] { return hintText() == m.Hint; })) << "shows: " << String(hintText());
+    }
+}
+
 TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
     AddPages(1);
     Pager->SetDockSite(true);
