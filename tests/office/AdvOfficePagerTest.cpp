@@ -678,6 +678,25 @@ TEST_F(PagerTest, MouseOnTabsFiresTheTabEventsInOrder) {
     EXPECT_EQ(log.Lines, expected);
 }
 
+// A disabled tab never turns hot, but the pointer enters it once: moves over
+// it fire no more enters, a move off it and back one more.
+TEST_F(PagerTest, ADisabledTabIsEnteredOncePerVisit) {
+    AddPages(3);
+    Page(1)->SetTabEnabled(false);
+    EventLog log;
+    log.Wire(Pager);
+    const TRect t1 = Pager->GetTabRect(1);
+    const TPoint t0 = Centre(Pager->GetTabRect(0)), t2 = Centre(Pager->GetTabRect(2));
+    const TPoint inside[] = {Centre(t1), TPoint(t1.Left + 3, t1.Top + 5), TPoint(t1.Right - 3, t1.Top + 5)};
+    SendMouse(Pager, WM_MOUSEMOVE, t0.X, t0.Y);
+    for (const TPoint& p : inside) SendMouse(Pager, WM_MOUSEMOVE, p.X, p.Y);
+    SendMouse(Pager, WM_MOUSEMOVE, t2.X, t2.Y);
+    for (const TPoint& p : inside) SendMouse(Pager, WM_MOUSEMOVE, p.X, p.Y);
+    PumpPending();
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"enter 0", L"leave 0", L"enter 1", L"enter 2", L"leave 2", L"enter 1"}));
+    EXPECT_EQ(Pager->GetHotPageIndex(), -1);
+}
+
 TEST_F(PagerTest, VetoKeepsThePageAndOnePageChangesAgain) {
     AddPages(2);
     EventLog log;
