@@ -207,7 +207,11 @@ void TAdvOfficePage::SetTabEnabled(bool Value) {
     if (FTabEnabled == Value) return;
     FTabEnabled = Value;
     Invalidate();
-    if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+    if (FAdvOfficePager) {
+        // A tab enabled under the pointer turns hot at the pointer's next move.
+        FAdvOfficePager->FEnteredDisabledPageIndex = -1;
+        FAdvOfficePager->Invalidate();
+    }
 }
 
 void TAdvOfficePage::SetImageIndex(int32_t Value) {

@@ -1068,6 +1068,8 @@ private:
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
     int FHintPageIndex = -1;
+    // A disabled tab the pointer is on: entered, though never hot.
+    int FEnteredDisabledPageIndex = -1;
     // The page whose OnHide runs now (compared only): a change that its
     // handler sets off does not tell it again.
     TAdvOfficePage* FHidingPage = nullptr;

@@ -777,7 +777,15 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
         FHintPageIndex = index;
         Application->CancelHint();
     }
-    if (index >= 0 && index != FHotPageIndex) {
+    // The insert button lies against the last tab: a tab's hint goes when
+    // the pointer moves straight on to the button, so the button's shows.
+    if (overInsert && FHintPageIndex >= 0) {
+        FHintPageIndex = -1;
+        Application->CancelHint();
+    }
+    // A disabled tab is entered once a visit: moves over it enter it no more.
+    if (index != FEnteredDisabledPageIndex) FEnteredDisabledPageIndex = -1;
+    if (index >= 0 && index != FHotPageIndex && index != FEnteredDisabledPageIndex) {
         if (FDownPageIndex >= 0) {
             FDownPageIndex = -1;
             InvalidateTab(-1);
@@ -800,6 +808,8 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
             FHotPageIndex = index;
             if (CanGlow()) p->StartGlow(20, gsHover);
             Invalidate();
+        } else {
+            FEnteredDisabledPageIndex = index;
         }
     } else if (index < 0 && FHotPageIndex >= 0) {
         if (FDownPageIndex >= 0) {
@@ -819,6 +829,7 @@ void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TAdvOfficePager::MouseLeft() {
     FHintPageIndex = -1;
+    FEnteredDisabledPageIndex = -1;
     POINT pt;
     GetCursorPos(&pt);
     TPoint p = ScreenToClient(TPoint(pt.x, pt.y));

@@ -509,7 +509,10 @@ void TCustomAdvPanel::MouseMove(TShiftState Shift, int X, int Y) {
         } else if (GetCursor() == crHandPoint) {
             exitAnchor();
             if (guard.Freed()) return;
-            ReleaseCaptionLink();
+            // The hit test has already let go of the caption's link index:
+            // the link left is repainted whatever the index holds now.
+            FCaptionHoverHyperLink = -1;
+            RepaintRect(FCaptionCurrHoverRect);
         }
     }
 }

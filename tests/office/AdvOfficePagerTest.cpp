@@ -678,6 +678,25 @@ TEST_F(PagerTest, MouseOnTabsFiresTheTabEventsInOrder) {
     EXPECT_EQ(log.Lines, expected);
 }
 
+// A disabled tab never turns hot, but the pointer enters it once: moves over
+// it fire no more enters, a move off it and back one more.
+TEST_F(PagerTest, ADisabledTabIsEnteredOncePerVisit) {
+    AddPages(3);
+    Page(1)->SetTabEnabled(false);
+    EventLog log;
+    log.Wire(Pager);
+    const TRect t1 = Pager->GetTabRect(1);
+    const TPoint t0 = Centre(Pager->GetTabRect(0)), t2 = Centre(Pager->GetTabRect(2));
+    const TPoint inside[] = {Centre(t1), TPoint(t1.Left + 3, t1.Top + 5), TPoint(t1.Right - 3, t1.Top + 5)};
+    SendMouse(Pager, WM_MOUSEMOVE, t0.X, t0.Y);
+    for (const TPoint& p : inside) SendMouse(Pager, WM_MOUSEMOVE, p.X, p.Y);
+    SendMouse(Pager, WM_MOUSEMOVE, t2.X, t2.Y);
+    for (const TPoint& p : inside) SendMouse(Pager, WM_MOUSEMOVE, p.X, p.Y);
+    PumpPending();
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"enter 0", L"leave 0", L"enter 1", L"enter 2", L"leave 2", L"enter 1"}));
+    EXPECT_EQ(Pager->GetHotPageIndex(), -1);
+}
+
 TEST_F(PagerTest, VetoKeepsThePageAndOnePageChangesAgain) {
     AddPages(2);
     EventLog log;
@@ -1342,6 +1361,50 @@ TEST_F(PagerTest, TheInsertButtonsHintGoesBetweenTheTabs) {
     ASSERT_TRUE(PtInTRect(Pager->GetTabsArea(), empty));
     moveTo(empty);
     EXPECT_FALSE(hintShows());
+}
+
+// The insert button lies against the last tab: a move from one straight on
+// to the other changes the hint from the tab's to the button's and back.
+TEST_F(PagerTest, TheHintFollowsBetweenTheLastTabAndTheInsertButton) {
+    AddPages(1);
+    Page(0)->SetTabHint(L"Alpha's hint");
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    Pager->SetShowHint(true);
+    Pager->SetShowTabHint(true);
+    const bool showHint = Application->GetShowHint();
+    const int pause = Application->GetHintPause(), hidePause = Application->GetHintHidePause();
+    TScopeExit restore([&] {
+        Application->CancelHint();
+        Application->SetShowHint(showHint);
+        Application->SetHintPause(pause);
+        Application->SetHintHidePause(hidePause);
+    });
+    Application->SetShowHint(true);
+    Application->SetHintPause(0);
+    Application->SetHintHidePause(60000);
+    Form.Raise();
+    auto hintText = [] {
+        THintWindow* w = Application->GetHintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle()) ? w->GetText() : String();
+    };
+    auto moveTo = [&](TPoint At) {
+        TPoint s = Pager->ClientToScreen(At);
+        SetCursorPos(s.X, s.Y);
+        SendMouse(Pager, WM_MOUSEMOVE, At.X, At.Y);
+    };
+    const TRect insert = Pager->GetInsertButtonRect(), tab = Pager->GetTabRect(0);
+    ASSERT_EQ(insert.Left, tab.Right);
+    const TPoint onTab(tab.Right - 2, insert.Top + 3), onInsert(insert.Left + 2, insert.Top + 3);
+    ASSERT_EQ(Pager->IndexOfTabAt(onTab.X, onTab.Y), 0);
+    const struct {
+        TPoint At;
+        const wchar_t* Hint;
+    } moves[] = {{onTab, L"Alpha's hint"}, {onInsert, L"Insert new page"}, {onTab, L"Alpha's hint"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.Hint);
+        moveTo(m.At);
+        EXPECT_TRUE(PumpAppUntil([&] { return hintText() == m.Hint; })) << "shows: " << String(hintText());
+    }
 }
 
 TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {

@@ -356,6 +356,46 @@ TEST_F(PanelTest, ACaptionLinkIsFoundWhereTheCaptionDrawsIt) {
     }
 }
 
+// A hovered link is drawn in the hover colours: when the mouse leaves it for
+// plain caption or plain text, the link is repainted, so no hover look stays
+// behind on the screen.
+TEST_F(PanelTest, LeavingAHoveredLinkRepaintsIt) {
+    struct Case {
+        const wchar_t* Name;
+        bool InCaption;
+    } cases[] = {{L"caption", true}, {L"body", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TCustomAdvPanel* p = MakePanel();
+        p->SetHover(true);
+        TPanelCaption* c = p->GetPanelCaption();
+        c->SetHeight(24);
+        const String text = L"<a href=\"step3\">SSSSSS</a>";
+        if (k.InCaption)
+            c->SetText(text);
+        else
+            p->SetPanelText(text);
+        TPoint on(-1, -1), off(-1, -1);
+        TRect link;
+        const int top = k.InCaption ? 0 : 24, bottom = k.InCaption ? 24 : p->GetClientHeight();
+        for (int y = top; y < bottom && on.X < 0; ++y)
+            for (int x = 0; x < p->GetClientWidth() && on.X < 0; ++x)
+                if (p->HitTestAnchor(x, y, link) == L"step3") on = TPoint(x + 2, y + 2);
+        ASSERT_GE(on.X, 0);
+        off = TPoint(on.X, k.InCaption ? on.Y : bottom - 10);
+        off.X = k.InCaption ? p->GetClientWidth() / 2 + 40 : on.X;
+        ASSERT_EQ(p->HitTestAnchor(off.X, off.Y, link), L"");
+        SendMouse(p, WM_MOUSEMOVE, on.X, on.Y);
+        ASSERT_EQ(p->GetCursor(), crHandPoint);
+        ValidateRect(p->GetHandle(), nullptr);
+        SendMouse(p, WM_MOUSEMOVE, off.X, off.Y);
+        EXPECT_EQ(p->GetCursor(), crDefault);
+        RECT update;
+        EXPECT_TRUE(GetUpdateRect(p->GetHandle(), &update, FALSE)) << "the link left is repainted";
+        delete p;
+    }
+}
+
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
     TCustomAdvPanel* p = MakePanel(40, 40, 200, 150);
     auto hit = [&](int x, int y) {
