@@ -292,13 +292,13 @@ private:
 // Removing a free notification removes both ends of the link, so the old
 // link stays while any watched field of either side still holds the other:
 // SetWatched records Field in the watcher (and drops the record when it
-// clears the field), and asks both sides' records (StillLinked). Field is a
-// member of the watcher or of a part of it that clears it before it goes;
-// a reference held elsewhere (by a link object, in a list) moves its link
-// with RelinkWatched. Others, fields the caller names that may still hold
-// the old component, are read after Field changed. SetWatchedIn is the same
-// for a field of a collection item (Part) that its collection's component
-// watches for.
+// clears the field), and asks both sides' records (StillLinked). Field lies
+// in the watcher (a member object of it clears it as it goes); a field of a
+// collection item (Part) that its collection's component watches for is set
+// through SetWatchedIn, and its records go with the item. A reference held
+// elsewhere (by a link object, in a list) moves its link with RelinkWatched.
+// Others, fields the caller names that may still hold the old component,
+// are read after Field changed.
 template <class T>
 TComponent* ReadWatchedField(const void* Field) {
     return *static_cast<T* const*>(Field);
