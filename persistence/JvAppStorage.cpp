@@ -139,7 +139,7 @@ void TJvCustomAppStorageOptions::Assign(TPersistent* Source) {
 // Sub-storages
 
 TJvAppSubStorage::~TJvAppSubStorage() {
-    if (TJvCustomAppStorage* owner = OwnerStore()) SetWatched(owner, FAppStorage, nullptr);
+    if (TJvCustomAppStorage* owner = OwnerStore()) SetWatchedIn(this, owner, FAppStorage, nullptr);
 }
 
 TJvCustomAppStorage* TJvAppSubStorage::OwnerStore() const {
@@ -179,7 +179,7 @@ void TJvAppSubStorage::SetAppStorage(TJvCustomAppStorage* Value) {
     if (Value && (Value == owner || HasSubStorage(Value, owner, 0)))
         throw EJvAppStorageError(L"Circular reference of storages");
     if (owner)
-        ReplaceComponentReference(owner, Value, FAppStorage);
+        SetWatchedIn(this, owner, FAppStorage, Value);
     else
         FAppStorage = Value;
 }
@@ -337,12 +337,6 @@ TJvCustomAppStorage::~TJvCustomAppStorage() {
 void TJvCustomAppStorage::Loaded() {
     TJvComponent::Loaded();
     if (!IsUpdating()) Reload();
-}
-
-bool TJvCustomAppStorage::StillRefersTo(const TComponent* AComponent) const {
-    for (int i = 0; FSubStorages && i < FSubStorages->Count(); ++i)
-        if (FSubStorages->GetItem(i)->GetAppStorage() == AComponent) return true;
-    return TJvComponent::StillRefersTo(AComponent);
 }
 
 void TJvCustomAppStorage::Notification(TComponent* AComponent, TOperation Operation) {

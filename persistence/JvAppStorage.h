@@ -343,8 +343,6 @@ public:
     bool GetFlushOnDestroy() const { return FFlushOnDestroy; }
     virtual void SetFlushOnDestroy(bool Value) { FFlushOnDestroy = Value; }
     TJvAppSubStorages* GetSubStorages() const { return FSubStorages; }
-    // Several sub-storages may name one storage: it keeps its link while one does.
-    bool StillRefersTo(const TComponent* AComponent) const override;
     // Read-only by the flag, or (outside the designer) by the back end.
     bool IsReadOnly() const;
 

@@ -779,6 +779,8 @@ public:
 
     TDataSource* GetDataSource() const { return FDataLink->GetDataSource(); }
     void SetDataSource(TDataSource* Value);
+    // The data link holds the data source; the button answers for it.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     TDBGlowButtonType GetDBButtonType() const { return FDBButtonType; }
     void SetDBButtonType(TDBGlowButtonType Value);
     String GetConfirmActionString() const { return FConfirmActionString; }

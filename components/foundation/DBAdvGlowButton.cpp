@@ -36,11 +36,16 @@ TDBAdvGlowButton::~TDBAdvGlowButton() {
     FInternalImages = nullptr;
 }
 
+bool TDBAdvGlowButton::StillRefersTo(const TComponent* AComponent) const {
+    return (AComponent && FDataLink && AComponent == FDataLink->GetDataSource()) ||
+           TAdvCustomGlowButton::StillRefersTo(AComponent);
+}
+
 // The data source is held by the link; the button watches it all the same.
 void TDBAdvGlowButton::SetDataSource(TDataSource* Value) {
-    TDataSource* held = FDataLink->GetDataSource();
-    SetWatched(this, held, Value);
+    TDataSource* old = FDataLink->GetDataSource();
     FDataLink->SetDataSource(Value);
+    RelinkWatched(this, old, Value);
     if (!ComponentState().Contains(csLoading)) UpdateEnabledState();
 }
 

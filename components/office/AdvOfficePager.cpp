@@ -1335,10 +1335,6 @@ void TAdvOfficePager::SetClosedListMenu(TPopupMenu* Value) {
     SetWatched(this, FClosedListMenu, Value, FPageListMenu, GetPopupMenu());
 }
 
-bool TAdvOfficePager::StillRefersTo(const TComponent* AComponent) const {
-    return AComponent == FPageListMenu || AComponent == FClosedListMenu || TCustomControl::StillRefersTo(AComponent);
-}
-
 void TAdvOfficePager::SetButtonSettings(TPageButtonSettings* Value) {
     FButtonSettings->Assign(Value);
     Invalidate();

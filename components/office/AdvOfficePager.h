@@ -760,9 +760,6 @@ public:
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
     void SetClosedListMenu(TPopupMenu* Value);
-    // The page and closed list menus may be the pop-up menu too: letting go
-    // of the pop-up menu keeps the link they rely on.
-    bool StillRefersTo(const TComponent* AComponent) const override;
     TBorderIcons GetFloatingBorderIcons() const { return FFloatingBorderIcons; }
     void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
     TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }

@@ -333,7 +333,7 @@ void TAdvOfficeStatusPanel::SetAnimationImages(TCustomImageList* Value) {
         // The bar watches the list for its panels: its link to the old list
         // stays while the bar's own images or another panel still use it.
         TCustomImageList* const shared = bar->PanelAnimationImages(FAnimationImages, this);
-        SetWatched(bar, FAnimationImages, Value, bar->FImages, bar->FDisabledImages, shared);
+        SetWatchedIn(this, bar, FAnimationImages, Value, bar->FImages, bar->FDisabledImages, shared);
     } else {
         FAnimationImages = Value;
     }

@@ -180,7 +180,7 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
 
 void TAdvPreviewSubMenuItem::SetSubMenu(TPopupMenu* Value) {
     if (TAdvPreviewMenu* menu = PreviewMenu())
-        SetWatched(menu, FSubMenu, Value);
+        SetWatchedIn(this, menu, FSubMenu, Value);
     else
         FSubMenu = Value;
 }
@@ -610,17 +610,6 @@ void TAdvPreviewMenu::UpdateItemsFromActions() {
     }
     for (int j = 0; j < FSubMenuItems->Count(); ++j)
         if (TBasicAction* a = FSubMenuItems->GetItem(j)->GetAction()) FSubMenuItems->GetItem(j)->ActionChange(a, true);
-}
-
-bool TAdvPreviewMenu::StillRefersTo(const TComponent* AComponent) const {
-    auto names = [AComponent](const TAdvPreviewSubMenuItems* Items) {
-        for (int j = 0; Items && j < Items->Count(); ++j)
-            if (Items->GetItem(j)->GetSubMenu() == AComponent) return true;
-        return false;
-    };
-    for (int i = 0; FMenuItems && i < FMenuItems->Count(); ++i)
-        if (names(FMenuItems->GetItem(i)->GetSubItems())) return true;
-    return names(FSubMenuItems) || TComponent::StillRefersTo(AComponent);
 }
 
 void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation) {

@@ -992,8 +992,6 @@ public:
     TColor GetMenuButtonBorderColor() const { return FMenuButtonBorderColor; }
     bool GetMenuDefaultShape() const { return FMenuDefaultShape; }
     TGDIPPicture* GetMenuPicture() const { return FMenuPicture; }
-    // Several items may name one submenu: it keeps its link while one does.
-    bool StillRefersTo(const TComponent* AComponent) const override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

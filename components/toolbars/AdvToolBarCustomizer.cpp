@@ -94,7 +94,7 @@ TComponent* TATBCommand::Watcher() const {
 
 void TATBCommand::SetAction(TBasicAction* Value) {
     if (TComponent* watcher = Watcher())
-        SetWatched(watcher, FAction, Value);
+        SetWatchedIn(this, watcher, FAction, Value);
     else
         FAction = Value;
     if (auto* a = dynamic_cast<TCustomAction*>(Value)) SetCaption(a->GetCaption());
@@ -113,12 +113,6 @@ TATBCommands::TATBCommands(TPersistent* AOwner)
     : TCollection(CollectionItemClass<TATBCommand>()), FOwner(AOwner) {}
 
 TPersistent* TATBCommands::GetOwner() const { return FOwner; }
-
-bool TATBCommands::HoldsAction(const TComponent* Action) const {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->GetAction() == Action) return true;
-    return false;
-}
 
 void TButtonProperties::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TButtonProperties*>(Source)) {
@@ -219,10 +213,6 @@ TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
     delete FButtonProperties;
     delete FOptions;
     delete FDialogSettings;
-}
-
-bool TAdvToolBarCustomizer::StillRefersTo(const TComponent* AComponent) const {
-    return (FCommands && FCommands->HoldsAction(AComponent)) || TComponent::StillRefersTo(AComponent);
 }
 
 void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {

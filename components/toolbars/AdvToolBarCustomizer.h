@@ -72,8 +72,6 @@ public:
     TNotifyEvent OnAfterPost;
     TCustomizerCanShowEvent OnCanShow;
 
-    // The commands' actions are watched through the customizer.
-    bool StillRefersTo(const TComponent* AComponent) const override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -49,8 +49,6 @@ public:
     TATBCommand* GetItem(int Index) const { return static_cast<TATBCommand*>(TCollection::GetItem(Index)); }
     void SetItem(int Index, TATBCommand* Value) { TCollection::SetItem(Index, Value); }
     TNotifyEvent OnChange;
-    // Whether a command holds Action.
-    bool HoldsAction(const TComponent* Action) const;
 
 protected:
     TPersistent* GetOwner() const override;

@@ -113,6 +113,9 @@ TComponent::~TComponent() {
     }
     delete FLookup;
     FLookup = nullptr;
+    // Items whose fields this component watched for outlive it.
+    for (const TWatchedField& w : FWatchedFields)
+        if (w.Part && w.Part->FWatchedBy == this) w.Part->FWatchedBy = nullptr;
 }
 
 TFreeGuard::TFreeGuard(TComponent* AComponent) : FComponent(AComponent) {
@@ -328,6 +331,46 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
     EraseLastValue(FFreeNotifies, AComponent);
 }
 
+void TComponent::WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Part) {
+    // An item watched for by another component before (it moved) is
+    // forgotten there: one component keeps an item's records.
+    if (Part && Part->FWatchedBy != this) {
+        if (Part->FWatchedBy) Part->FWatchedBy->ForgetPartFields(Part);
+        Part->FWatchedBy = this;
+    }
+    for (TWatchedField& w : FWatchedFields)
+        if (w.Field == Field) {
+            w.Read = Read;
+            w.Part = Part;
+            return;
+        }
+    FWatchedFields.push_back({Field, Read, Part});
+}
+
+void TComponent::ForgetWatchedField(const void* Field) {
+    for (size_t i = FWatchedFields.size(); i-- > 0;)
+        if (FWatchedFields[i].Field == Field) {
+            FWatchedFields.erase(FWatchedFields.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void TComponent::ForgetPartFields(const TCollectionItem* Part) {
+    std::erase_if(FWatchedFields, [Part](const TWatchedField& w) { return w.Part == Part; });
+}
+
+bool TComponent::HoldsWatched(const TComponent* AComponent) const {
+    // Only the fields' values are compared: a field that still names a
+    // component gone unannounced is not read through.
+    for (const TWatchedField& w : FWatchedFields)
+        if (w.Read(w.Field) == AComponent) return true;
+    return false;
+}
+
+bool TComponent::StillLinked(const TComponent* A, const TComponent* B) {
+    return A->HoldsWatched(B) || B->HoldsWatched(A) || A->StillRefersTo(B) || B->StillRefersTo(A);
+}
+
 void TComponent::AfterConstruction() {
     TPersistent::AfterConstruction();
     bool passedOver = PassedOver();
@@ -445,6 +488,8 @@ TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collec
 
 TCollectionItem::~TCollectionItem() {
     if (FCollection) FCollection->RemoveItem(this);
+    // Its watched fields go with it.
+    if (FWatchedBy) FWatchedBy->ForgetPartFields(this);
 }
 
 void* TCollectionItem::operator new(size_t size) { return ::operator new(size); }

@@ -84,6 +84,7 @@ using THandleExceptionProc = void (*)(TObject* Sender);
 inline THandleExceptionProc ApplicationHandleException = nullptr;
 
 class TComponent;
+class TCollectionItem;
 class TReader;
 class TWriter;
 
@@ -145,15 +146,30 @@ public:
     // through the owner.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
-    // Whether a field of this component, in a role a base class's setter
-    // cannot name, still holds AComponent: SetWatched keeps the free
-    // notification then. A derived class that keeps one component in a role
-    // of its own and in an inherited one (its pop-up menu also its page-list
-    // menu) answers for its own fields and calls the inherited one.
+    // Whether this component still holds AComponent by something other than
+    // a watched field (a list of its own, a link object that holds an
+    // action): SetWatched keeps the free notification then. Watched fields
+    // answer for themselves (HoldsWatched); an override answers only for
+    // what SetWatched does not keep, and calls the inherited one.
     virtual bool StillRefersTo(const TComponent* AComponent) const {
         (void)AComponent;
         return false;
     }
+
+    // The watched fields of this component, kept by SetWatched: where each
+    // lies and how its value reads as a component. A field of a collection
+    // item that the component watches for (SetWatchedIn) names the item as
+    // its Part: the item's records go with the item. A record of a field
+    // cleared by ClearWatched stays and reads null until the field is set
+    // again or this component goes.
+    using TWatchedFieldRead = TComponent* (*)(const void* Field);
+    void WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Part = nullptr);
+    void ForgetWatchedField(const void* Field);
+    // Whether a watched field of this component holds AComponent.
+    bool HoldsWatched(const TComponent* AComponent) const;
+    // Whether the link between A and B must stay: a watched field of either
+    // still holds the other, or either answers that it still refers to it.
+    static bool StillLinked(const TComponent* A, const TComponent* B);
 
     // Name: an identifier, unique (case-insensitive) among the owner's
     // components, or empty. EComponentError "'%s' is not a valid component
@@ -256,6 +272,14 @@ private:
     bool FPlainItem = false;  // settled in AfterConstruction
     std::vector<TComponent*> FHearers;
     bool FHearersStale = false;  // FHearers is made again from FComponents when next needed
+    struct TWatchedField {
+        const void* Field;
+        TWatchedFieldRead Read;
+        TCollectionItem* Part;
+    };
+    std::vector<TWatchedField> FWatchedFields;
+    friend class TCollectionItem;
+    void ForgetPartFields(const TCollectionItem* Part);
 };
 
 // A watched reference: a field that points at a component living elsewhere
@@ -265,23 +289,50 @@ private:
 // setter keeps its side effects behind it. ClearWatched, called from the
 // watcher's Notification on opRemove, clears the field when the going
 // component is the one it holds and returns whether it did.
-// Removing a free notification removes both ends of the link, so a watcher
-// whose other fields may hold the same component names them as Others: the
-// old link stays while one of them still holds it (Others may name Field
-// itself, which is read after it changed). Fields a setter of a base class
-// cannot name (a derived class's roles) answer through the watcher's
-// StillRefersTo, asked after Field changed; the old component's answer
-// counts too, as the link is also its watch on the watcher.
+// Removing a free notification removes both ends of the link, so the old
+// link stays while any watched field of either side still holds the other:
+// SetWatched records Field in the watcher (and drops the record when it
+// clears the field), and asks both sides' records (StillLinked). Field lies
+// in the watcher (a member object of it clears it as it goes); a field of a
+// collection item (Part) that its collection's component watches for is set
+// through SetWatchedIn, and its records go with the item. A reference held
+// elsewhere (by a link object, in a list) moves its link with RelinkWatched.
+// Others, fields the caller names that may still hold the old component,
+// are read after Field changed.
+template <class T>
+TComponent* ReadWatchedField(const void* Field) {
+    return *static_cast<T* const*>(Field);
+}
+
 template <class T, class... TOthers>
-bool SetWatched(TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value, TOthers* const&... Others) {
+bool SetWatchedIn(TCollectionItem* Part, TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value,
+                  TOthers* const&... Others) {
+    if (!Value) Watcher->ForgetWatchedField(&Field);
     if (Field == Value) return false;
     T* old = Field;
     Field = Value;
+    if (Value) Watcher->WatchField(&Field, &ReadWatchedField<T>, Part);
     if (old && ((static_cast<TComponent*>(Others) != static_cast<TComponent*>(old)) && ...) &&
-        !Watcher->StillRefersTo(old) && !old->StillRefersTo(Watcher))
+        !TComponent::StillLinked(Watcher, old))
         old->RemoveFreeNotification(Watcher);
     if (Value) Value->FreeNotification(Watcher);
     return true;
+}
+
+template <class T, class... TOthers>
+bool SetWatched(TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value, TOthers* const&... Others) {
+    return SetWatchedIn(nullptr, Watcher, Field, Value, Others...);
+}
+
+// Moves the link of a reference that the watcher holds by something other
+// than a field of its own (a link object holding an action, a list of
+// items) from Old to Value, after the holder changed: the watcher's
+// StillRefersTo answers for that holder.
+template <class T>
+void RelinkWatched(TComponent* Watcher, T* Old, std::type_identity_t<T>* Value) {
+    if (Old == Value) return;
+    if (Old && !TComponent::StillLinked(Watcher, Old)) Old->RemoveFreeNotification(Watcher);
+    if (Value) Value->FreeNotification(Watcher);
 }
 
 template <class T>
@@ -404,9 +455,14 @@ protected:
 
 private:
     friend class TCollection;
+    friend class TComponent;
     TCollection* FCollection = nullptr;
     int FId = 0;
     bool FBeforeDestructionDone = false;
+    // The component that keeps records of this item's watched fields
+    // (SetWatchedIn), told when the item goes; it forgets the item first
+    // when it goes itself.
+    TComponent* FWatchedBy = nullptr;
 };
 
 class TCollection : public TPersistent {

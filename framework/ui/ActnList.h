@@ -369,11 +369,6 @@ public:
     explicit TActionManager(TComponent* AOwner);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TCustomImageList* Value);
-    // The disabled images are a role the list's Images setter cannot see:
-    // Images keeps the free notification while they still hold its old list.
-    bool StillRefersTo(const TComponent* AComponent) const override {
-        return AComponent == FDisabledImages || TCustomActionList::StillRefersTo(AComponent);
-    }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

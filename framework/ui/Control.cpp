@@ -191,19 +191,24 @@ void TControl::SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 TBasicAction* TControl::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
+bool TControl::StillRefersTo(const TComponent* AComponent) const {
+    return (AComponent && AComponent == GetAction()) || TComponent::StillRefersTo(AComponent);
+}
+
 // The action is held by the link; the control watches it all the same.
 void TControl::SetAction(TBasicAction* Value) {
-    TBasicAction* held = GetAction();
-    SetWatched(this, held, Value);
+    TBasicAction* old = GetAction();
     if (!Value) {
         delete FActionLink;
         FActionLink = nullptr;
         ControlStyle.Exclude(csActionClient);
+        RelinkWatched(this, old, nullptr);
         return;
     }
     ControlStyle.Include(csActionClient);
     if (!FActionLink) FActionLink = GetActionLinkClass()->Make(this);
     FActionLink->SetAction(Value);
+    RelinkWatched(this, old, Value);
     FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
 }

@@ -698,6 +698,8 @@ public:
     // visible, help context, keyword and type and OnClick follow the
     // action's).
     TBasicAction* GetAction() const;
+    // The action link holds the action; the control answers for it.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     void SetAction(TBasicAction* Value);
     TBasicActionLink* GetActionLink() const { return FActionLink; }
     int32_t GetHelpContext() const { return FHelpContext; }

@@ -333,8 +333,7 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
     // The list holds the item; the parent watches it all the same.
-    TMenuItem* held = nullptr;
-    SetWatched(this, held, Item);
+    RelinkWatched<TMenuItem>(this, nullptr, Item);
     if (FHandle) RebuildHandle();
     MenuChanged(GetCount() == 1);
 }
@@ -344,8 +343,7 @@ void TMenuItem::Delete(int Index) {
     TMenuItem* item = FItems[static_cast<size_t>(Index)];
     FItems.erase(FItems.begin() + Index);
     item->FParent = nullptr;
-    TMenuItem* held = item;
-    SetWatched(this, held, nullptr);
+    RelinkWatched<TMenuItem>(this, item, nullptr);
     if (FHandle) RebuildHandle();
     if (!ComponentState().Contains(csDestroying)) MenuChanged(GetCount() == 0);
 }
@@ -588,13 +586,19 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawStat
 
 TBasicAction* TMenuItem::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
+bool TMenuItem::StillRefersTo(const TComponent* AComponent) const {
+    if (!AComponent) return false;
+    return AComponent == GetAction() || std::find(FItems.begin(), FItems.end(), AComponent) != FItems.end() ||
+           TComponent::StillRefersTo(AComponent);
+}
+
 // The action is held by the link; the item watches it all the same.
 void TMenuItem::SetAction(TBasicAction* Value) {
-    TBasicAction* held = GetAction();
-    SetWatched(this, held, Value);
+    TBasicAction* old = GetAction();
     if (!Value) {
         delete FActionLink;
         FActionLink = nullptr;
+        RelinkWatched(this, old, nullptr);
         return;
     }
     if (!FActionLink) {
@@ -606,6 +610,7 @@ void TMenuItem::SetAction(TBasicAction* Value) {
         }
     }
     FActionLink->SetAction(Value);
+    RelinkWatched(this, old, Value);
     FActionLink->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
 }

@@ -220,6 +220,9 @@ public:
 
     // Properties.
     TBasicAction* GetAction() const;
+    // The action link holds the action and the list the child items; the
+    // item answers for them.
+    bool StillRefersTo(const TComponent* AComponent) const override;
     void SetAction(TBasicAction* Value);
     bool GetAutoCheck() const { return FAutoCheck; }
     void SetAutoCheck(bool Value);

@@ -8,6 +8,7 @@
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "ExtCtrls.h"
+#include "FaultingHeap.h"
 #include "Menus.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -1177,6 +1178,55 @@ TEST_F(GlowTest, AKeyboardDropDownWhoseMenuIsTakenAwayOpensNothing) {
             EXPECT_EQ(b->GetState(), absUp);
             delete taker.Menu;
         }
+}
+
+// The drop-down makes the menu's pop-up component the button, so each
+// watches the other; an OnDropDown that takes the menu away lets go of the
+// button's side only. The menu still holds the button: it must hear when the
+// button goes first, whether freed alone or with the form that owns both.
+TEST_F(GlowTest, AMenuTakenAwayInOnDropDownForgetsItsButtonWhenTheButtonGoesFirst) {
+    struct Taker {
+        TAdvGlowButton* Button = nullptr;
+        void Take(TObject*) { Button->SetDropDownMenu(nullptr); }
+    };
+    for (bool buttonFirst : {true, false}) {
+        SCOPED_TRACE(buttonFirst ? "the button goes first" : "the menu goes first");
+        TFaultingHeapScope faulting(buttonFirst ? "button first" : "menu first");
+        auto* b = new TAdvGlowButton(nullptr);
+        b->SetParent(Main());
+        b->SetBounds(10, 10, 100, 41);
+        auto* menu = new TPopupMenu(nullptr);
+        b->SetDropDownMenu(menu);
+        Taker taker{b};
+        b->SetOnDropDown(TNotifyEvent(&taker, &Taker::Take));
+        b->SetTabStop(true);
+        b->SetFocus();
+        ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == b->GetHandle(); }, 2000));
+        PressKey(VK_F4);
+        ASSERT_EQ(b->GetDropDownMenu(), nullptr);
+        ASSERT_EQ(menu->GetPopupComponent(), b);
+        if (buttonFirst) {
+            delete b;
+            EXPECT_EQ(menu->GetPopupComponent(), nullptr);
+            delete menu;
+        } else {
+            delete menu;
+            delete b;
+        }
+    }
+    {
+        // A form closing frees the button, made after the menu, first.
+        TFaultingHeapScope faulting("the form closes");
+        auto* form = CreateNew<TForm>(nullptr);
+        auto* menu = Create<TPopupMenu>(form);
+        auto* b = Create<TAdvGlowButton>(form);
+        b->SetParent(form);
+        b->SetDropDownMenu(menu);
+        // What the drop-down does before OnDropDown, and what OnDropDown does.
+        menu->SetPopupComponent(b);
+        b->SetDropDownMenu(nullptr);
+        delete form;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "FaultingHeap.h"
 
 namespace {
 
@@ -239,6 +240,118 @@ TEST_F(ComponentTest, WatchedReferenceSurvivesAMoveOfEitherToAnotherOwner) {
     EXPECT_EQ(holder->Heard, heard);
     delete first;
     delete second;
+}
+
+// A component whose TComponent part does not begin the object, so that a
+// pointer to it and a pointer to that part differ.
+class TMixin {
+public:
+    virtual ~TMixin() = default;
+    int Padding[3] = {};
+};
+class TMixedWatched : public TMixin, public TTwoWatched {
+public:
+    using TTwoWatched::TTwoWatched;
+};
+
+// Holds a TMixedWatched in a field of that type.
+class TMixedHolder : public TComponent {
+public:
+    using TComponent::TComponent;
+    TMixedWatched* FMixed = nullptr;
+    void SetMixed(TMixedWatched* Value) { SetWatched(this, FMixed, Value); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove) ClearWatched(FMixed, AComponent);
+    }
+};
+
+// The link between two components stays while a watched field of either
+// still holds the other, whichever lets go: each side's fields are read as
+// the components they hold, also where the component part lies inside the
+// object.
+TEST_F(ComponentTest, ALinkStaysWhileAWatchedFieldOfEitherSideHoldsTheOther) {
+    for (bool holderLetsGo : {false, true}) {
+        SCOPED_TRACE(holderLetsGo ? "the holder lets go" : "the mixed one lets go");
+        testsupport::TFaultingHeapScope faulting;
+        auto* holder = new TMixedHolder(nullptr);
+        auto* mixed = new TMixedWatched(nullptr);
+        ASSERT_NE(static_cast<void*>(mixed), static_cast<void*>(static_cast<TComponent*>(mixed)));
+        holder->SetMixed(mixed);
+        mixed->SetFirst(holder);
+        if (holderLetsGo) {
+            holder->SetMixed(nullptr);
+            delete holder;
+            EXPECT_EQ(mixed->FFirst, nullptr);
+            delete mixed;
+        } else {
+            mixed->SetFirst(nullptr);
+            delete mixed;
+            EXPECT_EQ(holder->FMixed, nullptr);
+            delete holder;
+        }
+    }
+}
+
+// Items whose references their collection's component watches for them.
+class TRefItem : public TCollectionItem {
+    T_CLASS(TRefItem, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+    TComponent* FRef = nullptr;
+    void SetRef(TComponent* Watcher, TComponent* Value) { SetWatchedIn(this, Watcher, FRef, Value); }
+};
+
+class TItemsWatcher : public TComponent {
+public:
+    explicit TItemsWatcher(TComponent* AOwner)
+        : TComponent(AOwner), Items(new TCollection(CollectionItemClass<TRefItem>())) {}
+    ~TItemsWatcher() override { delete Items; }
+    TCollection* Items;
+    TRefItem* Item(int I) const { return static_cast<TRefItem*>(Items->GetItem(I)); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        for (int i = 0; Items && i < Items->Count(); ++i) ClearWatched(Item(i)->FRef, AComponent);
+    }
+};
+
+// An item's watched field counts for its collection's component while the
+// item lives, and its record goes with the item: freed one by one or with
+// the whole collection, it is not read again.
+TEST_F(ComponentTest, AnItemsWatchedFieldKeepsItsComponentsLinkAndGoesWithTheItem) {
+    testsupport::TFaultingHeapScope faulting;
+    auto* watcher = new TItemsWatcher(nullptr);
+    auto* other = new TTwoWatched(nullptr);
+    static_cast<TRefItem*>(watcher->Items->Add())->SetRef(watcher, other);
+    other->SetFirst(watcher);
+    other->SetFirst(nullptr);  // the item still holds it: the link stays
+    delete other;
+    EXPECT_EQ(watcher->Item(0)->FRef, nullptr);
+
+    for (bool wholeCollection : {false, true}) {
+        SCOPED_TRACE(wholeCollection ? "the collection goes" : "the item goes");
+        other = new TTwoWatched(nullptr);
+        if (!watcher->Items) watcher->Items = new TCollection(CollectionItemClass<TRefItem>());
+        watcher->Items->Clear();
+        static_cast<TRefItem*>(watcher->Items->Add())->SetRef(watcher, other);
+        other->SetFirst(watcher);
+        if (wholeCollection) {
+            delete watcher->Items;
+            watcher->Items = nullptr;
+        } else {
+            delete watcher->Item(0);
+        }
+        // Deciding whether the link stays reads the watcher's records: none
+        // of the freed item's.
+        other->SetFirst(nullptr);
+        delete other;
+    }
+    delete watcher;
 }
 
 TEST_F(ComponentTest, ReceiverThatSkipsInheritedNotificationLeavesNoDanglingLink) {
