@@ -775,6 +775,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // Every other object's event met while counting, by object:
         // (label, class) -> events; those no driver reaches are listed.
         std::vector<std::pair<std::pair<std::string, std::string>, std::vector<std::string>>> otherEvents;
+        // Those a driver reached, rows of their own or not: "Label.Event".
+        std::vector<std::string> otherReached;
         bool made = true;
         // Counts what Driver reaches, on a form of its own. ClicksUnbound:
         // the OnClick of the control and of every object linked to an action
@@ -867,6 +869,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             for (const TOtherCounter& c : otherCounters) {
                 if (!c.Handler->Calls) continue;
                 const std::string eventName = Narrow(c.Prop->Name);
+                if (const std::string reachedName = c.Target->Label + "." + eventName;
+                    std::find(otherReached.begin(), otherReached.end(), reachedName) == otherReached.end())
+                    otherReached.push_back(reachedName);
                 if (eventName == "OnClick" && c.Target->Linked) hidden = true;
                 // (The object may be gone: a driver may free it.)
                 const std::string kind = c.Target->ClassName + "." + eventName;
@@ -1064,8 +1069,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         for (const auto& [object, names] : otherEvents) {
             std::string line;
             for (const std::string& e : names)
-                if (std::none_of(others.begin(), others.end(),
-                                 [&](const TOther& o) { return o.Target == object.first && o.Event == e; }))
+                if (std::find(otherReached.begin(), otherReached.end(), object.first + "." + e) == otherReached.end())
                     line += (line.empty() ? "" : ", ") + e;
             if (!line.empty())
                 result.Unreached.push_back(className + ": " + object.first + " (" + object.second + ") " + line);
