@@ -126,22 +126,32 @@ void TAdvToolBarForm::DoCreate() {
 }
 
 void TAdvToolBarForm::Loaded() {
+    // Realigning and sizing the form run its controls' resize handlers,
+    // which may free the form or its pager.
+    TFreeGuard guard(this);
     TForm::Loaded();
+    if (guard.Freed()) return;
     if (FIsAeroVista && (GetBorderStyle() == bsNone || GetFormStyle() == fsMDIChild)) UpdateAeroState();
+    if (guard.Freed()) return;
     if (FIsAeroVista) {
         // The glass frame takes the system caption's place: the height
         // streamed with the caption counted gives it back.
         SetHeight(GetHeight() - 27);
+        if (guard.Freed()) return;
         SetWidth(GetWidth() - 1);
+        if (guard.Freed()) return;
         SetWidth(GetWidth() + 1);
+        if (guard.Freed()) return;
         if (GetBorderStyle() == bsSizeToolWin || GetPosition() == poDefault || GetPosition() == poDefaultSizeOnly)
             if (TAdvToolBarPager* pager = GetPager()) {
+                TFreeGuard pagerAlive(pager);
                 pager->UpdateRegion();
-                pager->PositionCaptionLayer();
+                if (guard.Freed()) return;
+                if (!pagerAlive.Freed()) pager->PositionCaptionLayer();
+                if (guard.Freed()) return;
             }
     }
     if (FActivated && OnActivate) {
-        TFreeGuard guard(this);
         OnActivate(this);
         if (guard.Freed()) return;
     }

@@ -1065,21 +1065,36 @@ void TAdvToolBarPager::Update() {
 }
 
 void TAdvToolBarPager::Loaded() {
+    // Aligning, laying out and showing the pages run their resize and show
+    // handlers, which may free a page or the pager.
+    TFreeGuard alive(this);
     TCustomControl::Loaded();
+    if (alive.Freed()) return;
     FPropertiesLoaded = true;
     CreateCaptionLayer();
     UpdateCaptionButtons(true);
+    if (alive.Freed()) return;
     UpdateHelpButton();
+    if (alive.Freed()) return;
     UpdateExpandCollapseButton();
+    if (alive.Freed()) return;
     // Set again now that the form is read.
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
+        if (alive.Freed()) return;
     }
     ResetTabMetrics();
     TabLayout();
+    if (alive.Freed()) return;
     AlignAllPages();
-    for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+    if (alive.Freed()) return;
+    for (TAdvPage* page : std::vector<TAdvPage*>(FAdvPages)) {
+        const int index = IndexOfPage(page);
+        if (index < 0) continue;
+        page->SetVisible(index == FActivePageIndex);
+        if (alive.Freed()) return;
+    }
     RibbonKeysLoaded();
 }
 

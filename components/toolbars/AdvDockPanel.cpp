@@ -1024,13 +1024,14 @@ void TAdvDockPanel::Loaded() {
         return (h ? a->GetLeft() : a->GetTop()) < (h ? b->GetLeft() : b->GetTop());
     });
     for (TAdvCustomToolBar* t : order) {
+        // An earlier toolbar's handlers may have freed or taken out this one.
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
         // A toolbar read hidden takes no row until it is shown.
         if (!t->GetVisible()) {
             if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), t) == FHiddenToolBars.end())
                 FHiddenToolBars.push_back(t);
             continue;
         }
-        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end()) continue;
         int32_t l = t->GetLeft(), tp = t->GetTop();
         TFreeGuard bar(t);
         if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);

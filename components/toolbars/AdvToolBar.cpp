@@ -561,6 +561,9 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     TCustomImageList* old = FImages;
     if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     bool loading = ComponentState().Contains(csLoading);
+    // The bar's and its controls' resize handlers may free a control, the
+    // bar or the list.
+    TFreeGuard alive(this);
     if (old) {
         // The thickness follows the change of the image size.
         int dh = (Value ? Value->GetHeight() : 0) - old->GetHeight();
@@ -569,6 +572,7 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
             SetBounds(FLeft, FTop, FWidth, FHeight + dh);
         else
             SetBounds(FLeft, FTop, FWidth + dw, FHeight);
+        if (alive.Freed()) return;
         if (FToolBarState == tsFloating && !loading) FSizeAtDock += dh;
     }
     if (IsGroupHosted()) {
@@ -576,15 +580,22 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
         // control fits itself to the new images.
         for (int i = 0; i < FATBControls->Count(); ++i) {
             auto* c = static_cast<TControl*>(FATBControls->Get(i));
+            TFreeGuard control(c);
             c->AdjustSize();
+            if (alive.Freed()) return;
+            if (control.Freed()) {
+                if (FATBControls->IndexOf(c) < 0) --i;
+                continue;
+            }
             c->Invalidate();
         }
-    } else {
-        AdjustControlSizes();
+    } else if (!AdjustControlSizes()) {
+        return;
     }
     ArrangeControls();
-    if (Value) {
-        AdjustControlSizes();
+    if (alive.Freed()) return;
+    if (FImages) {
+        if (!AdjustControlSizes()) return;
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
     }
@@ -595,12 +606,22 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     Invalidate();
 }
 
-void TAdvCustomToolBar::AdjustControlSizes() {
-    for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(GetToolBarControls(i))) {
-            static_cast<TControl*>(item)->AdjustSize();
-            item->Invalidate();
+bool TAdvCustomToolBar::AdjustControlSizes() {
+    // A control's resize handler may free it, another control or the bar.
+    TFreeGuard alive(this);
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* item = dynamic_cast<TAdvCustomToolBarControl*>(GetToolBarControls(i));
+        if (!item) continue;
+        TFreeGuard control(item);
+        static_cast<TControl*>(item)->AdjustSize();
+        if (alive.Freed()) return false;
+        if (control.Freed()) {
+            if (FATBControls->IndexOf(item) < 0) --i;
+            continue;
         }
+        item->Invalidate();
+    }
+    return true;
 }
 
 void TAdvCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
@@ -618,7 +639,7 @@ void TAdvCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
 
 void TAdvCustomToolBar::UpdateImagesShade() {
     if (!FImages) return;
-    AdjustControlSizes();
+    if (!AdjustControlSizes()) return;
     for (int i = 0; i < FATBControls->Count(); ++i)
         if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
 }
@@ -641,8 +662,7 @@ void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
-    AdjustControlSizes();
-    Invalidate();
+    if (AdjustControlSizes()) Invalidate();
 }
 
 void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
@@ -1003,7 +1023,12 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
         Value->OnChange = designChange;
         FMenuImages = Value->GetImages();
     }
-    if (!ComponentState().Contains(csLoading) || Value->GetImages()) SetImages(Value->GetImages());
+    if (!ComponentState().Contains(csLoading) || Value->GetImages()) {
+        // The bar takes the menu's images: its controls' resize handlers
+        // may free the bar or the menu.
+        SetImages(Value->GetImages());
+        if (guard.Freed() || FMenu != Value) return;
+    }
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {

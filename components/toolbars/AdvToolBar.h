@@ -1328,7 +1328,9 @@ private:
     void MenuClosed(uint32_t Generation);
     // With Images: every item resizes and every button rebuilds its shade.
     void UpdateImagesShade();
-    void AdjustControlSizes();
+    // Each control fits itself to the images; false once a handler freed
+    // the bar.
+    bool AdjustControlSizes();
     // Repaints every toolbar container of the control list.
     void UpdateContainers();
 

@@ -4,6 +4,8 @@
 #include "ExtCtrls.h"
 #include "Menus.h"
 #include "FaultingHeap.h"
+#include "Graphics.h"
+#include "ImgList.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
@@ -22,7 +24,7 @@ namespace testsupport::sweep {
 const char* DriverName(TDriver Driver) {
     static const char* const names[drCount] = {"loaded", "show and hide", "focus in and out", "pointer",
                                                "double click", "right pointer", "keys", "paint", "resize",
-                                               "timers", "wheel", "drag", "dock", "dock site", "list"};
+                                               "timers", "wheel", "drag", "dock", "dock site", "list", "hint"};
     return Driver >= 0 && Driver < drCount ? names[Driver] : "?";
 }
 
@@ -420,6 +422,30 @@ void Drive(TDriver Driver, TForm* Form, TControl* Control, const std::function<b
         }
         break;
     }
+    case drHint: {
+        // The pointer rests over the control: the application takes it as
+        // the hint's control, and its pause over, shows the hint (an office
+        // hint's, when the form holds one). Only a control that shows hints.
+        if (!Control->GetShowHint() || !Control->GetParent()) break;
+        const TPoint at = Control->ClientToScreen(TPoint(cx, cy));
+        SetCursorPos(at.X, at.Y);
+        TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(cx, cy), 0};
+        {
+            TStep step("hint");
+            Application->HintMouseMessage(Control, move);
+        }
+        if (gone()) break;
+        {
+            TStep step("hint shows");
+            Application->ActivateHint(at);
+        }
+        Pump();
+        if (!gone()) {
+            TStep step("hint goes");
+            Application->CancelHint();
+        }
+        break;
+    }
     default: break;
     }
     Pump();
@@ -449,10 +475,22 @@ private:
 };
 
 // What every row's form holds besides the control and what its maker put
-// there: an action in a list, and a pop-up menu whose item is linked to the
-// action, given to each control the form owns that takes them; a control
-// that can be transparent is (it paints its parent behind itself).
+// there: an action in a list, a pop-up menu whose item is linked to the
+// action, an image list and an application-events component; each control
+// the form owns that takes a pop-up menu, an action or an image list, and
+// each other component of the form that takes an image list, gets them; a
+// control that can be transparent is (it paints its parent behind itself).
 void Furnish(TForm* Form) {
+    auto* images = Create<TImageList>(Form);
+    images->SetName(L"SweepImages");
+    images->SetWidth(16);
+    images->SetHeight(16);
+    {
+        TBitmap bitmap(16, 16);
+        bitmap.GetCanvas()->GetBrush()->SetColor(clTeal);
+        bitmap.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->Add(&bitmap, nullptr);
+    }
     auto* list = Create<TActionList>(Form);
     list->SetName(L"SweepActions");
     auto* action = Create<TAction>(Form);
@@ -465,10 +503,19 @@ void Furnish(TForm* Form) {
     item->SetName(L"SweepItem");
     item->SetAction(action);
     menu->GetItems()->Add(item);
-    std::vector<TControl*> controls;
-    for (int i = 0; i < Form->ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<TControl*>(Form->Components(i))) controls.push_back(c);
-    for (TControl* c : controls) {
+    auto* events = Create<TApplicationEvents>(Form);
+    events->SetName(L"SweepAppEvents");
+    std::vector<TComponent*> components;
+    for (int i = 0; i < Form->ComponentCount(); ++i) components.push_back(Form->Components(i));
+    for (TComponent* c : components) {
+        // Any published reference to an image list left empty.
+        for (PPropInfo p : GetPropList(c, TTypeKinds{tkClass}, false)) {
+            TClass type = p->PropType->Data.ClassType;
+            if (!p->SetObj || c == images || !type || !type->InheritsFrom(TCustomImageList::StaticClass()))
+                continue;
+            if (!GetObjectProp(c, p)) SetObjectProp(c, p, images);
+        }
+        if (!dynamic_cast<TControl*>(c)) continue;
         if (PPropInfo p = GetPropInfo(c, L"PopupMenu", TTypeKinds{tkClass}); p && !GetObjectProp(c, p))
             SetObjectProp(c, p, menu);
         if (PPropInfo p = GetPropInfo(c, L"Action", TTypeKinds{tkClass}); p && !GetObjectProp(c, p))
@@ -490,6 +537,8 @@ struct TTarget {
     std::vector<PPropInfo> Events;  // the bindable ones nobody bound
     bool Freeable = false;          // a row may free it
     TComponent* Next = nullptr;     // its next sibling, when a row may free that
+    TComponent* Parent = nullptr;   // its parent, when a row may free that
+    bool Linked = false;            // it runs an action when its OnClick is not bound
 };
 
 // Whether any published event of Object is bound already (by the control
@@ -528,6 +577,25 @@ TComponent* NextSibling(TComponent* Object) {
     return i >= 0 && i + 1 < owner->ComponentCount() ? owner->Components(i + 1) : nullptr;
 }
 
+// What holds Object: a control's parent, a menu item's parent item (its
+// menu, for an item at the top), an action's list.
+TComponent* ParentOf(TComponent* Object) {
+    if (auto* c = dynamic_cast<TControl*>(Object)) return c->GetParent();
+    if (auto* item = dynamic_cast<TMenuItem*>(Object)) {
+        TMenuItem* parent = item->GetParent();
+        if (parent && parent->GetParent()) return parent;
+        return item->GetParentMenu();
+    }
+    if (auto* action = dynamic_cast<TContainedAction*>(Object)) return action->GetActionList();
+    return nullptr;
+}
+
+// Whether a control or item runs an action when clicked with no OnClick.
+bool LinkedToAction(TComponent* Object) {
+    PPropInfo p = GetPropInfo(Object, L"Action", TTypeKinds{tkClass});
+    return p && GetObjectProp(Object, p);
+}
+
 std::vector<TTarget> Targets(TForm* Form, TControl* Control) {
     std::vector<TTarget> targets;
     std::vector<TComponent*> seen;
@@ -551,10 +619,15 @@ std::vector<TTarget> Targets(TForm* Form, TControl* Control) {
                 if (!GetMethodProp(c, p) && Bindable(p, why)) t.Events.push_back(p);
             }
             t.Freeable = true;
-            if (TComponent* next = NextSibling(c))
-                if (next != Control && next != Form && !next->ComponentStyle().Contains(csSubComponent) &&
-                    (next->Owner() == Form || dynamic_cast<TMenuItem*>(next) || !Wired(next)))
-                    t.Next = next;
+            t.Linked = LinkedToAction(c);
+            // Another object a row may free: not the control nor the form
+            // (rows of their own), nor a part a control made for itself.
+            auto mayFree = [&](TComponent* o) {
+                return o && o != Control && o != Form && !o->ComponentStyle().Contains(csSubComponent) &&
+                       (o->Owner() == Form || dynamic_cast<TMenuItem*>(o) || !Wired(o));
+            };
+            if (TComponent* next = NextSibling(c); mayFree(next)) t.Next = next;
+            if (TComponent* parent = ParentOf(c); mayFree(parent)) t.Parent = parent;
             targets.push_back(std::move(t));
         }
         // Only what the program made, and what they hold.
@@ -598,8 +671,10 @@ TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRec
     return control;
 }
 
-// How many drivers give rows to one event of another object.
-constexpr size_t kOtherDrivers = 2;
+// How many drivers give rows to one event of another object: one, so that
+// the furnished objects (whose events many drivers reach alike) keep the
+// sweep's length.
+constexpr size_t kOtherDrivers = 1;
 
 TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<TPendingRow>& Listed) {
     TSweepResult result;
@@ -644,7 +719,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         auto make = [&](TForm* Form) -> TControl* {
             TControl* control = entry.Make ? entry.Make(Form)
                                            : PlaceFreeMe(Form, entry.Class, nullptr, TRect(10, 10, 170, 70));
-            if (control) Furnish(Form);
+            if (!control) return nullptr;
+            if (entry.Furnish) entry.Furnish(Form);
+            Furnish(Form);
             return control;
         };
         // A form is swept where its library makes one (its maker): made
@@ -675,7 +752,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // same code runs after the free.
         struct TOther {
             std::string Target, Event, TargetClass;
-            bool Freeable = false, HasNext = false, IsForm = false;
+            bool Freeable = false, HasNext = false, HasParent = false, IsForm = false;
             std::vector<int> Drivers;
         };
         std::vector<TOther> others;
@@ -695,14 +772,25 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         auto driverName = [&](int Driver) -> std::string {
             return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
         };
+        // Every other object's event met while counting, by object:
+        // (label, class) -> events; those no driver reaches are listed.
+        std::vector<std::pair<std::pair<std::string, std::string>, std::vector<std::string>>> otherEvents;
+        // Those a driver reached, rows of their own or not: "Label.Event".
+        std::vector<std::string> otherReached;
         bool made = true;
-        for (int driver = 0; driver < driverCount && made; ++driver) {
-            Trace("reach " + className, driverName(driver));
+        // Counts what Driver reaches, on a form of its own. ClicksUnbound:
+        // the OnClick of the control and of every object linked to an action
+        // stay unbound, so that the action runs; what the drive reaches then
+        // and not before adds rows. Answers whether an OnClick that keeps an
+        // action from running was reached (a count without them is due).
+        auto count = [&](int driver, bool ClicksUnbound) -> bool {
+            Trace(std::string(ClicksUnbound ? "reach without OnClick " : "reach ") + className, driverName(driver));
             // Watched throughout on the faulting heap: a block freed while
             // the form is made and touched afterwards (by the drive, or by
             // the control's destruction) stops here; the rows, made the same
             // way, watch only from their drive on.
-            const std::string countLabel = className + "/" + driverName(driver) + "/counting";
+            const std::string countLabel =
+                className + "/" + driverName(driver) + (ClicksUnbound ? "/counting without OnClick" : "/counting");
             TFaultingHeapScope faulting(countLabel.c_str());
             TForm* form = NewForm();
             TFreeGuard formAlive(form);
@@ -711,13 +799,18 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 ADD_FAILURE() << className << " makes no control";
                 delete form;
                 made = false;
-                break;
+                return false;
             }
             PumpPending();
-            std::vector<std::unique_ptr<TSweepHandler>> counters;
-            for (PPropInfo p : events) {
-                counters.push_back(std::make_unique<TSweepHandler>());
-                Bind(control, p, *counters.back());
+            const bool controlLinked = LinkedToAction(control);
+            auto unboundClick = [&](PPropInfo p, bool Linked) {
+                return ClicksUnbound && SameText(p->Name, L"OnClick") && Linked;
+            };
+            std::vector<std::unique_ptr<TSweepHandler>> counters(events.size());
+            for (size_t i = 0; i < events.size(); ++i) {
+                if (unboundClick(events[i], true)) continue;
+                counters[i] = std::make_unique<TSweepHandler>();
+                Bind(control, events[i], *counters[i]);
             }
             std::vector<TTarget> targets = Targets(form, control);
             struct TOtherCounter {
@@ -728,36 +821,58 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 const TTarget* Target;
             };
             std::vector<TOtherCounter> otherCounters;
-            for (const TTarget& t : targets)
+            for (const TTarget& t : targets) {
+                auto seen = std::find_if(otherEvents.begin(), otherEvents.end(),
+                                         [&](const auto& e) { return e.first.first == t.Label; });
+                if (seen == otherEvents.end()) {
+                    otherEvents.push_back({{t.Label, t.ClassName}, {}});
+                    seen = otherEvents.end() - 1;
+                }
                 for (PPropInfo p : t.Events) {
+                    const std::string name = Narrow(p->Name);
+                    if (std::find(seen->second.begin(), seen->second.end(), name) == seen->second.end())
+                        seen->second.push_back(name);
+                    if (unboundClick(p, t.Linked)) continue;
                     TOtherCounter c{t.Object, std::make_unique<TFreeGuard>(t.Object), p,
                                     std::make_unique<TSweepHandler>(), &t};
                     Bind(t.Object, p, *c.Handler);
                     otherCounters.push_back(std::move(c));
                 }
+            }
             // A driver may free the control itself (a pager clearing its
             // pages frees the page swept).
             TFreeGuard alive(control);
             drive(driver, form, control, [] { return false; });
-            for (auto& c : counters) c->Armed = false;
+            for (auto& c : counters)
+                if (c) c->Armed = false;
             for (auto& c : otherCounters) c.Handler->Armed = false;
+            bool hidden = false;  // an OnClick that keeps an action from running was reached
             for (size_t i = 0; i < events.size(); ++i) {
-                if (!counters[i]->Calls) continue;
+                if (!counters[i] || !counters[i]->Calls) continue;
+                if (SameText(events[i]->Name, L"OnClick") && controlLinked) hidden = true;
                 const int event = static_cast<int>(i);
+                auto& by = reached[event];
+                // Counted again without the OnClicks: what this driver
+                // reached before adds nothing.
+                if (ClicksUnbound && std::find(by.begin(), by.end(), driver) != by.end()) continue;
                 // A driver that reaches the event the way an earlier one
                 // did adds no row.
                 const TCallPath& path = counters[i]->FirstCall;
-                if (!path.Frames.empty() && std::any_of(reached[event].begin(), reached[event].end(),
-                                                 [&](int d) { return paths[{event, d}] == path; })) {
-                    ++result.Shared;
+                if (!path.Frames.empty() &&
+                    std::any_of(by.begin(), by.end(), [&](int d) { return paths[{event, d}] == path; })) {
+                    if (!ClicksUnbound) ++result.Shared;
                     continue;
                 }
-                reached[event].push_back(driver);
+                by.push_back(driver);
                 paths[{event, driver}] = path;
             }
             for (const TOtherCounter& c : otherCounters) {
                 if (!c.Handler->Calls) continue;
                 const std::string eventName = Narrow(c.Prop->Name);
+                if (const std::string reachedName = c.Target->Label + "." + eventName;
+                    std::find(otherReached.begin(), otherReached.end(), reachedName) == otherReached.end())
+                    otherReached.push_back(reachedName);
+                if (eventName == "OnClick" && c.Target->Linked) hidden = true;
                 // (The object may be gone: a driver may free it.)
                 const std::string kind = c.Target->ClassName + "." + eventName;
                 // Without the call's frames (the 32-bit build) the step
@@ -766,7 +881,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 const TCallPath& path = c.Handler->FirstCall;
                 if (std::any_of(otherPaths.begin(), otherPaths.end(),
                                 [&](const auto& m) { return m.first == kind && m.second == path; })) {
-                    ++result.Shared;
+                    if (!ClicksUnbound) ++result.Shared;
                     continue;
                 }
                 otherPaths.emplace_back(kind, path);
@@ -775,21 +890,26 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 });
                 if (o == others.end()) {
                     others.push_back({c.Target->Label, eventName, c.Target->ClassName, c.Target->Freeable,
-                                      c.Target->Next != nullptr, c.Object == form, {}});
+                                      c.Target->Next != nullptr, c.Target->Parent != nullptr, c.Object == form, {}});
                     o = others.end() - 1;
                 }
-                o->Drivers.push_back(driver);
+                if (std::find(o->Drivers.begin(), o->Drivers.end(), driver) == o->Drivers.end())
+                    o->Drivers.push_back(driver);
             }
             // The counters go before the control does: its destruction may
             // still raise events.
             if (!alive.Freed())
-                for (PPropInfo p : events) SetMethodProp(control, p, TMethod());
+                for (size_t i = 0; i < events.size(); ++i)
+                    if (counters[i]) SetMethodProp(control, events[i], TMethod());
             for (const TOtherCounter& c : otherCounters)
                 if (!c.Alive->Freed()) SetMethodProp(c.Object, c.Prop, TMethod());
             otherCounters.clear();
             if (!formAlive.Freed()) delete form;
             PumpPending();
-        }
+            return hidden;
+        };
+        for (int driver = 0; driver < driverCount && made; ++driver)
+            if (count(driver, false) && made) count(driver, true);
         if (!made) continue;
 
         // One row: a new form and control, Bind arms the row's handler on
@@ -835,6 +955,17 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                     return;
                 }
                 TFreeGuard boundAlive(bound);
+                // A drop is taken only where OnDragOver accepts it, as the
+                // counting's bound OnDragOver does: a handler that leaves
+                // Accept as the control set it.
+                TSweepHandler accepter;
+                PPropInfo dragOver = nullptr;
+                for (PPropInfo p : GetPropList(bound, TTypeKinds{tkMethod}, false))
+                    if (TMethod m = GetMethodProp(bound, p); m && m.Data == &handler && SameText(p->Name, L"OnDragDrop"))
+                        if (PPropInfo over = GetPropInfo(bound, L"OnDragOver", TTypeKinds{tkMethod});
+                            over && !GetMethodProp(bound, over))
+                            dragOver = over;
+                if (dragOver) Bind(bound, dragOver, accepter);
                 making.Watch();
                 drive(Driver, form, control, [&] { return handler.Calls > 0; });
                 PumpPending();
@@ -853,10 +984,17 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 // Not freed (the event did not come again): it goes without
                 // its handler.
                 handler.Armed = false;
+                accepter.Armed = false;
                 if (!boundAlive.Freed())
                     for (PPropInfo p : GetPropList(bound, TTypeKinds{tkMethod}, false))
-                        if (TMethod m = GetMethodProp(bound, p); m && m.Data == &handler)
+                        if (TMethod m = GetMethodProp(bound, p); m && (m.Data == &handler || m.Data == &accepter))
                             SetMethodProp(bound, p, TMethod());
+                // A row proves its handler ran: one that never ran freed
+                // nothing and is listed with the events no driver reaches.
+                if (handler.Calls == 0) {
+                    --result.Rows;
+                    result.Unreached.push_back(Label + " (its drive did not reach it)");
+                }
             }
             // The form's destruction is not watched either: what the row's
             // handler freed stays watched, so a destructor that touches it
@@ -887,21 +1025,22 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // form.
         const int ownRows = result.Rows;
         for (const TOther& o : others) {
-            enum { fX, fO, fNext, fForm };
+            enum { fX, fO, fNext, fParent, fForm };
             // Bounded: the rows of an object's event come from its first
-            // two drivers, the library's own ones (which reach what the
-            // shared ones do not) before the shared ones.
+            // driver, the library's own ones (which reach what the shared
+            // ones do not) before the shared ones.
             std::vector<int> drivers = o.Drivers;
             std::stable_sort(drivers.begin(), drivers.end(), [](int a, int b) { return (a >= drCount) > (b >= drCount); });
             if (drivers.size() > kOtherDrivers) drivers.resize(kOtherDrivers);
             for (int driver : drivers)
-                for (int victim : {fX, fO, fNext, fForm}) {
+                for (int victim : {fX, fO, fNext, fParent, fForm}) {
                     if (victim == fO && !o.Freeable) continue;
                     if (victim == fNext && !o.HasNext) continue;
+                    if (victim == fParent && !o.HasParent) continue;
                     // The form's own event: freeing itself frees the form.
                     if (victim == fForm && o.IsForm) continue;
                     static const char* const names[] = {"frees the control", "frees itself", "frees its next",
-                                                        "frees the form"};
+                                                        "frees its parent", "frees the form"};
                     const std::string label =
                         className + "/" + driverName(driver) + "/" + o.Target + "." + o.Event + "/" + names[victim];
                     runRow(label, driver, [&](TForm* Form, TControl* Control, TSweepHandler& Handler) -> TComponent* {
@@ -910,10 +1049,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                             PPropInfo prop = GetPropInfo(t.Object, String(o.Event.begin(), o.Event.end()),
                                                          TTypeKinds{tkMethod});
                             if (!prop) return nullptr;
-                            TComponent* v = victim == fX     ? static_cast<TComponent*>(Control)
-                                            : victim == fO   ? t.Object
-                                            : victim == fNext ? t.Next
-                                                             : static_cast<TComponent*>(Form);
+                            TComponent* v = victim == fX       ? static_cast<TComponent*>(Control)
+                                            : victim == fO     ? t.Object
+                                            : victim == fNext   ? t.Next
+                                            : victim == fParent ? t.Parent
+                                                               : static_cast<TComponent*>(Form);
                             if (!v) return nullptr;
                             if (victim == fForm && t.Object == Form) return nullptr;
                             Handler.FreeFixed(v);
@@ -925,6 +1065,15 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 }
         }
         result.OtherRows += result.Rows - ownRows;
+        // The other objects' events no driver reaches, an object a line.
+        for (const auto& [object, names] : otherEvents) {
+            std::string line;
+            for (const std::string& e : names)
+                if (std::find(otherReached.begin(), otherReached.end(), object.first + "." + e) == otherReached.end())
+                    line += (line.empty() ? "" : ", ") + e;
+            if (!line.empty())
+                result.Unreached.push_back(className + ": " + object.first + " (" + object.second + ") " + line);
+        }
     }
     return result;
 }

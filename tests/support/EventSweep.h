@@ -16,11 +16,23 @@
 // the control is driven: the form, what it owns (controls, menus, actions,
 // action lists), its menus' items and the child controls a program may free
 // (not a part a control made and wired to itself). Every form also holds an
-// action in a list and a pop-up menu whose item is linked to the action,
-// given to each control the form owns that takes them. An event of another
-// object O that a driver reaches gives rows under the label
-// "Class/driver/O.Event/victim" in which O's handler frees the control, O,
-// O's next sibling or the form.
+// action in a list, a pop-up menu whose item is linked to the action and an
+// image list, given to each control the form owns that takes them, and an
+// application-events component; a class's Furnish adds what its libraries
+// bring (an office hint, a styler shared by toolbars and their dock panel).
+// An event of another object O that a driver reaches gives rows under the
+// label "Class/driver/O.Event/victim" in which O's handler frees the
+// control, O, O's next sibling, O's parent or the form.
+//
+// Every row proves its handler ran: a row whose handler the drive did not
+// reach (the counting's other handlers took another path) is listed with
+// the events no driver reaches, and so are the other objects' events no
+// driver reaches. The counting binds every event at once, and a bound
+// OnClick keeps a control or item from running its action: the drivers that
+// reach an OnClick count again with the OnClick of the control, and of every
+// object linked to an action, unbound, which finds the action's paths. A
+// row of an OnDragDrop binds an OnDragOver that accepts the drop, as the
+// counting does.
 //
 // The handler is bound through the event's type information, with no code
 // for each event type: an event of the sweep is a procedure whose first
@@ -56,6 +68,7 @@ enum TDriver {
     drDock,         // dragged as a dock client onto the form as dock site
     drDockSite,     // a dock site: a panel docked into it, then taken out
     drList,         // a combo box's list: dropped down, a line chosen, closed up
+    drHint,         // the application's hint for the control shown, then taken away
     drCount
 };
 const char* DriverName(TDriver Driver);
@@ -78,15 +91,22 @@ enum TVictim { vSender, vHolder };
 // (and whatever holds it), ready to be driven; empty: the class's factory,
 // placed on the form at (10, 10, 160, 60).
 // Extra: drivers tried after the shared ones, named in the row's label.
+// Furnish: adds to each new form, once the control is made, what the
+// component libraries bring to every form (run before the shared
+// furnishing, so what it adds gets the pop-up menu, the action and the
+// image list too).
 struct TSweepClass {
     TClass Class;
     std::function<TControl*(TForm* Form)> Make;
     std::vector<TExtraDriver> Extra = {};
+    std::function<void(TForm* Form)> Furnish = {};
 };
 
 // The events the drivers did not reach, as "Class.Event", and how many rows
 // ran.
 struct TSweepResult {
+    // Also the rows whose drive did not reach their handler, and the other
+    // objects' events no driver reaches ("Object: Event, Event").
     std::vector<std::string> Unreached;
     std::vector<std::string> Skipped;  // events the sweep does not bind, with why
     std::vector<std::string> Pending;  // rows left out as not mended yet, with their path

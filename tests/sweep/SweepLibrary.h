@@ -25,12 +25,18 @@ struct TSweepLibrary {
     std::vector<TExtraDriver> Drivers;
     // Rows left out (see RunEventSweep).
     std::vector<TPendingRow> Pending;
+    // What the library adds to each of its forms besides FurnishForm's.
+    std::function<void(TForm*)> Furnish = {};
 };
 
 // A driver for any control that publishes DropDownButton and DropDownMenu
 // (the glow button and the buttons made from it): the drop-down arrow
 // pressed, then F4 (FoundationSweep.cpp).
 TExtraDriver DropDownArrowDriver();
+
+// What the component libraries bring to every form of the sweep (an office
+// hint), for TSweepClass::Furnish (SweepFurnish.cpp).
+void FurnishForm(TForm* Form);
 
 // Rows left out in every library: paths of the framework's own (actions,
 // pop-up menus) that any control reaches (SweepTest.cpp).

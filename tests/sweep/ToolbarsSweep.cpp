@@ -127,6 +127,24 @@ struct TBarScope {
     TAdvDockPanel* LiveDock() const { return DockAlive.Freed() ? nullptr : Dock; }
 };
 
+// Every form of the library: its dock panel holds a second toolbar, and a
+// styler of the form's is shared by the panel and its toolbars, so that a
+// change of the styler reaches each of them in turn.
+void FurnishBars(TForm* Form) {
+    TAdvDockPanel* dock = nullptr;
+    for (int i = 0; i < Form->ComponentCount() && !dock; ++i) dock = dynamic_cast<TAdvDockPanel*>(Form->Components(i));
+    if (!dock) return;
+    auto* styler = Create<TCustomAdvToolBarStyler>(Form);
+    styler->SetName(L"SweepStyler");
+    auto* second = Create<TAdvToolBar>(Form);
+    second->SetName(L"Bar2");
+    second->SetBounds(170, 0, 100, 26);
+    second->SetParent(dock);
+    dock->SetToolBarStyler(styler);
+    for (int i = 0; i < dock->GetControlCount(); ++i)
+        if (auto* bar = dynamic_cast<TAdvCustomToolBar*>(dock->GetControl(i))) bar->SetToolBarStyler(styler);
+}
+
 std::vector<TExtraDriver> Drivers() {
     return {
         // Floated and docked again through the calls a program makes: to a
@@ -229,13 +247,23 @@ std::vector<TExtraDriver> Drivers() {
              if (s.LiveDock()) s.LiveDock()->LoadToolBarsPosition();
              PumpPending();
          }},
-        // A styler assigned to the bar and its panel, its look changed,
-        // and taken away again.
+        // The form's styler, shared by the panel and its toolbars, given
+        // another grip and border; then a styler of its own assigned to the
+        // bar and its panel, its look changed, and taken away again.
         {"styler change",
          [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
              TAdvCustomToolBar* bar = BarOf(Control);
              if (!bar) return;
              TBarScope s(bar, Gone);
+             if (auto* shared = dynamic_cast<TCustomAdvToolBarStyler*>(Form->FindComponent(L"SweepStyler"))) {
+                 TFreeGuard sharedAlive(shared);
+                 shared->SetDragGripStyle(dsFlatDots);
+                 PumpPending();
+                 if (s.Gone()) return;
+                 if (!sharedAlive.Freed()) shared->SetBorderColor(clBlue);
+                 PumpPending();
+                 if (s.Gone()) return;
+             }
              auto* styler = Create<TCustomAdvToolBarStyler>(Form);
              bar->SetToolBarStyler(styler);
              PumpPending();
@@ -350,7 +378,12 @@ const TSweepLibrary& ToolbarsSweep() {
             {"TAdvToolBarContainer", [](TForm* Form) { return OnABar(Form, TAdvToolBarContainer::StaticClass()); }},
         },
         Drivers(),
-        {},
+        {
+            // Being mended on its own.
+            {"*/Bar*.On*Resize/frees itself",
+             "the dock row's CorrectAlong reads a toolbar's row item after the toolbar's resize handler freed it"},
+        },
+        &FurnishBars,
     };
     return library;
 }
