@@ -398,9 +398,24 @@ void TCustomAdvPanel::ReadFullHeight(TReader* Reader) { FFullHeight = Reader->Re
 void TCustomAdvPanel::WriteFullHeight(TWriter* Writer) { Writer->WriteInteger(FFullHeight); }
 
 void TCustomAdvPanel::CaptionChanged(TObject*) {
+    TFreeGuard guard(this);  // the children's size handlers may free the panel
     if (GetControlCount() > 0) Realign();
-    Invalidate();
+    if (!guard.Freed()) Invalidate();
 }
+
+namespace {
+
+// What a caption's Assign reports, held back until the copy is whole: a
+// report realigns the panel, whose children's handlers may free it, and the
+// caption with it, in the middle of the copy.
+struct TCaptionNotices : TObject {
+    bool Changed = false, Shade = false, Font = false;
+    void OnChange(TObject*) { Changed = true; }
+    void OnShade(TObject*) { Shade = true; }
+    void OnFont(TObject*) { Font = true; }
+};
+
+}  // namespace
 
 void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
     TFreeGuard guard(this);  // the auto size's OnResize may free the panel
@@ -569,11 +584,20 @@ void TCustomAdvPanel::RemoveControl(TControl* AControl) {
     TCustomPanel::RemoveControl(AControl);
 }
 
-void TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
-    ApplySettings(Settings);
-    SetHeight(Settings->GetHeight());
-    SetWidth(Settings->GetWidth());
-    SetHint(Settings->GetHint());
+bool TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
+    // Read from a copy, as ApplySettings reads them: a handler may free the
+    // settings' holder too.
+    TAdvPanelSettings copy;
+    copy.Assign(Settings);
+    TFreeGuard guard(this);
+    ApplySettings(&copy);
+    if (guard.Freed()) return false;
+    SetHeight(copy.GetHeight());
+    if (guard.Freed()) return false;
+    SetWidth(copy.GetWidth());
+    if (guard.Freed()) return false;
+    SetHint(copy.GetHint());
+    return !guard.Freed();
 }
 
 // Each setter may lay the panel out, repaint it or hand a font or colour to
@@ -606,10 +630,28 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
     if (guard.Freed()) return;
     // A styler never changes which caption buttons a panel shows.
     const bool minMax = FCaption->GetMinMaxButton(), close = FCaption->GetCloseButton();
-    FCaption->Assign(Settings->GetCaption());
-    if (guard.Freed()) return;
+    {
+        TCaptionNotices notices;
+        const TNotifyEvent changed = FCaption->OnChange, shade = FCaption->OnShadeChange,
+                           font = FCaption->OnFontChange;
+        FCaption->OnChange = TNotifyEvent(&notices, &TCaptionNotices::OnChange);
+        FCaption->OnShadeChange = TNotifyEvent(&notices, &TCaptionNotices::OnShade);
+        FCaption->OnFontChange = TNotifyEvent(&notices, &TCaptionNotices::OnFont);
+        FCaption->Assign(Settings->GetCaption());
+        FCaption->OnChange = changed;
+        FCaption->OnShadeChange = shade;
+        FCaption->OnFontChange = font;
+        if (notices.Font && font) font(FCaption);
+        if (guard.Freed()) return;
+        if (notices.Shade && shade) shade(FCaption);
+        if (guard.Freed()) return;
+        if ((notices.Changed || notices.Shade) && changed) changed(FCaption);
+        if (guard.Freed()) return;
+    }
     FCaption->SetMinMaxButton(minMax);
+    if (guard.Freed()) return;
     FCaption->SetCloseButton(close);
+    if (guard.Freed()) return;
     FCollapsColor = Settings->GetCollapsColor();
     FCollapsDelay = Settings->GetCollapsDelay();
     FCollapsSteps = Settings->GetCollapsSteps();

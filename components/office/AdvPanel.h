@@ -369,7 +369,8 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     void SetColorTones(const TColorTones& ATones) override;
-    void AssignSettings(TAdvPanelSettings* Settings);
+    // False when the panel's handlers, or its children's, freed it on the way.
+    bool AssignSettings(TAdvPanelSettings* Settings);
     virtual void ApplySettings(TAdvPanelSettings* Settings);
     virtual void ShadeHeader();
     virtual void StateChange() {}
@@ -723,6 +724,8 @@ public:
     void StateChange() override;
     void WndProc(TMessage& Message) override;
 
+    // Null when the handlers run as the new panel takes its settings and
+    // place freed it, or the group: the list holds no panel that went.
     TCustomAdvPanel* AddPanel();
     TCustomAdvPanel* AppendPanel();
     TCustomAdvPanel* InsertPanel(int32_t Index);
@@ -742,7 +745,8 @@ public:
     void SavePanelPositions();
     void LoadPanelPositions();
     void Arrange();
-    void UpdateScrollBar();
+    // False when the scroll bar's handlers freed the group.
+    bool UpdateScrollBar();
 
     int32_t GetColumns() const { return FColumns; }
     void SetColumns(int32_t Value);
@@ -778,7 +782,8 @@ private:
     // freed on the way.
     bool CollapsAll(bool Value);
     // A panel with the default panel's settings and caption buttons, not yet
-    // in the list.
+    // in the list; null when the handlers run as it takes them freed it (or
+    // the group with it).
     TCustomAdvPanel* NewPanel(int32_t Index);
 
     int32_t FUpdateCount = 0;

@@ -60,32 +60,41 @@ bool HasChild(const TWinControl* Parent, const TControl* Control) {
 
 TCustomAdvPanel* TAdvPanelGroup::NewPanel(int32_t Index) {
     auto* panel = Create<TCustomAdvPanel>(this);
+    // Each setting sizes or realigns the panel, which runs the group's
+    // children's handlers (a panel's OnCanResize, OnResize): one may free
+    // the new panel, or the group and the panel with it.
+    TFreeGuard alive(panel);
     panel->SetParent(this);
-    panel->AssignSettings(FDefaultPanel);
+    if (alive.Freed() || !panel->AssignSettings(FDefaultPanel)) return nullptr;
     TPanelCaption* dc = FDefaultPanel->GetCaption();
-    panel->GetPanelCaption()->SetVisible(dc->GetVisible());
-    panel->GetPanelCaption()->SetMinMaxButton(dc->GetMinMaxButton());
-    panel->GetPanelCaption()->SetCloseButton(dc->GetCloseButton());
+    TPanelCaption* caption = panel->GetPanelCaption();
+    caption->SetVisible(dc->GetVisible());
+    if (alive.Freed()) return nullptr;
+    caption->SetMinMaxButton(dc->GetMinMaxButton());
+    if (alive.Freed()) return nullptr;
+    caption->SetCloseButton(dc->GetCloseButton());
+    if (alive.Freed()) return nullptr;
     panel->SetIndex(Index);
     return panel;
 }
 
 TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
     TCustomAdvPanel* panel = NewPanel(PanelCount());
+    if (!panel) return nullptr;
     FPanels.push_back(panel);
-    UpdateScrollBar();
-    // The panels' resize handlers may free the group, the new panel with it.
-    TFreeGuard alive(this);
+    // The panels' resize handlers may free the new panel (it leaves the
+    // list as it goes), or the group and the panel with it.
+    TFreeGuard alive(this), panelAlive(panel);
+    if (!UpdateScrollBar()) return nullptr;
     Arrange();
-    if (alive.Freed()) return nullptr;
-    UpdateScrollBar();
-    return panel;
+    if (alive.Freed() || !UpdateScrollBar()) return nullptr;
+    return panelAlive.Freed() ? nullptr : panel;
 }
 
 TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
     TFreeGuard alive(this);
     TCustomAdvPanel* panel = AddPanel();
-    if (alive.Freed()) return nullptr;
+    if (alive.Freed() || !panel) return nullptr;
     TFreeGuard panelAlive(panel);
     if (PanelCount() > 1) MovePanel(PanelCount() - 1, 0);
     return panelAlive.Freed() ? nullptr : panel;
@@ -96,14 +105,17 @@ TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
     // panel is made so that none is left behind outside the list.
     if (Index < 0 || Index > PanelCount()) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
     TCustomAdvPanel* panel = NewPanel(Index);
-    FPanels.insert(FPanels.begin() + Index, panel);
+    // Freed as it took its settings, the group may have gone with it.
+    if (!panel) return nullptr;
+    // Another panel freed meanwhile left the list shorter.
+    FPanels.insert(FPanels.begin() + std::min(Index, PanelCount()), panel);
     for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
-    UpdateScrollBar();
-    TFreeGuard alive(this);  // the panels' resize handlers may free the group
+    // The panels' resize handlers may free the new panel, or the group.
+    TFreeGuard alive(this), panelAlive(panel);
+    if (!UpdateScrollBar()) return nullptr;
     Arrange();
-    if (alive.Freed()) return nullptr;
-    UpdateScrollBar();
-    return panel;
+    if (alive.Freed() || !UpdateScrollBar()) return nullptr;
+    return panelAlive.Freed() ? nullptr : panel;
 }
 
 void TAdvPanelGroup::RemovePanel(int32_t Index) {
@@ -147,15 +159,13 @@ void TAdvPanelGroup::ArrangePanels() {
 }
 
 void TAdvPanelGroup::ChildPanelChanged(TCustomAdvPanel*) {
-    UpdateScrollBar();
-    Arrange();
+    if (UpdateScrollBar()) Arrange();
 }
 
 void TAdvPanelGroup::UpdateGroup() {
     TFreeGuard alive(this);  // the panels' and the group's resize handlers may free it
     Arrange();
-    if (alive.Freed()) return;
-    UpdateScrollBar();
+    if (alive.Freed() || !UpdateScrollBar()) return;
     SetHeight(GetHeight() + 1);
     if (alive.Freed()) return;
     SetHeight(GetHeight() - 1);
@@ -182,11 +192,10 @@ void TAdvPanelGroup::EndUpdate() {
     if (FUpdateCount <= 0) return;
     if (--FUpdateCount > 0) return;
     if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 1, 0);
-    UpdateScrollBar();
+    if (!UpdateScrollBar()) return;
     TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
-    if (alive.Freed()) return;
-    UpdateScrollBar();
+    if (alive.Freed() || !UpdateScrollBar()) return;
     if (HandleAllocated()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
 
@@ -253,7 +262,7 @@ void TAdvPanelGroup::LoadPanelPositions() { AtGroupPosition(this, ChildPanels(),
 void TAdvPanelGroup::SetColumns(int32_t Value) {
     if (Value <= 0) return;
     FColumns = Value;
-    UpdateScrollBar();
+    if (!UpdateScrollBar()) return;
     TFreeGuard alive(this);  // the panels' resize handlers may free the group
     Arrange();
     if (!alive.Freed()) UpdateScrollBar();
@@ -262,8 +271,7 @@ void TAdvPanelGroup::SetColumns(int32_t Value) {
 void TAdvPanelGroup::SetGroupStyle(TGroupStyle Value) {
     if (FGroupStyle == Value) return;
     FGroupStyle = Value;
-    UpdateScrollBar();
-    Arrange();
+    if (UpdateScrollBar()) Arrange();
 }
 
 void TAdvPanelGroup::SetHorzPadding(int32_t Value) {
@@ -367,28 +375,42 @@ void TAdvPanelGroup::ArrangeHorizontal() {
     }
 }
 
-void TAdvPanelGroup::UpdateScrollBar() {
-    if (FUpdateCount > 0 || !FScrollBar) return;
+bool TAdvPanelGroup::UpdateScrollBar() {
+    if (FUpdateCount > 0 || !FScrollBar) return true;
+    // The scroll bar's kind, place, size, range and visibility each run its
+    // handlers (OnCanResize, OnResize, OnChange), or realign the group and
+    // so the panels': one may free the group (the scroll bar with it).
+    TFreeGuard alive(this);
     int total;
     bool show;
     if (FGroupStyle == gsHorizontal) {
         if (FScrollBar->GetKind() == sbVertical) FScrollBar->SetKind(sbHorizontal);
+        if (alive.Freed()) return false;
         if (FScrollBar->GetAlign() == alRight) FScrollBar->SetAlign(alBottom);
+        if (alive.Freed()) return false;
         FScrollBar->SetHeight(16);
+        if (alive.Freed()) return false;
         total = FHorzPadding;
         for (TCustomAdvPanel* p : ChildPanels())
             if (p->GetVisible()) total += p->GetWidth() + FHorzPadding;
         show = GetWidth() < total;
         if (show) {
             if (FScrollBar->GetPosition() > total) FScrollBar->SetPosition(total);
+            if (alive.Freed()) return false;
             FScrollBar->SetPageSize(GetWidth());
+            if (alive.Freed()) return false;
             FScrollBar->SetLargeChange(GetWidth() / 3);
+            if (alive.Freed()) return false;
             FScrollBar->SetMax(total);
+            if (alive.Freed()) return false;
         }
     } else {
         if (FScrollBar->GetKind() == sbHorizontal) FScrollBar->SetKind(sbVertical);
+        if (alive.Freed()) return false;
         if (FScrollBar->GetAlign() == alBottom) FScrollBar->SetAlign(alRight);
+        if (alive.Freed()) return false;
         FScrollBar->SetWidth(16);
+        if (alive.Freed()) return false;
         total = FVertPadding;
         for (int k = 0; k < GetControlCount(); ++k) {
             auto* p = dynamic_cast<TCustomAdvPanel*>(GetControl(k));
@@ -397,13 +419,19 @@ void TAdvPanelGroup::UpdateScrollBar() {
         show = GetHeight() < total && total > 0;
         if (show) {
             if (FScrollBar->GetPosition() > total) FScrollBar->SetPosition(total);
+            if (alive.Freed()) return false;
             FScrollBar->SetPageSize(GetHeight());
+            if (alive.Freed()) return false;
             FScrollBar->SetLargeChange(GetHeight() / 3);
+            if (alive.Freed()) return false;
             FScrollBar->SetMax(total);
+            if (alive.Freed()) return false;
         }
     }
     FScrollBar->SetVisible(show);
+    if (alive.Freed()) return false;
     FScrollBar->Invalidate();
+    return true;
 }
 
 void TAdvPanelGroup::Scroll(TObject*, TScrollCode ScrollCode, int&) {
@@ -475,8 +503,7 @@ void TAdvPanelGroup::Loaded() {
     SetWidth(GetWidth() + 1);
     if (guard.Freed()) return;
     SetWidth(GetWidth() - 1);
-    if (guard.Freed()) return;
-    UpdateScrollBar();
+    if (guard.Freed() || !UpdateScrollBar()) return;
     Arrange();
     if (guard.Freed()) return;
     InitPanels();

@@ -108,12 +108,14 @@ void TMinimizedRibbonWindow::DeActivateHide() {
 
 TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     if (!Window || !FAdvToolBarPager) return nullptr;
-    FreeClone();
+    TFreeGuard guard(this);
+    if (!FreeClone()) return nullptr;
     FOldAutoPosition = FAutoPosition;
     FAutoPosition = false;
     auto* clone = Create<TAdvPage>(Window);
+    clone->FIsClone = true;
     clone->TCustomControl::SetParent(Window);
-    clone->FSelfClone = this;
+    SetWatched(clone, clone->FSelfClone, this);
     clone->FAdvToolBarPager = FAdvToolBarPager;
     clone->FAutoPosition = false;
     clone->FCaption = FCaption;
@@ -130,18 +132,37 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     if (pager->GetCaption()->GetVisible()) h -= pager->GetCaption()->GetHeight();
     h -= pager->GetTabSettings()->GetHeight() + pager->PageInset() + 1;
     clone->TCustomControl::SetBounds(0, 0, GetWidth(), std::max(h, 1));
-    FSelfClone = clone;
+    SetWatched(this, FSelfClone, clone);
     clone->FCloning = true;
     // The groups' handlers run as they move (OnUnDocked, OnResize) and may
-    // free the page, the clone or the form: no clone comes of it then.
-    TFreeGuard guard(this), cloneAlive(clone);
+    // free the page, the clone or the form: no clone comes of it then. A
+    // clone freed gave the groups back as it went (BeforeDestruction), and
+    // the page forgot it; one left over from a freed page goes too.
+    TFreeGuard cloneAlive(clone);
     MoveToolBarsToClone();
-    if (guard.Freed() || cloneAlive.Freed()) return nullptr;
-    clone->FCloning = false;
-    clone->FAutoPosition = true;
-    clone->ArrangeToolBars();
-    if (guard.Freed() || cloneAlive.Freed()) return nullptr;
-    return clone;
+    if (!guard.Freed() && !cloneAlive.Freed()) {
+        clone->FCloning = false;
+        clone->FAutoPosition = true;
+        clone->ArrangeToolBars();
+        if (!guard.Freed() && !cloneAlive.Freed()) return clone;
+    }
+    if (guard.Freed() && !cloneAlive.Freed()) delete clone;
+    return nullptr;
+}
+
+void TAdvPage::BeforeDestruction() {
+    if (FIsClone && FSelfClone && !FSelfClone->ComponentState().Contains(csDestroying)) {
+        TAdvPage* page = FSelfClone;
+        TFreeGuard pageAlive(page);
+        page->MoveToolBarsBack();
+        if (!pageAlive.Freed() && page->FSelfClone == this) {
+            SetWatched(page, page->FSelfClone, nullptr);
+            page->FAutoPosition = page->FOldAutoPosition;
+            // The groups take the page's height again.
+            page->ArrangeToolBars();
+        }
+    }
+    TCustomControl::BeforeDestruction();
 }
 
 void TAdvPage::MoveToolBarsToClone() {
@@ -162,7 +183,7 @@ void TAdvPage::MoveToolBarsToClone() {
     for (TAdvToolBar* tb : groups) {
         if (std::find(FAdvToolBars.begin(), FAdvToolBars.end(), tb) == FAdvToolBars.end()) continue;
         tb->SetParent(clone);
-        if (guard.Freed() || cloneAlive.Freed()) return;
+        if (guard.Freed() || cloneAlive.Freed() || FSelfClone != clone) return;
     }
 }
 
@@ -179,7 +200,8 @@ void TAdvPage::MoveToolBarsBack() {
     TScopeExit done([&] {
         if (!guard.Freed()) {
             FCloning = false;
-            FAutoPosition = oldAuto;
+            // A clone that went meanwhile left the page placing its groups.
+            FAutoPosition = FSelfClone ? oldAuto : FOldAutoPosition;
         }
         if (!cloneAlive.Freed()) clone->FCloning = false;
     });
@@ -187,6 +209,11 @@ void TAdvPage::MoveToolBarsBack() {
     const std::vector<TAdvToolBar*> groups(FAdvToolBars.begin(), FAdvToolBars.begin() + static_cast<std::ptrdiff_t>(n));
     for (TAdvToolBar* tb : groups) {
         if (std::find(FAdvToolBars.begin(), FAdvToolBars.end(), tb) == FAdvToolBars.end()) continue;
+        // Only a group on the clone moves: one the moves stopped short of is
+        // on the page still, and one whose move is under way (the clone
+        // freed from its handlers, between its two parents) arrives by
+        // itself.
+        if (tb->GetParent() != clone) continue;
         tb->SetParent(this);
         if (guard.Freed()) return;
         if (cloneAlive.Freed()) break;
@@ -194,23 +221,25 @@ void TAdvPage::MoveToolBarsBack() {
     if (!cloneAlive.Freed()) clone->FAdvToolBars.clear();
 }
 
-void TAdvPage::FreeClone() {
+bool TAdvPage::FreeClone() {
     TFreeGuard guard(this);
     MoveToolBarsBack();
-    if (guard.Freed() || !FSelfClone) return;
+    if (guard.Freed()) return false;
+    if (!FSelfClone) return true;
     TAdvPage* clone = FSelfClone;
-    FSelfClone = nullptr;
-    clone->FSelfClone = nullptr;
+    SetWatched(this, FSelfClone, nullptr);
+    SetWatched(clone, clone->FSelfClone, nullptr);
     clone->FAdvToolBarPager = nullptr;
     delete clone;
-    if (guard.Freed()) return;
+    if (guard.Freed()) return false;
     FAutoPosition = FOldAutoPosition;
     // Re-fit the groups to the page (its size handlers may free it).
     TCustomControl::SetBounds(FLeft, FTop, FWidth - 1, FHeight);
-    if (guard.Freed()) return;
+    if (guard.Freed()) return false;
     TCustomControl::SetBounds(FLeft, FTop, FWidth + 1, FHeight);
-    if (guard.Freed()) return;
+    if (guard.Freed()) return false;
     ArrangeToolBars();
+    return !guard.Freed();
 }
 
 // ===========================================================================
@@ -286,6 +315,8 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     // The groups' handlers run as they move to the clone, and the window
     // takes the focus as it shows (the pager's OnEnter): any of them may
     // free the pager (and the window with it) or the page.
+    // A window freed meanwhile is forgotten (Notification) and its clone
+    // gave the groups back as it went.
     TFreeGuard guard(this), window(w), pageAlive(page);
     if (!w->GetAdvPage()) {
         TAdvPage* clone = page->CreateClone(w);
@@ -327,13 +358,16 @@ void TAdvToolBarPager::HideFloatingRibbon(bool ReleaseLater) {
     }
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
     w->GetHideTimer()->SetEnabled(false);
+    // Hiding moves the focus off the window's groups: a group's OnExit may
+    // free the pager (the window with it) or the window.
     if (w->GetVisible()) w->Hide();
+    if (guard.Freed() || !FMinimizedRibbonWindow) return;
     PostMessageW(GetHandle(), WM_TBPRELEASEFLOATINGRIBBON(), 0, 0);
 }
 
-void TAdvToolBarPager::ReleaseFloatingRibbon() {
+bool TAdvToolBarPager::ReleaseFloatingRibbon() {
     TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
-    if (!w) return;
+    if (!w) return true;
     FMinimizedRibbonWindow = nullptr;
     // A pager being destroyed hears nothing more from the window, nor hides
     // it first: the window goes with it, and may be freed from inside its
@@ -341,18 +375,29 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
     // where a hide is refused.
     if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
+    // Hiding moves the focus off the window's groups, and the groups move
+    // back to their pages: a group's OnExit or OnResize may free the pager
+    // (the window goes with it), the window (its clone gives the groups back
+    // as it goes) or a page (leaving the list as it goes).
+    TFreeGuard guard(this), window(w);
     if (w->GetVisible() && !FDestroying) {
-        // Hiding moves the focus off the window's groups: a group's OnExit
-        // may free the pager (the window goes with it) or the window.
-        TFreeGuard guard(this), window(w);
         w->Hide();
-        if (guard.Freed() || window.Freed()) return;
+        if (guard.Freed()) return false;
     }
-    for (TAdvPage* page : FAdvPages)
-        if (page->GetSelfClone()) page->FreeClone();
-    w->SetAdvPage(nullptr);
-    delete w;
+    const std::vector<TAdvPage*> pages = FAdvPages;
+    for (TAdvPage* page : pages) {
+        if (window.Freed()) break;
+        if (IndexOfPage(page) < 0 || !page->GetSelfClone()) continue;
+        page->FreeClone();
+        if (guard.Freed()) return false;
+    }
+    if (!window.Freed()) {
+        w->SetAdvPage(nullptr);
+        delete w;
+        if (guard.Freed()) return false;
+    }
     UpdateExpandCollapsePicture();
+    return true;
 }
 
 bool TAdvToolBarPager::GetShowQATBelow() const {

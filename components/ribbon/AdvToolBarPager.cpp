@@ -875,6 +875,8 @@ void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove) {
         auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), AComponent);
         if (it != FAdvToolBars.end()) FAdvToolBars.erase(it);
+        // A page whose clone went places its groups itself again.
+        if (ClearWatched(FSelfClone, AComponent) && !FIsClone) FAutoPosition = FOldAutoPosition;
     }
 }
 
@@ -1309,10 +1311,15 @@ void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
     // before it leaves: they would otherwise go with the floating window, or
     // outlive the page they ask for their look.
     if (AdvPage->FSelfClone) {
-        if (FMinimizedRibbonWindow && FMinimizedRibbonWindow->GetAdvPage() == AdvPage->FSelfClone)
-            ReleaseFloatingRibbon();
-        else
+        // The groups' handlers run as they move back and may free the page
+        // (which then leaves through its destructor) or this pager.
+        TFreeGuard guard(this), pageAlive(AdvPage);
+        if (FMinimizedRibbonWindow && FMinimizedRibbonWindow->GetAdvPage() == AdvPage->FSelfClone) {
+            if (!ReleaseFloatingRibbon()) return;
+        } else {
             AdvPage->FreeClone();
+        }
+        if (guard.Freed() || pageAlive.Freed() || IndexOfPage(AdvPage) < 0) return;
     }
     // What this pager made for the page stays here: its tab's key tip goes,
     // its fade stops (the page may glow again on its next pager).
@@ -2051,6 +2058,9 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     ClearWatched(FMDIMaxBtn, AComponent);
     ClearWatched(FMDIChildForm, AComponent);
     ClearWatched(FExpCollapsBtn, AComponent);
+    // The floating window freed by a handler (its clone gave the groups
+    // back as it went).
+    ClearWatched(FMinimizedRibbonWindow, AComponent);
     // The form goes with its window procedure.
     if (ClearWatched(FWheelForm, AComponent)) FFormWndProc = nullptr;
     if (FDestroying) return;

@@ -216,6 +216,10 @@ class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource, public I
 public:
     explicit TAdvPage(TComponent* AOwner);
     ~TAdvPage() override;
+    // A clone freed before its page took its groups back (its window freed
+    // by a handler, or the clone itself) gives them back first: they would
+    // otherwise go with it as its children.
+    void BeforeDestruction() override;
 
     void Loaded() override;
     // A page read inside a pager joins it.
@@ -379,16 +383,22 @@ public:
     int32_t PageGroupHeight() override;
     // The clone shown in the floating ribbon (AdvMinimizedRibbon.cpp): the
     // groups move onto it while it exists.
+    // Null when the groups' handlers freed the page or the clone meanwhile;
+    // a clone freed gives the groups back and the page forgets it.
     TAdvPage* CreateClone(TCustomForm* Window);
     void MoveToolBarsToClone();
     void MoveToolBarsBack();
-    void FreeClone();
+    // False when the groups' handlers freed the page.
+    bool FreeClone();
     TAdvPage* GetSelfClone() const { return FSelfClone; }
     TShortCutHintWindow* FShortCutHintWindow = nullptr;
     TShortCutHintPos FShortCutHintPos = shpBottom;
     bool FToolBarShortCutShowing = false;
     String FShortCutChars;
+    // Page and clone watch each other through it.
     TAdvPage* FSelfClone = nullptr;
+    // This page is a clone shown in the floating ribbon.
+    bool FIsClone = false;
     // Set while the groups move between the page and its clone: both pages
     // list them throughout, so neither page's list follows the moves.
     bool FCloning = false;
@@ -779,8 +789,9 @@ public:
     void FloatingRibbonCloseQuery(TObject* Sender, bool& CanClose);
     void FloatingRibbonClose(TObject* Sender, TCloseAction& Action);
     bool IsFloatingRibbonShowing() const;
-    // Frees the floating window and returns the groups to their page.
-    void ReleaseFloatingRibbon();
+    // Frees the floating window and returns the groups to their page; false
+    // when the groups' or the window's handlers freed the pager.
+    bool ReleaseFloatingRibbon();
     TMinimizedRibbonWindow* GetMinimizedRibbonWindow() const { return FMinimizedRibbonWindow; }
     bool GetShowQATBelow() const;
     void SetShowQATBelow(bool Value);

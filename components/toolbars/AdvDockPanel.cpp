@@ -103,6 +103,28 @@ int32_t TRowCollectionItem::GapBefore(int Index) const {
     return GetGap(Index > 0 ? FToolBarList[Index - 1] : nullptr, FToolBarList[Index]);
 }
 
+class TRowCollectionItem::TWatch {
+public:
+    explicit TWatch(const TRowCollectionItem* Row) : FPanel(Row->Rows()->GetDockPanel()) {
+        for (TAdvCustomToolBar* t : Row->FToolBarList) FBars.push_back(std::make_unique<TFreeGuard>(t));
+    }
+    bool Gone() const {
+        return FPanel.Freed() || std::any_of(FBars.begin(), FBars.end(), [](const auto& b) { return b->Freed(); });
+    }
+
+private:
+    TFreeGuard FPanel;
+    std::vector<std::unique_ptr<TFreeGuard>> FBars;
+};
+
+void TRowCollectionItem::MoveRange(int From, int To, int32_t D, const TWatch& Alive) {
+    const bool h = Horizontal();
+    for (int k = From; k <= To; ++k) {
+        MoveAlong(FToolBarList[k], h, D);
+        if (Alive.Gone()) return;
+    }
+}
+
 bool TRowCollectionItem::IsAllowed(TAdvCustomToolBar* ToolBar) const {
     if (!FToolBarList.empty() && FToolBarList.front()->GetFullSize()) return false;
     if (ToolBar && ToolBar->GetFullSize()) return FToolBarList.empty();
@@ -187,12 +209,8 @@ void TRowCollectionItem::ArrangeToolBars() {
     // Each move or size runs the toolbars' resize handlers, which may free a
     // toolbar, or the panel and this row with it: the arrangement stops at
     // the first free (the toolbar's removal arranges the row again).
-    TFreeGuard panel(Rows()->GetDockPanel());
-    std::vector<std::unique_ptr<TFreeGuard>> bars;
-    for (TAdvCustomToolBar* t : T) bars.push_back(std::make_unique<TFreeGuard>(t));
-    auto gone = [&] {
-        return panel.Freed() || std::any_of(bars.begin(), bars.end(), [](const auto& b) { return b->Freed(); });
-    };
+    const TWatch alive(this);
+    auto gone = [&] { return alive.Gone(); };
     bool h = Horizontal();
     int32_t across = h ? FRowRect.Top : FRowRect.Left;
     int32_t off = OffSetX();
@@ -272,7 +290,7 @@ void TRowCollectionItem::ArrangeToolBars() {
         }
         if (d == n - 1) {
             int32_t g = GetGap(T[d], nullptr);
-            if (g < 0) RemoveOverlapAtEnd(d, -g);
+            if (g < 0) RemoveOverlapAtEnd(d, -g, alive);
         } else {
             int32_t g = GetGap(T[d], T[d + 1]);
             if (g < 0) MoveAlong(T[d + 1], h, -g);
@@ -281,42 +299,39 @@ void TRowCollectionItem::ArrangeToolBars() {
     }
 }
 
-void TRowCollectionItem::RemoveOverlapAtEnd(int Last, int32_t Overlap) {
+void TRowCollectionItem::RemoveOverlapAtEnd(int Last, int32_t Overlap, const TWatch& Alive) {
     auto& T = FToolBarList;
     bool h = Horizontal();
     int32_t ov = Overlap;
     for (int f = Last; f >= 0 && ov > 0; --f) {
         int32_t m = std::min(GapBefore(f), ov);
         if (m <= 0) continue;
-        for (int k = f; k <= Last; ++k) MoveAlong(T[k], h, -m);
+        MoveRange(f, Last, -m, Alive);
+        if (Alive.Gone()) return;
         ov -= m;
     }
     for (int f = Last; f >= 0 && ov > 0; --f) {
         int32_t s = std::min(Shrink(T[f]), ov);
         if (s <= 0) continue;
         SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) - s);
-        for (int k = f + 1; k <= Last; ++k) MoveAlong(T[k], h, -s);
+        if (Alive.Gone()) return;
+        MoveRange(f + 1, Last, -s, Alive);
+        if (Alive.Gone()) return;
         ov -= s;
     }
 }
 
-void TRowCollectionItem::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
+bool TRowCollectionItem::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
     if (IndexOf(ToolBar) < 0) throw Exception(L"Invalid ToolBar Index");
-    if (!Horizontal()) return;
-    CorrectAlong(ToolBar, ALeft, AWidth);
+    return !Horizontal() || CorrectAlong(ToolBar, ALeft, AWidth);
 }
 
-void TRowCollectionItem::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
+bool TRowCollectionItem::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
     if (IndexOf(ToolBar) < 0) throw Exception(L"Invalid ToolBar Index");
-    if (Horizontal()) return;
-    CorrectAlong(ToolBar, ATop, AHeight);
+    return Horizontal() || CorrectAlong(ToolBar, ATop, AHeight);
 }
 
 namespace {
-void MoveRange(std::vector<TAdvCustomToolBar*>& T, bool H, int From, int To, int32_t D) {
-    for (int k = From; k <= To; ++k) MoveAlong(T[k], H, D);
-}
-
 // How much the toolbars From up to (not including) To can grow together.
 int32_t GrowRoom(const std::vector<TAdvCustomToolBar*>& T, int From, int To) {
     int32_t room = 0;
@@ -327,11 +342,12 @@ int32_t GrowRoom(const std::vector<TAdvCustomToolBar*>& T, int From, int To) {
 
 // The gaps before the toolbar, nearest first: it and the ones between move
 // back.
-int32_t TRowCollectionItem::TakeGapsBefore(int Index, int32_t Need) {
+int32_t TRowCollectionItem::TakeGapsBefore(int Index, int32_t Need, const TWatch& Alive) {
     for (int p = Index; p >= 0 && Need > 0; --p) {
         int32_t m = std::min(GapBefore(p), Need);
         if (m <= 0) continue;
-        MoveRange(FToolBarList, Horizontal(), p, Index, -m);
+        MoveRange(p, Index, -m, Alive);
+        if (Alive.Gone()) return Need;
         Need -= m;
     }
     return Need;
@@ -339,7 +355,7 @@ int32_t TRowCollectionItem::TakeGapsBefore(int Index, int32_t Need) {
 
 // The toolbars before shrink while the toolbar and the ones after can grow
 // back into the room.
-int32_t TRowCollectionItem::ShrinkBeforeGrowAfter(int Index, int32_t Need) {
+int32_t TRowCollectionItem::ShrinkBeforeGrowAfter(int Index, int32_t Need, const TWatch& Alive) {
     auto& T = FToolBarList;
     const bool h = Horizontal();
     const int n = static_cast<int>(T.size());
@@ -348,13 +364,17 @@ int32_t TRowCollectionItem::ShrinkBeforeGrowAfter(int Index, int32_t Need) {
         int32_t s = std::min({Need, Shrink(T[p]), GrowRoom(T, i, n)});
         if (s <= 0) continue;
         SetAlong(T[p], h, Pos(T[p], h), Len(T[p], h) - s);
-        MoveRange(T, h, p + 1, i - 1, -s);
+        if (Alive.Gone()) return Need;
+        MoveRange(p + 1, i - 1, -s, Alive);
+        if (Alive.Gone()) return Need;
         int32_t freed = s;
         for (int k = i; k < n && freed > 0; ++k) {
             int32_t g = std::min(Grow(T[k]), freed);
             if (g <= 0) continue;
             SetAlong(T[k], h, Pos(T[k], h) - g, Len(T[k], h) + g);
-            MoveRange(T, h, i + 1 > k ? k : i + 1, k - 1, -g);
+            if (Alive.Gone()) return Need;
+            MoveRange(i + 1 > k ? k : i + 1, k - 1, -g, Alive);
+            if (Alive.Gone()) return Need;
             freed -= g;
         }
         Need -= s;
@@ -363,13 +383,14 @@ int32_t TRowCollectionItem::ShrinkBeforeGrowAfter(int Index, int32_t Need) {
 }
 
 // The gaps after the toolbar, nearest first: it and the ones between move on.
-int32_t TRowCollectionItem::TakeGapsAfter(int Index, int32_t Need) {
+int32_t TRowCollectionItem::TakeGapsAfter(int Index, int32_t Need, const TWatch& Alive) {
     auto& T = FToolBarList;
     const int n = static_cast<int>(T.size());
     for (int p = Index; p < n && Need > 0; ++p) {
         int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), Need);
         if (m <= 0) continue;
-        MoveRange(T, Horizontal(), Index, p, m);
+        MoveRange(Index, p, m, Alive);
+        if (Alive.Gone()) return Need;
         Need -= m;
     }
     return Need;
@@ -377,7 +398,7 @@ int32_t TRowCollectionItem::TakeGapsAfter(int Index, int32_t Need) {
 
 // The toolbars after shrink from the far end while the ones before can grow
 // into the room; never more than those can take.
-int32_t TRowCollectionItem::ShrinkAfterGrowBefore(int Index, int32_t Need) {
+int32_t TRowCollectionItem::ShrinkAfterGrowBefore(int Index, int32_t Need, const TWatch& Alive) {
     auto& T = FToolBarList;
     Need = std::min(Need, GrowRoom(T, 0, Index));
     const bool h = Horizontal();
@@ -387,13 +408,17 @@ int32_t TRowCollectionItem::ShrinkAfterGrowBefore(int Index, int32_t Need) {
         int32_t s = std::min(Need, Shrink(T[p]));
         if (s <= 0) continue;
         SetAlong(T[p], h, Pos(T[p], h) + s, Len(T[p], h) - s);
-        MoveRange(T, h, i, p - 1, s);
+        if (Alive.Gone()) return Need;
+        MoveRange(i, p - 1, s, Alive);
+        if (Alive.Gone()) return Need;
         int32_t freed = s;
         for (int k = i - 1; k >= 0 && freed > 0; --k) {
             int32_t g = std::min(Grow(T[k]), freed);
             if (g <= 0) continue;
             SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
-            MoveRange(T, h, k + 1, i - 1, g);
+            if (Alive.Gone()) return Need;
+            MoveRange(k + 1, i - 1, g, Alive);
+            if (Alive.Gone()) return Need;
             freed -= g;
         }
         Need -= s;
@@ -409,11 +434,13 @@ int32_t TRowCollectionItem::GapsUpTo(int Index) const {
 
 // Towards APos: gaps first, then shrinking the toolbars before; still short
 // and nearly at the one before, the two change places.
-void TRowCollectionItem::PullBack(int Index, int32_t APos) {
+void TRowCollectionItem::PullBack(int Index, int32_t APos, const TWatch& Alive) {
     auto& T = FToolBarList;
     const int n = static_cast<int>(T.size());
-    int32_t need = TakeGapsBefore(Index, Pos(T[Index], Horizontal()) - APos);
-    if (need > 0 && GetGap(T[n - 1], nullptr) < 1) need = ShrinkBeforeGrowAfter(Index, need);
+    int32_t need = TakeGapsBefore(Index, Pos(T[Index], Horizontal()) - APos, Alive);
+    if (Alive.Gone()) return;
+    if (need > 0 && GetGap(T[n - 1], nullptr) < 1) need = ShrinkBeforeGrowAfter(Index, need, Alive);
+    if (Alive.Gone()) return;
     if (need > 0 && !T[Index]->ComponentState().Contains(csLoading) && Index > 0 &&
         Pos(T[Index - 1], Horizontal()) + 5 >= APos) {
         std::swap(T[Index - 1], T[Index]);
@@ -421,13 +448,14 @@ void TRowCollectionItem::PullBack(int Index, int32_t APos) {
     }
 }
 
-void TRowCollectionItem::PushForward(int Index, int32_t Need) {
-    Need = TakeGapsAfter(Index, Need);
-    if (Need > 0 && GapsUpTo(Index) < 1) ShrinkAfterGrowBefore(Index, Need);
+void TRowCollectionItem::PushForward(int Index, int32_t Need, const TWatch& Alive) {
+    Need = TakeGapsAfter(Index, Need, Alive);
+    if (Alive.Gone()) return;
+    if (Need > 0 && GapsUpTo(Index) < 1) ShrinkAfterGrowBefore(Index, Need, Alive);
 }
 
 // Longer into the gaps after it, then the ones before it.
-void TRowCollectionItem::Lengthen(int Index, int32_t Need) {
+void TRowCollectionItem::Lengthen(int Index, int32_t Need, const TWatch& Alive) {
     auto& T = FToolBarList;
     const bool h = Horizontal();
     const int n = static_cast<int>(T.size());
@@ -435,48 +463,53 @@ void TRowCollectionItem::Lengthen(int Index, int32_t Need) {
     for (int p = Index; p < n && Need > 0; ++p) {
         int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), Need);
         if (m <= 0) continue;
-        MoveRange(T, h, Index + 1, p, m);
+        MoveRange(Index + 1, p, m, Alive);
+        if (Alive.Gone()) return;
         SetAlong(toolBar, h, Pos(toolBar, h), Len(toolBar, h) + m);
+        if (Alive.Gone()) return;
         Need -= m;
     }
     if (Need <= 0 || GapsUpTo(Index) <= 0) return;
     for (int p = Index; p >= 0 && Need > 0; --p) {
         int32_t m = std::min(GapBefore(p), Need);
         if (m <= 0) continue;
-        MoveRange(T, h, p, Index, -m);
+        MoveRange(p, Index, -m, Alive);
+        if (Alive.Gone()) return;
         SetAlong(toolBar, h, Pos(toolBar, h), Len(toolBar, h) + m);
+        if (Alive.Gone()) return;
         Need -= m;
     }
 }
 
-void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen) {
+bool TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen) {
     const bool h = Horizontal();
     const int i = IndexOf(ToolBar);
     const int32_t L = Pos(ToolBar, h), W = Len(ToolBar, h);
-    // Moving the row's toolbars runs their resize handlers, which may free
-    // this one, or the panel and this row with it.
-    TFreeGuard panel(Rows()->GetDockPanel()), bar(ToolBar);
-    auto gone = [&] { return panel.Freed() || bar.Freed(); };
+    // Moving the row's toolbars runs their handlers, which may free one of
+    // them, or the panel and this row with it: the correction stops there,
+    // touching neither.
+    const TWatch alive(this);
     if (APos < L) {
         if (APos < RowStart() + OffSetX()) APos = RowStart() + OffSetX();
-        if (i == 0) return;
-        PullBack(i, APos);
+        if (i == 0) return true;
+        PullBack(i, APos, alive);
     } else if (APos > L) {
-        PushForward(i, APos - L);
+        PushForward(i, APos - L, alive);
     } else if (ALen < W) {
         if (ToolBarCount() == 1) {
             ArrangeToolBars();
-            if (gone()) return;
+            if (alive.Gone()) return false;
             ALen = Len(ToolBar, h);
             APos = Pos(ToolBar, h);
         }
-        return;
+        return true;
     } else if (ALen > W) {
-        Lengthen(i, ALen - W);
+        Lengthen(i, ALen - W, alive);
     }
-    if (gone()) return;
+    if (alive.Gone()) return false;
     APos = Pos(ToolBar, h);
     ALen = Len(ToolBar, h);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -960,24 +993,25 @@ void TAdvDockPanel::RemoveToolBar(TAdvCustomToolBar* ToolBar) {
     EraseValue(FHiddenToolBars, ToolBar);
 }
 
-void TAdvDockPanel::SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+bool TAdvDockPanel::SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                                      int32_t& AHeight) {
-    if (ComponentState().Contains(csLoading) || !ToolBar->GetVisible()) return;
-    if (FRows->IsToolBarAlreadyAdded(ToolBar) < 0) return;
+    if (ComponentState().Contains(csLoading) || !ToolBar->GetVisible()) return true;
+    if (FRows->IsToolBarAlreadyAdded(ToolBar) < 0) return true;
     // Moving the toolbar across its rows sizes it: its handlers may free it
     // or this panel.
     TFreeGuard guard(this), bar(ToolBar);
     if (IsHorizontal(FDockAlign)) {
         FRows->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
-        if (guard.Freed() || bar.Freed()) return;
+        if (guard.Freed() || bar.Freed()) return false;
         int r = ToolBar->GetRow();
-        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
+        if (r >= 0 && r < FRows->Count()) return FRows->GetItem(r)->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
     } else {
         FRows->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
-        if (guard.Freed() || bar.Freed()) return;
+        if (guard.Freed() || bar.Freed()) return false;
         int r = ToolBar->GetRow();
-        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
+        if (r >= 0 && r < FRows->Count()) return FRows->GetItem(r)->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
     }
+    return true;
 }
 
 void TAdvDockPanel::ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar) {

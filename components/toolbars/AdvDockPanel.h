@@ -46,9 +46,11 @@ public:
     // takes overlaps back by pushing and shrinking.
     void ArrangeToolBars();
     // Corrections of a requested position and length along the row (rows of
-    // a horizontal panel) or the column (vertical panel).
-    void SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
-    void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
+    // a horizontal panel) or the column (vertical panel). The toolbars moved
+    // run their handlers: false when one freed the panel (and this row), the
+    // toolbar or another of the row, where the correction stops.
+    bool SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
+    bool SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
 
     int ToolBarCount() const { return static_cast<int>(FToolBarList.size()); }
     TAdvCustomToolBar* ToolBars(int Index) const { return FToolBarList[static_cast<size_t>(Index)]; }
@@ -64,18 +66,24 @@ private:
     int32_t OffSetX() const;
     int32_t GetGap(TAdvCustomToolBar* A, TAdvCustomToolBar* B) const;
     int32_t GapBefore(int Index) const;
-    void CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen);
+    // The panel and the row's toolbars as a move along the row began: each
+    // move runs the moved toolbar's handlers (OnCanResize, OnResize), which
+    // may free a toolbar of the row, or the panel and this row with it.
+    class TWatch;
+    void MoveRange(int From, int To, int32_t D, const TWatch& Alive);
+    bool CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen);
     // The steps of CorrectAlong for the toolbar at Index; each returns the
-    // room it could not find.
-    int32_t TakeGapsBefore(int Index, int32_t Need);
-    int32_t ShrinkBeforeGrowAfter(int Index, int32_t Need);
-    int32_t TakeGapsAfter(int Index, int32_t Need);
-    int32_t ShrinkAfterGrowBefore(int Index, int32_t Need);
+    // room it could not find, and stops at once when Alive reports a free
+    // (the row must not be touched then).
+    int32_t TakeGapsBefore(int Index, int32_t Need, const TWatch& Alive);
+    int32_t ShrinkBeforeGrowAfter(int Index, int32_t Need, const TWatch& Alive);
+    int32_t TakeGapsAfter(int Index, int32_t Need, const TWatch& Alive);
+    int32_t ShrinkAfterGrowBefore(int Index, int32_t Need, const TWatch& Alive);
     int32_t GapsUpTo(int Index) const;
-    void PullBack(int Index, int32_t APos);
-    void PushForward(int Index, int32_t Need);
-    void Lengthen(int Index, int32_t Need);
-    void RemoveOverlapAtEnd(int Last, int32_t Overlap);
+    void PullBack(int Index, int32_t APos, const TWatch& Alive);
+    void PushForward(int Index, int32_t Need, const TWatch& Alive);
+    void Lengthen(int Index, int32_t Need, const TWatch& Alive);
+    void RemoveOverlapAtEnd(int Last, int32_t Overlap, const TWatch& Alive);
 
     std::vector<TAdvCustomToolBar*> FToolBarList;
     TRect FRowRect;
@@ -186,15 +194,17 @@ public:
     // The toolbar's side.
     int DockToolBar(TAdvCustomToolBar* ToolBar);
     void RemoveToolBar(TAdvCustomToolBar* ToolBar);
-    void SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+    // False when the row's toolbars' handlers freed this panel, the toolbar
+    // or another toolbar of its row on the way.
+    bool SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                           int32_t& AHeight);
     void ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar);
     void ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar);
     // What a docked toolbar asks of the panel it sits in.
     bool DocksToolBar(TAdvCustomToolBar* ToolBar) override { return ToolBar && ToolBar->GetParent() == this; }
-    void CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+    bool CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                               int32_t& AHeight) override {
-        if (ToolBar->GetAdvDockPanel() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
+        return ToolBar->GetAdvDockPanel() != this || SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
     }
     // A toolbar that changed its own extent arranges its row only: the
     // other rows keep where their toolbars were dragged.

@@ -553,10 +553,13 @@ class IAdvToolBarDockSite {
 public:
     // The toolbar, a child of this site, is docked (not fixed) in it.
     virtual bool DocksToolBar(TAdvCustomToolBar* ToolBar) = 0;
-    // Corrects the bounds a docked toolbar asks for (row, neighbours).
-    virtual void CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+    // Corrects the bounds a docked toolbar asks for (row, neighbours); false
+    // when the neighbours' handlers freed the site, the toolbar or one of its
+    // neighbours on the way, and the toolbar then takes no new bounds.
+    virtual bool CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                                       int32_t& AHeight) {
         (void)ToolBar, (void)ALeft, (void)ATop, (void)AWidth, (void)AHeight;
+        return true;
     }
     // The toolbar's row arranges its toolbars again (a child moved).
     virtual void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) { (void)ToolBar; }

@@ -39,10 +39,12 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     TWinControl* oldParent = FParent;
     const TRect oldBounds(FLeft, FTop, FLeft + FWidth, FTop + FHeight);
     // Every move and size below runs the toolbar's resize handlers, which
-    // may free it; the docking events may too.
-    TFreeGuard alive(this);
+    // may free it; the docking events may too. Leaving the old parent runs
+    // its children's handlers, which may free the new parent: the toolbar
+    // is left without one then.
+    TFreeGuard alive(this), parentAlive(AParent);
     TCustomControl::SetParent(AParent);
-    if (alive.Freed()) return;
+    if (alive.Freed() || (AParent && parentAlive.Freed())) return;
     TToolBarState oldState = FToolBarState;
     bool docked = false;
     auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
@@ -113,7 +115,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         FAllowBoundChange = old;
     } else if (!panel) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
-        if (alive.Freed()) return;
+        if (alive.Freed() || (AParent && parentAlive.Freed())) return;
         FCurrentDock = nullptr;
         if (oldState == tsFloating) {
             // The floating window is left empty: it goes out of sight and

@@ -560,8 +560,7 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
     }
     if (FToolBarState == tsDocked && !FAllowBoundChange)
         if (IAdvToolBarDockSite* site = DockSite()) {
-            site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
-            if (guard.Freed()) return;
+            if (!site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight) || guard.Freed()) return;
         }
     int oldLength = IsHorizontalBar() ? FWidth : FHeight;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);

@@ -241,13 +241,20 @@ void TControl::SetParent(TWinControl* AParent) {
     FReparenting = moving;
     {
         // Joining the new parent shows and aligns this control there, and
-        // resize handlers may free it.
-        TFreeGuard guard(this);
+        // resize handlers may free it. Leaving the old one realigns that,
+        // whose children's handlers may free the new parent: the control
+        // is left without one then.
+        TFreeGuard guard(this), parentAlive(AParent);
         TScopeExit cleanup([&] {
             if (!guard.Freed()) FReparenting = false;
         });
         if (FParent) FParent->RemoveControl(this);
         if (guard.Freed()) return;
+        if (AParent && parentAlive.Freed()) {
+            // Moved without a stop, its window is still the old parent's.
+            if (auto* w = dynamic_cast<TWinControl*>(this)) w->ParkWindow();
+            return;
+        }
         if (AParent) {
             AParent->InsertControl(this);
             if (guard.Freed()) return;

@@ -57,23 +57,26 @@ void TCustomPanel::SetAlignment(TAlignment Value) {
 void TCustomPanel::SetBevelInner(TPanelBevel Value) {
     if (FBevelInner == Value) return;
     FBevelInner = Value;
+    TFreeGuard guard(this);  // the children's size handlers may free the panel
     Realign();
-    Invalidate();
+    if (!guard.Freed()) Invalidate();
 }
 
 void TCustomPanel::SetBevelOuter(TPanelBevel Value) {
     if (FBevelOuter == Value) return;
     FBevelOuter = Value;
+    TFreeGuard guard(this);  // the children's size handlers may free the panel
     Realign();
-    Invalidate();
+    if (!guard.Freed()) Invalidate();
 }
 
 void TCustomPanel::SetBevelWidth(int32_t Value) {
     if (Value < 1) Value = 1;
     if (FBevelWidth == Value) return;
     FBevelWidth = Value;
+    TFreeGuard guard(this);  // the children's size handlers may free the panel
     Realign();
-    Invalidate();
+    if (!guard.Freed()) Invalidate();
 }
 
 void TCustomPanel::SetBorderStyle(TBorderStyle Value) {

@@ -6,9 +6,11 @@
 // stops there. After the free the form goes on getting messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AdvOfficePager.h"
@@ -1077,6 +1079,128 @@ std::vector<VictimCase> OtherObjectCases() {
 TEST(FreeFromEvents, AnotherObjectsHandlerFreesTheGroupThePanelOrTheForm) {
     RegisterOfficeClasses();
     RunVictimCases(OtherObjectCases());
+}
+
+}  // namespace
+
+// A group's new panel takes the default panel's settings and its place, each
+// step sizing or realigning it and the group, which runs the handlers of the
+// group's children (the scroll bar's, the other panels' and theirs). One
+// that frees the new panel, the group or the form, at any of those calls,
+// ends the adding: no panel is handed back that went, and the group lists
+// none that went.
+namespace {
+
+// A panel taking a set of settings realigns its children as its borders
+// change, then takes their height, width and hint: a child's OnCanResize
+// that frees the panel or the form, at any of its calls, ends it there, and
+// the panel says so.
+TEST(FreeFromEvents, AssigningSettingsStopsWhereAChildsOnCanResizeFreesThePanelOrTheForm) {
+    RegisterOfficeClasses();
+    for (bool freeForm : {false, true})
+        for (int at = 1;; ++at) {
+            const std::string label =
+                std::string(freeForm ? "the form" : "the panel") + " freed at call " + std::to_string(at);
+            SCOPED_TRACE(label);
+            TFaultingHeapScope faulting(label.c_str());
+            TForm* form = CreateNew<TForm>(nullptr);
+            form->SetBounds(300, 160, 520, 380);
+            auto* panel = Create<TAdvPanel>(form);
+            panel->SetBounds(10, 10, 200, 160);
+            panel->SetParent(form);
+            auto* child = Create<TPanel>(form);
+            child->SetAlign(alClient);
+            child->SetParent(panel);
+            TAdvPanelSettings settings;
+            settings.SetBorderWidth(4);
+            settings.SetBevelWidth(3);
+            settings.SetHeight(150);
+            settings.SetWidth(240);
+            settings.SetHint(L"settled");
+            TNthCallFreer freer;
+            freer.At = at;
+            freer.Victim = [&]() -> TComponent* { return freeForm ? static_cast<TComponent*>(form) : panel; };
+            child->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+            TFreeGuard formAlive(form), panelAlive(panel);
+            const bool whole = panel->AssignSettings(&settings);
+            freer.At = -1;
+            const bool done = freer.Calls < at;
+            EXPECT_EQ(whole, done);
+            EXPECT_EQ(panelAlive.Freed(), !done);
+            if (done) {
+                EXPECT_EQ(panel->GetHeight(), 150);
+                EXPECT_EQ(panel->GetWidth(), 240);
+                EXPECT_EQ(panel->GetHint(), L"settled");
+            }
+            if (!formAlive.Freed()) delete form;
+            if (done) break;
+            ASSERT_LT(at, 100) << "the settings never end their handler calls";
+        }
+}
+
+TEST(FreeFromEvents, AddingAPanelStopsWhereAChildsOnCanResizeFreesItTheGroupOrTheForm) {
+    RegisterOfficeClasses();
+    enum TVictim { vNewPanel, vGroup, vForm };
+    static const char* const victims[] = {"the new panel", "the group", "the form"};
+    for (bool insert : {false, true})
+        for (TVictim victim : {vNewPanel, vGroup, vForm})
+            for (int at = 1;; ++at) {
+                const std::string label = std::string(insert ? "InsertPanel, " : "AddPanel, ") + victims[victim] +
+                                          " freed at call " + std::to_string(at);
+                SCOPED_TRACE(label);
+                TFaultingHeapScope faulting(label.c_str());
+                TForm* form = CreateNew<TForm>(nullptr);
+                form->SetBounds(300, 160, 520, 380);
+                TAdvPanelGroup* g = MakeArrangedGroup(form);
+                PumpPending();
+                std::vector<TControl*> bound{g->GetScrollBar()};
+                std::vector<TCustomAdvPanel*> before;
+                for (int i = 0; i < g->PanelCount(); ++i) {
+                    TCustomAdvPanel* p = g->GetPanel(i);
+                    before.push_back(p);
+                    bound.push_back(p);
+                    for (int c = 0; c < p->GetControlCount(); ++c) bound.push_back(p->GetControl(c));
+                }
+                TNthCallFreer freer;
+                freer.At = at;
+                freer.Victim = [&]() -> TComponent* {
+                    if (victim == vForm) return form;
+                    if (victim == vGroup) return g;
+                    for (int i = 0; i < g->ComponentCount(); ++i)
+                        if (auto* p = dynamic_cast<TCustomAdvPanel*>(g->Components(i));
+                            p && std::find(before.begin(), before.end(), p) == before.end())
+                            return p;
+                    return nullptr;
+                };
+                for (TControl* c : bound) c->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+                TFreeGuard formAlive(form), groupAlive(g);
+                TCustomAdvPanel* added = insert ? g->InsertPanel(1) : g->AddPanel();
+                freer.At = -1;  // what follows the adding frees nothing
+                const bool done = freer.Calls < at;
+                PumpPending();
+                if (freer.Freed) EXPECT_EQ(added, nullptr);
+                if (done) {
+                    EXPECT_NE(added, nullptr);
+                    EXPECT_FALSE(freer.Freed);
+                }
+                if (!groupAlive.Freed()) {
+                    EXPECT_EQ(g->PanelCount(), added ? 4 : 3);
+                    for (int i = 0; i < g->PanelCount(); ++i) {
+                        EXPECT_FALSE(faultingheap::IsFreedBlock(g->GetPanel(i))) << i;
+                        EXPECT_EQ(g->GetPanel(i)->GetParent(), g) << i;
+                    }
+                    for (TControl* c : bound) c->OnCanResize = nullptr;
+                    // The group goes on with what it lists.
+                    g->UpdateGroup();
+                    g->MovePanel(g->PanelCount() - 1, 0);
+                    SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                    PumpPending();
+                }
+                if (!formAlive.Freed()) delete form;
+                PumpPending();
+                if (done) break;
+                ASSERT_LT(at, 200) << "the adding never ends its handler calls";
+            }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // an ini file and read back.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
@@ -652,4 +657,115 @@ TEST_F(MinimizedRibbonTest, APageLeavingOrFreedWhileItsCloneFloatsTakesItsGroups
         PumpPending();
         Close();
     }
+}
+
+// With the ribbon minimized and the page's height changed, the groups take
+// another height on the clone and again on the page: a group's OnResize run
+// while the clone is made and shown, given back, or left for another page,
+// or while the page leaves the pager, may free the clone, the floating
+// window, the page or the pager, at any of its calls. Whatever lives then
+// points at nothing that went: the pager at no freed window, the window at
+// no freed clone, the page at no freed clone; and a page that lives keeps
+// its groups, back on it once its clone went.
+TEST_F(MinimizedRibbonTest, AGroupsOnResizeFreesTheCloneTheWindowThePageOrThePager) {
+    enum TStep { sShow, sHide, sOtherPage, sRemovePage };
+    enum TVictim { vClone, vWindow, vPage, vPager };
+    static const char* const steps[] = {"shown", "hidden", "another page chosen", "page removed"};
+    static const char* const victims[] = {"the clone", "the window", "the page", "the pager"};
+    // Another page and the page's removal release the window as hiding
+    // does: their rows free only what their own steps go on to touch.
+    const std::vector<std::pair<TStep, std::vector<TVictim>>> rows = {
+        {sShow, {vClone, vWindow, vPage, vPager}},
+        {sHide, {vClone, vWindow, vPage, vPager}},
+        {sOtherPage, {vWindow, vPager}},
+        {sRemovePage, {vPage, vPager}},
+    };
+    for (const auto& [step, stepVictims] : rows)
+        for (TVictim victim : stepVictims)
+            for (int at = 1;; ++at) {
+                const std::string label = std::string(steps[step]) + ", " + victims[victim] + " freed at call " +
+                                          std::to_string(at);
+                SCOPED_TRACE(label);
+                TFaultingHeapScope faulting(label.c_str());
+                Open();
+                auto* page = Find<TAdvPage>(L"ScriptTools");
+                TAdvToolBar* groups[] = {Find<TAdvToolBar>(L"RunToolBar"), Find<TAdvToolBar>(L"EditToolBar")};
+                Pager->Collaps();
+                page->TCustomControl::SetBounds(page->GetLeft(), page->GetTop(), page->GetWidth(), 60);
+                if (step != sShow) {
+                    Pager->ShowFloatingRibbon();
+                    ASSERT_NE(page->GetSelfClone(), nullptr);
+                }
+                PumpPending();
+                TFreeGuard pagerAlive(Pager), pageAlive(page);
+                TMinimizedRibbonWindow* shown = Pager->GetMinimizedRibbonWindow();
+                std::unique_ptr<TFreeGuard> shownAlive = std::make_unique<TFreeGuard>(shown);
+                TNthCallFreer freer;
+                freer.At = at;
+                freer.Victim = [&]() -> TComponent* {
+                    switch (victim) {
+                        case vClone:
+                            return page->GetSelfClone();
+                        case vWindow:
+                            if (TMinimizedRibbonWindow* w = Pager->GetMinimizedRibbonWindow()) return w;
+                            return shownAlive->Freed() ? nullptr : shown;
+                        case vPage:
+                            return page;
+                        case vPager:
+                            return Pager;
+                    }
+                    return nullptr;
+                };
+                for (TAdvToolBar* g : groups) g->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+                switch (step) {
+                    case sShow:
+                        Pager->ShowFloatingRibbon();
+                        break;
+                    case sHide:
+                        Pager->HideFloatingRibbon();
+                        break;
+                    case sOtherPage:
+                        Pager->SetActivePageIndex(1);
+                        break;
+                    case sRemovePage:
+                        Pager->RemoveAdvPage(page);
+                        break;
+                }
+                freer.At = -1;
+                const bool done = freer.Calls < at;
+                if (pagerAlive.Freed()) Pager = nullptr;
+                if (Pager) {
+                    TMinimizedRibbonWindow* w = Pager->GetMinimizedRibbonWindow();
+                    EXPECT_FALSE(faultingheap::IsFreedBlock(w));
+                    if (w && !faultingheap::IsFreedBlock(w)) EXPECT_FALSE(faultingheap::IsFreedBlock(w->GetAdvPage()));
+                }
+                if (!pageAlive.Freed()) {
+                    TAdvPage* clone = page->GetSelfClone();
+                    EXPECT_FALSE(faultingheap::IsFreedBlock(clone));
+                    if (clone && faultingheap::IsFreedBlock(clone)) clone = nullptr;
+                    EXPECT_EQ(page->GetAdvToolBarCount(), 2);
+                    for (TAdvToolBar* g : groups) {
+                        ASSERT_FALSE(faultingheap::IsFreedBlock(g));
+                        EXPECT_TRUE(g->GetParent() == page || (clone && g->GetParent() == clone));
+                        g->OnResize = nullptr;
+                    }
+                    if (!clone) EXPECT_TRUE(page->GetAutoPosition());
+                }
+                // What lives goes on: the floating ribbon closes, the ribbon
+                // comes back, and the page shows its groups.
+                if (Pager) {
+                    Pager->HideFloatingRibbon();
+                    Pager->Expand();
+                    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+                }
+                if (!pageAlive.Freed()) {
+                    EXPECT_EQ(page->GetSelfClone(), nullptr);
+                    for (TAdvToolBar* g : groups) EXPECT_EQ(g->GetParent(), page);
+                    if (page->GetAdvToolBarPager()) RenderControl(page);
+                }
+                PumpPending();
+                Close();
+                if (done) break;
+                ASSERT_LT(at, 100) << "the step never ends its handler calls";
+            }
 }

@@ -36,6 +36,26 @@ struct TVictimFreer : TObject {
     void MenuChanged(TObject*, TMenuItem*, bool) { Free(); }
 };
 
+// Frees what Victim names (asked then: it may not exist before) at the At-th
+// call of the handlers bound to it, counted from the first; a table run
+// with At = 1, 2, ... reaches every point of a method where one of them
+// runs, until the method calls them fewer times than At.
+struct TNthCallFreer : TObject {
+    int At = 0;
+    int Calls = 0;
+    bool Freed = false;
+    std::function<TComponent*()> Victim;
+    void Free() {
+        if (++Calls != At || !Victim) return;
+        if (TComponent* victim = Victim()) {
+            Freed = true;
+            delete victim;
+        }
+    }
+    void Notify(TObject*) { Free(); }
+    void CanResize(TObject*, int&, int&, bool&) { Free(); }
+};
+
 // While it lives, a menu that a row opens all the same is closed from the
 // thread timer that the menu's loop dispatches, and a keyboard menu mode
 // still running on Form is left with Escape: no row waits on a menu.

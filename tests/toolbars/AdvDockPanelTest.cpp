@@ -6,6 +6,7 @@
 
 #include "AdvDockPanel.h"
 #include "FaultingHeap.h"
+#include "VictimFreer.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Registry.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace testsupport;
@@ -160,6 +162,100 @@ TEST(DockPanel, FreeRoomGrowsAToolBarAndOverlapShrinksIt) {
     // Shrinking a toolbar that shares its row is taken as asked.
     a->SetWidth(120);
     EXPECT_EQ(a->GetWidth(), 120);
+}
+
+// Each step of a move or resize along a row moves or sizes the row's
+// toolbars, which runs their OnCanResize: one that frees the panel (the row
+// goes with it), the form or another toolbar of the row, at any of its
+// calls, ends the correction there: what lives is left with rows of living
+// toolbars only.
+TEST(DockPanel, ACorrectionAlongTheRowStopsWhereAToolBarsHandlerFreesThePanelTheFormOrANeighbour) {
+    struct Case {
+        const char* what;
+        std::vector<int> widths;  // of A, B and C
+        std::function<void(std::vector<TAdvCustomToolBar*>&)> setup;
+        int bar;
+        std::function<void(TAdvCustomToolBar*)> ask;
+    };
+    // From one row of A, B and C, packed from 3 in a row ending at 399.
+    const Case cases[] = {
+        {"pushed forward into the gaps after it", {100, 80, 60}, nullptr, 1,
+         [](TAdvCustomToolBar* t) { t->SetLeft(135); }},
+        {"pushed forward in a full row: the ones after shrink, the ones before grow", {100, 80, 200},
+         [](std::vector<TAdvCustomToolBar*>& b) {
+             b[0]->SetLengthLimits(100, 200);
+             b[2]->SetLengthLimits(100, 200);
+         },
+         1, [](TAdvCustomToolBar* t) { t->SetLeft(145); }},
+        {"pulled back into the gaps before it", {100, 80, 60},
+         [](std::vector<TAdvCustomToolBar*>& b) { b[1]->SetLeft(135); }, 2,
+         [](TAdvCustomToolBar* t) { t->SetLeft(190); }},
+        {"pulled back in a full row: the ones before shrink, it and the ones after grow", {100, 80, 210},
+         [](std::vector<TAdvCustomToolBar*>& b) {
+             b[0]->SetLengthLimits(50, 100);
+             b[2]->SetLengthLimits(210, 300);
+         },
+         2, [](TAdvCustomToolBar* t) { t->SetLeft(150); }},
+        {"pulled back past the one before, which changes places with it", {100, 80, 60}, nullptr, 1,
+         [](TAdvCustomToolBar* t) { t->SetLeft(6); }},
+        {"lengthened into the gaps after it", {100, 80, 60},
+         [](std::vector<TAdvCustomToolBar*>& b) {
+             b[1]->SetLeft(135);
+             b[0]->SetLengthLimits(100, 300);
+         },
+         0, [](TAdvCustomToolBar* t) { t->SetWidth(250); }},
+        {"lengthened into the gaps before it", {100, 80, 60},
+         [](std::vector<TAdvCustomToolBar*>& b) {
+             b[1]->SetLeft(200);
+             b[2]->SetLeft(337);
+             b[2]->SetLengthLimits(60, 200);
+         },
+         2, [](TAdvCustomToolBar* t) { t->SetWidth(130); }},
+    };
+    enum TVictim { vPanel, vForm, vNeighbour };
+    static const char* const victims[] = {"the panel", "the form", "a neighbour"};
+    for (const Case& c : cases)
+        for (TVictim victim : {vPanel, vForm, vNeighbour})
+            for (int at = 1;; ++at) {
+                const std::string label =
+                    std::string(c.what) + ", " + victims[victim] + " freed at call " + std::to_string(at);
+                SCOPED_TRACE(label);
+                TFaultingHeapScope faulting(label.c_str());
+                DockFixture f;
+                for (int i = 0; i < 3; ++i) f.AddBar(String(1, static_cast<wchar_t>(L'A' + i)), c.widths[i]);
+                f.OneRow();
+                ASSERT_EQ(f.Panel->RowCount(), 1);
+                if (c.setup) c.setup(f.Bars);
+                TAdvCustomToolBar* asked = f.Bars[c.bar];
+                TComponent* victimObject = victim == vPanel  ? static_cast<TComponent*>(f.Panel)
+                                           : victim == vForm ? static_cast<TComponent*>(f.Form)
+                                                             : f.Bars[c.bar == 0 ? 1 : 0];
+                TFreeGuard formAlive(f.Form), panelAlive(f.Panel);
+                TNthCallFreer freer;
+                freer.At = at;
+                freer.Victim = [victimObject] { return victimObject; };
+                for (TAdvCustomToolBar* t : f.Bars) t->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+                c.ask(asked);
+                freer.At = -1;
+                const bool done = freer.Calls < at;
+                EXPECT_EQ(done, !freer.Freed);
+                if (formAlive.Freed()) f.Form = nullptr;
+                if (!formAlive.Freed() && !panelAlive.Freed()) {
+                    TRowCollection* rows = f.Panel->GetRows();
+                    for (int r = 0; r < rows->Count(); ++r)
+                        for (int i = 0; i < rows->GetItem(r)->ToolBarCount(); ++i) {
+                            TAdvCustomToolBar* t = rows->GetItem(r)->ToolBars(i);
+                            ASSERT_FALSE(faultingheap::IsFreedBlock(t)) << r << ":" << i;
+                            EXPECT_EQ(t->GetParent(), f.Panel);
+                            t->OnCanResize = nullptr;
+                        }
+                    // The panel goes on with the rows it has.
+                    f.Panel->ArrangeToolBars();
+                    RenderControl(f.Panel);
+                }
+                if (done) break;
+                ASSERT_LT(at, 100) << "the correction never ends its handler calls";
+            }
 }
 
 TEST(DockPanel, ToolBarsMoveAcrossRows) {
