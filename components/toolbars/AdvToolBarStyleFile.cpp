@@ -508,11 +508,15 @@ TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStr
 
 void TCustomAdvToolBarStyler::ApplyStyleBody(const TStyleBody& Values) {
     const TBody& body = Body();
+    // Each value tells the registered controls, whose handlers may free this
+    // styler: the rest of the body is then for nobody.
+    TFreeGuard self(this);
     for (const TStyleBodyValue& v : Values) {
         const TBodyEntry& e = body[static_cast<size_t>(v.Entry)];
         if (e.Code == bcFontName)
             FontOf(this, e.Key)->SetName(v.Text);
         else
             SetStyleValue(e.Key, v.Value);
+        if (self.Freed()) return;
     }
 }

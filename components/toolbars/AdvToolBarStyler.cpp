@@ -3,6 +3,7 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <functional>
 
 int RibbonCornerRadius(bool Scenic) { return Scenic ? 0 : 3; }
 
@@ -129,24 +130,35 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
     }
 }
 
-void TCustomAdvToolBarStyler::Change(TToolBarChangeKind AKind) {
-    if (!FControlList) return;
+bool TCustomAdvToolBarStyler::Change(TToolBarChangeKind AKind) {
+    if (!FControlList) return true;
     // The walk goes over a copy: a control that leaves the list while it is
-    // told neither makes the walk skip another nor ends it.
+    // told neither makes the walk skip another nor ends it. A control told
+    // lays itself out again, and a resize handler on the way may free it,
+    // another control, this styler or the form that owns them all: only what
+    // is still listed is told, and the walk stops once the styler is gone.
     TDbgList snapshot;
     snapshot.AssignList(FControlList);
+    TFreeGuard self(this);
     for (int i = 0; i < snapshot.Count(); ++i) {
         auto* c = static_cast<TControl*>(snapshot.Get(i));
         if (FControlList->IndexOf(c) < 0) continue;
         if (!dynamic_cast<TCustomControl*>(c) || c->GetName().empty()) continue;
         auto* client = dynamic_cast<IAdvToolBarStylerClient*>(c);
         if (!client) continue;
+        TFreeGuard control(c);
         try {
-            if (IAdvToolBarStylerClient* clone = client->StylerCompactClone()) clone->StylerChanged(AKind);
+            if (IAdvToolBarStylerClient* clone = client->StylerCompactClone()) {
+                clone->StylerChanged(AKind);
+                if (self.Freed()) return false;
+                if (control.Freed()) continue;
+            }
             client->StylerChanged(AKind);
         } catch (...) {
         }
+        if (self.Freed()) return false;
     }
+    return true;
 }
 
 void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {
@@ -231,23 +243,32 @@ void TCustomAdvToolBarStyler::Assign(TPersistent* Source) {
         TComponent::Assign(Source);
         return;
     }
-    if (FCurrentAdvMenuStyler && s->FAdvMenuStyler) FCurrentAdvMenuStyler->Assign(s->FAdvMenuStyler);
-    FColor->Assign(s->FColor);
-    FDockColor->Assign(s->FDockColor);
-    SetBackGround(s->FBackGround);
-    SetBackGroundTransparent(s->FBackGroundTransparent);
-    SetBackGroundDisplay(s->FBackGroundDisplay);
-    SetFont(s->FFont);
-    SetDragGripStyle(s->FDragGripStyle);
-    SetDragGripImage(s->FDragGripImage);
-    SetRightHandleImage(s->FRightHandleImage);
-    SetFloatingWindowBorderColor(s->FFloatingWindowBorderColor);
-    SetFloatingWindowBorderWidth(s->FFloatingWindowBorderWidth);
-    SetCaptionAppearance(s->FCaptionAppearance);
-    SetFormBorderColor(s->FFormBorderColor);
-    SetButtonAppearance(s->FButtonAppearance);
-    SetShowShadow(s->FShowShadow);
-    SetShow3D(s->FShow3D);
+    // Each step tells the registered controls, whose handlers may free this
+    // styler, the source or the form holding both: the copy stops there.
+    TFreeGuard self(this), source(s);
+    const std::function<void()> steps[] = {
+        [&] { if (FCurrentAdvMenuStyler && s->FAdvMenuStyler) FCurrentAdvMenuStyler->Assign(s->FAdvMenuStyler); },
+        [&] { FColor->Assign(s->FColor); },
+        [&] { FDockColor->Assign(s->FDockColor); },
+        [&] { SetBackGround(s->FBackGround); },
+        [&] { SetBackGroundTransparent(s->FBackGroundTransparent); },
+        [&] { SetBackGroundDisplay(s->FBackGroundDisplay); },
+        [&] { SetFont(s->FFont); },
+        [&] { SetDragGripStyle(s->FDragGripStyle); },
+        [&] { SetDragGripImage(s->FDragGripImage); },
+        [&] { SetRightHandleImage(s->FRightHandleImage); },
+        [&] { SetFloatingWindowBorderColor(s->FFloatingWindowBorderColor); },
+        [&] { SetFloatingWindowBorderWidth(s->FFloatingWindowBorderWidth); },
+        [&] { SetCaptionAppearance(s->FCaptionAppearance); },
+        [&] { SetFormBorderColor(s->FFormBorderColor); },
+        [&] { SetButtonAppearance(s->FButtonAppearance); },
+        [&] { SetShowShadow(s->FShowShadow); },
+        [&] { SetShow3D(s->FShow3D); },
+    };
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (self.Freed() || source.Freed()) return;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -733,8 +733,10 @@ public:
     bool GetShow3D() const { return FShow3D; }
     bool GetQatSharpCurve() const { return FQatSharpCurve; }
 
-    // Tells every registered control the change kind.
-    void Change(TToolBarChangeKind AKind);
+    // Tells every registered control the change kind; false when a
+    // control's handler freed this styler on the way (nothing of it may be
+    // touched then).
+    bool Change(TToolBarChangeKind AKind);
 
 protected:
     // Stores a changed value and tells the registered controls of AKind.

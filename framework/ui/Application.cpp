@@ -2,6 +2,8 @@
 // system changes.
 #include "FormsInternal.h"
 
+#include <deque>
+
 using namespace formsinternal;
 
 // ---------------------------------------------------------------------------
@@ -155,23 +157,49 @@ void TApplication::IconChanged(TObject*) {
     SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
+// Each events object hears of it, newest first, over a copy of the list: a
+// handler may free its own events object, another one or the form that holds
+// them, so an object is told only while it lives, and nothing of one is read
+// after its handler freed it. Tell answers whether it ran a handler; a
+// handler that cancels the dispatch (CancelDispatch) stops it, and Done (a
+// handled flag) stops it before the next object.
+template <class TTell, class TDone>
+void TApplication::TellEvents(TTell Tell, TDone Done) {
+    std::deque<TFreeGuard> alive;
+    for (TApplicationEvents* e : FEvents) alive.emplace_back(e);
+    const std::vector<TApplicationEvents*> events(FEvents);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (Done()) return;
+        if (alive[i].Freed()) continue;
+        TApplicationEvents* e = events[i];
+        e->FCancelled = false;
+        const bool told = Tell(e);
+        if (alive[i].Freed()) continue;
+        if (told && e->FCancelled) return;
+    }
+}
+
 bool TApplication::ExecuteAction(TBasicAction* Action) {
     bool handled = false;
     if (OnActionExecute) OnActionExecute(Action, handled);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        if (handled) break;
-        if (e->OnActionExecute) e->OnActionExecute(Action, handled);
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (e->OnActionExecute) e->OnActionExecute(Action, handled);
+            return false;
+        },
+        [&] { return handled; });
     return handled;
 }
 
 bool TApplication::UpdateAction(TBasicAction* Action) {
     bool handled = false;
     if (OnActionUpdate) OnActionUpdate(Action, handled);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        if (handled) break;
-        if (e->OnActionUpdate) e->OnActionUpdate(Action, handled);
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (e->OnActionUpdate) e->OnActionUpdate(Action, handled);
+            return false;
+        },
+        [&] { return handled; });
     return handled;
 }
 
@@ -296,11 +324,14 @@ void TApplication::SetHint(const String& Value) {
         OnHint(this);
         handled = true;
     }
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents))
-        if (e->OnHint) {
-            e->OnHint(e);
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (!e->OnHint) return false;
             handled = true;
-        }
+            e->OnHint(e);
+            return false;
+        },
+        [] { return false; });
     if (handled) return;
     THintAction action(nullptr);
     action.SetHint(Value);
@@ -354,12 +385,13 @@ void TApplication::HandleException(TObject* Sender) {
             for (TApplicationEvents* e : FEvents) any = any || static_cast<bool>(e->OnException);
             if (any) {
                 if (OnException) OnException(Sender, E);
-                for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-                    if (!e->OnException) continue;
-                    e->FCancelled = false;
-                    e->OnException(Sender, E);
-                    if (e->FCancelled) break;
-                }
+                TellEvents(
+                    [&](TApplicationEvents* e) {
+                        if (!e->OnException) return false;
+                        e->OnException(Sender, E);
+                        return true;
+                    },
+                    [] { return false; });
                 return;
             }
         }
@@ -388,23 +420,25 @@ void TApplication::ShowException(Exception& E) {
 
 void TApplication::DoIdle(bool& Done) {
     if (OnIdle) OnIdle(this, Done);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        if (!e->OnIdle) continue;
-        e->FCancelled = false;
-        e->OnIdle(e, Done);
-        if (e->FCancelled) break;
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (!e->OnIdle) return false;
+            e->OnIdle(e, Done);
+            return true;
+        },
+        [] { return false; });
 }
 
 bool TApplication::DoMessage(MSG& Msg) {
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        if (!e->OnMessage) continue;
-        e->FCancelled = false;
-        e->OnMessage(Msg, handled);
-        if (e->FCancelled) break;
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (!e->OnMessage) return false;
+            e->OnMessage(Msg, handled);
+            return true;
+        },
+        [] { return false; });
     return handled;
 }
 
@@ -413,10 +447,13 @@ void TApplication::DoActivate(bool Activating) {
     if (!Activating) CancelHint();
     TNotifyEvent TApplication::*ev = Activating ? &TApplication::OnActivate : &TApplication::OnDeactivate;
     if (this->*ev) (this->*ev)(this);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        TNotifyEvent& h = Activating ? e->OnActivate : e->OnDeactivate;
-        if (h) h(e);
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            TNotifyEvent& h = Activating ? e->OnActivate : e->OnDeactivate;
+            if (h) h(e);
+            return false;
+        },
+        [] { return false; });
 }
 
 // Hints ------------------------------------------------------------------------------
@@ -510,12 +547,13 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
 
 bool TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
     if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
-        if (!e->OnShowHint) continue;
-        e->FCancelled = false;
-        e->OnShowHint(HintStr, CanShow, HintInfo);
-        if (e->FCancelled) break;
-    }
+    TellEvents(
+        [&](TApplicationEvents* e) {
+            if (!e->OnShowHint) return false;
+            e->OnShowHint(HintStr, CanShow, HintInfo);
+            return true;
+        },
+        [] { return false; });
     return CanShow;
 }
 

@@ -710,9 +710,15 @@ void TControl::SetMouseCapture(bool Value) {
     SetCaptureControl(Value ? this : nullptr);
 }
 
+// The controls told may free this control, or a form on the way up: the
+// walk stops at a form that went, and the caller checks for itself.
 void TControl::SendCancelMode(TControl* Sender) {
     for (TControl* c = this; c; c = c->FParent)
-        if (auto* f = dynamic_cast<IParentForm*>(c)) f->SendCancelMode(Sender);
+        if (auto* f = dynamic_cast<IParentForm*>(c)) {
+            TFreeGuard form(c);
+            f->SendCancelMode(Sender);
+            if (form.Freed()) return;
+        }
 }
 
 // The mouse handlers run events that may free this control (see
@@ -787,8 +793,18 @@ void TControl::WMContextMenu(TMessage& Message) {
     }
     if (FPopupMenu && FPopupMenu->GetAutoPopup()) {
         if (pos.X == -1 && pos.Y == -1) pos = ClientToScreen(TPoint(0, 0));
+        // The active control's answer to the cancel may free this control,
+        // its form or the menu.
         SendCancelMode(nullptr);
+        if (guard.Freed()) {
+            Message.Result = 1;
+            return;
+        }
         TPopupMenu* menu = FPopupMenu;
+        if (!menu) {
+            Message.Result = 1;
+            return;
+        }
         menu->SetPopupComponent(this);
         menu->Popup(pos.X, pos.Y);
         Message.Result = 1;

@@ -195,8 +195,10 @@ void DragManager::Done(bool Drop) {
             if (captureWnd) DeallocateHWnd(captureWnd);
         });
         accepted = Active && DoDragOver(dmDragLeave) && Drop;
-        // The site told that the drag leaves it may have freed itself.
-        if (accepted && target && !targetAlive.Freed()) {
+        // The site told that the drag leaves it may have freed itself: a
+        // drop on nothing is no drop, and the drag ends as canceled.
+        if (target && targetAlive.Freed()) accepted = false;
+        if (accepted && target) {
             if (Docking()) {
                 auto* site = dynamic_cast<TWinControl*>(target);
                 // Not when the drag-over handlers freed the dragged control.

@@ -738,6 +738,10 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
     if (Removing && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->GetParent();
+    // The screen forgets an active control that goes (its whole form is
+    // forgotten as the form goes).
+    if (Removing && Screen && Screen->FActiveControl && Control->ContainsControl(Screen->FActiveControl))
+        Screen->FActiveControl = nullptr;
     if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
 }
 
@@ -766,13 +770,13 @@ void TCustomForm::SetActive(bool Value) {
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     ++FocusCount();
     FActiveControl = Control != this ? Control : nullptr;
-    if (Screen) Screen->SetActiveFocus(this, Control);
-    if (Control->ControlState.Contains(csFocusing)) return false;
-    // The handlers of the (de)activation, exit and enter may free the
-    // control, or this form and the control with it: then the focus went
-    // nowhere, and nothing of either is touched again.
+    // The screen's change handlers, and those of the (de)activation, exit
+    // and enter, may free the control, or this form and the control with it:
+    // then the focus went nowhere, and nothing of either is touched again.
     TFreeGuard control(Control);
     auto gone = [&] { return control.Freed(); };
+    if (Screen) Screen->SetActiveFocus(this, Control);
+    if (gone() || Control->ControlState.Contains(csFocusing)) return false;
     Control->ControlState.Include(csFocusing);
     TScopeExit focusing([&] {
         if (!control.Freed()) Control->ControlState.Exclude(csFocusing);

@@ -585,6 +585,8 @@ private:
     void DoIdle(bool& Done);
     bool DoMessage(MSG& Msg);
     void DoActivate(bool Activating);
+    template <class TTell, class TDone>
+    void TellEvents(TTell Tell, TDone Done);
 
     HWND FHandle = nullptr;
     TForm* FMainForm = nullptr;

@@ -580,6 +580,63 @@ TEST(AdvOfficeHintWindow, PaintsAgainAfterAFailedPictureAndKeepsTitleAndHelpLeft
     }
 }
 
+// The application shows a hint: the office hint's handler before it frees
+// the hint component (and the events object it listens through) or the main
+// form holding both. The application's dispatch reads nothing of what went,
+// and a living form goes on.
+TEST(AdvOfficeHint, ItsHandlerBeforeAHintFreesTheHintOrItsFormWhileTheApplicationShowsIt) {
+    struct Row {
+        const char* Name;
+        bool FreeForm;
+    };
+    for (const Row& row : {Row{"the hint freed by OnBeforeShowHint", false},
+                           Row{"the hint's form freed by OnBeforeShowHint", true}}) {
+        SCOPED_TRACE(row.Name);
+        testsupport::TFaultingHeapScope faulting(row.Name);
+        TForm* previous = Application->GetMainForm();
+        auto* form = Create<TForm>(nullptr, 0);
+        form->SetBounds(360, 240, 316, 340);
+        form->Show();
+        testsupport::PumpPending();
+        Application->SetMainForm(form);
+        auto* hint = Create<TAdvOfficeHint>(form);
+        auto* tip = Create<TTipControl>(form);
+        tip->SetParent(form);
+        tip->SetBounds(20, 20, 80, 30);
+        tip->SetShowHint(true);
+        tip->GetOfficeHint()->SetTitle(L"Run Script");
+        struct Handler : TObject {
+            TComponent* Victim = nullptr;
+            int Calls = 0;
+            void Before(TObject*, TControl*, TAdvHintInfo*, bool&) {
+                ++Calls;
+                TComponent* victim = Victim;
+                Victim = nullptr;
+                delete victim;
+            }
+        } handler;
+        handler.Victim = row.FreeForm ? static_cast<TComponent*>(form) : hint;
+        hint->OnBeforeShowHint = MakeEvent(&handler, &Handler::Before);
+        TFreeGuard formAlive(form), hintAlive(hint);
+        SetWindowPos(form->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0};
+        Application->HintMouseMessage(tip, move);
+        Application->ActivateHint(tip->ClientToScreen(TPoint(10, 10)));
+        EXPECT_EQ(handler.Calls, 1);
+        EXPECT_TRUE(hintAlive.Freed());
+        EXPECT_EQ(formAlive.Freed(), row.FreeForm);
+        Application->CancelHint();
+        testsupport::PumpPending();
+        if (!formAlive.Freed()) {
+            testsupport::SendMouse(form, WM_MOUSEMOVE, 40, 40);
+            testsupport::PumpPending();
+            delete form;
+        }
+        Application->SetMainForm(previous);
+        testsupport::PumpPending();
+    }
+}
+
 }  // namespace
 
 T_PUBLISHED(TTipControl) {

@@ -10,7 +10,9 @@
 #include "ControlHost.h"
 #include "ExtCtrls.h"
 #include "FaultingHeap.h"
+#include "Menus.h"
 #include "StdCtrls.h"
+#include "VictimFreer.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -703,6 +705,259 @@ TEST(SafeSizing, AResizeHandlerFreesWhatTheFrameworkIsSizingOrAligning) {
         }
         PumpPending();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Forwards the application's events, and the screen's, to a victim freer.
+struct TAppEventsFreer : TObject {
+    TVictimFreer* Freer = nullptr;
+    void Message(MSG&, bool&) { Freer->Free(); }
+    void Idle(TObject*, bool& Done) {
+        Done = false;  // no wait for a message after it
+        Freer->Free();
+    }
+    void ShowHint(String&, bool&, THintInfo&) { Freer->Free(); }
+    void Raised(TObject*, Exception&) { Freer->Free(); }
+    void Action(TBasicAction*, bool&) { Freer->Free(); }
+    void Notify(TObject*) { Freer->Free(); }
+};
+
+// Several events objects hear the application's events, newest first. A
+// handler of the newest frees it, the older one after it, or the form owning
+// both; the application reads neither afterwards (neither the object's
+// handler nor whether it cancelled the dispatch).
+TEST(SafeDispatchApplicationEvents, AHandlerFreesItsEventsObjectTheNextOneOrTheirForm) {
+    enum TEvent { eMessage, eIdle, eShowHint, eException, eActionExecute, eActionUpdate, eHint, eActivate };
+    static const char* eventNames[] = {"OnMessage",        "OnIdle",         "OnShowHint", "OnException",
+                                       "OnActionExecute", "OnActionUpdate", "OnHint",     "OnActivate"};
+    enum TVictim { vItself, vTheNext, vTheForm };
+    static const char* victimNames[] = {"frees its events object", "frees the next events object",
+                                        "frees the form"};
+    static std::vector<std::string> names;
+    names.clear();
+    names.reserve(32);
+    static TAppEventsFreer forwarder;
+    std::vector<VictimCase> rows;
+    for (TEvent event : {eMessage, eIdle, eShowHint, eException, eActionExecute, eActionUpdate, eHint, eActivate})
+        for (TVictim victim : {vItself, vTheNext, vTheForm}) {
+            names.push_back(std::string(eventNames[event]) + " " + victimNames[victim]);
+            rows.push_back({names.back().c_str(), [event, victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                auto* older = Create<TApplicationEvents>(F);
+                                auto* newer = Create<TApplicationEvents>(F);
+                                auto* panel = Create<TPanel>(F);
+                                panel->SetBounds(20, 20, 120, 60);
+                                panel->SetHint(L"tip");
+                                panel->SetShowHint(true);
+                                panel->SetParent(F);
+                                R.Victim = victim == vItself    ? static_cast<TComponent*>(newer)
+                                           : victim == vTheNext ? static_cast<TComponent*>(older)
+                                                                : F;
+                                forwarder.Freer = &R;
+                                return [event, newer, panel] {
+                                    TAppEventsFreer* f = &forwarder;
+                                    switch (event) {
+                                    case eMessage:
+                                        newer->OnMessage = MakeEvent(f, &TAppEventsFreer::Message);
+                                        PostMessageW(Application->GetHandle(), WM_NULL, 0, 0);
+                                        Application->ProcessMessages();
+                                        break;
+                                    case eIdle: {
+                                        newer->OnIdle = MakeEvent(f, &TAppEventsFreer::Idle);
+                                        MSG msg{};
+                                        Application->Idle(msg);
+                                        break;
+                                    }
+                                    case eShowHint: {
+                                        newer->OnShowHint = MakeEvent(f, &TAppEventsFreer::ShowHint);
+                                        TMessage m{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0};
+                                        Application->HintMouseMessage(panel, m);
+                                        Application->ActivateHint(panel->ClientToScreen(TPoint(10, 10)));
+                                        Application->CancelHint();
+                                        break;
+                                    }
+                                    case eException:
+                                        newer->OnException = MakeEvent(f, &TAppEventsFreer::Raised);
+                                        try {
+                                            throw Exception(L"thrown for the handlers");
+                                        } catch (...) {
+                                            Application->HandleException(nullptr);
+                                        }
+                                        break;
+                                    case eActionExecute:
+                                        newer->OnActionExecute = MakeEvent(f, &TAppEventsFreer::Action);
+                                        Application->ExecuteAction(nullptr);
+                                        break;
+                                    case eActionUpdate:
+                                        newer->OnActionUpdate = MakeEvent(f, &TAppEventsFreer::Action);
+                                        Application->UpdateAction(nullptr);
+                                        break;
+                                    case eHint:
+                                        newer->OnHint = MakeEvent(f, &TAppEventsFreer::Notify);
+                                        Application->SetHint(Application->GetHint() + L"+");
+                                        break;
+                                    case eActivate:
+                                        newer->OnActivate = MakeEvent(f, &TAppEventsFreer::Notify);
+                                        SendMessageW(Application->GetHandle(), WM_ACTIVATEAPP, TRUE, 0);
+                                        break;
+                                    }
+                                };
+                            }});
+        }
+    RunVictimCases(rows);
+}
+
+// The screen tells of the new active control before the control hears of its
+// focus: the screen's handler frees the control taking the focus, or its
+// form. The focus goes nowhere, and the screen keeps neither.
+TEST(SafeDispatchFocus, TheScreensActiveControlChangeFreesTheControlTakingTheFocusOrItsForm) {
+    struct TFocusFreer : TObject {
+        TVictimFreer* Freer = nullptr;
+        TWinControl* Taking = nullptr;
+        void Changed(TObject*) {
+            if (Screen->GetActiveControl() == Taking) Freer->Free();
+        }
+    };
+    static TFocusFreer forwarder;
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "the form" : "the control", [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* first = Create<TEdit>(F);
+                            first->SetBounds(10, 10, 100, 24);
+                            first->SetParent(F);
+                            auto* edit = Create<TEdit>(F);
+                            edit->SetBounds(10, 50, 100, 24);
+                            edit->SetParent(F);
+                            R.Victim = form ? static_cast<TComponent*>(F) : edit;
+                            forwarder.Freer = &R;
+                            forwarder.Taking = edit;
+                            return [edit] {
+                                TScopeExit unbind([] { Screen->OnActiveControlChange = TNotifyEvent(); });
+                                Screen->OnActiveControlChange = MakeEvent(&forwarder, &TFocusFreer::Changed);
+                                HWND target = edit->GetHandle();
+                                ::SetFocus(target);
+                                EXPECT_FALSE(IsWindow(target));
+                                EXPECT_NE(Screen->GetActiveControl(), static_cast<TWinControl*>(edit));
+                            };
+                        }});
+    RunVictimCases(rows);
+}
+
+// The focused control answers the cancel that goes before a context menu,
+// and its answer frees the control whose menu it is, the form, or the menu.
+// No menu opens, and nothing of what went is read.
+class TCancelAnswering : public TCustomControl {
+    T_CLASS(TCancelAnswering, TCustomControl)
+public:
+    explicit TCancelAnswering(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+    TNotifyEvent OnCancelMode;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CM_CANCELMODE && OnCancelMode) {
+            OnCancelMode(this);
+            return;
+        }
+        TCustomControl::WndProc(Message);
+    }
+};
+
+TEST(SafeDispatchContextMenu, TheCancelBeforeAContextMenuFreesTheControlTheFormOrTheMenu) {
+    enum TVictim { vControl, vForm, vMenu };
+    static const char* names[] = {"the control", "the form", "the menu"};
+    std::vector<VictimCase> rows;
+    for (TVictim victim : {vControl, vForm, vMenu})
+        rows.push_back({names[victim], [victim](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* control = Create<TCancelAnswering>(F);
+                            control->SetBounds(20, 20, 120, 60);
+                            control->SetParent(F);
+                            auto* menu = Create<TPopupMenu>(F);
+                            auto* item = Create<TMenuItem>(menu);
+                            item->SetCaption(L"Go");
+                            menu->GetItems()->Add(item);
+                            control->SetPopupMenu(menu);
+                            R.Victim = victim == vControl ? static_cast<TComponent*>(control)
+                                       : victim == vForm  ? static_cast<TComponent*>(F)
+                                                          : menu;
+                            return [F, control, &R] {
+                                control->SetFocus();
+                                EXPECT_TRUE(PumpAppUntil([&] { return control->Focused(); }));
+                                control->OnCancelMode = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                TMenuCloser closer(F);
+                                const TPoint at = control->ClientToScreen(TPoint(10, 10));
+                                HWND wnd = control->GetHandle();
+                                SendMessageW(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(at.X, at.Y));
+                            };
+                        }});
+    RunVictimCases(rows);
+}
+
+// A drop site frees itself as the drag leaves it at the release: the drag
+// ended on nothing, so it ends as canceled, and the dragged control hears of
+// the cancel and of its end with no target.
+class TDragSource : public TPanel {
+    T_CLASS(TDragSource, TPanel)
+public:
+    using TPanel::TPanel;
+    int Canceled = 0;
+
+protected:
+    void DragCanceled() override {
+        ++Canceled;
+        TPanel::DragCanceled();
+    }
+};
+
+TEST_F(SafeDispatch, ADropSiteFreedAsTheDragLeavesItAtTheReleaseEndsTheDragAsCanceled) {
+    struct TSiteFreer : TObject {
+        TComponent* Site = nullptr;
+        int Ends = 0;
+        TObject* EndTarget = reinterpret_cast<TObject*>(1);
+        void Over(TObject*, TObject*, int, int, TDragState State, bool& Accept) {
+            Accept = true;
+            if (State == dsDragLeave && Site) {
+                TComponent* site = Site;
+                Site = nullptr;
+                delete site;
+            }
+        }
+        void End(TObject*, TObject* Target, int, int) {
+            ++Ends;
+            EndTarget = Target;
+        }
+    } freer;
+    auto* source = Make<TDragSource>(L"Source");
+    source->SetBounds(10, 10, 80, 60);
+    source->SetDragMode(dmAutomatic);
+    source->OnEndDrag = MakeEvent(&freer, &TSiteFreer::End);
+    auto* site = Make<TPanel>(L"FreeMe");
+    site->SetBounds(150, 10, 100, 80);
+    site->OnDragOver = MakeEvent(&freer, &TSiteFreer::Over);
+    freer.Site = site;
+    PumpPending();
+    const bool saved = Mouse->DragImmediate;
+    Mouse->DragImmediate = false;
+    SendMouse(source, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    ASSERT_TRUE(source->Dragging());
+    for (int dx : {0, 1}) {
+        const TPoint at = site->ClientToScreen(TPoint(30 + dx, 40));
+        SetCursorPos(at.X, at.Y);
+        HWND capture = GetCapture();
+        POINT p{at.X, at.Y};
+        ScreenToClient(capture, &p);
+        SendMessageW(capture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    }
+    SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
+    Mouse->DragImmediate = saved;
+    EXPECT_EQ(nullptr, freer.Site);
+    EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(1, source->Canceled);
+    EXPECT_EQ(1, freer.Ends);
+    EXPECT_EQ(nullptr, freer.EndTarget);
+    PumpMore();
 }
 
 }  // namespace

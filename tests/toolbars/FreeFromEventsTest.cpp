@@ -885,3 +885,42 @@ TEST(FreeFromEvents, AContainersParentPaintFreesTheContainerOrTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A styler shared by two toolbars and a dock panel tells them of a new drag
+// grip: the first toolbar lays itself out again, and its OnResize frees the
+// styler or the form holding everything. The styler tells nobody after.
+TEST(FreeFromEvents, AToolbarsResizeAsTheStylerChangesFreesTheStylerOrTheForm) {
+    RegisterToolbarClasses();
+    std::vector<VictimCase> rows;
+    for (bool form : {false, true})
+        rows.push_back({form ? "StylerFormFreedByAToolbarsOnResize" : "StylerFreedByAToolbarsOnResize",
+                        [form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                            auto* styler = Create<TCustomAdvToolBarStyler>(F);
+                            styler->SetName(L"Shared");
+                            TAdvToolBar* bars[2];
+                            for (int i = 0; i < 2; ++i) {
+                                bars[i] = Create<TAdvToolBar>(F);
+                                bars[i]->SetName(i == 0 ? L"First" : L"Second");
+                                bars[i]->SetParent(F);
+                                bars[i]->SetBounds(10, 60 + 40 * i, 120, 26);
+                                auto* button = Create<TAdvToolBarButton>(bars[i]);
+                                button->SetCaption(L"Go");
+                                button->SetParent(bars[i]);
+                                bars[i]->SetToolBarStyler(styler);
+                            }
+                            auto* dock = Create<TAdvDockPanel>(F);
+                            dock->SetName(L"Dock");
+                            dock->SetParent(F);
+                            dock->SetToolBarStyler(styler);
+                            R.Victim = form ? static_cast<TComponent*>(F) : styler;
+                            return [&R, styler, first = bars[0]] {
+                                first->OnResize = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                styler->SetDragGripStyle(dsNone);
+                            };
+                        }});
+    RunVictimCases(rows);
+}
+
+}  // namespace
