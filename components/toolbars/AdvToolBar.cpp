@@ -964,6 +964,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"ActiveMenu", &C::GetActiveMenu);
     P.Prop(L"ParentShowHint").Default(false);
     P.Prop(L"ShowHint").Default(true);
     P.Prop(L"OnClose", &C::OnClose);

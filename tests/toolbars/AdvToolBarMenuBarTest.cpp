@@ -713,3 +713,30 @@ TEST(MenuBar, AMenuBarStreamsFromAFormDescription) {
     // Written back, the reference goes by the menu's name.
     EXPECT_NE(WriteComponentText(form).find(L"Menu = MainMenu1"), String::npos);
 }
+
+// The open menu is published read-only: it reads as the popup while the menu
+// is open and is never written to a form description.
+TEST_F(MenuBarFixture, TheOpenMenuIsPublishedReadOnly) {
+    Bar->Record = false;
+    PPropInfo info = GetPropInfo(Bar, L"ActiveMenu");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Writer, paNone);
+    TObject* seen = nullptr;
+    TObject* active = nullptr;
+    String text;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        seen = GetObjectProp(Bar, L"ActiveMenu");
+        active = Bar->GetActiveMenu();
+        text = WriteComponentText(Form->Form);
+        return true;
+    }});
+    Button(0)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done() && !Bar->GetMenuDropped(); }, 5000));
+    PumpPending();
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(seen, active);
+    EXPECT_NE(text.find(L"MenuBar"), String::npos);
+    EXPECT_EQ(text.find(L"ActiveMenu"), String::npos);
+    EXPECT_EQ(GetObjectProp(Bar, L"ActiveMenu"), nullptr);
+}
