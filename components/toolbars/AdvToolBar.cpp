@@ -1091,10 +1091,11 @@ int VisibleItemCount(TMenuItem* Items) {
     return visible;
 }
 
-// The monitor holding the point, else the primary screen.
+// The monitor nearest to the point (a button partly off every monitor still
+// opens on the one beside it), else the primary screen.
 RECT MonitorAreaAt(const TPoint& P) {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (HMONITOR monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONULL)) {
+    if (HMONITOR monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST)) {
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         if (GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;
