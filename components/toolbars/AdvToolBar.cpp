@@ -1005,6 +1005,11 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
         auto* b = Create<TAdvToolBarMenuButton>(this);
+        // A button that cannot be set up goes again; the failure goes on.
+        TFreeGuard buttonAlive(b);
+        TScopeExit dropFailed([&] {
+            if (!buttonAlive.Freed()) delete b;
+        });
         b->SetParent(this);
         if (guard.Freed()) return;
         b->SetShowCaption(true);
@@ -1012,6 +1017,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
         b->FToolBarCreated = true;
         b->SetAutoSize(true);
         if (guard.Freed()) return;
+        dropFailed.Release();
         made.push_back(b);
     }
     for (int i = 0; i < static_cast<int>(made.size()); ++i) {

@@ -740,3 +740,39 @@ TEST_F(MenuBarFixture, TheOpenMenuIsPublishedReadOnly) {
     EXPECT_EQ(text.find(L"ActiveMenu"), String::npos);
     EXPECT_EQ(GetObjectProp(Bar, L"ActiveMenu"), nullptr);
 }
+
+namespace {
+// A bar whose children fail to join it from the Refuse'th menu button on.
+class TRefusingBar : public TAdvToolBar {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CM_CONTROLLISTCHANGE && Message.LParam &&
+            dynamic_cast<TAdvToolBarMenuButton*>(reinterpret_cast<TControl*>(Message.WParam)) && Joined++ == Refuse)
+            throw EInvalidOperation(L"refused");
+        TAdvToolBar::WndProc(Message);
+    }
+    int Refuse = -1;
+    int Joined = 0;
+};
+}  // namespace
+
+// A menu button that cannot join the bar is freed again and the failure goes
+// on; the buttons made before it stay the bar's menu buttons.
+TEST_F(MenuBarFixture, AMenuButtonThatCannotJoinTheBarIsFreed) {
+    auto* bar = Create<TRefusingBar>(Form->Form);
+    bar->SetParent(Form->Form);
+    bar->Refuse = 1;
+    EXPECT_THROW(bar->SetMenu(Menu), EInvalidOperation);
+    int owned = 0;
+    for (int i = 0; i < bar->ComponentCount(); ++i)
+        if (dynamic_cast<TAdvToolBarMenuButton*>(bar->Components(i))) ++owned;
+    EXPECT_EQ(owned, 1);
+    // Taking the menu away frees what the bar made, the one that joined too.
+    bar->Refuse = -1;
+    bar->SetMenu(nullptr);
+    owned = 0;
+    for (int i = 0; i < bar->ComponentCount(); ++i)
+        if (dynamic_cast<TAdvToolBarMenuButton*>(bar->Components(i))) ++owned;
+    EXPECT_EQ(owned, 0);
+}
