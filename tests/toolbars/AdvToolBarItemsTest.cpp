@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "ActnList.h"
+#include "AdvGlowButton.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
@@ -646,6 +649,33 @@ TEST_F(ItemsFixture, ClickedButtonStaysColdUnderWhatTheClickBroughtUp) {
         SendMessageW(Bar->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(onBar.X, onBar.Y));
         EXPECT_EQ(b->GetMouseInControl(), !covers) << "covered " << covers;
         b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
+
+// Key tips shown in a container go again when the tips are hidden, also
+// when the container was disabled or its button hidden since they appeared.
+TEST_F(ItemsFixture, HidingKeyTipsReachesContainersDisabledSinceTheyShowed) {
+    auto* box = Create<TPanel>(Form->Form);
+    box->SetBounds(0, 0, 80, 30);
+    box->SetParent(Bar);
+    auto* g = Create<TAdvGlowButton>(Form->Form);
+    g->SetBounds(2, 2, 60, 24);
+    g->SetShortCutHint(L"K");
+    g->SetParent(box);
+    PumpPending();
+    auto shown = [&] { return g->GetShortCutHintWindow() && g->GetShortCutHintWindow()->GetVisible(); };
+    const std::function<void()> changes[] = {
+        [&] { box->SetEnabled(false); },
+        [&] { g->SetEnabled(false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        box->SetEnabled(true);
+        g->SetEnabled(true);
+        Bar->ShowShortCutHints();
+        ASSERT_TRUE(shown()) << i;
+        changes[i]();
+        Bar->HideShortCutHints();
+        EXPECT_FALSE(shown()) << i;
     }
 }
 
