@@ -570,6 +570,22 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     Free(form);
 }
 
+// Compact set while the group is still loading cannot fold it yet; it does
+// not leave the group marked as folded by program, which would keep both
+// the page and a later Compact from ever folding it.
+TEST(RibbonLayout, CompactSetWhileLoadingLeavesTheGroupFreeToFold) {
+    RibbonFixture f(700);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    group->Loading();
+    group->SetCompact(true);
+    group->Loaded();
+    EXPECT_FALSE(GetCompact(group));
+    EXPECT_TRUE(CanAutoCompact(group));
+    group->SetCompact(true);
+    EXPECT_TRUE(GetCompact(group));
+    EXPECT_FALSE(CanAutoCompact(group));
+}
+
 // The compact window appears as one pixel and takes its size once shown,
 // under the group.
 TEST(RibbonLayout, CompactWindowAppearsSmallThenTakesItsSize) {
