@@ -988,6 +988,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"ActiveMenu", &C::GetActiveMenu);
     P.Prop(L"ParentShowHint").Default(false);
     P.Prop(L"ShowHint").Default(true);
     P.Prop(L"OnClose", &C::OnClose);
@@ -1033,6 +1034,11 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
         auto* b = Create<TAdvToolBarMenuButton>(this);
+        // A button that cannot be set up goes again; the failure goes on.
+        TFreeGuard buttonAlive(b);
+        TScopeExit dropFailed([&] {
+            if (!buttonAlive.Freed()) delete b;
+        });
         b->SetParent(this);
         if (guard.Freed()) return;
         b->SetShowCaption(true);
@@ -1040,6 +1046,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
         b->FToolBarCreated = true;
         b->SetAutoSize(true);
         if (guard.Freed()) return;
+        dropFailed.Release();
         made.push_back(b);
     }
     for (int i = 0; i < static_cast<int>(made.size()); ++i) {
@@ -1119,10 +1126,11 @@ int VisibleItemCount(TMenuItem* Items) {
     return visible;
 }
 
-// The monitor holding the point, else the primary screen.
+// The monitor nearest to the point (a button partly off every monitor still
+// opens on the one beside it), else the primary screen.
 RECT MonitorAreaAt(const TPoint& P) {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (HMONITOR monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONULL)) {
+    if (HMONITOR monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST)) {
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         if (GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;

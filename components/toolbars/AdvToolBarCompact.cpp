@@ -675,13 +675,19 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // Pulled back inside the work area only from a point that lies in it.
     if (p.X < work.right && p.X + w->GetWidth() > work.right) p.X = work.right - w->GetWidth();
-    w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
+    const int width = w->GetWidth(), height = w->GetHeight();
+    w->SetBounds(p.X, p.Y, width, height);
     // The floating ribbon the group sits on must not hide as the window
     // takes the activation from it.
     auto* page = dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent());
     const bool floating = page && page->PageInFloatingRibbon();
     const bool oldHide = floating ? page->PageSetFloatingHideOnDeActivate(false) : false;
+    // It appears as a single pixel and only then takes its size: nothing of
+    // the unshaped window shows where it was last.
+    w->SetBounds(p.X, p.Y, 1, 1);
     w->Show();
+    w->SetBounds(p.X, p.Y, 1, 1);
+    w->SetBounds(p.X, p.Y, width, height);
     if (floating) page->PageSetFloatingHideOnDeActivate(oldHide);
     w->UpdateRegion();
 }

@@ -499,8 +499,9 @@ void TAdvCustomToolBarButton::UpdateTracking() {
     if (!FFlat || !GetEnabled() || !GetParent()) return;
     POINT pt{};
     GetCursorPos(&pt);
-    TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
-    bool inside = p.X >= 0 && p.Y >= 0 && p.X < FWidth && p.Y < FHeight;
+    // Whatever lies over the button (a window, a sibling) takes the pointer
+    // from it, so the control under the cursor decides, not the rectangle.
+    bool inside = FindDragTarget(TPoint(pt.x, pt.y), true) == this;
     if (inside == FMouseInControl) return;
     Perform(inside ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
 }

@@ -464,17 +464,24 @@ void TAdvCustomToolBar::ShowShortCutHints() {
 }
 
 void TAdvCustomToolBar::HideShortCutHints() {
+    // Tips went up only in usable containers, but one disabled since (or a
+    // button in it) still shows them: every showing container is searched.
+    std::function<void(TWinControl*)> hideIn = [&hideIn](TWinControl* Parent) {
+        if (!Parent->GetShowing()) return;
+        for (int i = 0; i < Parent->GetControlCount(); ++i) {
+            auto* w = dynamic_cast<TWinControl*>(Parent->GetControl(i));
+            if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(w))
+                g->HideShortCutHint();
+            else if (w)
+                hideIn(w);
+        }
+    };
     int count = FATBControls->Count();
     for (TControl* c : ListedControls(this, count)) {
-        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c))
             g->HideShortCutHint();
-        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            bool stop = false;
-            ForEachInnerGlowButton(w, [](TAdvCustomGlowButton* g) {
-                g->HideShortCutHint();
-                return false;
-            }, stop);
-        }
+        else if (auto* w = dynamic_cast<TWinControl*>(c))
+            hideIn(w);
     }
     FCompactShortCutHintShowing = false;
 }

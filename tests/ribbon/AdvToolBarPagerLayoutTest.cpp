@@ -627,6 +627,53 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     Free(form);
 }
 
+// Compact set while the group is still loading cannot fold it yet; it does
+// not leave the group marked as folded by program, which would keep both
+// the page and a later Compact from ever folding it.
+TEST(RibbonLayout, CompactSetWhileLoadingLeavesTheGroupFreeToFold) {
+    RibbonFixture f(700);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    group->Loading();
+    group->SetCompact(true);
+    group->Loaded();
+    EXPECT_FALSE(GetCompact(group));
+    EXPECT_TRUE(CanAutoCompact(group));
+    group->SetCompact(true);
+    EXPECT_TRUE(GetCompact(group));
+    EXPECT_FALSE(CanAutoCompact(group));
+}
+
+// The compact window appears as one pixel and takes its size once shown,
+// under the group.
+TEST(RibbonLayout, CompactWindowAppearsSmallThenTakesItsSize) {
+    RibbonFixture f(300);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    for (int w = 60; w >= 10 && !GetCompact(group); w -= 5) f.Pager->SetWidth(w);
+    ASSERT_TRUE(GetCompact(group));
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_NE(w, nullptr);
+    struct TSeen : TObject {
+        TCompactWindow* Window = nullptr;
+        int Width = -1, Height = -1;
+        void Shown(TObject*) {
+            Width = Window->GetWidth();
+            Height = Window->GetHeight();
+        }
+    } seen;
+    seen.Window = w;
+    w->OnShow = TNotifyEvent(&seen, &TSeen::Shown);
+    ShowCompactWindow(group);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
+    EXPECT_EQ(seen.Width, 1);
+    EXPECT_EQ(seen.Height, 1);
+    EXPECT_GT(w->GetWidth(), 1);
+    EXPECT_GT(w->GetHeight(), 1);
+    const TPoint under = group->GetParent()->ClientToScreen(TPoint(group->GetLeft(), group->GetTop() + group->GetHeight() + 1));
+    EXPECT_EQ(w->GetTop(), under.Y);
+    HideCompactWindow(group);
+    PumpPending();
+}
+
 // A hidden compact window keeps receiving activation messages; only the one
 // that leaves it as it hides gives the focus back to the group.
 TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {

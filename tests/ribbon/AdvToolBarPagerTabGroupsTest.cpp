@@ -11,6 +11,7 @@
 #include "Streaming.h"
 #include "WindowTest.h"
 
+#include <functional>
 #include <vector>
 
 using namespace testsupport;
@@ -251,6 +252,30 @@ TEST(RibbonTabScroll, ButtonsAppearAndTabsMoveByRuns) {
     f.Pager->TabLayout();
     EXPECT_EQ(f.Pager->GetTabScroller()->GetMax(), 0);
     EXPECT_FALSE(f.Pager->GetRightScrollButton()->GetVisible());
+}
+
+// A page added, or the pager loaded, starts the tab row again from its first
+// tab.
+TEST(RibbonTabScroll, AddingAPageOrLoadingStartsTheRowAgain) {
+    struct Case {
+        const char* Name;
+        std::function<void(TAdvToolBarPager*)> Act;
+    };
+    const Case cases[] = {
+        {"add", [](TAdvToolBarPager* p) { p->AddAdvPage(L"Another page"); }},
+        {"loaded", [](TAdvToolBarPager* p) { p->Loaded(); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<String> pages;
+        for (int i = 0; i < 12; ++i) pages.push_back(L"Page number " + std::to_wstring(i));
+        PagerFixture f(200, pages);
+        ASSERT_EQ(f.Pager->ScrollTabs(1), 1) << c.Name;
+        ASSERT_GT(f.Pager->GetStartTabIndex(), 0) << c.Name;
+        c.Act(f.Pager);
+        EXPECT_EQ(f.Pager->GetStartTabIndex(), 0) << c.Name;
+        EXPECT_EQ(f.Pager->GetTabScroller()->GetPosition(), 0) << c.Name;
+        EXPECT_EQ(f.Pager->GetTabRect(0).Left, f.Pager->GetTabAreaRect().Left) << c.Name;
+    }
 }
 
 // Moving a page keeps the tab row where it was scrolled to: the tabs follow

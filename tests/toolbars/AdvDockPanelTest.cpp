@@ -289,6 +289,25 @@ TEST(DockPanel, ToolBarsMoveAcrossRows) {
     }
 }
 
+// While designing, a toolbar dragged below the last row gets a row of its
+// own there and sits on that row, not over the one it left.
+TEST(DockPanel, DesigningAToolBarDraggedBelowTheLastRowSitsOnItsNewRow) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    f.OneRow();
+    ASSERT_EQ(f.Panel->RowCount(), 1);
+    f.Panel->SetDesigning(true);
+    const int rowTop = f.Panel->GetRows()->GetItem(0)->GetRowRect().Top;
+    b->SetTop(rowTop + 12);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(b->GetTop(), f.Panel->GetRows()->GetItem(1)->GetRowRect().Top);
+    EXPECT_GE(b->GetTop(), a->GetTop() + a->GetHeight());
+    f.Panel->SetDesigning(false);
+}
+
 TEST(DockPanel, FullSizeToolBarHoldsItsRowAlone) {
     DockFixture f;
     auto* a = f.AddBar(L"A", 100);

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "ActnList.h"
+#include "AdvGlowButton.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
 #include "AdvToolBarPopup.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
@@ -611,6 +615,70 @@ TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
 
 // The pointer over a toolbar outside a ribbon page leaves its colours as
 // they are: only ribbon groups have a hot look.
+// After a click the button under the pointer turns hot again only when
+// nothing lies over it: a panel the click brought up over it keeps it cold.
+TEST_F(ItemsFixture, ClickedButtonStaysColdUnderWhatTheClickBroughtUp) {
+    TAdvToolBarButton* b = AddButton();
+    b->SetCaption(L"Covered");
+    PumpPending();
+    auto* cover = Create<TPanel>(Form->Form);
+    cover->SetVisible(false);
+    cover->SetParent(Form->Form);
+    const TPoint inForm = Form->Form->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+    cover->SetBounds(inForm.X, inForm.Y, b->GetWidth(), b->GetHeight());
+    struct TCoverOnClick : TObject {
+        TPanel* Cover = nullptr;
+        bool Covers = false;
+        void Click(TObject*) {
+            if (!Covers) return;
+            Cover->SetVisible(true);
+            Cover->BringToFront();
+            Cover->Update();
+        }
+    } handler;
+    handler.Cover = cover;
+    b->OnClick = TNotifyEvent(&handler, &TCoverOnClick::Click);
+    const TPoint screen = b->ClientToScreen(TPoint(b->GetWidth() / 2, b->GetHeight() / 2));
+    SetCursorPos(screen.X, screen.Y);
+    const TPoint onBar = Bar->ScreenToClient(screen);
+    for (bool covers : {true, false}) {
+        cover->SetVisible(false);
+        handler.Covers = covers;
+        PumpPending();
+        SendMessageW(Bar->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar.X, onBar.Y));
+        SendMessageW(Bar->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(onBar.X, onBar.Y));
+        EXPECT_EQ(b->GetMouseInControl(), !covers) << "covered " << covers;
+        b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
+
+// Key tips shown in a container go again when the tips are hidden, also
+// when the container was disabled or its button hidden since they appeared.
+TEST_F(ItemsFixture, HidingKeyTipsReachesContainersDisabledSinceTheyShowed) {
+    auto* box = Create<TPanel>(Form->Form);
+    box->SetBounds(0, 0, 80, 30);
+    box->SetParent(Bar);
+    auto* g = Create<TAdvGlowButton>(Form->Form);
+    g->SetBounds(2, 2, 60, 24);
+    g->SetShortCutHint(L"K");
+    g->SetParent(box);
+    PumpPending();
+    auto shown = [&] { return g->GetShortCutHintWindow() && g->GetShortCutHintWindow()->GetVisible(); };
+    const std::function<void()> changes[] = {
+        [&] { box->SetEnabled(false); },
+        [&] { g->SetEnabled(false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        box->SetEnabled(true);
+        g->SetEnabled(true);
+        Bar->ShowShortCutHints();
+        ASSERT_TRUE(shown()) << i;
+        changes[i]();
+        Bar->HideShortCutHints();
+        EXPECT_FALSE(shown()) << i;
+    }
+}
+
 TEST_F(ItemsFixture, PointerOverAPlainToolBarKeepsItsColours) {
     TCustomAdvToolBarStyler* s = Bar->GetCurrentToolBarStyler();
     s->GetColor()->SetColor(clLime);

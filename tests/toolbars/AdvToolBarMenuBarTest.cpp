@@ -799,3 +799,66 @@ TEST(MenuBar, AMenuBarStreamsFromAFormDescription) {
     // Written back, the reference goes by the menu's name.
     EXPECT_NE(WriteComponentText(form).find(L"Menu = MainMenu1"), String::npos);
 }
+
+// The open menu is published read-only: it reads as the popup while the menu
+// is open and is never written to a form description.
+TEST_F(MenuBarFixture, TheOpenMenuIsPublishedReadOnly) {
+    Bar->Record = false;
+    PPropInfo info = GetPropInfo(Bar, L"ActiveMenu");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Writer, paNone);
+    TObject* seen = nullptr;
+    TObject* active = nullptr;
+    String text;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        seen = GetObjectProp(Bar, L"ActiveMenu");
+        active = Bar->GetActiveMenu();
+        text = WriteComponentText(Form->Form);
+        return true;
+    }});
+    Button(0)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done() && !Bar->GetMenuDropped(); }, 5000));
+    PumpPending();
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(seen, active);
+    EXPECT_NE(text.find(L"MenuBar"), String::npos);
+    EXPECT_EQ(text.find(L"ActiveMenu"), String::npos);
+    EXPECT_EQ(GetObjectProp(Bar, L"ActiveMenu"), nullptr);
+}
+
+namespace {
+// A bar whose children fail to join it from the Refuse'th menu button on.
+class TRefusingBar : public TAdvToolBar {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CM_CONTROLLISTCHANGE && Message.LParam &&
+            dynamic_cast<TAdvToolBarMenuButton*>(reinterpret_cast<TControl*>(Message.WParam)) && Joined++ == Refuse)
+            throw EInvalidOperation(L"refused");
+        TAdvToolBar::WndProc(Message);
+    }
+    int Refuse = -1;
+    int Joined = 0;
+};
+}  // namespace
+
+// A menu button that cannot join the bar is freed again and the failure goes
+// on; the buttons made before it stay the bar's menu buttons.
+TEST_F(MenuBarFixture, AMenuButtonThatCannotJoinTheBarIsFreed) {
+    auto* bar = Create<TRefusingBar>(Form->Form);
+    bar->SetParent(Form->Form);
+    bar->Refuse = 1;
+    EXPECT_THROW(bar->SetMenu(Menu), EInvalidOperation);
+    int owned = 0;
+    for (int i = 0; i < bar->ComponentCount(); ++i)
+        if (dynamic_cast<TAdvToolBarMenuButton*>(bar->Components(i))) ++owned;
+    EXPECT_EQ(owned, 1);
+    // Taking the menu away frees what the bar made, the one that joined too.
+    bar->Refuse = -1;
+    bar->SetMenu(nullptr);
+    owned = 0;
+    for (int i = 0; i < bar->ComponentCount(); ++i)
+        if (dynamic_cast<TAdvToolBarMenuButton*>(bar->Components(i))) ++owned;
+    EXPECT_EQ(owned, 0);
+}
