@@ -239,9 +239,11 @@ void TAutoSize::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    SetEnabled(s->FEnabled);
+    // The flags first: enabling sizes the panel at once, by the flags it
+    // finds, so copying them after would size it by the old ones.
     FHeight = s->FHeight;
     FWidth = s->FWidth;
+    SetEnabled(s->FEnabled);
 }
 
 void TAutoSize::SetEnabled(bool Value) {

@@ -819,6 +819,18 @@ TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
     p->SetPanelText(L"WWWWWWWW<br>WWWWWWWW");
     EXPECT_GT(p->GetWidth(), w);
     EXPECT_GT(p->GetHeight(), h);
+
+    // Settings assigned from another panel's size it by their own switches:
+    // with Width off the width stays as it is.
+    p->GetAutoSizeSettings()->SetEnabled(false);
+    p->SetWidth(300);
+    TCustomAdvPanel* source = MakePanel(10, 140, 50, 50);
+    source->GetAutoSizeSettings()->SetWidth(false);
+    source->GetAutoSizeSettings()->SetEnabled(true);
+    p->GetAutoSizeSettings()->Assign(source->GetAutoSizeSettings());
+    EXPECT_EQ(p->GetWidth(), 300);
+    EXPECT_FALSE(p->GetAutoSizeSettings()->GetWidth());
+    EXPECT_TRUE(p->GetAutoSizeSettings()->GetEnabled());
 }
 
 // ---------------------------------------------------------------------------
