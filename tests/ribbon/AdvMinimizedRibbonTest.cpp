@@ -580,6 +580,7 @@ TEST_F(MinimizedRibbonTest, AStateThatCannotBeSavedAtCloseIsSaid) {
 TEST_F(MinimizedRibbonTest, ALoadWhoseCollapseFreesThePagerStops) {
     TempDir dir;
     const String ini = dir.File(L"ribbon.ini");
+    TFaultingHeapScope faulting("the pager freed by OnCollaps");
     Open(L"    Persistence.Enabled = True\n"
          L"    Persistence.Location = plIniFile\n"
          L"    Persistence.Key = '" +
@@ -590,7 +591,6 @@ TEST_F(MinimizedRibbonTest, ALoadWhoseCollapseFreesThePagerStops) {
         file.WriteInteger(L"Ribbon", L"ShowQATBelow", 1);
         file.UpdateFile();
     }
-    TFaultingHeapScope faulting("the pager freed by OnCollaps");
     TVictimFreer freer;
     freer.Victim = Pager;
     TFreeGuard alive(Pager);
@@ -599,6 +599,7 @@ TEST_F(MinimizedRibbonTest, ALoadWhoseCollapseFreesThePagerStops) {
     EXPECT_EQ(freer.Calls, 1);
     EXPECT_TRUE(alive.Freed());
     Pager = nullptr;
+    Close();
 }
 
 }  // namespace
