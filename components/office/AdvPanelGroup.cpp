@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <exception>
 
 using namespace AdvPanel;
 
@@ -230,27 +231,39 @@ bool TAdvPanelGroup::CollapsAll(bool Value) {
 namespace {
 
 // Runs Action on each panel with the group's key, store and location and the
-// panel's name as its section, then gives the panel its own settings back.
-// Loading a place moves, sizes and collapses the panel: its handlers may
-// free it, the group or a panel still to come, so the panels are a copy,
+// panel's name as its section, then gives the panel its own settings back,
+// also when Action raises. One panel's place that cannot be read or written
+// stops none of the others; the first error is raised once all had their
+// turn. Loading a place moves, sizes and collapses the panel: its handlers
+// may free it, the group or a panel still to come, so the panels are a copy,
 // each looked for again, and nothing is touched of what went.
 void AtGroupPosition(TAdvPanelGroup* Group, const std::vector<TCustomAdvPanel*>& Panels,
                      void (TCustomAdvPanel::*Action)()) {
     TFreeGuard groupAlive(Group);
+    std::exception_ptr first;
     for (TCustomAdvPanel* p : Panels) {
         if (!HasChild(Group, p)) continue;
         TPanelPosition* group = Group->GetPosition();
         TPanelPosition own;
         own.Assign(p->GetPosition());
-        p->GetPosition()->SetKey(group->GetKey());
-        p->GetPosition()->SetSave(group->GetSave());
-        p->GetPosition()->SetLocation(group->GetLocation());
-        p->GetPosition()->SetSection(p->GetName());
         TFreeGuard panelAlive(p);
-        (p->*Action)();
-        if (!panelAlive.Freed()) p->GetPosition()->Assign(&own);
-        if (groupAlive.Freed()) return;
+        {
+            TScopeExit giveBack([&] {
+                if (!panelAlive.Freed()) p->GetPosition()->Assign(&own);
+            });
+            p->GetPosition()->SetKey(group->GetKey());
+            p->GetPosition()->SetSave(group->GetSave());
+            p->GetPosition()->SetLocation(group->GetLocation());
+            p->GetPosition()->SetSection(p->GetName());
+            try {
+                (p->*Action)();
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+        if (groupAlive.Freed()) break;
     }
+    if (first) std::rethrow_exception(first);
 }
 
 }  // namespace

@@ -455,12 +455,19 @@ void TAdvToolBarPager::SaveState() {
 
 void TAdvToolBarPager::LoadState() {
     if (!FPersistence || Designing(this)) return;
-    TCustomIniFile* store = FPersistence->OpenStore();
-    if (!store) return;
-    TScopeExit done([store] { delete store; });
-    const String& section = FPersistence->GetSection();
-    if (store->ReadInteger(section, L"Minimized", FExpanded ? 0 : 1) > 0) Collaps();
-    if (store->ReadInteger(section, L"ShowQATBelow", GetShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+    // A value the registry holds as another type reads as the default and the
+    // rest loads; said once, at the end.
+    ReadStoredValues([this] {
+        TCustomIniFile* store = FPersistence->OpenStore();
+        if (!store) return;
+        TScopeExit done([store] { delete store; });
+        const String& section = FPersistence->GetSection();
+        // OnCollaps may free the pager, its settings with it.
+        TFreeGuard alive(this);
+        if (store->ReadInteger(section, L"Minimized", FExpanded ? 0 : 1) > 0) Collaps();
+        if (alive.Freed()) return;
+        if (store->ReadInteger(section, L"ShowQATBelow", GetShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+    });
 }
 
 // ---------------------------------------------------------------------------

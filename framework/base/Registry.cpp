@@ -315,13 +315,24 @@ void TRegistryIniFile::CheckKey() const {
     if (!FReg->GetCurrentKey()) throw ERegistryException(L"Failed to create key " + GetFileName());
 }
 
+namespace {
+// A section is always a key under the ini file's own: a leading backslash,
+// which the registry object takes for a path from the hive's root, would
+// read, write over or take out another program's key. Read as relative, a
+// section written as "\Pos" is the same key as "Pos".
+String SectionKey(const String& Section) {
+    size_t first = Section.find_first_not_of(L'\\');
+    return first == String::npos ? String() : Section.substr(first);
+}
+}  // namespace
+
 template <class Fn>
 bool TRegistryIniFile::InSection(const String& Section, Fn fn) {
     // Without its own key a section would be looked up from the hive's root:
     // a key of another program's (a section named Environment, the user's
     // environment) read, written over or taken out.
     if (!FReg->GetCurrentKey()) return false;
-    HKEY key = FReg->GetKey(Section);
+    HKEY key = FReg->GetKey(SectionKey(Section));
     if (!key) return false;
     HKEY oldKey = FReg->GetCurrentKey();
     FReg->SetCurrentKey(key);
@@ -345,7 +356,7 @@ String TRegistryIniFile::ReadString(const String& Section, const String& Ident, 
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
     CheckKey();
-    FReg->CreateKey(Section);
+    FReg->CreateKey(SectionKey(Section));
     InSection(Section, [&] { FReg->WriteString(Ident, Value); });
 }
 
@@ -363,7 +374,7 @@ int32_t TRegistryIniFile::ReadInteger(const String& Section, const String& Ident
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
     CheckKey();
-    FReg->CreateKey(Section);
+    FReg->CreateKey(SectionKey(Section));
     InSection(Section, [&] { FReg->WriteInteger(Ident, Value); });
 }
 
@@ -374,7 +385,7 @@ void TRegistryIniFile::ReadSection(const String& Section, TStrings* Strings) {
 void TRegistryIniFile::ReadSections(TStrings* Strings) { FReg->GetKeyNames(Strings); }
 
 void TRegistryIniFile::EraseSection(const String& Section) {
-    if (FReg->GetCurrentKey()) FReg->DeleteKey(Section);
+    if (FReg->GetCurrentKey()) FReg->DeleteKey(SectionKey(Section));
 }
 
 void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {

@@ -121,11 +121,11 @@ private:
 };
 
 // An ini-file interface on a registry key: FileName is the key path under
-// HKEY_CURRENT_USER (created when missing), sections are its sub keys and
-// idents their values. Integers are written as REG_DWORD and read from
-// REG_DWORD or from text. A key that cannot be opened (or made) has no
-// sections: reads find nothing, erasures and deletions do nothing, and
-// writes raise ERegistryException "Failed to create key <FileName>".
+// HKEY_CURRENT_USER (created when missing), sections its sub keys (a leading
+// backslash too: never a key from the root), idents their values. Integers
+// are written as REG_DWORD, read from REG_DWORD or text. A key that cannot be
+// opened (or made) has no sections: reads find nothing, erasures and
+// deletions do nothing, writes raise ERegistryException "Failed to create key <FileName>".
 class TRegistryIniFile : public TCustomIniFile {
     T_CLASS(TRegistryIniFile, TCustomIniFile)
 public:

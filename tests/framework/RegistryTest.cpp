@@ -261,4 +261,41 @@ TEST_F(RegistryTest, RegistryIniFileOnAKeyThatCannotBeOpenedTouchesNothingElse) 
     EXPECT_FALSE(raw.ValueExists(L"n"));
 }
 
+// A section named with a leading backslash is a key under the ini file's own,
+// as the same name without it: never the key it would name from the hive's
+// root, which is neither read, written, listed nor taken out.
+TEST_F(RegistryTest, RegistryIniFileSectionsWithALeadingBackslashStayUnderItsKey) {
+    const String outside = FPath + L"\\Outside";
+    TRegistry raw;
+    ASSERT_TRUE(raw.OpenKey(Abs(L"Outside"), true));
+    raw.WriteString(L"v", L"theirs");
+    raw.CloseKey();
+
+    TRegistryIniFile ini(FPath + L"\\Ini");
+    for (const String& section : {L"\\" + outside, L"\\\\" + outside}) {
+        SCOPED_TRACE(StringToAnsi(section));
+        EXPECT_EQ(ini.ReadString(section, L"v", L"dflt"), L"dflt");
+        EXPECT_FALSE(ini.SectionExists(section));
+        ini.WriteString(section, L"v", L"mine");
+        ini.WriteInteger(section, L"n", 5);
+        EXPECT_EQ(ini.ReadString(outside, L"v", L""), L"mine");
+        EXPECT_EQ(ini.ReadInteger(outside, L"n", 0), 5);
+        EXPECT_EQ(ini.ReadString(section, L"v", L""), L"mine");
+        EXPECT_EQ(ini.ReadInteger(section, L"n", 0), 5);
+        TStringList list;
+        ini.ReadSection(section, &list);
+        list.Sort();
+        EXPECT_EQ(list.GetCommaText(), L"n,v");
+        ini.DeleteKey(section, L"v");
+        EXPECT_FALSE(ini.ValueExists(outside, L"v"));
+        ini.EraseSection(section);
+        EXPECT_FALSE(ini.SectionExists(outside));
+
+        ASSERT_TRUE(raw.OpenKey(Abs(L"Outside"), false));
+        EXPECT_EQ(raw.ReadString(L"v"), L"theirs");
+        EXPECT_FALSE(raw.ValueExists(L"n"));
+        raw.CloseKey();
+    }
+}
+
 }  // namespace

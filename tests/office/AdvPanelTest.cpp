@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1211,6 +1212,69 @@ TEST_F(PanelTest, APositionKeptInTheRegistryComesBack) {
     EXPECT_EQ(p->GetTop(), 40);
     EXPECT_TRUE(p->GetCollaps());
     EXPECT_EQ(p->GetFullHeight(), 170);
+}
+
+// A group's panels whose places cannot all be written or read: one panel's
+// failure stops none of the others, every panel has its own position
+// settings back, and the first error is raised once all had their turn.
+TEST_F(PanelTest, AGroupStoresEveryPanelWhenOnePlaceFailsAndRaisesTheFirstOnce) {
+    const String key = L"Software\\TervaneTests\\OfficeGroupPositions" + IntToStr(int(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    auto* group = Create<TAdvPanelGroup>(Shown->Form);
+    TScopeExit freeGroup([&] { delete group; });
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 300, 400);
+    group->GetPosition()->SetLocation(clRegistry);
+    group->GetPosition()->SetKey(key);
+    // No key of the first panel's name can be made (past the system's bound).
+    const String tooLong = L"P" + String(300, L'k');
+    std::vector<TCustomAdvPanel*> panels;
+    for (const String& name : {tooLong, String(L"Beta"), String(L"Gamma")}) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetName(name);
+        p->SetHeight(50);
+        p->GetPosition()->SetLocation(clInifile);
+        p->GetPosition()->SetKey(L"own" + name);
+        p->GetPosition()->SetSection(L"own");
+        panels.push_back(p);
+    }
+    auto ownSettingsKept = [&] {
+        for (TCustomAdvPanel* p : panels) {
+            SCOPED_TRACE(StringToAnsi(p->GetName().substr(0, 5)));
+            EXPECT_EQ(p->GetPosition()->GetLocation(), clInifile);
+            EXPECT_EQ(p->GetPosition()->GetKey(), L"own" + p->GetName());
+            EXPECT_EQ(p->GetPosition()->GetSection(), L"own");
+        }
+    };
+    auto raisedBy = [](const std::function<void()>& Store) {
+        String raised;
+        try {
+            Store();
+        } catch (const ERegistryException& e) {
+            raised += e.Message;
+        }
+        return raised;
+    };
+    panels[1]->SetHeight(70);
+    panels[2]->SetHeight(80);
+    EXPECT_EQ(raisedBy([&] { group->SavePanelPositions(); }), L"Failed to create key " + tooLong);
+    ownSettingsKept();
+    {
+        TRegistryIniFile stored(key);
+        EXPECT_EQ(stored.ReadInteger(L"Beta", L"Height", 0), 70);
+        EXPECT_EQ(stored.ReadInteger(L"Gamma", L"Height", 0), 80);
+    }
+
+    // Both later panels hold a value of another type: each loads the rest,
+    // and the first panel's error is the one raised.
+    WriteRawRegistryValue(key + L"\\Beta", L"Top", OtherTypesThanANumber(5)[0]);
+    WriteRawRegistryValue(key + L"\\Gamma", L"Left", OtherTypesThanANumber(5)[0]);
+    panels[1]->SetHeight(30);
+    panels[2]->SetHeight(30);
+    EXPECT_EQ(raisedBy([&] { group->LoadPanelPositions(); }), L"Invalid data type for 'Top'");
+    EXPECT_EQ(panels[1]->GetHeight(), 70);
+    EXPECT_EQ(panels[2]->GetHeight(), 80);
+    ownSettingsKept();
 }
 
 // A stored place in the registry holding a value of another type than a

@@ -503,8 +503,9 @@ TEST_F(MinimizedRibbonTest, AStoreThatCannotBeReadLeavesTheStateAndTheFormOpens)
 // The ribbon's state in the registry: a value of another type than the
 // setting's reads as the default and the rest still loads; the form opens
 // and the load says so once. Text where a number is kept reads as the
-// default without a word, as it does from an ini file. A key that cannot be
-// opened is said, and nothing is read or written anywhere else.
+// default without a word, as it does from an ini file. A direct load reads
+// the same and raises once at its end. A key that cannot be opened is said,
+// and nothing is read or written anywhere else.
 TEST_F(MinimizedRibbonTest, ARegistryValueOfAnotherTypeReadsAsTheDefaultAndTheFormOpens) {
     static std::vector<String> shown;
     TShowExceptionStandIn show([](Exception& E) { shown.push_back(E.Message); });
@@ -533,6 +534,17 @@ TEST_F(MinimizedRibbonTest, ARegistryValueOfAnotherTypeReadsAsTheDefaultAndTheFo
             EXPECT_TRUE(shown.empty());
         else
             EXPECT_EQ(shown, std::vector<String>{L"Invalid data type for 'Minimized'"});
+        // A direct load does the same and raises the first once at its end.
+        Pager->SetShowQATBelow(false);
+        String raised;
+        try {
+            Pager->LoadState();
+        } catch (const ERegistryException& e) {
+            raised = e.Message;
+        }
+        EXPECT_EQ(raised, c.Type == REG_SZ ? String() : String(L"Invalid data type for 'Minimized'"));
+        EXPECT_TRUE(Pager->GetExpanded());
+        EXPECT_TRUE(Pager->GetShowQATBelow());
         Close();
     }
     // No key of that name can be made (a name past the system's bound).
@@ -566,6 +578,33 @@ TEST_F(MinimizedRibbonTest, AStateThatCannotBeSavedAtCloseIsSaid) {
     shown.clear();
     Close();
     EXPECT_EQ(shown, std::vector<String>{large.Message});
+}
+
+// The stored state's collapse runs OnCollaps, whose handler may free the
+// pager: the load reads nothing more of it.
+TEST_F(MinimizedRibbonTest, ALoadWhoseCollapseFreesThePagerStops) {
+    TempDir dir;
+    const String ini = dir.File(L"ribbon.ini");
+    TFaultingHeapScope faulting("the pager freed by OnCollaps");
+    Open(L"    Persistence.Enabled = True\n"
+         L"    Persistence.Location = plIniFile\n"
+         L"    Persistence.Key = '" +
+         ini + L"'\n    Persistence.Section = 'Ribbon'\n");
+    {
+        TIniFile file(ini);
+        file.WriteInteger(L"Ribbon", L"Minimized", 1);
+        file.WriteInteger(L"Ribbon", L"ShowQATBelow", 1);
+        file.UpdateFile();
+    }
+    TVictimFreer freer;
+    freer.Victim = Pager;
+    TFreeGuard alive(Pager);
+    Pager->OnCollaps = TNotifyEvent(&freer, &TVictimFreer::Notify);
+    Pager->LoadState();
+    EXPECT_EQ(freer.Calls, 1);
+    EXPECT_TRUE(alive.Freed());
+    Pager = nullptr;
+    Close();
 }
 
 }  // namespace
