@@ -3,6 +3,7 @@
 #include "AdvGDIP.h"
 #include "WindowTest.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -281,6 +282,20 @@ int Differ(const MemoryBitmap& A, const MemoryBitmap& B) {
     return n;
 }
 
+// Pixels where one bitmap is inked and the other not, or where a channel
+// differs by more than Tolerance.
+int Differ(const MemoryBitmap& A, const MemoryBitmap& B, int Tolerance) {
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x) {
+            const TColor a = A.Pixel(x, y), b = B.Pixel(x, y);
+            bool differ = (a == clWhite) != (b == clWhite);
+            for (int shift : {0, 8, 16}) differ |= std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > Tolerance;
+            n += differ;
+        }
+    return n;
+}
+
 // A figure that reaches beyond 2,048 pixels on one axis only: GDI+ draws it
 // by itself, and the library flattens its far curves before handing it over.
 // Drawn both ways, and filled through a path gradient made both ways, the
@@ -408,7 +423,16 @@ TEST(AdvGDIPDraw, FarCurvesAreDrawnAsGDIPlusDrawsThem) {
             api::GdipDeleteBrush(brush);
         }
         ASSERT_GT(Ink(directFill, TRect(0, 0, w, h)), 0);
-        EXPECT_EQ(Differ(libraryFill, directFill), 0) << "path gradient";
+        // The same figure, inked on the same pixels, and the same colours
+        // within one step. The flattened points are the same up to the last
+        // bit of a float: the 32-bit GDI+ keeps the intermediate points of
+        // its own halving in the processor's extended precision and rounds
+        // only the points it keeps, where the library rounds each halving
+        // (as the 64-bit GDI+ does). A point moved by that much moves the
+        // colours interpolated towards it by at most a step, on a pixel or
+        // two; a point missed or misplaced moves the edge or the colours by
+        // more.
+        EXPECT_EQ(Differ(libraryFill, directFill, 1), 0) << "path gradient";
     }
 }
 
