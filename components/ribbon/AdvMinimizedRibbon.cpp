@@ -293,9 +293,9 @@ bool TAdvToolBarPager::IsFloatingRibbonShowing() const {
     return FMinimizedRibbonWindow && FMinimizedRibbonWindow->GetVisible() && !FExpanded;
 }
 
-void TAdvToolBarPager::ShowFloatingRibbon() {
+bool TAdvToolBarPager::ShowFloatingRibbon() {
     TAdvPage* page = GetActivePage();
-    if (!page) return;
+    if (!page) return true;
     if (!FMinimizedRibbonWindow) {
         auto* w = CreateNew<TMinimizedRibbonWindow>(this);
         if (!GetName().empty()) w->SetName(GetName() + L"_RibbonWindow");
@@ -316,14 +316,15 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     // takes the focus as it shows (the pager's OnEnter): any of them may
     // free the pager (and the window with it) or the page.
     // A window freed meanwhile is forgotten (Notification) and its clone
-    // gave the groups back as it went.
+    // gave the groups back as it went; a page freed meanwhile released the
+    // window as it went. The show stops then, and says so.
     TFreeGuard guard(this), window(w), pageAlive(page);
     if (!w->GetAdvPage()) {
         TAdvPage* clone = page->CreateClone(w);
-        if (guard.Freed() || window.Freed()) return;
+        if (guard.Freed() || window.Freed()) return false;
         if (!clone || pageAlive.Freed()) {
             ReleaseFloatingRibbon();
-            return;
+            return false;
         }
         w->SetAdvPage(clone);
     }
@@ -332,12 +333,13 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     TRect pr = GetPageRect();
     TPoint p = ClientToScreen(TPoint(pr.Left - 2, GetTabRowRect().Bottom));
     w->SetBounds(p.X, p.Y, 1, 1);
-    if (guard.Freed() || window.Freed()) return;
+    if (guard.Freed() || window.Freed()) return false;
     w->Show();
-    if (guard.Freed() || window.Freed()) return;
+    if (guard.Freed() || window.Freed()) return false;
     w->SetBounds(p.X, p.Y, width, height);
-    if (guard.Freed()) return;
+    if (guard.Freed() || window.Freed()) return false;
     UpdateExpandCollapsePicture();
+    return true;
 }
 
 void TAdvToolBarPager::FloatingRibbonHidden(TObject*) { UpdateExpandCollapsePicture(); }
@@ -370,9 +372,11 @@ bool TAdvToolBarPager::ReleaseFloatingRibbon() {
     if (!w) return true;
     FMinimizedRibbonWindow = nullptr;
     // A pager being destroyed hears nothing more from the window, nor hides
-    // it first: the window goes with it, and may be freed from inside its
-    // own showing (a focus handler of the pager's that frees the pager),
-    // where a hide is refused.
+    // it first: the window goes with it. Nor is a window hidden that is
+    // released from inside its own showing (a group's OnEnter, run as the
+    // window takes the focus, that frees the pager or the page shown): a
+    // form refuses a hide there, and the window is freed right after anyway.
+    const bool hide = !FDestroying && !w->FormState.Contains(fsShowing);
     if (FDestroying) w->OnHide = nullptr;
     w->GetHideTimer()->SetEnabled(false);
     // Hiding moves the focus off the window's groups, and the groups move
@@ -380,7 +384,7 @@ bool TAdvToolBarPager::ReleaseFloatingRibbon() {
     // (the window goes with it), the window (its clone gives the groups back
     // as it goes) or a page (leaving the list as it goes).
     TFreeGuard guard(this), window(w);
-    if (w->GetVisible() && !FDestroying) {
+    if (w->GetVisible() && hide) {
         w->Hide();
         if (guard.Freed()) return false;
     }

@@ -2463,10 +2463,12 @@ void TAdvToolBarPager::TabMouseDown(int tab) {
     // A collapsed ribbon shows the page in the floating ribbon, or hides it
     // again on a single click on the open page's tab.
     if (!FExpanded && !ComponentState().Contains(csDesigning)) {
-        if (!IsFloatingRibbonShowing())
-            ShowFloatingRibbon();
-        else if (FClickCount < 2)
+        // A show stopped by a handler that freed the page ends the click.
+        if (!IsFloatingRibbonShowing()) {
+            if (!ShowFloatingRibbon()) return;
+        } else if (FClickCount < 2) {
             HideFloatingRibbon();
+        }
         if (guard.Freed()) return;
     }
     // An open application-menu frame closes.
@@ -2536,7 +2538,7 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
                 if (OnTabChanged) OnTabChanged(this);
                 if (guard.Freed()) return;
             }
-            if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
+            if (!IsFloatingRibbonShowing() && !ShowFloatingRibbon()) return;
             if (guard.Freed()) return;
         }
         // Two clicks on the active tab within the double-click time toggle

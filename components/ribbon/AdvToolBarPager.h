@@ -781,7 +781,9 @@ public:
     void NextActivePage();
     bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
     // The minimized and floating ribbon (AdvMinimizedRibbon.cpp).
-    void ShowFloatingRibbon();
+    // False when a handler run meanwhile freed the pager, the window or the
+    // page shown, and the show stopped.
+    bool ShowFloatingRibbon();
     // ReleaseLater: asked from a control inside the floating ribbon, which
     // hides now and is freed once that control's message has returned.
     void HideFloatingRibbon(bool ReleaseLater = false);

@@ -425,7 +425,7 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
                 if (!Pager->GetExpanded()) {
                     // The floating ribbon's groups cannot hear letters: the
                     // pager keeps the focus and passes them on.
-                    if (!Pager->IsFloatingRibbonShowing()) Pager->ShowFloatingRibbon();
+                    if (!Pager->IsFloatingRibbonShowing() && !Pager->ShowFloatingRibbon()) return;
                     if (guard.Freed() || pageAlive.Freed()) return;
                     if (page->GetSelfClone()) target = page->GetSelfClone();
                 } else {

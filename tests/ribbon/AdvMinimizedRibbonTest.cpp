@@ -808,3 +808,68 @@ TEST_F(MinimizedRibbonTest, AGroupsOnResizeFreesTheCloneTheWindowThePageOrThePag
                 ASSERT_LT(at, 100) << "the step never ends its handler calls";
             }
 }
+
+// The floating window focuses a group as it shows: the group's OnEnter may
+// free the page shown, the pager or the clone while the window is still in
+// its showing, where a form refuses to hide. The page or pager that goes
+// releases the window without hiding it (no exception out of its
+// destructor), the show says it stopped, and nothing that lives points at
+// what went (on the faulting heap).
+TEST_F(MinimizedRibbonTest, AGroupsOnEnterFreesThePageThePagerOrTheCloneAsTheWindowShows) {
+    enum TVictim { vPage, vPager, vClone };
+    static const char* const victims[] = {"the page", "the pager", "the clone"};
+    for (TVictim victim : {vPage, vPager, vClone}) {
+        SCOPED_TRACE(victims[victim]);
+        TFaultingHeapScope faulting(victims[victim]);
+        Open();
+        auto* page = Find<TAdvPage>(L"ScriptTools");
+        TAdvToolBar* groups[] = {Find<TAdvToolBar>(L"RunToolBar"), Find<TAdvToolBar>(L"EditToolBar")};
+        Pager->SetActivePageIndex(0);
+        Pager->Collaps();
+        PumpPending();
+        TFreeGuard pagerAlive(Pager), pageAlive(page);
+        TNthCallFreer freer;
+        freer.At = 1;
+        freer.Victim = [&]() -> TComponent* {
+            switch (victim) {
+                case vPage: return page;
+                case vPager: return Pager;
+                case vClone: return page->GetSelfClone();
+            }
+            return nullptr;
+        };
+        for (TAdvToolBar* g : groups) g->OnEnter = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+        const bool shown = Pager->ShowFloatingRibbon();
+        freer.At = -1;
+        ASSERT_TRUE(freer.Freed) << "no group took the focus as the window showed";
+        if (pagerAlive.Freed()) Pager = nullptr;
+        EXPECT_EQ(shown, victim == vClone);
+        if (Pager) {
+            TMinimizedRibbonWindow* w = Pager->GetMinimizedRibbonWindow();
+            ASSERT_FALSE(faultingheap::IsFreedBlock(w));
+            if (victim == vPage) {
+                EXPECT_EQ(w, nullptr);
+                EXPECT_EQ(Pager->IndexOfPage(page), -1);
+            }
+            if (w) {
+                EXPECT_FALSE(faultingheap::IsFreedBlock(w->GetAdvPage()));
+            }
+        }
+        if (!pageAlive.Freed()) {
+            EXPECT_EQ(page->GetSelfClone(), nullptr);
+            for (TAdvToolBar* g : groups) {
+                EXPECT_EQ(g->GetParent(), page);
+                g->OnEnter = nullptr;
+            }
+        }
+        // What lives goes on: the floating ribbon closes and the ribbon comes
+        // back.
+        if (Pager) {
+            Pager->HideFloatingRibbon();
+            Pager->Expand();
+            EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+        }
+        PumpPending();
+        Close();
+    }
+}

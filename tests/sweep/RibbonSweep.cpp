@@ -435,11 +435,7 @@ const TSweepLibrary& RibbonSweep() {
              }},
         },
         Drivers(),
-        {
-            {"*/minimize and restore/*.OnEnter/frees its parent",
-             "a page freed from its group's OnEnter while the minimized ribbon's floating window shows it: the "
-             "page's destruction hides that window inside its OnShow, which raises out of the destructor"},
-        },
+        {},
     };
     return library;
 }
