@@ -1051,35 +1051,63 @@ int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
 void TAdvToolBarPager::Update() {
     TCustomControl::Update();
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading) || FDestroying) return;
+    // Placing the buttons and pages realigns the pager: the pages' resize
+    // handlers (and its own) may free it.
+    TFreeGuard alive(this);
     if (FPropertiesLoaded) {
         UpdateCaptionButtons(false);
+        if (alive.Freed()) return;
         UpdateHelpButton();
+        if (alive.Freed()) return;
         UpdateExpandCollapseButton();
+        if (alive.Freed()) return;
         TabLayout();
+        if (alive.Freed()) return;
         ResetTabScroll();
+        if (alive.Freed()) return;
         PositionCaptionLayer();
+        if (alive.Freed()) return;
     } else {
         Loaded();
+        if (alive.Freed()) return;
     }
     Invalidate();
 }
 
 void TAdvToolBarPager::Loaded() {
+    // Every step places buttons, the caption layer or the pages, which
+    // realigns the pager and runs the pages' resize and visibility handlers
+    // (and its own): one may free the pager, which then stops at once; its
+    // callers (Update, the form reader) check it before going on. A page
+    // freed meanwhile leaves the page list through its notification.
+    TFreeGuard alive(this);
     TCustomControl::Loaded();
+    if (alive.Freed()) return;
     FPropertiesLoaded = true;
     CreateCaptionLayer();
+    if (alive.Freed()) return;
     UpdateCaptionButtons(true);
+    if (alive.Freed()) return;
     UpdateHelpButton();
+    if (alive.Freed()) return;
     UpdateExpandCollapseButton();
+    if (alive.Freed()) return;
     // Set again now that the form is read.
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
+        if (alive.Freed()) return;
     }
     ResetTabMetrics();
     TabLayout();
+    if (alive.Freed()) return;
     AlignAllPages();
-    for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+    if (alive.Freed()) return;
+    for (TAdvPage* page : std::vector<TAdvPage*>(FAdvPages)) {
+        if (IndexOfPage(page) < 0) continue;
+        page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+        if (alive.Freed()) return;
+    }
     RibbonKeysLoaded();
 }
 
