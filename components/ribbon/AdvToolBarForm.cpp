@@ -126,22 +126,33 @@ void TAdvToolBarForm::DoCreate() {
 }
 
 void TAdvToolBarForm::Loaded() {
+    // Loading and every size change below realign the form: its controls'
+    // resize handlers (the ribbon's) may free the form, which then stops at
+    // once.
+    TFreeGuard guard(this);
     TForm::Loaded();
+    if (guard.Freed()) return;
     if (FIsAeroVista && (GetBorderStyle() == bsNone || GetFormStyle() == fsMDIChild)) UpdateAeroState();
+    if (guard.Freed()) return;
     if (FIsAeroVista) {
         // The glass frame takes the system caption's place: the height
         // streamed with the caption counted gives it back.
         SetHeight(GetHeight() - 27);
+        if (guard.Freed()) return;
         SetWidth(GetWidth() - 1);
+        if (guard.Freed()) return;
         SetWidth(GetWidth() + 1);
+        if (guard.Freed()) return;
         if (GetBorderStyle() == bsSizeToolWin || GetPosition() == poDefault || GetPosition() == poDefaultSizeOnly)
             if (TAdvToolBarPager* pager = GetPager()) {
+                TFreeGuard ribbon(pager);
                 pager->UpdateRegion();
-                pager->PositionCaptionLayer();
+                if (guard.Freed()) return;
+                if (!ribbon.Freed()) pager->PositionCaptionLayer();
+                if (guard.Freed()) return;
             }
     }
     if (FActivated && OnActivate) {
-        TFreeGuard guard(this);
         OnActivate(this);
         if (guard.Freed()) return;
     }
