@@ -1053,15 +1053,25 @@ int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
 void TAdvToolBarPager::Update() {
     TCustomControl::Update();
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading) || FDestroying) return;
+    // Placing the buttons and pages realigns the pager: the pages' resize
+    // handlers (and its own) may free it.
+    TFreeGuard alive(this);
     if (FPropertiesLoaded) {
         UpdateCaptionButtons(false);
+        if (alive.Freed()) return;
         UpdateHelpButton();
+        if (alive.Freed()) return;
         UpdateExpandCollapseButton();
+        if (alive.Freed()) return;
         TabLayout();
+        if (alive.Freed()) return;
         ResetTabScroll();
+        if (alive.Freed()) return;
         PositionCaptionLayer();
+        if (alive.Freed()) return;
     } else {
         Loaded();
+        if (alive.Freed()) return;
     }
     Invalidate();
 }
@@ -1074,6 +1084,7 @@ void TAdvToolBarPager::Loaded() {
     if (alive.Freed()) return;
     FPropertiesLoaded = true;
     CreateCaptionLayer();
+    if (alive.Freed()) return;
     UpdateCaptionButtons(true);
     if (alive.Freed()) return;
     UpdateHelpButton();

@@ -135,22 +135,31 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     if (!ToolBar || IndexOf(ToolBar) >= 0 || !IsAllowed(ToolBar)) return -1;
     bool h = Horizontal();
     FToolBarList.push_back(ToolBar);
+    // Placing the toolbar runs its resize handlers, which may free it (its
+    // going takes it out of this row, and may delete the row) or the panel
+    // with this row: then nothing here is touched again.
+    TFreeGuard panel(Rows()->GetDockPanel()), bar(ToolBar);
+    auto gone = [&] { return panel.Freed() || bar.Freed(); };
     bool old = ToolBar->GetAllowBoundChange();
     ToolBar->SetAllowBoundChange(true);
     if (ToolBar->GetFullSize()) {
         int32_t len = RowEnd() - RowStart() - 2 * OffSetX();
         ToolBar->SetLengthLimits(0, len);
+        if (gone()) return -1;
         ToolBar->SetLengthLimits(len, len);
+        if (gone()) return -1;
         SetAlong(ToolBar, h, Pos(ToolBar, h), len);
+        if (gone()) return -1;
         ToolBar->UpdateHiddenControls();
     } else {
         int32_t p = FToolBarList.size() == 1 ? RowStart() + OffSetX()
                                              : End(FToolBarList[FToolBarList.size() - 2], h) + OffSetX();
         SetAlong(ToolBar, h, p, Len(ToolBar, h));
     }
+    if (gone()) return -1;
     ToolBar->SetAllowBoundChange(old);
     ToolBar->SetRow(GetIndex());
-    if (!Rows()->UpdateRowRects()) return -1;
+    if (!Rows()->UpdateRowRects() || gone()) return -1;
     return IndexOf(ToolBar);
 }
 
@@ -520,6 +529,11 @@ TRowCollection::TRowCollection(TAdvDockPanel* AOwner)
 
 TPersistent* TRowCollection::GetOwner() const { return FOwner; }
 
+void TRowCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+    if (Action == cnExtracting) ++FRowsDeleted;
+    TCollection::Notify(Item, Action);
+}
+
 TRowCollectionItem* TRowCollection::Add() {
     auto* r = static_cast<TRowCollectionItem*>(TCollection::Add());
     return UpdateRowRects() ? r : nullptr;
@@ -584,6 +598,47 @@ bool TRowCollection::DeleteEmptyRows() {
     return UpdateRowRects();
 }
 
+// A row lists a toolbar it takes before the toolbar learns the row's index,
+// so a toolbar freed meanwhile may be listed by a row its index does not
+// name. Arranging one row lays every row out again: the toolbar leaves each
+// list before any row is arranged.
+bool TRowCollection::ForgetToolBar(TAdvCustomToolBar* ToolBar) {
+    std::vector<TRowCollectionItem*> left;
+    for (int i = 0; i < Count(); ++i) {
+        std::vector<TAdvCustomToolBar*>& list = GetItem(i)->FToolBarList;
+        if (std::find(list.begin(), list.end(), ToolBar) == list.end()) continue;
+        EraseValue(list, ToolBar);
+        left.push_back(GetItem(i));
+    }
+    auto here = [this](TRowCollectionItem* Row) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i) == Row) return true;
+        return false;
+    };
+    TFreeGuard panel(FOwner);
+    for (TRowCollectionItem* row : left) {
+        // A handler of an earlier row's arrangement may have deleted it.
+        if (!here(row)) continue;
+        row->ArrangeToolBars();
+        if (panel.Freed()) return false;
+        if (here(row) && !DeleteRowIfEmpty(row)) return false;
+    }
+    return true;
+}
+
+int TRowCollection::AddInNewRow(TAdvCustomToolBar* ToolBar) {
+    // The new row sizes the panel, whose resize handlers may free the
+    // toolbar: the row then goes again.
+    TFreeGuard bar(ToolBar);
+    TRowCollectionItem* row = Add();
+    if (!row) return -1;
+    if (bar.Freed()) {
+        DeleteRowIfEmpty(row);
+        return -1;
+    }
+    return row->AddToolBar(ToolBar);
+}
+
 bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar->GetRow();
     if (r < 0 || r >= Count()) return true;
@@ -597,9 +652,10 @@ bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     if (!own) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     own->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
+    if (bar.Freed()) return true;
     own->ArrangeToolBars();
     return !panel.Freed();
 }
@@ -616,19 +672,28 @@ void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
         GetItem(r)->InsertToolBar(ToolBar);
     else if (Locked() && Count() > 0)
         GetItem(Count() - 1)->AddToolBar(ToolBar);
-    else if (TRowCollectionItem* row = Add())
-        row->AddToolBar(ToolBar);
+    else
+        AddInNewRow(ToolBar);
 }
 
 void TRowCollection::PackToolBars() {
     bool h = IsHorizontal(FOwner->GetAlign());
+    // Each move runs the toolbars' resize handlers, which may free a
+    // toolbar (and its row with it) or the panel and these rows: packing
+    // stops there, the removal having laid the rows out again.
+    TFreeGuard panel(FOwner);
+    const uint32_t deleted = FRowsDeleted;
     for (int i = 0; i < Count(); ++i) {
         TRowCollectionItem* row = GetItem(i);
         row->ArrangeToolBars();
+        if (panel.Freed() || FRowsDeleted != deleted) return;
         int32_t p = row->RowStart() + FOffSetX;
-        for (TAdvCustomToolBar* t : row->FToolBarList) {
+        const std::vector<TAdvCustomToolBar*> bars = row->FToolBarList;
+        for (TAdvCustomToolBar* t : bars) {
+            if (row->IndexOf(t) < 0) return;  // it went
             if (!t->GetVisible()) continue;
             SetAlong(t, h, p, Len(t, h));
+            if (panel.Freed() || FRowsDeleted != deleted || row->IndexOf(t) < 0) return;
             p += Len(t, h) + FOffSetX;
         }
     }
@@ -737,8 +802,13 @@ bool TRowCollection::UpdateRowRects() {
         TRowCollectionItem* row = GetItem(i);
         int32_t ht = row->GetHeight();
         row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
+        // Arranging runs the toolbars' resize handlers: a toolbar freed
+        // there may take its row along, and its removal laid the rows out
+        // again already.
+        const uint32_t deleted = FRowsDeleted;
         row->ArrangeToolBars();
         if (panel.Freed()) return false;
+        if (FRowsDeleted != deleted) return true;
         a += row->GetHeight() + FOffSetY;
     }
     return UpdateDockSize();
@@ -970,12 +1040,11 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
         if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
             FHiddenToolBars.push_back(ToolBar);
     } else if (!loading) {
-        // The row sizes this panel, whose resize handlers may free it.
-        TFreeGuard alive(this);
-        TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
-        if (!r) return -1;
-        result = r->AddToolBar(ToolBar);
-        if (alive.Freed()) return -1;
+        // The row sizes this panel and the toolbar, whose resize handlers
+        // may free either.
+        TFreeGuard alive(this), bar(ToolBar);
+        result = row >= 0 ? FRows->GetItem(row)->AddToolBar(ToolBar) : FRows->AddInNewRow(ToolBar);
+        if (alive.Freed() || bar.Freed()) return -1;
     }
     TPersistence* p = ToolBar->GetPersistence();
     p->SetEnabled(FPersistence->GetEnabled());
@@ -986,8 +1055,7 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
 
 void TAdvDockPanel::RemoveToolBar(TAdvCustomToolBar* ToolBar) {
     if (!ComponentState().Contains(csLoading) && FRows) {
-        int r = ToolBar->GetRow();
-        if (r >= 0 && r < FRows->Count() && !FRows->GetItem(r)->RemoveToolBar(ToolBar, true)) return;
+        if (!FRows->ForgetToolBar(ToolBar)) return;
     }
     EraseValue(FToolBars, ToolBar);
     EraseValue(FHiddenToolBars, ToolBar);
@@ -1068,7 +1136,7 @@ void TAdvDockPanel::Loaded() {
         }
         int32_t l = t->GetLeft(), tp = t->GetTop();
         TFreeGuard bar(t);
-        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
+        FRows->AddInNewRow(t);
         if (alive.Freed()) return;
         if (bar.Freed()) continue;
         // Through the row correction: a position inside an earlier row moves
@@ -1440,9 +1508,7 @@ void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutO
     // Each row added sizes this panel, whose resize handlers may free it.
     TFreeGuard alive(this);
     if (!FRows->DeleteEmptyRows()) return;
-    auto ownRow = [this](TAdvCustomToolBar* t) {
-        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
-    };
+    auto ownRow = [this](TAdvCustomToolBar* t) { FRows->AddInNewRow(t); };
     for (TAdvCustomToolBar* t : OutOfRange) {
         if (FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
         if (alive.Freed()) return;

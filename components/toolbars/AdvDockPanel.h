@@ -27,8 +27,10 @@ public:
 
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
     // Appends the toolbar behind the last one; -1 when it is here already,
-    // the row refuses it or the panel's resize handlers freed the panel, else
-    // its index in the row.
+    // the row refuses it, the panel's resize handlers freed the panel, or the
+    // toolbar's freed the toolbar (it then left this row, which an empty row
+    // leaves with it: the caller touches neither again), else its index in
+    // the row.
     int AddToolBar(TAdvCustomToolBar* ToolBar);
     // Puts the toolbar before the first one that lies further along; true
     // when it went before another, false when appended or refused.
@@ -109,6 +111,12 @@ public:
     // Every row without toolbars, unless the panel's height is locked.
     bool DeleteEmptyRows();
     bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
+    // A toolbar that goes leaves every row that lists it (false once the
+    // panel went too).
+    bool ForgetToolBar(TAdvCustomToolBar* ToolBar);
+    // Appends a row and adds the toolbar to it: AddToolBar's result, -1 too
+    // when the row could not be added.
+    int AddInNewRow(TAdvCustomToolBar* ToolBar);
     void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
     void PackToolBars();
     void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
@@ -124,6 +132,7 @@ public:
 
 protected:
     TPersistent* GetOwner() const override;
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
     friend class TRowCollectionItem;
@@ -136,6 +145,9 @@ private:
 
     TAdvDockPanel* FOwner;
     int32_t FOffSetY = 1;
+    // Counts the rows that left: a walk over the rows that runs handlers
+    // sees by it that a toolbar went and took its row along.
+    uint32_t FRowsDeleted = 0;
     int32_t FOffSetX = 2;
 };
 
