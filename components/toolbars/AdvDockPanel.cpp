@@ -137,17 +137,34 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     FToolBarList.push_back(ToolBar);
     bool old = ToolBar->GetAllowBoundChange();
     ToolBar->SetAllowBoundChange(true);
+    // Sizing the toolbar runs its resize handlers, which may free it or the
+    // panel (and this row with it). The toolbar's row index is not yet this
+    // row's, so its going need not take it out of this row: that is done
+    // here when the row is still there, and the caller told by -1.
+    TRowCollection* rows = Rows();
+    TFreeGuard panel(rows->GetDockPanel()), bar(ToolBar);
+    auto gone = [&, self = this] {
+        if (panel.Freed()) return true;
+        if (!bar.Freed()) return false;
+        for (int i = 0; i < rows->Count(); ++i)
+            if (rows->GetItem(i) == self) EraseValue(FToolBarList, ToolBar);
+        return true;
+    };
     if (ToolBar->GetFullSize()) {
         int32_t len = RowEnd() - RowStart() - 2 * OffSetX();
         ToolBar->SetLengthLimits(0, len);
+        if (gone()) return -1;
         ToolBar->SetLengthLimits(len, len);
+        if (gone()) return -1;
         SetAlong(ToolBar, h, Pos(ToolBar, h), len);
+        if (gone()) return -1;
         ToolBar->UpdateHiddenControls();
     } else {
         int32_t p = FToolBarList.size() == 1 ? RowStart() + OffSetX()
                                              : End(FToolBarList[FToolBarList.size() - 2], h) + OffSetX();
         SetAlong(ToolBar, h, p, Len(ToolBar, h));
     }
+    if (gone()) return -1;
     ToolBar->SetAllowBoundChange(old);
     ToolBar->SetRow(GetIndex());
     if (!Rows()->UpdateRowRects()) return -1;
@@ -970,12 +987,13 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
         if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
             FHiddenToolBars.push_back(ToolBar);
     } else if (!loading) {
-        // The row sizes this panel, whose resize handlers may free it.
-        TFreeGuard alive(this);
+        // The row sizes this panel and the toolbar, whose resize handlers
+        // may free either.
+        TFreeGuard alive(this), bar(ToolBar);
         TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
         if (!r) return -1;
         result = r->AddToolBar(ToolBar);
-        if (alive.Freed()) return -1;
+        if (alive.Freed() || bar.Freed()) return -1;
     }
     TPersistence* p = ToolBar->GetPersistence();
     p->SetEnabled(FPersistence->GetEnabled());
