@@ -756,6 +756,9 @@ bool TRowCollection::UpdateRowRects() {
         row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
         row->ArrangeToolBars();
         if (panel.Freed()) return false;
+        // A toolbar freed by its resize handler leaves its row, and an
+        // emptied row goes; its going laid the rows out again.
+        if (i >= Count() || GetItem(i) != row) return true;
         a += row->GetHeight() + FOffSetY;
     }
     return UpdateDockSize();
