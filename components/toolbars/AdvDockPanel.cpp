@@ -167,7 +167,9 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     if (gone()) return -1;
     ToolBar->SetAllowBoundChange(old);
     ToolBar->SetRow(GetIndex());
-    if (!Rows()->UpdateRowRects()) return -1;
+    // Now the toolbar's going takes it out of this row, and the emptied row
+    // goes too.
+    if (!rows->UpdateRowRects() || bar.Freed()) return -1;
     return IndexOf(ToolBar);
 }
 
@@ -570,9 +572,18 @@ bool TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) 
         from = GetItem(ToolBar->GetRow());
         from->RemoveToolBar(ToolBar, false);
     }
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     GetItem(RowIndex)->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
+    // The row it left may have gone with it.
+    if (bar.Freed()) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i) == from) {
+                DeleteRowIfEmpty(from);
+                break;
+            }
+        return false;
+    }
     return !from || DeleteRowIfEmpty(from);
 }
 
@@ -614,9 +625,9 @@ bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     if (!own) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     own->AddToolBar(ToolBar);
-    if (panel.Freed()) return false;
+    if (panel.Freed() || bar.Freed()) return false;
     own->ArrangeToolBars();
     return !panel.Freed();
 }
@@ -657,9 +668,18 @@ bool TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* Fr
     if (!row) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     row->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
+    // The row it left may have gone with it.
+    if (bar.Freed()) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i) == From) {
+                DeleteRowIfEmpty(From);
+                break;
+            }
+        return false;
+    }
     return DeleteRowIfEmpty(From);
 }
 

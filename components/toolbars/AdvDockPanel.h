@@ -27,8 +27,8 @@ public:
 
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
     // Appends the toolbar behind the last one; -1 when it is here already,
-    // the row refuses it or the panel's resize handlers freed the panel, else
-    // its index in the row.
+    // the row refuses it or resize handlers freed the panel or the toolbar
+    // (which leaves no row holding it), else its index in the row.
     int AddToolBar(TAdvCustomToolBar* ToolBar);
     // Puts the toolbar before the first one that lies further along; true
     // when it went before another, false when appended or refused.
@@ -103,7 +103,8 @@ public:
 
     int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
     // These size the panel to hold its rows: false once the panel's resize
-    // handlers freed it (these rows went with it).
+    // handlers freed it (these rows went with it); MoveToolBarToRow and
+    // PutInOwnRow also once the toolbar's freed it.
     bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
     bool DeleteRowIfEmpty(TRowCollectionItem* Row);
     // Every row without toolbars, unless the panel's height is locked.
@@ -131,7 +132,8 @@ private:
     bool Designing() const;
     void MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
     // Takes the toolbar out of its row (the row stays) and puts it in a new
-    // row at Index (appended when Index is the count).
+    // row at Index (appended when Index is the count); false once the panel
+    // or the toolbar went.
     bool ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
 
     TAdvDockPanel* FOwner;
