@@ -135,13 +135,21 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     if (!ToolBar || IndexOf(ToolBar) >= 0 || !IsAllowed(ToolBar)) return -1;
     bool h = Horizontal();
     FToolBarList.push_back(ToolBar);
-    // Placing the toolbar runs its resize handlers, which may free it (its
-    // going takes it out of this row, and may delete the row) or the panel
-    // with this row: then nothing here is touched again.
-    TFreeGuard panel(Rows()->GetDockPanel()), bar(ToolBar);
-    auto gone = [&] { return panel.Freed() || bar.Freed(); };
     bool old = ToolBar->GetAllowBoundChange();
     ToolBar->SetAllowBoundChange(true);
+    // Sizing the toolbar runs its resize handlers, which may free it or the
+    // panel (and this row with it). The toolbar's row index is not yet this
+    // row's, so its going need not take it out of this row: that is done
+    // here when the row is still there, and the caller told by -1.
+    TRowCollection* rows = Rows();
+    TFreeGuard panel(rows->GetDockPanel()), bar(ToolBar);
+    auto gone = [&, self = this] {
+        if (panel.Freed()) return true;
+        if (!bar.Freed()) return false;
+        for (int i = 0; i < rows->Count(); ++i)
+            if (rows->GetItem(i) == self) EraseValue(FToolBarList, ToolBar);
+        return true;
+    };
     if (ToolBar->GetFullSize()) {
         int32_t len = RowEnd() - RowStart() - 2 * OffSetX();
         ToolBar->SetLengthLimits(0, len);
@@ -159,7 +167,9 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     if (gone()) return -1;
     ToolBar->SetAllowBoundChange(old);
     ToolBar->SetRow(GetIndex());
-    if (!Rows()->UpdateRowRects() || gone()) return -1;
+    // Now the toolbar's going takes it out of this row, and the emptied row
+    // goes too.
+    if (!rows->UpdateRowRects() || bar.Freed()) return -1;
     return IndexOf(ToolBar);
 }
 
@@ -529,11 +539,6 @@ TRowCollection::TRowCollection(TAdvDockPanel* AOwner)
 
 TPersistent* TRowCollection::GetOwner() const { return FOwner; }
 
-void TRowCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
-    if (Action == cnExtracting) ++FRowsDeleted;
-    TCollection::Notify(Item, Action);
-}
-
 TRowCollectionItem* TRowCollection::Add() {
     auto* r = static_cast<TRowCollectionItem*>(TCollection::Add());
     return UpdateRowRects() ? r : nullptr;
@@ -567,9 +572,18 @@ bool TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) 
         from = GetItem(ToolBar->GetRow());
         from->RemoveToolBar(ToolBar, false);
     }
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     GetItem(RowIndex)->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
+    // The row it left may have gone with it.
+    if (bar.Freed()) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i) == from) {
+                DeleteRowIfEmpty(from);
+                break;
+            }
+        return false;
+    }
     return !from || DeleteRowIfEmpty(from);
 }
 
@@ -598,47 +612,6 @@ bool TRowCollection::DeleteEmptyRows() {
     return UpdateRowRects();
 }
 
-// A row lists a toolbar it takes before the toolbar learns the row's index,
-// so a toolbar freed meanwhile may be listed by a row its index does not
-// name. Arranging one row lays every row out again: the toolbar leaves each
-// list before any row is arranged.
-bool TRowCollection::ForgetToolBar(TAdvCustomToolBar* ToolBar) {
-    std::vector<TRowCollectionItem*> left;
-    for (int i = 0; i < Count(); ++i) {
-        std::vector<TAdvCustomToolBar*>& list = GetItem(i)->FToolBarList;
-        if (std::find(list.begin(), list.end(), ToolBar) == list.end()) continue;
-        EraseValue(list, ToolBar);
-        left.push_back(GetItem(i));
-    }
-    auto here = [this](TRowCollectionItem* Row) {
-        for (int i = 0; i < Count(); ++i)
-            if (GetItem(i) == Row) return true;
-        return false;
-    };
-    TFreeGuard panel(FOwner);
-    for (TRowCollectionItem* row : left) {
-        // A handler of an earlier row's arrangement may have deleted it.
-        if (!here(row)) continue;
-        row->ArrangeToolBars();
-        if (panel.Freed()) return false;
-        if (here(row) && !DeleteRowIfEmpty(row)) return false;
-    }
-    return true;
-}
-
-int TRowCollection::AddInNewRow(TAdvCustomToolBar* ToolBar) {
-    // The new row sizes the panel, whose resize handlers may free the
-    // toolbar: the row then goes again.
-    TFreeGuard bar(ToolBar);
-    TRowCollectionItem* row = Add();
-    if (!row) return -1;
-    if (bar.Freed()) {
-        DeleteRowIfEmpty(row);
-        return -1;
-    }
-    return row->AddToolBar(ToolBar);
-}
-
 bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar->GetRow();
     if (r < 0 || r >= Count()) return true;
@@ -654,8 +627,7 @@ bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
     TFreeGuard panel(FOwner), bar(ToolBar);
     own->AddToolBar(ToolBar);
-    if (panel.Freed()) return false;
-    if (bar.Freed()) return true;
+    if (panel.Freed() || bar.Freed()) return false;
     own->ArrangeToolBars();
     return !panel.Freed();
 }
@@ -672,28 +644,19 @@ void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
         GetItem(r)->InsertToolBar(ToolBar);
     else if (Locked() && Count() > 0)
         GetItem(Count() - 1)->AddToolBar(ToolBar);
-    else
-        AddInNewRow(ToolBar);
+    else if (TRowCollectionItem* row = Add())
+        row->AddToolBar(ToolBar);
 }
 
 void TRowCollection::PackToolBars() {
     bool h = IsHorizontal(FOwner->GetAlign());
-    // Each move runs the toolbars' resize handlers, which may free a
-    // toolbar (and its row with it) or the panel and these rows: packing
-    // stops there, the removal having laid the rows out again.
-    TFreeGuard panel(FOwner);
-    const uint32_t deleted = FRowsDeleted;
     for (int i = 0; i < Count(); ++i) {
         TRowCollectionItem* row = GetItem(i);
         row->ArrangeToolBars();
-        if (panel.Freed() || FRowsDeleted != deleted) return;
         int32_t p = row->RowStart() + FOffSetX;
-        const std::vector<TAdvCustomToolBar*> bars = row->FToolBarList;
-        for (TAdvCustomToolBar* t : bars) {
-            if (row->IndexOf(t) < 0) return;  // it went
+        for (TAdvCustomToolBar* t : row->FToolBarList) {
             if (!t->GetVisible()) continue;
             SetAlong(t, h, p, Len(t, h));
-            if (panel.Freed() || FRowsDeleted != deleted || row->IndexOf(t) < 0) return;
             p += Len(t, h) + FOffSetX;
         }
     }
@@ -705,9 +668,18 @@ bool TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* Fr
     if (!row) return false;
     for (int i = 0; i < Count(); ++i)
         for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    TFreeGuard panel(FOwner);
+    TFreeGuard panel(FOwner), bar(ToolBar);
     row->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
+    // The row it left may have gone with it.
+    if (bar.Freed()) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i) == From) {
+                DeleteRowIfEmpty(From);
+                break;
+            }
+        return false;
+    }
     return DeleteRowIfEmpty(From);
 }
 
@@ -802,13 +774,11 @@ bool TRowCollection::UpdateRowRects() {
         TRowCollectionItem* row = GetItem(i);
         int32_t ht = row->GetHeight();
         row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
-        // Arranging runs the toolbars' resize handlers: a toolbar freed
-        // there may take its row along, and its removal laid the rows out
-        // again already.
-        const uint32_t deleted = FRowsDeleted;
         row->ArrangeToolBars();
         if (panel.Freed()) return false;
-        if (FRowsDeleted != deleted) return true;
+        // A toolbar freed by its resize handler leaves its row, and an
+        // emptied row goes; its going laid the rows out again.
+        if (i >= Count() || GetItem(i) != row) return true;
         a += row->GetHeight() + FOffSetY;
     }
     return UpdateDockSize();
@@ -1043,7 +1013,9 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
         // The row sizes this panel and the toolbar, whose resize handlers
         // may free either.
         TFreeGuard alive(this), bar(ToolBar);
-        result = row >= 0 ? FRows->GetItem(row)->AddToolBar(ToolBar) : FRows->AddInNewRow(ToolBar);
+        TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
+        if (!r) return -1;
+        result = r->AddToolBar(ToolBar);
         if (alive.Freed() || bar.Freed()) return -1;
     }
     TPersistence* p = ToolBar->GetPersistence();
@@ -1055,7 +1027,8 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
 
 void TAdvDockPanel::RemoveToolBar(TAdvCustomToolBar* ToolBar) {
     if (!ComponentState().Contains(csLoading) && FRows) {
-        if (!FRows->ForgetToolBar(ToolBar)) return;
+        int r = ToolBar->GetRow();
+        if (r >= 0 && r < FRows->Count() && !FRows->GetItem(r)->RemoveToolBar(ToolBar, true)) return;
     }
     EraseValue(FToolBars, ToolBar);
     EraseValue(FHiddenToolBars, ToolBar);
@@ -1136,7 +1109,7 @@ void TAdvDockPanel::Loaded() {
         }
         int32_t l = t->GetLeft(), tp = t->GetTop();
         TFreeGuard bar(t);
-        FRows->AddInNewRow(t);
+        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
         if (alive.Freed()) return;
         if (bar.Freed()) continue;
         // Through the row correction: a position inside an earlier row moves
@@ -1508,7 +1481,9 @@ void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutO
     // Each row added sizes this panel, whose resize handlers may free it.
     TFreeGuard alive(this);
     if (!FRows->DeleteEmptyRows()) return;
-    auto ownRow = [this](TAdvCustomToolBar* t) { FRows->AddInNewRow(t); };
+    auto ownRow = [this](TAdvCustomToolBar* t) {
+        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
+    };
     for (TAdvCustomToolBar* t : OutOfRange) {
         if (FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
         if (alive.Freed()) return;

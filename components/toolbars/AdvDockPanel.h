@@ -27,10 +27,8 @@ public:
 
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
     // Appends the toolbar behind the last one; -1 when it is here already,
-    // the row refuses it, the panel's resize handlers freed the panel, or the
-    // toolbar's freed the toolbar (it then left this row, which an empty row
-    // leaves with it: the caller touches neither again), else its index in
-    // the row.
+    // the row refuses it or resize handlers freed the panel or the toolbar
+    // (which leaves no row holding it), else its index in the row.
     int AddToolBar(TAdvCustomToolBar* ToolBar);
     // Puts the toolbar before the first one that lies further along; true
     // when it went before another, false when appended or refused.
@@ -105,18 +103,13 @@ public:
 
     int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
     // These size the panel to hold its rows: false once the panel's resize
-    // handlers freed it (these rows went with it).
+    // handlers freed it (these rows went with it); MoveToolBarToRow and
+    // PutInOwnRow also once the toolbar's freed it.
     bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
     bool DeleteRowIfEmpty(TRowCollectionItem* Row);
     // Every row without toolbars, unless the panel's height is locked.
     bool DeleteEmptyRows();
     bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
-    // A toolbar that goes leaves every row that lists it (false once the
-    // panel went too).
-    bool ForgetToolBar(TAdvCustomToolBar* ToolBar);
-    // Appends a row and adds the toolbar to it: AddToolBar's result, -1 too
-    // when the row could not be added.
-    int AddInNewRow(TAdvCustomToolBar* ToolBar);
     void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
     void PackToolBars();
     void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
@@ -132,7 +125,6 @@ public:
 
 protected:
     TPersistent* GetOwner() const override;
-    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
     friend class TRowCollectionItem;
@@ -140,14 +132,12 @@ private:
     bool Designing() const;
     void MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
     // Takes the toolbar out of its row (the row stays) and puts it in a new
-    // row at Index (appended when Index is the count).
+    // row at Index (appended when Index is the count); false once the panel
+    // or the toolbar went.
     bool ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
 
     TAdvDockPanel* FOwner;
     int32_t FOffSetY = 1;
-    // Counts the rows that left: a walk over the rows that runs handlers
-    // sees by it that a toolbar went and took its row along.
-    uint32_t FRowsDeleted = 0;
     int32_t FOffSetX = 2;
 };
 

@@ -61,12 +61,7 @@ namespace testsupport::sweep {
 const std::vector<TPendingRow>& CommonPending() {
     // Rows every library leaves out until they are mended: paths being
     // mended on their own.
-    static const std::vector<TPendingRow> rows{
-        {"*/SweepOfficeHint.OnBeforeShowHint/*",
-         "TApplication::DoShowHint goes on after an office hint's OnBeforeShowHint frees it"},
-        {"*/SweepAppEvents.On*",
-         "TApplication's dispatch to its events components goes on after a handler frees one of them or the form"},
-    };
+    static const std::vector<TPendingRow> rows{};
     return rows;
 }
 

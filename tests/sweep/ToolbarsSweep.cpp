@@ -378,11 +378,7 @@ const TSweepLibrary& ToolbarsSweep() {
             {"TAdvToolBarContainer", [](TForm* Form) { return OnABar(Form, TAdvToolBarContainer::StaticClass()); }},
         },
         Drivers(),
-        {
-            // Being mended on its own.
-            {"*/Bar*.On*Resize/frees itself",
-             "the dock row's CorrectAlong reads a toolbar's row item after the toolbar's resize handler freed it"},
-        },
+        {},
         &FurnishBars,
     };
     return library;
