@@ -115,7 +115,7 @@ TComponent::~TComponent() {
     FLookup = nullptr;
     // Items whose fields this component watched for outlive it.
     for (const TWatchedField& w : FWatchedFields)
-        if (w.Part && w.Part->FWatchedBy == this) w.Part->FWatchedBy = nullptr;
+        if (w.Item && w.Item->FWatchedBy == this) w.Item->FWatchedBy = nullptr;
 }
 
 TFreeGuard::TFreeGuard(TComponent* AComponent) : FComponent(AComponent) {
@@ -331,20 +331,20 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
     EraseLastValue(FFreeNotifies, AComponent);
 }
 
-void TComponent::WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Part) {
+void TComponent::WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Item) {
     // An item watched for by another component before (it moved) is
     // forgotten there: one component keeps an item's records.
-    if (Part && Part->FWatchedBy != this) {
-        if (Part->FWatchedBy) Part->FWatchedBy->ForgetPartFields(Part);
-        Part->FWatchedBy = this;
+    if (Item && Item->FWatchedBy != this) {
+        if (Item->FWatchedBy) Item->FWatchedBy->ForgetItemFields(Item);
+        Item->FWatchedBy = this;
     }
     for (TWatchedField& w : FWatchedFields)
         if (w.Field == Field) {
             w.Read = Read;
-            w.Part = Part;
+            w.Item = Item;
             return;
         }
-    FWatchedFields.push_back({Field, Read, Part});
+    FWatchedFields.push_back({Field, Read, Item});
 }
 
 void TComponent::ForgetWatchedField(const void* Field) {
@@ -355,8 +355,8 @@ void TComponent::ForgetWatchedField(const void* Field) {
         }
 }
 
-void TComponent::ForgetPartFields(const TCollectionItem* Part) {
-    std::erase_if(FWatchedFields, [Part](const TWatchedField& w) { return w.Part == Part; });
+void TComponent::ForgetItemFields(const TCollectionItem* Item) {
+    std::erase_if(FWatchedFields, [Item](const TWatchedField& w) { return w.Item == Item; });
 }
 
 bool TComponent::HoldsWatched(const TComponent* AComponent) const {
@@ -489,7 +489,7 @@ TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collec
 TCollectionItem::~TCollectionItem() {
     if (FCollection) FCollection->RemoveItem(this);
     // Its watched fields go with it.
-    if (FWatchedBy) FWatchedBy->ForgetPartFields(this);
+    if (FWatchedBy) FWatchedBy->ForgetItemFields(this);
 }
 
 void* TCollectionItem::operator new(size_t size) { return ::operator new(size); }

@@ -158,12 +158,12 @@ public:
 
     // The watched fields of this component, kept by SetWatched: where each
     // lies and how its value reads as a component. A field of a collection
-    // item that the component watches for (SetWatchedIn) names the item as
-    // its Part: the item's records go with the item. A record of a field
+    // item that the component watches for (SetWatchedIn) names the item in
+    // its records, which go with the item. A record of a field
     // cleared by ClearWatched stays and reads null until the field is set
     // again or this component goes.
     using TWatchedFieldRead = TComponent* (*)(const void* Field);
-    void WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Part = nullptr);
+    void WatchField(const void* Field, TWatchedFieldRead Read, TCollectionItem* Item = nullptr);
     void ForgetWatchedField(const void* Field);
     // Whether a watched field of this component holds AComponent.
     bool HoldsWatched(const TComponent* AComponent) const;
@@ -275,11 +275,11 @@ private:
     struct TWatchedField {
         const void* Field;
         TWatchedFieldRead Read;
-        TCollectionItem* Part;
+        TCollectionItem* Item;
     };
     std::vector<TWatchedField> FWatchedFields;
     friend class TCollectionItem;
-    void ForgetPartFields(const TCollectionItem* Part);
+    void ForgetItemFields(const TCollectionItem* Item);
 };
 
 // A watched reference: a field that points at a component living elsewhere
@@ -294,7 +294,7 @@ private:
 // SetWatched records Field in the watcher (and drops the record when it
 // clears the field), and asks both sides' records (StillLinked). Field lies
 // in the watcher (a member object of it clears it as it goes); a field of a
-// collection item (Part) that its collection's component watches for is set
+// collection item that its collection's component watches for is set
 // through SetWatchedIn, and its records go with the item. A reference held
 // elsewhere (by a link object, in a list) moves its link with RelinkWatched.
 // Others, fields the caller names that may still hold the old component,
@@ -305,13 +305,13 @@ TComponent* ReadWatchedField(const void* Field) {
 }
 
 template <class T, class... TOthers>
-bool SetWatchedIn(TCollectionItem* Part, TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value,
+bool SetWatchedIn(TCollectionItem* Item, TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value,
                   TOthers* const&... Others) {
     if (!Value) Watcher->ForgetWatchedField(&Field);
     if (Field == Value) return false;
     T* old = Field;
     Field = Value;
-    if (Value) Watcher->WatchField(&Field, &ReadWatchedField<T>, Part);
+    if (Value) Watcher->WatchField(&Field, &ReadWatchedField<T>, Item);
     if (old && ((static_cast<TComponent*>(Others) != static_cast<TComponent*>(old)) && ...) &&
         !TComponent::StillLinked(Watcher, old))
         old->RemoveFreeNotification(Watcher);
