@@ -4,7 +4,6 @@
 
 #include "CommandCatalogue.h"
 #include "IniFiles.h"
-#include "IniQuoting.h"
 #include "SysUtils.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "IniFiles.h"
-#include "IniQuoting.h"
 #include "RemoteThread.h"
 #include "SysUtils.h"
 

@@ -4,7 +4,6 @@
 #include "AdvGlowButton.h"
 #include "CustomizerForm.h"
 #include "IniFiles.h"
-#include "IniQuoting.h"
 #include "TypInfo.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include "ImgList.h"
 #include "Dialogs.h"
 #include "IniFiles.h"
-#include "IniQuoting.h"
 #include "TypInfo.h"
 
 #include <algorithm>

@@ -45,6 +45,18 @@ inline String IniUnquote(const String& Value) {
     return Value;
 }
 
+// The writing side of IniUnquote, for every writer of texts that must come
+// back whole. Reading takes the blanks around a value and then one pair of
+// quotes off, so a value that begins or ends with a blank or a quote is
+// written in quotes, which the reading takes off again (the profile
+// functions' reading too); any other value is written as it is, so that
+// files written before read as they did.
+inline String IniQuoted(const String& Value) {
+    auto loose = [](wchar_t c) { return c <= L' ' || c == L'"' || c == L'\''; };
+    if (Value.empty() || (!loose(Value.front()) && !loose(Value.back()))) return Value;
+    return L'"' + Value + L'"';
+}
+
 // Each line of a text of Size units as [Begin, End), and whether a break
 // ended it.
 template <class TText, class TLine>
