@@ -577,14 +577,20 @@ bool TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) 
     if (panel.Freed()) return false;
     // The row it left may have gone with it.
     if (bar.Freed()) {
-        for (int i = 0; i < Count(); ++i)
-            if (GetItem(i) == from) {
-                DeleteRowIfEmpty(from);
-                break;
-            }
+        DeleteRowIfStillEmpty(from);
         return false;
     }
     return !from || DeleteRowIfEmpty(from);
+}
+
+// A row that may have gone meanwhile (with a toolbar a handler freed) is
+// looked up before it is touched.
+void TRowCollection::DeleteRowIfStillEmpty(TRowCollectionItem* Row) {
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i) == Row) {
+            DeleteRowIfEmpty(Row);
+            return;
+        }
 }
 
 bool TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
@@ -673,11 +679,7 @@ bool TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* Fr
     if (panel.Freed()) return false;
     // The row it left may have gone with it.
     if (bar.Freed()) {
-        for (int i = 0; i < Count(); ++i)
-            if (GetItem(i) == From) {
-                DeleteRowIfEmpty(From);
-                break;
-            }
+        DeleteRowIfStillEmpty(From);
         return false;
     }
     return DeleteRowIfEmpty(From);

@@ -107,6 +107,8 @@ public:
     // PutInOwnRow also once the toolbar's freed it.
     bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
     bool DeleteRowIfEmpty(TRowCollectionItem* Row);
+    // DeleteRowIfEmpty for a row that is still in the collection.
+    void DeleteRowIfStillEmpty(TRowCollectionItem* Row);
     // Every row without toolbars, unless the panel's height is locked.
     bool DeleteEmptyRows();
     bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
