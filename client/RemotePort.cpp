@@ -1,6 +1,7 @@
 #include "RemotePort.h"
 
 #include "Sockets.h"
+#include "SysUtils.h"
 #include "System.h"
 
 #include <algorithm>
@@ -61,12 +62,7 @@ public:
         DWORD len = GetFullPathNameW(FTarget.c_str(), need, full.data(), &namePart);
         if (len == 0 || len >= need || !namePart) return;  // no file name part
         std::wstring folder(full.data(), namePart);
-        wchar_t temp[MAX_PATH];
-        if (!GetTempFileNameW(folder.c_str(), L"vlk", 0, temp)) return;  // folder missing
-        FTemp = temp;
-        FFile = CreateFileW(FTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (FFile == INVALID_HANDLE_VALUE) Discard();
+        FFile = CreateTempFileIn(folder, L"vlk", FTemp);  // fails where the folder is missing
     }
     ~TLcdImageFile() { Discard(); }
     TLcdImageFile(const TLcdImageFile&) = delete;

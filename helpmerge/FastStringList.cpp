@@ -107,11 +107,13 @@ bool TFastStringList::SaveToFile(const String& fileName) const {
     // A failed or interrupted write must never leave the index truncated:
     // write a temporary file beside it, then put it in the index's place.
     String folder = ExtractFilePath(fileName);
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"als", 0, temp)) return false;
+    String temp;
+    HANDLE h = CreateTempFileIn(folder, L"als", temp);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
     if (!WriteWhole(temp, Text()) ||
-        !MoveFileExW(temp, fileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp);
+        !MoveFileExW(temp.c_str(), fileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temp.c_str());
         return false;
     }
     return true;

@@ -1135,14 +1135,13 @@ TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Piece
     };
     if (InPlace) return inPlace();
 
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(FolderOf(name).c_str(), L"ini", 0, temp)) return inPlace();
+    String temp;
+    HANDLE h = CreateTempFileIn(FolderOf(name), L"ini", temp);
+    if (h == INVALID_HANDLE_VALUE) return inPlace();
     bool done = false;
     TScopeExit drop([&] {
-        if (!done) DeleteFileW(temp);
+        if (!done) DeleteFileW(temp.c_str());
     });
-    HANDLE h = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return inPlace();
     bool ok = true;
     {
         TScopeExit close([h] { CloseHandle(h); });
@@ -1150,7 +1149,7 @@ TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Piece
     }
     const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
-    if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp, attributes & kept);
+    if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp.c_str(), attributes & kept);
     if (!ok) return inPlace();
     if (Lock != INVALID_HANDLE_VALUE) {
         CloseHandle(Lock);
@@ -1158,7 +1157,7 @@ TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Piece
     }
     // A file found missing is made, never put over one another program
     // made meanwhile.
-    if (MoveFileExW(temp, name.c_str(), (exists ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(temp.c_str(), name.c_str(), (exists ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
         done = true;
         return wrDone;
     }

@@ -1682,6 +1682,34 @@ String GetCurrentDir() {
 }
 bool SetCurrentDir(const String& Dir) { return SetCurrentDirectoryW(Dir.c_str()) != FALSE; }
 
+HANDLE CreateTempFileIn(const String& Folder, const String& Prefix, String& Name) {
+    Name.clear();
+    String base = Folder.empty() ? String(L".") : Folder;
+    if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    base += Prefix;
+    // Start where another program starting at the same moment is unlikely
+    // to, then take the first number whose name is free.
+    const uint32_t start = (GetTickCount() + GetCurrentProcessId() * 7919u) & 0xFFFFu;
+    for (uint32_t n = 0; n < 0x10000u; ++n) {
+        const uint32_t unique = (start + n) & 0xFFFFu;
+        if (unique == 0) continue;
+        String candidate = base + UIntToHex(unique, 4) + L".tmp";
+        HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            Name = std::move(candidate);
+            return h;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+        // A folder or a file being deleted under that name refuses access;
+        // anything else (no such folder, no right to write there) ends it.
+        if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 namespace {
 
 int FindMatchingFile(TSearchRec& F) {

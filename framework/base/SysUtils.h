@@ -390,6 +390,12 @@ bool ForceDirectories(const String& Dir);
 bool DeleteFile(const String& FileName);
 bool RenameFile(const String& OldName, const String& NewName);
 String GetCurrentDir();
+// Creates a new, empty file named <Folder>\<Prefix><4 hex digits>.tmp where no
+// file of that name was, open for writing and shared with no one, and gives
+// its name. The name is built as a string, never in a buffer of fixed size,
+// so a folder of any length works; an empty Folder is the current folder.
+// INVALID_HANDLE_VALUE, with Name empty, when no such file can be made there.
+HANDLE CreateTempFileIn(const String& Folder, const String& Prefix, String& Name);
 bool SetCurrentDir(const String& Dir);
 
 constexpr int32_t faReadOnly = 0x01;
