@@ -6,6 +6,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "JvFormPlacement.h"
+#include "RecentListForm.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -329,4 +330,71 @@ TEST_F(FormStorageTest, StoredValuesSaveAndRestoreByTheirKind) {
     EXPECT_EQ(VarToStr(fs->GetStoredValue(L"Secret")), L"AB");
     EXPECT_EQ(VarToStr(fs->GetDefaultStoredValue(L"absent", Variant(L"def"))), L"def");
     delete form;
+}
+
+// Two programs save their forms' recent lists to one place at once, as two
+// windows closed together do, while this one restores from it: every
+// restore, and what stays at the end, is one program's whole save (its
+// entries under its count, each title with its own path, no entry left over
+// from a longer list).
+TEST_F(FormStorageTest, TwoProgramsSavingOneFormsListAtOnceLeaveOneWholeSave) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    String saver = self;
+    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"form_saver.exe";
+    ASSERT_NE(GetFileAttributesW(saver.c_str()), INVALID_FILE_ATTRIBUTES) << StringToAnsi(saver);
+    std::vector<PROCESS_INFORMATION> children;
+    for (const wchar_t* letter : {L"A", L"B"}) {
+        String cmd = L"\"" + saver + L"\" \"" + Key + L"\" " + letter + L" 2000";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            children.push_back(pi);
+        else
+            ADD_FAILURE() << "the saver did not start";
+    }
+    TScopeExit closeChildren([&children] {
+        for (PROCESS_INFORMATION& pi : children) {
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    });
+
+    TRecentListForm reader(Storage);
+    auto running = [&children] {
+        for (PROCESS_INFORMATION& pi : children)
+            if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) return true;
+        return false;
+    };
+    int restores = 0, torn = 0;
+    const uint64_t giveUp = GetTickCount64() + 60000;
+    while (running() && GetTickCount64() < giveUp) {
+        reader.FormStorage->RestoreFormPlacement();
+        ++restores;
+        const String fault = reader.Fault();
+        if (!fault.empty() && ++torn <= 3) ADD_FAILURE() << "a restore read " << StringToAnsi(fault);
+    }
+    for (PROCESS_INFORMATION& pi : children) {
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_OBJECT_0) << "a saver still runs";
+        DWORD code = 99;
+        GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "a saver's save failed";
+    }
+    EXPECT_EQ(torn, 0) << "of " << restores << " restores";
+
+    reader.FormStorage->RestoreFormPlacement();
+    EXPECT_EQ(reader.Fault(), L"");
+    const int count = reader.Recent->GetItems()->Count();
+    EXPECT_GE(count, 2);
+    // The items stored are those the count says, none left over.
+    HKEY list;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (Key + L"\\ListFrm\\Recent_Items").c_str(), 0, KEY_READ, &list),
+              ERROR_SUCCESS);
+    DWORD keys = 0;
+    RegQueryInfoKeyW(list, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(list);
+    EXPECT_EQ(keys, static_cast<DWORD>(count));
+    EXPECT_EQ(RawDword(L"ListFrm\\Recent_Items", L"Count"), static_cast<DWORD>(count));
 }
