@@ -332,24 +332,29 @@ TEST_F(FormStorageTest, StoredValuesSaveAndRestoreByTheirKind) {
     delete form;
 }
 
+// Starts the list saver program (saver/FormSaver.cpp) on the test's key.
+bool StartSaver(const String& Key, const wchar_t* Letter, int Milliseconds, PROCESS_INFORMATION& Started) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    String saver = self;
+    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"form_saver.exe";
+    String cmd = L"\"" + saver + L"\" \"" + Key + L"\" " + Letter + L" " + IntToStr(Milliseconds);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    Started = PROCESS_INFORMATION{};
+    return CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &Started);
+}
+
 // Two programs save their forms' recent lists to one place at once, as two
 // windows closed together do, while this one restores from it: every
 // restore, and what stays at the end, is one program's whole save (its
 // entries under its count, each title with its own path, no entry left over
 // from a longer list).
 TEST_F(FormStorageTest, TwoProgramsSavingOneFormsListAtOnceLeaveOneWholeSave) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    String saver = self;
-    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"form_saver.exe";
-    ASSERT_NE(GetFileAttributesW(saver.c_str()), INVALID_FILE_ATTRIBUTES) << StringToAnsi(saver);
     std::vector<PROCESS_INFORMATION> children;
     for (const wchar_t* letter : {L"A", L"B"}) {
-        String cmd = L"\"" + saver + L"\" \"" + Key + L"\" " + letter + L" 2000";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        PROCESS_INFORMATION pi;
+        if (StartSaver(Key, letter, 2000, pi))
             children.push_back(pi);
         else
             ADD_FAILURE() << "the saver did not start";
@@ -397,4 +402,33 @@ TEST_F(FormStorageTest, TwoProgramsSavingOneFormsListAtOnceLeaveOneWholeSave) {
     RegCloseKey(list);
     EXPECT_EQ(keys, static_cast<DWORD>(count));
     EXPECT_EQ(RawDword(L"ListFrm\\Recent_Items", L"Count"), static_cast<DWORD>(count));
+}
+
+// The handler after a restore acts on what was read (the main window opens
+// its last script there and may stop to say why it cannot): another
+// program's save goes through meanwhile.
+TEST_F(FormStorageTest, AnotherProgramSavesWhileTheHandlerAfterARestoreRuns) {
+    struct Handler {
+        String Key;
+        DWORD Waited = WAIT_FAILED;
+        DWORD Code = 99;
+        void AfterRestore(TObject*) {
+            PROCESS_INFORMATION pi;
+            if (!StartSaver(Key, L"C", 1, pi)) return;
+            Waited = WaitForSingleObject(pi.hProcess, 30000);
+            if (Waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 3);
+            GetExitCodeProcess(pi.hProcess, &Code);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    } handler{Key};
+    TRecentListForm form(Storage);
+    form.FormStorage->AfterRestorePlacement = TNotifyEvent(&handler, &Handler::AfterRestore);
+    form.FormStorage->RestoreFormPlacement();
+    EXPECT_EQ(handler.Waited, WAIT_OBJECT_0) << "the other program's save waited on this program's restore";
+    EXPECT_EQ(handler.Code, 0u);
+    form.FormStorage->AfterRestorePlacement = TNotifyEvent();
+    form.FormStorage->RestoreFormPlacement();
+    ASSERT_GE(form.Recent->GetItems()->Count(), 2);
+    EXPECT_EQ(static_cast<TRecentEntry*>(form.Recent->GetItems()->GetItem(0))->Title[0], L'C');
 }

@@ -1,8 +1,9 @@
 // A second program saving one form's list, for the tests of saves made by
 // two programs at once: form_saver <registry key> <letter> <milliseconds>
-// saves its form's recent list below the key again and again for the time
-// given, a list of another length in each round (RecentListForm.h). It exits
-// 0 when every save went through, 1 when one failed.
+// saves its form's recent list below the key once and then again and again
+// for the time given, a list of another length in each round
+// (RecentListForm.h). It exits 0 when every save went through, 1 when one
+// failed.
 #include <windows.h>
 
 #include <cstdlib>
@@ -24,10 +25,11 @@ int wmain(int argc, wchar_t** argv) {
             // A form storage writes its settings only once they were restored.
             form.FormStorage->RestoreFormPlacement();
             const uint64_t start = GetTickCount64();
-            for (int round = 0; GetTickCount64() - start < ms; ++round) {
-                form.Fill(letter, round);
+            int round = 0;
+            do {
+                form.Fill(letter, round++);
                 form.FormStorage->SaveFormPlacement();
-            }
+            } while (GetTickCount64() - start < ms);
         }
         Free(storage);
     } catch (const Exception&) {
