@@ -332,6 +332,8 @@ TEST_F(FormStorageTest, StoredValuesSaveAndRestoreByTheirKind) {
     delete form;
 }
 
+namespace {
+
 // Starts the list saver program (saver/FormSaver.cpp) on the test's key.
 bool StartSaver(const String& Key, const wchar_t* Letter, int Milliseconds, PROCESS_INFORMATION& Started) {
     wchar_t self[MAX_PATH];
@@ -344,6 +346,8 @@ bool StartSaver(const String& Key, const wchar_t* Letter, int Milliseconds, PROC
     Started = PROCESS_INFORMATION{};
     return CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &Started);
 }
+
+}  // namespace
 
 // Two programs save their forms' recent lists to one place at once, as two
 // windows closed together do, while this one restores from it: every
