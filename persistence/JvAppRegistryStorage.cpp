@@ -103,6 +103,13 @@ TJvRegKey TJvAppRegistryStorage::GetRegRoot() const {
     return static_cast<TJvRegKey>(static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(FRegHKEY)) - 0x80000000u);
 }
 
+// Key names are compared without regard to case: one key is one place
+// however a program spells it, and each root key is a place of its own.
+String TJvAppRegistryStorage::PlaceOf(const String& ResolvedPath) const {
+    return ClassName() + L":" + IntToStr(static_cast<int>(GetRegRoot())) + L":" +
+           AnsiUpperCase(AbsolutePath(ResolvedPath));
+}
+
 void TJvAppRegistryStorage::SetRegRoot(TJvRegKey Value) {
     if (Value != GetRegRoot())
         FRegHKEY = reinterpret_cast<HKEY>(

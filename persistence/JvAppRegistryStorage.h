@@ -54,6 +54,9 @@ public:
     std::unique_ptr<TJvAppStorageSnapshot> TakeSnapshot(const String& Path) override;
     void RestoreSnapshot(const String& Path, TJvAppStorageSnapshot* Snapshot) override;
 
+protected:
+    String PlaceOf(const String& ResolvedPath) const override;
+
 private:
     template <class T, class F>
     T ReadGuarded(T Default, F Read);

@@ -3,6 +3,7 @@
 #include "JclMime.h"
 #include "JclRegistry.h"
 #include "JclRTTI.h"
+#include "JclSynch.h"
 #include "JvPropertyStore.h"
 #include "Variants.h"
 
@@ -414,6 +415,25 @@ String TJvCustomAppStorage::AbsolutePath(const String& Path) const {
     String r = FRoot + L"\\" + NormalizePathSegments({FCurPath, Path});
     size_t n = r.find_first_not_of(L'\\');
     return n == String::npos ? String() : r.substr(n);
+}
+
+String TJvCustomAppStorage::LocationName(const String& Path) {
+    TJvCustomAppStorage* s;
+    String p;
+    ResolvePath(Path, s, p);
+    return s->PlaceOf(p);
+}
+
+String TJvCustomAppStorage::PlaceOf(const String& ResolvedPath) const {
+    return ClassName() + L":" + AbsolutePath(ResolvedPath);
+}
+
+void RunInStorageTurn(const String& MutexName, const String& Who, const std::function<void()>& Body) {
+    TJclMutex mutex(nullptr, MutexName, false);
+    TJclWaitResult r = mutex.WaitForever();
+    if (r != wrSignaled && r != wrAbandoned) throw Exception(Format(L"%s: Mutex Timeout", {Who}));
+    TScopeExit release([&mutex] { mutex.Release(); });
+    Body();
 }
 
 void TJvCustomAppStorage::SplitValuePath(const String& Path, String& Key, String& ValueName) const {

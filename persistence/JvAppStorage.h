@@ -16,6 +16,7 @@
 #include "JvTranslateString.h"
 #include "Lists.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -246,6 +247,10 @@ public:
     static String SubPath(const String& Path, const String& Name);
     void ResolvePath(const String& InPath, TJvCustomAppStorage*& TargetStore, String& TargetPath);
     String AbsolutePath(const String& Path) const;
+    // Names the place where Path is kept (sub-storages resolved), the same
+    // in every program that keeps something there: programs that store one
+    // whole below it take their turns by this name.
+    String LocationName(const String& Path);
     virtual void SplitValuePath(const String& Path, String& Key, String& ValueName) const;
 
     bool IsFolder(const String& Path, bool ListIsValue = true);
@@ -408,6 +413,9 @@ protected:
     void ReplaceOptions(TJvCustomAppStorageOptions* Options);
     const String& GetRoot() const { return FRoot; }
     virtual void SetRoot(const String& Value);
+    // The place of a path of this storage's own (resolved, absolute): by
+    // default the storage's class and the path below the root as stored.
+    virtual String PlaceOf(const String& ResolvedPath) const;
     String EncryptPropertyValue(String Value);
     String DecryptPropertyValue(String Value);
     // A value is missing when it is not stored and the options say so.
@@ -463,6 +471,13 @@ private:
     TJvTranslateString* FTranslateStringEngine = nullptr;
     bool FFlushOnDestroy = true;
 };
+
+// Runs Body while this program holds the turn named MutexName, which
+// programs take one after another (a named mutex). A turn left by a program
+// that died while holding it is taken over; the turn is given back when Body
+// ends, also by an exception. A failed wait raises "<Who>: Mutex Timeout",
+// a mutex that cannot be made EJclMutexError.
+void RunInStorageTurn(const String& MutexName, const String& Who, const std::function<void()>& Body);
 
 // Holds a storage in an update (BeginUpdate .. EndUpdate) for a scope, so an
 // exception thrown while loading or storing cannot leave it updating.

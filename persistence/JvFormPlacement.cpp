@@ -17,6 +17,22 @@ void HandleAutomaticError(TObject* Sender) {
         Application->HandleException(Sender);
 }
 
+// The turn that a form's save and restore take across programs, one per
+// place the form storage keeps its settings. The place is hashed: a name of
+// fixed length can always be made, however long the storage's path.
+String PlacementTurnName(TJvCustomAppStorage* Storage, const String& Path) {
+    const String place = Storage->LocationName(Path);
+    uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : place) {
+        hash ^= static_cast<uint16_t>(c);
+        hash *= 1099511628211ull;
+    }
+    wchar_t hex[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789ABCDEF"[hash & 15];
+    hex[16] = 0;
+    return String(L"TJvFormPlacement.Turn:") + hex;
+}
+
 String ComponentNamePath(TComponent* C) {
     std::vector<String> names;
     for (TComponent* c = C; c; c = c->Owner()) names.push_back(c->GetName());
@@ -266,16 +282,22 @@ void TJvFormPlacement::FormDestroy(TObject* Sender) {
     if (own) own(Sender);
 }
 
+// A save and a restore take the turn of the storage's place, so that two
+// programs closing at once store one whole save after the other (a list and
+// its count from one program), and a restore reads one program's whole save.
 void TJvFormPlacement::SaveFormPlacement() {
     if (!FAppStorage) return;
-    TJvAppStorageUpdate u(FAppStorage);
     ExpandFormName();
-    if (BeforeSavePlacement) BeforeSavePlacement(this);
-    if (FVersionCheck != fpvcNocheck) WriteInteger(L"FormVersion", FVersion);
-    FireOnSavePlacement();
-    WritePlacementData();
-    if (AfterSavePlacement) AfterSavePlacement(this);
-    FSaved = true;
+    RunInStorageTurn(PlacementTurnName(FAppStorage, FAppStoragePath), L"TJvFormPlacement.SaveFormPlacement", [this] {
+        TJvAppStorageUpdate u(FAppStorage);
+        ExpandFormName();
+        if (BeforeSavePlacement) BeforeSavePlacement(this);
+        if (FVersionCheck != fpvcNocheck) WriteInteger(L"FormVersion", FVersion);
+        FireOnSavePlacement();
+        WritePlacementData();
+        if (AfterSavePlacement) AfterSavePlacement(this);
+        FSaved = true;
+    });
 }
 
 void TJvFormPlacement::RestoreFormPlacement() {
@@ -285,21 +307,30 @@ void TJvFormPlacement::RestoreFormPlacement() {
         ExpandFormName();
         TJvAppStorageUpdate u(FAppStorage);
         FSaved = false;
-        const int32_t stored = ReadInteger(L"FormVersion", 0);
-        const bool pass = FVersionCheck == fpvcNocheck ||
-                          (FVersionCheck == fpvcCheckGreaterEqual && stored >= FVersion) ||
-                          (FVersionCheck == fpvcCheckEqual && stored == FVersion);
+        bool pass = false;
+        String active;
+        // Focus moves and the handler after the restore act on what was read
+        // (the handler may open a file and say why it could not) outside the
+        // turn: another program's save never waits on them.
+        RunInStorageTurn(PlacementTurnName(FAppStorage, FAppStoragePath), L"TJvFormPlacement.RestoreFormPlacement",
+                         [this, &pass, &active] {
+                             const int32_t stored = ReadInteger(L"FormVersion", 0);
+                             pass = FVersionCheck == fpvcNocheck ||
+                                    (FVersionCheck == fpvcCheckGreaterEqual && stored >= FVersion) ||
+                                    (FVersionCheck == fpvcCheckEqual && stored == FVersion);
+                             if (!pass) return;
+                             if (BeforeRestorePlacement) BeforeRestorePlacement(this);
+                             ReadPlacementData();
+                             FRestored = true;
+                             FireOnRestorePlacement();
+                             if (FOptions.Contains(fpActiveControl) && Form())
+                                 active = ReadString(L"ActiveControl", String());
+                         });
         if (pass) {
-            if (BeforeRestorePlacement) BeforeRestorePlacement(this);
-            ReadPlacementData();
-            FRestored = true;
-            FireOnRestorePlacement();
             TCustomForm* f = Form();
-            if (FOptions.Contains(fpActiveControl) && f) {
-                String name = ReadString(L"ActiveControl", String());
-                if (auto* c = dynamic_cast<TWinControl*>(f->FindComponent(name)))
+            if (FOptions.Contains(fpActiveControl) && f)
+                if (auto* c = dynamic_cast<TWinControl*>(f->FindComponent(active)))
                     if (c->CanFocus()) f->SetActiveControl(c);
-            }
             if (AfterRestorePlacement) AfterRestorePlacement(this);
         }
         // A failed version check counts as restored: the next save writes

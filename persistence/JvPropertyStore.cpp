@@ -190,21 +190,13 @@ TDateTime TJvCustomPropertyStore::StoredSaveTime() {
     return 0;
 }
 
-// Waits on the named mutex of the operation. A mutex abandoned by a process
-// that died while holding it is ours now: the body runs and the mutex is
-// released afterwards, like after a normal wait.
+// The turn of the operation (load, store, or one shared by both) on this
+// store's path, taken across programs.
 template <class F>
 void TJvCustomPropertyStore::Synchronized(const String& OwnPrefix, bool Both, F Body) {
     const String prefix = Both ? String(L"TJvCustomPropertyStore.LoadStoreProperties:") : OwnPrefix;
     String name = AnsiToString(EncodeBase64SingleLine(StringToAnsi(prefix + FAppStoragePath)));
-    TJclMutex mutex(nullptr, name, false);
-    TJclWaitResult r = mutex.WaitForever();
-    if (r != wrSignaled && r != wrAbandoned) throw Exception(Format(L"%s: Mutex Timeout", {OwnPrefix}));
-    struct Release {
-        TJclMutex& M;
-        ~Release() { M.Release(); }
-    } release{mutex};
-    Body();
+    RunInStorageTurn(name, OwnPrefix, Body);
 }
 
 void TJvCustomPropertyStore::LoadProperties() {

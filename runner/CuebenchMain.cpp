@@ -554,6 +554,9 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
     bool chosen = OpenDialog->Execute();
     if (guard.Freed() || !chosen || OpenDialog->GetFileName().empty()) return;
     String name = OpenDialog->GetFileName();
+    // The dialog's name is the last script, stored at close and opened at
+    // the next start: until a file is taken it names the script still shown.
+    OpenDialog->SetFileName(ScriptFileName);
     if (!FileExists(name)) {
         MessageDlg(L"Could not open " + name, mtError, {mbOK}, 0);
         return;
@@ -721,6 +724,9 @@ void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
     // deleted since: neither is loaded nor becomes a recent entry.
     String last = OpenDialog->GetFileName();
     if (IsScriptName(last) && FileExists(last)) {
+        // A stored script that is refused now is not tried again at every
+        // start: the last script becomes the one shown, none.
+        OpenDialog->SetFileName(ScriptFileName);
         if (LoadScript(last)) AddRecent(ScriptFileName);
     } else if (!IsScriptName(last)) {
         OpenDialog->SetFileName(String());

@@ -6,6 +6,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "JvFormPlacement.h"
+#include "RecentListForm.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -329,4 +330,109 @@ TEST_F(FormStorageTest, StoredValuesSaveAndRestoreByTheirKind) {
     EXPECT_EQ(VarToStr(fs->GetStoredValue(L"Secret")), L"AB");
     EXPECT_EQ(VarToStr(fs->GetDefaultStoredValue(L"absent", Variant(L"def"))), L"def");
     delete form;
+}
+
+namespace {
+
+// Starts the list saver program (saver/FormSaver.cpp) on the test's key.
+bool StartSaver(const String& Key, const wchar_t* Letter, int Milliseconds, PROCESS_INFORMATION& Started) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    String saver = self;
+    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"form_saver.exe";
+    String cmd = L"\"" + saver + L"\" \"" + Key + L"\" " + Letter + L" " + IntToStr(Milliseconds);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    Started = PROCESS_INFORMATION{};
+    return CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &Started);
+}
+
+}  // namespace
+
+// Two programs save their forms' recent lists to one place at once, as two
+// windows closed together do, while this one restores from it: every
+// restore, and what stays at the end, is one program's whole save (its
+// entries under its count, each title with its own path, no entry left over
+// from a longer list).
+TEST_F(FormStorageTest, TwoProgramsSavingOneFormsListAtOnceLeaveOneWholeSave) {
+    std::vector<PROCESS_INFORMATION> children;
+    for (const wchar_t* letter : {L"A", L"B"}) {
+        PROCESS_INFORMATION pi;
+        if (StartSaver(Key, letter, 2000, pi))
+            children.push_back(pi);
+        else
+            ADD_FAILURE() << "the saver did not start";
+    }
+    TScopeExit closeChildren([&children] {
+        for (PROCESS_INFORMATION& pi : children) {
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    });
+
+    TRecentListForm reader(Storage);
+    auto running = [&children] {
+        for (PROCESS_INFORMATION& pi : children)
+            if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) return true;
+        return false;
+    };
+    int restores = 0, torn = 0;
+    const uint64_t giveUp = GetTickCount64() + 60000;
+    while (running() && GetTickCount64() < giveUp) {
+        reader.FormStorage->RestoreFormPlacement();
+        ++restores;
+        const String fault = reader.Fault();
+        if (!fault.empty() && ++torn <= 3) ADD_FAILURE() << "a restore read " << StringToAnsi(fault);
+    }
+    for (PROCESS_INFORMATION& pi : children) {
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_OBJECT_0) << "a saver still runs";
+        DWORD code = 99;
+        GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "a saver's save failed";
+    }
+    EXPECT_EQ(torn, 0) << "of " << restores << " restores";
+
+    reader.FormStorage->RestoreFormPlacement();
+    EXPECT_EQ(reader.Fault(), L"");
+    const int count = reader.Recent->GetItems()->Count();
+    EXPECT_GE(count, 2);
+    // The items stored are those the count says, none left over.
+    HKEY list;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (Key + L"\\ListFrm\\Recent_Items").c_str(), 0, KEY_READ, &list),
+              ERROR_SUCCESS);
+    DWORD keys = 0;
+    RegQueryInfoKeyW(list, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(list);
+    EXPECT_EQ(keys, static_cast<DWORD>(count));
+    EXPECT_EQ(RawDword(L"ListFrm\\Recent_Items", L"Count"), static_cast<DWORD>(count));
+}
+
+// The handler after a restore acts on what was read (the main window opens
+// its last script there and may stop to say why it cannot): another
+// program's save goes through meanwhile.
+TEST_F(FormStorageTest, AnotherProgramSavesWhileTheHandlerAfterARestoreRuns) {
+    struct Handler {
+        String Key;
+        DWORD Waited = WAIT_FAILED;
+        DWORD Code = 99;
+        void AfterRestore(TObject*) {
+            PROCESS_INFORMATION pi;
+            if (!StartSaver(Key, L"C", 1, pi)) return;
+            Waited = WaitForSingleObject(pi.hProcess, 30000);
+            if (Waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 3);
+            GetExitCodeProcess(pi.hProcess, &Code);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    } handler{Key};
+    TRecentListForm form(Storage);
+    form.FormStorage->AfterRestorePlacement = TNotifyEvent(&handler, &Handler::AfterRestore);
+    form.FormStorage->RestoreFormPlacement();
+    EXPECT_EQ(handler.Waited, WAIT_OBJECT_0) << "the other program's save waited on this program's restore";
+    EXPECT_EQ(handler.Code, 0u);
+    form.FormStorage->AfterRestorePlacement = TNotifyEvent();
+    form.FormStorage->RestoreFormPlacement();
+    ASSERT_GE(form.Recent->GetItems()->Count(), 2);
+    EXPECT_EQ(static_cast<TRecentEntry*>(form.Recent->GetItems()->GetItem(0))->Title[0], L'C');
 }

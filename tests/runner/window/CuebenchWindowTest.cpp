@@ -792,6 +792,55 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
     EXPECT_TRUE(static_cast<bool>(items->Items(0)->OnClick));
 }
 
+// The open dialog's name is the last script, stored at close and opened at
+// the next start. An open that is refused leaves it on the script still
+// shown, so the next start opens that one without a word; a stored script
+// refused at a start is said once, not at every start.
+TEST_F(CuebenchWindow, ARefusedOpenIsNotTheScriptTheNextStartOpens) {
+    String shown = WriteScript(L"Shown.qvcmds", TwoStepScript(1, 4, 1));
+    String notes = WriteScript(L"Notes.qvcmds", "just some notes\r\n");
+    String gone = FDir.File(L"Gone.qvcmds");
+    auto restart = [this] {
+        Frm->Close();
+        PumpPending();
+        delete Frm;
+        Frm = nullptr;
+        DlgMessages.clear();
+        Show();
+    };
+    const struct {
+        const String& Path;
+        const wchar_t* Said;
+    } refused[] = {{notes, L"is not a script"}, {gone, L"Could not open"}};
+    Show();
+    for (const String& before : {String(), shown}) {
+        if (!before.empty()) Open(before);
+        for (const auto& r : refused) {
+            SCOPED_TRACE(StringToAnsi(before + L" then " + r.Path));
+            DlgMessages.clear();
+            Open(r.Path);
+            ASSERT_EQ(DlgMessages.size(), 1u);
+            EXPECT_NE(DlgMessages[0].find(r.Said), String::npos) << StringToAnsi(DlgMessages[0]);
+            EXPECT_EQ(Frm->ScriptFileName, before);
+            EXPECT_EQ(Frm->OpenDialog->GetFileName(), before);
+        }
+    }
+    restart();
+    EXPECT_TRUE(DlgMessages.empty()) << StringToAnsi(DlgMessages.empty() ? String() : DlgMessages[0]);
+    EXPECT_EQ(Frm->ScriptFileName, shown);
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 4);
+
+    // The script shown is no script by the next start.
+    WriteFileBytes(shown, "no script any more\r\n");
+    restart();
+    ASSERT_EQ(DlgMessages.size(), 1u);
+    EXPECT_NE(DlgMessages[0].find(L"is not a script"), String::npos) << StringToAnsi(DlgMessages[0]);
+    EXPECT_EQ(Frm->ScriptFileName, L"");
+    restart();
+    EXPECT_TRUE(DlgMessages.empty()) << StringToAnsi(DlgMessages.empty() ? String() : DlgMessages[0]);
+    EXPECT_EQ(Frm->ScriptFileName, L"");
+}
+
 }  // namespace
 
 // The file dialogs change the current folder; headers are still found where
