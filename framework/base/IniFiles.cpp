@@ -151,7 +151,10 @@ bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces) {
         return false;
     }
     if (write(0, std::min(total, oldSize)) && cut(total) && FlushFileBuffers(File)) return true;
-    if (seek(0) && WriteWhole(File, old.data(), old.size())) cut(oldSize);
+    // The old bytes put back, and the file cut to its old length even when
+    // they could not all be written back.
+    if (seek(0)) WriteWhole(File, old.data(), old.size());
+    cut(oldSize);
     return false;
 }
 

@@ -420,7 +420,8 @@ TEST(MemIniFile, ASaveReplacesNoOtherProgramsWriteUnread) {
 }
 
 // Every name of one file gives one turn to the saves of it: another case,
-// a "\\?\" name, a short name, a path through another folder; so does every
+// a "\\?\" name, a short name, a path through another folder, another
+// drive letter; so does every
 // name of a file not made yet. Another file has a turn of its own.
 TEST(MemIniFile, OneFileTakesOneTurnHoweverItIsNamed) {
     TempDir dir;
@@ -435,8 +436,19 @@ TEST(MemIniFile, OneFileTakesOneTurnHoweverItIsNamed) {
     CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
     String slashes = file;
     std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+    // The same file through the drive that maps the whole Unix file system.
+    using TUnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName =
+        reinterpret_cast<TUnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    ASSERT_NE(unixName, nullptr);
+    char* path = unixName(file.c_str());
+    ASSERT_NE(path, nullptr);
+    String throughZ = L"Z:" + AnsiToString(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    std::replace(throughZ.begin(), throughZ.end(), L'/', L'\\');
+    ASSERT_NE(GetFileAttributesW(throughZ.c_str()), INVALID_FILE_ATTRIBUTES) << StringToAnsi(throughZ);
     const String names[] = {L"\\\\?\\" + file, String(shortName, n), upper, dir.File(L"sub\\..\\a long file name.ini"),
-                            slashes};
+                            slashes, throughZ};
     const String turn = IniSaveTurnName(file);
     for (const String& name : names) EXPECT_EQ(IniSaveTurnName(name), turn) << StringToAnsi(name);
     EXPECT_NE(IniSaveTurnName(dir.File(L"other.ini")), turn);
@@ -444,6 +456,8 @@ TEST(MemIniFile, OneFileTakesOneTurnHoweverItIsNamed) {
     const String missing = dir.File(L"new.ini");
     EXPECT_EQ(IniSaveTurnName(L"\\\\?\\" + missing), IniSaveTurnName(missing));
     EXPECT_EQ(IniSaveTurnName(dir.File(L"sub\\..\\NEW.ini")), IniSaveTurnName(missing));
+    EXPECT_EQ(IniSaveTurnName(throughZ.substr(0, throughZ.find_last_of(L'\\') + 1) + L"new.ini"),
+              IniSaveTurnName(missing));
     EXPECT_NE(IniSaveTurnName(dir.File(L"new2.ini")), IniSaveTurnName(missing));
 }
 
