@@ -1032,6 +1032,34 @@ TEST(MemIniFile, AFailedSaveChangesNothingAndTheNextSaveTriesAgain) {
     EXPECT_EQ(files, 1);
 }
 
+// A write that fails after the file's first bytes were written over (a
+// file that another program maps cannot be cut shorter) puts the old bytes
+// back: the file is as it was, and the same changes land once it can be
+// written.
+TEST(MemIniFile, AWriteThatFailsHalfWayPutsTheOldBytesBack) {
+    TempDir dir;
+    const String file = dir.File(L"mapped.ini");
+    const AnsiString start = "[A]\r\nk=a value long enough to matter\r\n[B]\r\nb=1\r\n";
+    WriteFileBytes(file, start);
+    TMemIniFile ini(file);
+    ini.WriteString(L"A", L"k", L"2");
+    HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingW(reader, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(testsupport::MessageOf<EIniFileException>([&] { ini.UpdateFile(); }), L"Unable to write to " + file);
+    EXPECT_EQ(ReadFileBytes(file), start);
+    EXPECT_TRUE(ini.Modified());
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(reader);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\nk=2\r\n[B]\r\nb=1\r\n");
+}
+
 // What the save checks is the file as it is at the save: one replaced by a
 // small file since the object was made is written, one locked only while
 // the object was made is written once the lock is gone.
