@@ -116,26 +116,55 @@ uint64_t IniFileWrites() { return GIniFileWrites.load(std::memory_order_relaxed)
 
 bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces) {
     TScopeExit noted([] { NoteIniFileWritten(); });
-    const LARGE_INTEGER start{};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(File, &size) || uint64_t(size.QuadPart) >= SIZE_MAX / 2) return false;
     std::string old(static_cast<size_t>(size.QuadPart), '\0');
-    if (!SetFilePointerEx(File, start, nullptr, FILE_BEGIN)) return false;
+    auto seek = [File](uint64_t At) {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(At);
+        return SetFilePointerEx(File, at, nullptr, FILE_BEGIN) != 0;
+    };
+    if (!seek(0)) return false;
     for (size_t got = 0; got < old.size();) {
         DWORD piece = static_cast<DWORD>(std::min<size_t>(old.size() - got, size_t(1) << 24)), n = 0;
         if (!ReadFile(File, old.data() + got, piece, &n, nullptr) || n == 0) return false;
         got += n;
     }
-    auto write = [File, &start](const std::vector<TIniBytes>& What) {
-        if (!SetFilePointerEx(File, start, nullptr, FILE_BEGIN)) return false;
-        for (const TIniBytes& b : What)
-            if (!WriteWhole(File, b.Data, b.Size)) return false;
-        return SetEndOfFile(File) && FlushFileBuffers(File);
+    uint64_t total = 0;
+    for (const TIniBytes& b : Pieces) total += b.Size;
+    // The bytes of Pieces that fall in [From, To), each at its place.
+    auto write = [&](uint64_t From, uint64_t To) {
+        if (!seek(From)) return false;
+        uint64_t at = 0;
+        for (const TIniBytes& b : Pieces) {
+            const uint64_t begin = std::max(at, From), end = std::min(at + b.Size, To);
+            if (begin < end && !WriteWhole(File, b.Data + (begin - at), static_cast<size_t>(end - begin)))
+                return false;
+            at += b.Size;
+        }
+        return true;
     };
-    if (write(Pieces)) return true;
-    write({TIniBytes{old.data(), old.size()}});
+    auto cut = [&](uint64_t At) { return seek(At) && SetEndOfFile(File); };
+    const uint64_t oldSize = old.size();
+    if (total > oldSize && !write(oldSize, total)) {
+        cut(oldSize);
+        return false;
+    }
+    if (write(0, std::min(total, oldSize)) && cut(total) && FlushFileBuffers(File)) return true;
+    // The old bytes put back, and the file cut to its old length even when
+    // they could not all be written back.
+    if (seek(0)) WriteWhole(File, old.data(), old.size());
+    cut(oldSize);
     return false;
 }
+
+namespace {
+TIniSaveWriteHook GIniSaveWriteHook = nullptr;
+}  // namespace
+
+TIniSaveWriteHook IniSaveWriteHook() { return GIniSaveWriteHook; }
+
+void SetIniSaveWriteHook(TIniSaveWriteHook Hook) { GIniSaveWriteHook = Hook; }
 
 TIniFile::~TIniFile() { UpdateFile(); }
 
@@ -912,25 +941,67 @@ String FolderOf(const String& FileName) {
 
 namespace {
 
+String FullPathOf(const String& FileName) {
+    DWORD n = GetFullPathNameW(FileName.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return FileName;
+    String full(n, L'\0');
+    n = GetFullPathNameW(FileName.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return FileName;
+    full.resize(n);
+    return full;
+}
+
+// The volume and file index of what Name names (a file or a folder): the
+// same for every name of it. Opened for its attributes only, which no
+// other program's sharing refuses.
+bool IdentityOf(const String& Name, String& Identity) {
+    HANDLE h = CreateFileW(Name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return false;
+    wchar_t text[32];
+    swprintf(text, 32, L"%08lx-%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+             static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+    Identity = text;
+    return true;
+}
+
+}  // namespace
+
+String IniSaveTurnName(const String& FileName) {
+    // A file not made yet has only its name, in a folder that is there.
+    const String full = FullPathOf(FileName);
+    String key;
+    if (!IdentityOf(full, key)) {
+        const size_t slash = full.find_last_of(L"\\/");
+        if (slash != String::npos && IdentityOf(FolderOf(full), key))
+            key += L"\\" + AnsiUpperCase(full.substr(slash + 1));
+        else
+            key = AnsiUpperCase(full);
+    }
+    uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : key) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    wchar_t name[64];
+    swprintf(name, 64, L"IniFileSave-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+namespace {
+
 // How long a save waits for another program's save of the same file.
 constexpr uint64_t kSaveWaitMs = 2000;
 
-// This system's saves of one file take turns: a mutex named after the
-// file's full path. A save's own handle on the file keeps every other
-// writer out while it reads and writes the file, but no file can be
-// replaced by a rename while a handle holds it: the handle goes just before
-// the rename, and the turn keeps this system's other saves out across it.
+// This system's saves of one file take turns across programs (a mutex
+// named by IniSaveTurnName), so that they queue for the file in order
+// instead of each trying it again and again; the save's handle on the file
+// is what keeps every other writer out while the file is read and written.
 class TSaveTurn {
 public:
     explicit TSaveTurn(const String& FileName) {
-        wchar_t full[MAX_PATH * 2];
-        DWORD n = GetFullPathNameW(FileName.c_str(), MAX_PATH * 2, full, nullptr);
-        const String path = AnsiUpperCase(n > 0 && n < MAX_PATH * 2 ? String(full, n) : FileName);
-        uint64_t hash = 14695981039346656037ull;
-        for (wchar_t c : path) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
-        wchar_t name[64];
-        swprintf(name, 64, L"IniFileSave-%016llx", static_cast<unsigned long long>(hash));
-        FMutex = CreateMutexW(nullptr, FALSE, name);
+        FMutex = CreateMutexW(nullptr, FALSE, IniSaveTurnName(FileName).c_str());
         if (!FMutex) return;
         DWORD r = WaitForSingleObject(FMutex, static_cast<DWORD>(kSaveWaitMs));
         FHeld = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
@@ -1094,19 +1165,19 @@ bool TMemIniFile::ScannedTooFull(HANDLE File, const TSnapshot& Snapshot) {
     return full;
 }
 
-// The file written whole beside it and put in its place by a rename: a
-// write that fails leaves the old file. A file that cannot be replaced
-// (another program holds it open, sharing reading and writing but not its
-// deletion; a folder without room for another file) is written in place
-// through the save's handle, as the profile functions write it, its old
-// bytes put back when that fails. The file keeps its attributes; a
-// read-only file is refused, as the profile functions refuse it, also for
-// a user whose rights would let the write through. The save's handle goes
-// just before the rename (none is possible while a handle holds the file):
-// when the rename fails the file is read again under a new handle first
-// (wrInPlace), and a file made by another program since it was found
-// missing is read before it is written (wrReadAgain).
-TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces, HANDLE& Lock, bool InPlace) {
+// The file rewritten under the save's handle, the one it was read through,
+// as the profile functions rewrite a file: no other writer can change it
+// between the reading and the writing, which a replacement by a rename
+// cannot promise (no file can be renamed over while a handle holds it, so
+// the handle would have to go first, and a write made in that moment would
+// be replaced unread). A failed write puts the old bytes back. It stays the
+// same file, its attributes kept; a read-only file is refused, as the
+// profile functions refuse it, also for a user whose rights would let the
+// write through. A file found missing (Missing) is written whole beside its
+// place and put there by a rename that never replaces a file: one that
+// another program made meanwhile is read before it is written
+// (wrReadAgain).
+TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Pieces, HANDLE Lock, bool Missing) {
     const String& name = GetFileName();
     const DWORD attributes = GetFileAttributesW(name.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -1120,24 +1191,18 @@ TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Piece
         else
             bytes.push_back({p.Text.data(), p.Text.size()});
     }
-    auto inPlace = [&]() {
-        if (!exists) WriteError(name);
-        HANDLE h = Lock;
-        if (h == INVALID_HANDLE_VALUE) {
-            h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            if (h == INVALID_HANDLE_VALUE) WriteError(name);
-        }
-        TScopeExit close([h, &Lock] {
-            if (h != Lock) CloseHandle(h);
-        });
-        if (!RewriteIniFileInPlace(h, bytes)) WriteError(name);
+    if (TIniSaveWriteHook hook = IniSaveWriteHook()) hook();
+    if (Lock != INVALID_HANDLE_VALUE) {
+        if (!RewriteIniFileInPlace(Lock, bytes)) WriteError(name);
         return wrDone;
-    };
-    if (InPlace) return inPlace();
+    }
+    // There but not to be had for writing (its rights refuse it).
+    if (!Missing) WriteError(name);
+    if (exists) return wrReadAgain;
 
     String temp;
     HANDLE h = CreateTempFileIn(FolderOf(name), L"ini", temp);
-    if (h == INVALID_HANDLE_VALUE) return inPlace();
+    if (h == INVALID_HANDLE_VALUE) WriteError(name);
     bool done = false;
     TScopeExit drop([&] {
         if (!done) DeleteFileW(temp.c_str());
@@ -1147,31 +1212,19 @@ TMemIniFile::TWritten TMemIniFile::WriteThrough(const std::vector<TPiece>& Piece
         TScopeExit close([h] { CloseHandle(h); });
         for (const TIniBytes& b : bytes) ok = ok && WriteWhole(h, b.Data, b.Size);
     }
-    const DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE;
-    if (ok && exists && (attributes & kept)) ok = SetFileAttributesW(temp.c_str(), attributes & kept);
-    if (!ok) return inPlace();
-    if (Lock != INVALID_HANDLE_VALUE) {
-        CloseHandle(Lock);
-        Lock = INVALID_HANDLE_VALUE;
-    }
-    // A file found missing is made, never put over one another program
-    // made meanwhile.
-    if (MoveFileExW(temp.c_str(), name.c_str(), (exists ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    if (!ok) WriteError(name);
+    if (MoveFileExW(temp.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
         done = true;
         return wrDone;
     }
-    if (!exists) {
-        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) WriteError(name);
-        return wrReadAgain;
-    }
-    return wrInPlace;
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) WriteError(name);
+    return wrReadAgain;
 }
 
 // Under one handle on the file (OpenForSaving) the file is read, the
 // changes are applied to it and the result is written: no other writer
-// comes between (see TSaveTurn for the rename). A save that cannot have the
-// file within the wait is refused.
+// comes between. A save that cannot have the file within the wait is
+// refused.
 void TMemIniFile::UpdateFile() {
     if (FChanges.empty()) return;
     const String& name = GetFileName();
@@ -1182,11 +1235,10 @@ void TMemIniFile::UpdateFile() {
         throw EIniFileException(L"Ini file too large: " + name);
     TSaveTurn turn(name);
     if (!turn.Held()) WriteError(name);
-    bool inPlace = false;
     for (int attempt = 0;; ++attempt) {
         DWORD error = 0;
         HANDLE lock = OpenForSaving(name, error);
-        TScopeExit close([&lock] {
+        TScopeExit close([lock] {
             if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
         });
         // Always read whole: another writer's change may have left the
@@ -1213,11 +1265,11 @@ void TMemIniFile::UpdateFile() {
         // Held by another writer past the wait (or by a reader that keeps
         // writers out): refused, after what the file holds is known good.
         if (lock == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION) WriteError(name);
+        const bool missing =
+            lock == INVALID_HANDLE_VALUE && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
         TScopeExit noted([] { NoteIniFileWritten(); });
-        const TWritten written = WriteThrough(pieces, lock, inPlace);
-        if (written == wrDone) break;
+        if (WriteThrough(pieces, lock, missing) == wrDone) break;
         if (attempt >= 2) WriteError(name);
-        inPlace = written == wrInPlace;
     }
     FChanges.clear();
     // Read again when next asked: the file is what was written.

@@ -137,13 +137,32 @@ TIniLine ReadIniLine(const TText& Text, size_t Begin, size_t End) {
 
 // Writes the bytes of Pieces over a file opened for reading and writing,
 // from its start, cuts it there and flushes it: the same file (its
-// attributes, rights and links), for a save that cannot replace it. Its old
-// bytes are read first and put back when a write fails; false then.
+// attributes, rights and links), written under the handle it was read
+// through, so that no other writer's change can come between the reading
+// and the writing. A file that grows gets its new end written first, before
+// any of its old bytes is touched (a disk without room fails there); its old
+// bytes are read first and put back when a later write fails. False when
+// the file could not be written; it is then as it was.
 struct TIniBytes {
     const char* Data;
     size_t Size;
 };
 bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces);
+
+// The name of the turn that this system's saves of a file take across
+// programs: one name for one file however it is named (another drive
+// letter, a "\\?\" name, a short name, another case), taken from the
+// volume and file index of the file, or of its folder for a file not made
+// yet.
+String IniSaveTurnName(const String& FileName);
+
+// Test seam: a routine a memory ini file's save calls once it has read the
+// file and made what it writes, just before it writes it, so that a test
+// can widen that moment for another program's writes. Null for none.
+using TIniSaveWriteHook = void (*)();
+TIniSaveWriteHook IniSaveWriteHook();
+void SetIniSaveWriteHook(TIniSaveWriteHook Hook);
+using TIniSaveWriteHookStandIn = TStandIn<TIniSaveWriteHook, IniSaveWriteHook, SetIniSaveWriteHook>;
 
 // Every write of an ini file by this program (a memory ini file's save, a
 // write through the profile functions, a file rewritten in place) counts
@@ -224,9 +243,10 @@ public:
 // save applies them to what the file holds at that moment, as the profile
 // functions would, key by key: what this object did not change stays as the
 // file has it, whoever wrote it, and sections nobody changed are written
-// back as the bytes the file holds. The file is written whole through a
-// temporary file and a rename; a save that fails changes nothing, raises,
-// and the next save tries the same changes again.
+// back as the bytes the file holds. The file is rewritten under the handle
+// the save read it through (a new file is made through a temporary file and
+// a rename); a save that fails changes nothing, raises, and the next save
+// tries the same changes again.
 // Names are compared without case; the first of two equal sections or keys
 // counts; blanks around names and values go; a value's pair of quotes goes;
 // a line without "=" is a key without a value; a line beginning with ";" is
@@ -271,8 +291,9 @@ public:
     // changes reach or a line past MaxLineLength they would write, "Unable
     // to write to <file name>" when it cannot be written. The file is read,
     // changed and written under one handle that lets readers in and keeps
-    // other writers out; another program's save of it is waited for up to
-    // two seconds, then this save is refused ("Unable to write to").
+    // other writers out, so no other program's write is replaced unread;
+    // another program's save of it is waited for up to two seconds, then
+    // this save is refused ("Unable to write to").
     void UpdateFile() override;
 
     // Number of keys (with or without a value) of a section.
@@ -392,8 +413,8 @@ private:
     };
     std::vector<TPiece> Assemble(uint64_t& Total);
     // Done, or the file must be read again first (see UpdateFile).
-    enum TWritten { wrDone, wrReadAgain, wrInPlace };
-    TWritten WriteThrough(const std::vector<TPiece>& Pieces, HANDLE& Lock, bool InPlace);
+    enum TWritten { wrDone, wrReadAgain };
+    TWritten WriteThrough(const std::vector<TPiece>& Pieces, HANDLE Lock, bool Missing);
 
     TEncoding FEncoding = enAnsi;
     size_t FMarkBytes = 0;  // length of the byte order mark

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -353,6 +354,111 @@ TEST(MemIniFile, TwoProgramsSavingOneFileAtOnceLeaveEveryLineWhole) {
         }
         EXPECT_EQ(seen.size(), 3u + 1u + 16u) << "lines missing: each program's eight keys and the first section";
     }
+}
+
+// The saver program beside this test program, started with Args; its
+// process handle, or null when it did not start.
+HANDLE StartSaver(const String& Args) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    String saver = self;
+    saver = saver.substr(0, saver.find_last_of(L"\\/") + 1) + L"ini_saver.exe";
+    String cmd = L"\"" + saver + L"\" " + Args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(saver.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+// Two programs writing one file at once for two seconds, each its own
+// section, a new key at each write: none of the values a program was told
+// were written may be missing at the end. Each save of the memory ini file
+// pauses once it has read the file, just before it writes it, so that the
+// other program's writes fall into that moment often. Against the profile
+// functions only their values are counted: they write the file back as they
+// read it before their own write, and may drop a save's values themselves.
+TEST(MemIniFile, ASaveReplacesNoOtherProgramsWriteUnread) {
+    TempDir dir;
+    const String file = dir.File(L"shared.ini");
+    struct TCase {
+        const char* Name;
+        String A, B;  // the two programs' arguments after the file's name and the letter
+        String FileA, FileB;
+        bool CountB;
+    } cases[] = {
+        {"the profile functions beside a save", L"profile", L"pause=5", file, file, false},
+        {"two saves naming the file differently", L"pause=5", L"pause=5", file, L"\\\\?\\" + file, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(file, "[Start]\r\ns=1\r\n");
+        HANDLE a = StartSaver(L"\"" + c.FileA + L"\" A 2000 keys=\"" + dir.File(L"A.count") + L"\" " + c.A);
+        HANDLE b = StartSaver(L"\"" + c.FileB + L"\" B 2000 keys=\"" + dir.File(L"B.count") + L"\" " + c.B);
+        ASSERT_TRUE(a && b) << "the saver did not start";
+        for (HANDLE h : {a, b}) {
+            EXPECT_EQ(WaitForSingleObject(h, 60000), WAIT_OBJECT_0);
+            DWORD code = 99;
+            GetExitCodeProcess(h, &code);
+            EXPECT_EQ(code, 0u) << "a program's last values were never saved";
+            CloseHandle(h);
+        }
+        TMemIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(L"Start", L"s", L""), L"1");
+        for (const wchar_t* letter : {L"A", L"B"}) {
+            if (letter[0] == L'B' && !c.CountB) continue;
+            const int written = std::atoi(ReadFileBytes(dir.File(String(letter) + L".count")).c_str());
+            EXPECT_GT(written, 0);
+            int lost = 0;
+            for (int i = 0; i < written; ++i)
+                if (ini.ReadString(String(L"P") + letter, L"v" + IntToStr(i), L"") != IntToStr(i)) ++lost;
+            EXPECT_EQ(lost, 0) << "values lost of " << written << " written by program " << char(letter[0]);
+        }
+    }
+}
+
+// Every name of one file gives one turn to the saves of it: another case,
+// a "\\?\" name, a short name, a path through another folder, another
+// drive letter; so does every
+// name of a file not made yet. Another file has a turn of its own.
+TEST(MemIniFile, OneFileTakesOneTurnHoweverItIsNamed) {
+    TempDir dir;
+    ASSERT_TRUE(CreateDirectoryW(dir.File(L"sub").c_str(), nullptr));
+    const String file = dir.File(L"a long file name.ini");
+    WriteFileBytes(file, "[S]\r\nk=1\r\n");
+    WriteFileBytes(dir.File(L"other.ini"), "[S]\r\nk=1\r\n");
+    wchar_t shortName[1024] = {};
+    const DWORD n = GetShortPathNameW(file.c_str(), shortName, 1024);
+    ASSERT_TRUE(n > 0 && n < 1024);
+    String upper = file;
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    String slashes = file;
+    std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+    // The same file through the drive that maps the whole Unix file system.
+    using TUnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName =
+        reinterpret_cast<TUnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    ASSERT_NE(unixName, nullptr);
+    char* path = unixName(file.c_str());
+    ASSERT_NE(path, nullptr);
+    String throughZ = L"Z:" + AnsiToString(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    std::replace(throughZ.begin(), throughZ.end(), L'/', L'\\');
+    ASSERT_NE(GetFileAttributesW(throughZ.c_str()), INVALID_FILE_ATTRIBUTES) << StringToAnsi(throughZ);
+    const String names[] = {L"\\\\?\\" + file, String(shortName, n), upper, dir.File(L"sub\\..\\a long file name.ini"),
+                            slashes, throughZ};
+    const String turn = IniSaveTurnName(file);
+    for (const String& name : names) EXPECT_EQ(IniSaveTurnName(name), turn) << StringToAnsi(name);
+    EXPECT_NE(IniSaveTurnName(dir.File(L"other.ini")), turn);
+
+    const String missing = dir.File(L"new.ini");
+    EXPECT_EQ(IniSaveTurnName(L"\\\\?\\" + missing), IniSaveTurnName(missing));
+    EXPECT_EQ(IniSaveTurnName(dir.File(L"sub\\..\\NEW.ini")), IniSaveTurnName(missing));
+    EXPECT_EQ(IniSaveTurnName(throughZ.substr(0, throughZ.find_last_of(L'\\') + 1) + L"new.ini"),
+              IniSaveTurnName(missing));
+    EXPECT_NE(IniSaveTurnName(dir.File(L"new2.ini")), IniSaveTurnName(missing));
 }
 
 // A UTF-16 file stays UTF-16 (of its byte order), its untouched lines as
@@ -924,6 +1030,34 @@ TEST(MemIniFile, AFailedSaveChangesNothingAndTheNextSaveTriesAgain) {
     } while (FindNextFileW(find, &found));
     FindClose(find);
     EXPECT_EQ(files, 1);
+}
+
+// A write that fails after the file's first bytes were written over (a
+// file that another program maps cannot be cut shorter) puts the old bytes
+// back: the file is as it was, and the same changes land once it can be
+// written.
+TEST(MemIniFile, AWriteThatFailsHalfWayPutsTheOldBytesBack) {
+    TempDir dir;
+    const String file = dir.File(L"mapped.ini");
+    const AnsiString start = "[A]\r\nk=a value long enough to matter\r\n[B]\r\nb=1\r\n";
+    WriteFileBytes(file, start);
+    TMemIniFile ini(file);
+    ini.WriteString(L"A", L"k", L"2");
+    HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingW(reader, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(testsupport::MessageOf<EIniFileException>([&] { ini.UpdateFile(); }), L"Unable to write to " + file);
+    EXPECT_EQ(ReadFileBytes(file), start);
+    EXPECT_TRUE(ini.Modified());
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(reader);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\nk=2\r\n[B]\r\nb=1\r\n");
 }
 
 // What the save checks is the file as it is at the save: one replaced by a
