@@ -1022,10 +1022,10 @@ private:
 };
 
 // The file opened for a save: read and written through this handle, which
-// lets readers in and keeps every other writer out, as the profile functions
-// hold a file they write. A file another writer holds is waited for a
-// little while it lets readers in (a save that ends soon); one that keeps
-// readers out too is no save and is not waited for.
+// lets readers in and keeps every other writer out. A file another program
+// holds is waited for a little: a save of ours lets readers in, a write
+// through the profile functions keeps them out too, and both end soon; a
+// save that came at the moment of such a write was refused before.
 HANDLE OpenForSaving(const String& Name, DWORD& Error) {
     const uint64_t start = GetTickCount64();
     for (;;) {
@@ -1034,9 +1034,6 @@ HANDLE OpenForSaving(const String& Name, DWORD& Error) {
         if (h != INVALID_HANDLE_VALUE) return h;
         Error = GetLastError();
         if (Error != ERROR_SHARING_VIOLATION) return INVALID_HANDLE_VALUE;
-        HANDLE probe = OpenForReading(Name);
-        if (probe == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-        CloseHandle(probe);
         if (GetTickCount64() - start >= kSaveWaitMs) return INVALID_HANDLE_VALUE;
         Sleep(5);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "IniFiles.h"
 #include "Lists.h"
@@ -276,6 +277,26 @@ TEST(MemIniFile, AnotherWritersChangeOfTheSameSizeAndWriteTimeStays) {
     ini.WriteString(L"B", L"b", L"2");
     ini.UpdateFile();
     EXPECT_EQ(ReadFileBytes(file), "[A]\r\nk=new\r\n[B]\r\nb=2\r\n");
+}
+
+// A program that holds the file keeping readers out too, as a write through
+// the profile functions does, for a moment: the save waits for it and lands,
+// where it was refused with "Unable to read".
+TEST(MemIniFile, ASaveWaitsForAWriterThatKeepsReadersOut) {
+    TempDir dir;
+    String file = dir.File(L"held.ini");
+    WriteFileBytes(file, "[A]\r\nk=old\r\n");
+    TMemIniFile ini(file);
+    ini.WriteString(L"A", L"k", L"new");
+    HANDLE hold = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    std::thread release([hold] {
+        Sleep(300);
+        CloseHandle(hold);
+    });
+    EXPECT_NO_THROW(ini.UpdateFile());
+    release.join();
+    EXPECT_EQ(ReadFileBytes(file), "[A]\r\nk=new\r\n");
 }
 
 // Two programs saving one file at once, each its own section again and
