@@ -36,9 +36,12 @@
 //
 // The handler is bound through the event's type information, with no code
 // for each event type: an event of the sweep is a procedure whose first
-// parameter is its Sender; the handler reads that one and lets the caller
-// clean up the rest, which both calling conventions of the build leave to
-// the caller.
+// parameter is its Sender or anything else (a message or a hint's text
+// passed by reference, an action); the handler compares that one with the
+// objects a row frees, never reads it, and lets the caller clean up the
+// parameters, which both calling conventions of the build leave to the
+// caller. What it cannot bind (a function, an event without parameters) is
+// listed as not swept, for the control and for the other objects alike.
 #pragma once
 
 #include "Controls.h"
@@ -86,6 +89,13 @@ struct TExtraDriver {
 
 // What a row's handler frees.
 enum TVictim { vSender, vHolder };
+
+// A driver whose first steps only set up what its later steps act on (a
+// layout stored before it is loaded) marks where its set-up ends: an event
+// its set-up reached, and its later steps reach again, also gets rows whose
+// handler frees at its first call after the mark (labelled with the
+// driver's name and "after set-up").
+void EndOfSetUp();
 
 // A class to sweep. Make places a new control of it on Form, named FreeMe
 // (and whatever holds it), ready to be driven; empty: the class's factory,
