@@ -83,7 +83,6 @@ bool InProgram(void* Address) {
     return a >= base && a < base + size;
 }
 
-
 __attribute__((noinline)) TCallPath CallPath() {
 #ifdef _WIN64
     constexpr int kMaxFrames = 256;
@@ -689,7 +688,13 @@ bool Matches(const std::string& Label, const std::string& Pattern) {
 
 }  // namespace
 
-void EndOfSetUp() { gSetUpDone = true; }
+// The calls after the mark are a step of their own: without frames (the
+// 32-bit build) the step alone tells them from the set-up's.
+void EndOfSetUp() {
+    if (gSetUpDone) return;
+    gSetUpDone = true;
+    gStep += " after set-up";
+}
 
 TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRect& Bounds) {
     auto* control = dynamic_cast<TControl*>(Class->Factory(Form));
@@ -919,6 +924,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 if (eventName == "OnClick" && c.Target->Linked) hidden = true;
                 // (The object may be gone: a driver may free it.)
                 const std::string kind = c.Target->ClassName + "." + eventName;
+                // Without the call's frames (the 32-bit build) the step
+                // alone tells the paths apart: a driver's own calls are
+                // named by the driver, the shared steps are one path.
                 auto add = [&](int Key, const TCallPath& Path) {
                     if (std::any_of(otherPaths.begin(), otherPaths.end(),
                                     [&](const auto& m) { return m.first == kind && m.second == Path; })) {

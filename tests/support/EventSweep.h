@@ -20,9 +20,10 @@
 // image list, given to each control the form owns that takes them, and an
 // application-events component; a class's Furnish adds what its libraries
 // bring (an office hint, a styler shared by toolbars and their dock panel).
-// An event of another object O that a driver reaches gives rows under the
-// label "Class/driver/O.Event/victim" in which O's handler frees the
-// control, O, O's next sibling, O's parent or the form.
+// An event of another object O gives rows, for every driver that reaches it
+// by a path of its own, under the label "Class/driver/O.Event/victim" in
+// which O's handler frees the control, O, O's next sibling, O's parent or
+// the form.
 //
 // Every row proves its handler ran: a row whose handler the drive did not
 // reach (the counting's other handlers took another path) is listed with
