@@ -852,10 +852,15 @@ bool TCustomForm::WMSysCommand(TMessage& Message) {
 }
 
 // A key nobody else wanted: the form's OnShortCut, its menu, the controls
-// that stand in for a menu, then the shortcuts of its action lists.
+// that stand in for a menu, then the shortcuts of its action lists. An
+// OnShortCut that frees the form spends the key.
 bool TCustomForm::IsShortCut(TMessage& Message) {
     bool handled = false;
-    if (OnShortCut) OnShortCut(Message, handled);
+    if (OnShortCut) {
+        TFreeGuard guard(this);
+        OnShortCut(Message, handled);
+        if (guard.Freed()) return true;
+    }
     if (!handled && FMenu) handled = FMenu->IsShortCut(Message);
     if (!handled) handled = DispatchChildShortCut(this, Message);
     if (!handled) handled = DispatchActionShortCut(this, Message);

@@ -1426,11 +1426,15 @@ bool TWinControl::DoKeyMessage(TMessage& Message) {
     return guard.Freed() || key == 0;
 }
 
+// A shortcut's handlers (the form's OnShortCut, a menu item's OnClick) may
+// free this control: the key is then spent, and the caller touches nothing.
 bool TWinControl::IsMenuKey(TMessage& Message) {
     for (TControl* c = this; c; c = c->FParent)
         if (c->FPopupMenu && c->FPopupMenu->IsShortCut(Message)) return true;
-    if (IParentForm* f = ParentFormOf(this))
-        if (f->IsShortCut(Message)) return true;
+    if (IParentForm* f = ParentFormOf(this)) {
+        TFreeGuard guard(this);
+        if (f->IsShortCut(Message) || guard.Freed()) return true;
+    }
     return false;
 }
 

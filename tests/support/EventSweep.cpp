@@ -49,13 +49,17 @@ void Trace(const std::string& What, const std::string& Label) {
 // driver) run the same code after a free, so the event gets one row for
 // them. A call made straight from a driver walks out into the driver's own
 // call site, so it is never shared. The walk needs the unwind tables of the
-// 64-bit build; elsewhere every driver keeps its rows.
+// 64-bit build; elsewhere a path holds the step alone: a control's own
+// event then keeps a row for every driver, and another object's event one
+// for every step it is reached in (a driver's own calls are named by the
+// driver, the shared steps are one path).
 struct TCallPath {
     std::string Step;
     std::vector<void*> Frames;
     bool operator==(const TCallPath& Other) const { return Step == Other.Step && Frames == Other.Frames; }
 };
 std::string gStep;  // the harness's step running now
+bool gSetUpDone = false;  // the running drive has passed its EndOfSetUp
 
 // Names the harness's step for the calls made while it lives.
 class TStep {
@@ -88,15 +92,19 @@ __attribute__((noinline)) TCallPath CallPath() {
     for (int i = 0; i < n && InProgram(frames[i]); ++i) path.Frames.push_back(frames[i]);
     return path;
 #else
-    return {};
+    return {gStep, {}};
 #endif
 }
 
 // The handler of one event of a row: counts its calls and, when it frees,
-// frees its victim on the first. It acts only while the row drives (Armed):
-// the events the form's own destruction raises are not the row's.
+// frees its victim on the first, or (Later) on the first after the drive's
+// set-up. It acts only while the row drives (Armed): the events the form's
+// own destruction raises are not the row's. An object already being
+// destroyed is not freed again: a handler that deleted it would be the
+// program deleting it twice, not a fault of the path.
 struct TSweepHandler : TObject {
     bool Frees = false;
+    bool Later = false;
     bool Armed = true;
     TVictim Victim = vSender;
     TComponent* Control = nullptr;
@@ -108,37 +116,58 @@ struct TSweepHandler : TObject {
     std::unique_ptr<TFreeGuard> FixedAlive;
     int Calls = 0;
     TCallPath FirstCall;  // while counting: where the first call came from
+    // While counting: whether a call came before the drive's set-up ended,
+    // and where the first call after it came from.
+    bool CalledInSetUp = false;
+    int LaterCalls = 0;
+    TCallPath LaterCall;
 
     void FreeFixed(TComponent* Victim) {
         Fixed = Victim;
         FixedAlive = std::make_unique<TFreeGuard>(Victim);
     }
 
+    static void Free(TComponent* Victim) {
+        if (!Victim->ComponentState().Contains(csDestroying)) delete Victim;
+    }
+
     void Fire(TObject* Sender) {
         if (!Armed) return;
-        if (++Calls == 1 && !Frees) FirstCall = CallPath();
-        if (Calls > 1 || !Frees) return;
+        ++Calls;
+        if (!Frees) {
+            if (Calls == 1) FirstCall = CallPath();
+            if (!gSetUpDone) CalledInSetUp = true;
+            if (gSetUpDone && ++LaterCalls == 1) LaterCall = CallPath();
+            return;
+        }
+        if (Later ? !gSetUpDone || ++LaterCalls > 1 : Calls > 1) return;
         if (Fixed) {
-            if (!FixedAlive->Freed()) delete Fixed;
+            if (!FixedAlive->Freed()) Free(Fixed);
             return;
         }
         TComponent* victim = Holder;
         if (Victim == vSender) {
             // The Sender is freed when it is the control or what holds it;
             // an event that hands on a part of the control frees the control.
-            auto* s = dynamic_cast<TComponent*>(Sender);
-            victim = s && (s == Control || s == Holder || s == Form) ? s : Control;
+            // Compared, never read: the first parameter may be no object at
+            // all (a message passed by reference).
+            victim = Control;
+            for (TComponent* c : {Control, Holder, Form})
+                if (c && Sender == static_cast<TObject*>(c)) victim = c;
         }
-        delete victim;
+        Free(victim);
     }
 };
 
-// The events a row can bind: procedures whose first parameter is the Sender
-// or another object handed by value (a list's owner-draw event hands its
-// Control): the handler reads that one as an object and frees it, or the
-// control when it is a part of it. A function would need an answer of its
-// result type, which a handler bound without code for each type cannot
-// give soundly: none is published today, and one would be reported here.
+// The events a row can bind: procedures with parameters. The handler
+// compares the first with the control, its holder and the form and frees
+// the one it is (the Sender), or the control when it is none of them (a part
+// of the control, an action, a message or a hint's text passed by
+// reference); it never reads it, and leaves every parameter to the caller's
+// clean-up, which both calling conventions of the build allow. A function
+// would need an answer of its result type, which a handler bound without
+// code for each type cannot give soundly: none is published today, and one
+// would be reported here.
 bool Bindable(PPropInfo Prop, std::string& Why) {
     const TTypeData& d = Prop->PropType->Data;
     if (!d.Signature) {
@@ -153,15 +182,7 @@ bool Bindable(PPropInfo Prop, std::string& Why) {
         Why = "no parameters";
         return false;
     }
-    const TParamRecord& first = d.Params[0];
-    if (first.Flags.Contains(pfVar) || first.Flags.Contains(pfOut)) {
-        Why = "its first parameter is passed by reference";
-        return false;
-    }
-    if (SameText(first.ParamName, L"Sender")) return true;
-    if (!first.TypeName.empty() && (SameText(first.TypeName, L"TObject") || GetClass(first.TypeName))) return true;
-    Why = "its first parameter (" + Narrow(first.ParamName) + ") is not an object";
-    return false;
+    return true;
 }
 
 void Bind(TObject* Instance, PPropInfo Prop, TSweepHandler& Handler) {
@@ -535,6 +556,7 @@ struct TTarget {
     std::string Label;
     std::string ClassName;
     std::vector<PPropInfo> Events;  // the bindable ones nobody bound
+    std::vector<std::string> Unbound;  // those the sweep cannot bind: "Event: why"
     bool Freeable = false;          // a row may free it
     TComponent* Next = nullptr;     // its next sibling, when a row may free that
     TComponent* Parent = nullptr;   // its parent, when a row may free that
@@ -615,8 +637,12 @@ std::vector<TTarget> Targets(TForm* Form, TControl* Control) {
                 t.Label = cls + "#" + std::to_string(unnamed[cls]++);
             }
             for (PPropInfo p : GetPropList(ClassTypeInfo(c->ClassType()), TTypeKinds{tkMethod}, false)) {
+                if (GetMethodProp(c, p)) continue;
                 std::string why;
-                if (!GetMethodProp(c, p) && Bindable(p, why)) t.Events.push_back(p);
+                if (Bindable(p, why))
+                    t.Events.push_back(p);
+                else
+                    t.Unbound.push_back(Narrow(p->Name) + ": " + why);
             }
             t.Freeable = true;
             t.Linked = LinkedToAction(c);
@@ -662,6 +688,14 @@ bool Matches(const std::string& Label, const std::string& Pattern) {
 
 }  // namespace
 
+// The calls after the mark are a step of their own: without frames (the
+// 32-bit build) the step alone tells them from the set-up's.
+void EndOfSetUp() {
+    if (gSetUpDone) return;
+    gSetUpDone = true;
+    gStep += " after set-up";
+}
+
 TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRect& Bounds) {
     auto* control = dynamic_cast<TControl*>(Class->Factory(Form));
     if (!control) return nullptr;
@@ -671,10 +705,9 @@ TControl* PlaceFreeMe(TForm* Form, TClass Class, TWinControl* Parent, const TRec
     return control;
 }
 
-// How many drivers give rows to one event of another object: one, so that
-// the furnished objects (whose events many drivers reach alike) keep the
-// sweep's length.
-constexpr size_t kOtherDrivers = 1;
+// A driver's rows whose handlers free at their first call after the
+// driver's set-up (EndOfSetUp) are keyed by the driver's index plus this.
+constexpr int kAfterSetUp = 1000;
 
 TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::vector<TPendingRow>& Listed) {
     TSweepResult result;
@@ -712,6 +745,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             parts = 1;
         }
     }
+    // SWEEP_LIST names the rows a run would run, without running them.
+    const bool listOnly = std::getenv("SWEEP_LIST") != nullptr;
     int rowIndex = 0;  // of the rows not pending, in every class
     TSystemMenuCloser menus;
     for (const TSweepClass& entry : Classes) {
@@ -749,7 +784,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         // The other objects' events, by "Target.Event": the drivers that
         // reach each, and the first call's path. A path met already, for
         // any object of the same class and the same event, adds no row: the
-        // same code runs after the free.
+        // same code runs after the free. (A driver, here and in reached, is
+        // its index, plus kAfterSetUp for the rows that free after its
+        // set-up.)
         struct TOther {
             std::string Target, Event, TargetClass;
             bool Freeable = false, HasNext = false, HasParent = false, IsForm = false;
@@ -758,7 +795,9 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         std::vector<TOther> others;
         std::vector<std::pair<std::string, TCallPath>> otherPaths;  // ("Class.Event", path) met
         const int driverCount = drCount + static_cast<int>(entry.Extra.size());
-        auto drive = [&](int Driver, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
+        auto drive = [&](int Key, TForm* Form, TControl* Control, const std::function<bool()>& Until) {
+            const int Driver = Key % kAfterSetUp;
+            gSetUpDone = false;
             if (Driver < drCount) {
                 Drive(static_cast<TDriver>(Driver), Form, Control, Until);
                 return;
@@ -769,8 +808,11 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 Form, Control, [&] { return control.Freed() || form.Freed(); }, Until);
             Pump();
         };
-        auto driverName = [&](int Driver) -> std::string {
-            return Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
+        auto driverName = [&](int Key) -> std::string {
+            const int Driver = Key % kAfterSetUp;
+            const std::string name =
+                Driver < drCount ? DriverName(static_cast<TDriver>(Driver)) : entry.Extra[Driver - drCount].Name;
+            return Key >= kAfterSetUp ? name + " after set-up" : name;
         };
         // Every other object's event met while counting, by object:
         // (label, class) -> events; those no driver reaches are listed.
@@ -827,6 +869,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 if (seen == otherEvents.end()) {
                     otherEvents.push_back({{t.Label, t.ClassName}, {}});
                     seen = otherEvents.end() - 1;
+                    for (const std::string& e : t.Unbound)
+                        result.Skipped.push_back(className + ": " + t.Label + " (" + t.ClassName + ")." + e);
                 }
                 for (PPropInfo p : t.Events) {
                     const std::string name = Narrow(p->Name);
@@ -856,15 +900,20 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 // reached before adds nothing.
                 if (ClicksUnbound && std::find(by.begin(), by.end(), driver) != by.end()) continue;
                 // A driver that reaches the event the way an earlier one
-                // did adds no row.
-                const TCallPath& path = counters[i]->FirstCall;
-                if (!path.Frames.empty() &&
-                    std::any_of(by.begin(), by.end(), [&](int d) { return paths[{event, d}] == path; })) {
-                    if (!ClicksUnbound) ++result.Shared;
-                    continue;
-                }
-                by.push_back(driver);
-                paths[{event, driver}] = path;
+                // did adds no row; nor does a call after the set-up that
+                // comes the way a first call did.
+                auto add = [&](int Key, const TCallPath& Path) {
+                    if (!Path.Frames.empty() &&
+                        std::any_of(by.begin(), by.end(), [&](int d) { return paths[{event, d}] == Path; })) {
+                        if (!ClicksUnbound) ++result.Shared;
+                        return;
+                    }
+                    by.push_back(Key);
+                    paths[{event, Key}] = Path;
+                };
+                add(driver, counters[i]->FirstCall);
+                if (counters[i]->CalledInSetUp && counters[i]->LaterCalls)
+                    add(driver + kAfterSetUp, counters[i]->LaterCall);
             }
             for (const TOtherCounter& c : otherCounters) {
                 if (!c.Handler->Calls) continue;
@@ -878,23 +927,28 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 // Without the call's frames (the 32-bit build) the step
                 // alone tells the paths apart: a driver's own calls are
                 // named by the driver, the shared steps are one path.
-                const TCallPath& path = c.Handler->FirstCall;
-                if (std::any_of(otherPaths.begin(), otherPaths.end(),
-                                [&](const auto& m) { return m.first == kind && m.second == path; })) {
-                    if (!ClicksUnbound) ++result.Shared;
-                    continue;
-                }
-                otherPaths.emplace_back(kind, path);
-                auto o = std::find_if(others.begin(), others.end(), [&](const TOther& x) {
-                    return x.Target == c.Target->Label && x.Event == eventName;
-                });
-                if (o == others.end()) {
-                    others.push_back({c.Target->Label, eventName, c.Target->ClassName, c.Target->Freeable,
-                                      c.Target->Next != nullptr, c.Target->Parent != nullptr, c.Object == form, {}});
-                    o = others.end() - 1;
-                }
-                if (std::find(o->Drivers.begin(), o->Drivers.end(), driver) == o->Drivers.end())
-                    o->Drivers.push_back(driver);
+                auto add = [&](int Key, const TCallPath& Path) {
+                    if (std::any_of(otherPaths.begin(), otherPaths.end(),
+                                    [&](const auto& m) { return m.first == kind && m.second == Path; })) {
+                        if (!ClicksUnbound) ++result.Shared;
+                        return;
+                    }
+                    otherPaths.emplace_back(kind, Path);
+                    auto o = std::find_if(others.begin(), others.end(), [&](const TOther& x) {
+                        return x.Target == c.Target->Label && x.Event == eventName;
+                    });
+                    if (o == others.end()) {
+                        others.push_back({c.Target->Label, eventName, c.Target->ClassName, c.Target->Freeable,
+                                          c.Target->Next != nullptr, c.Target->Parent != nullptr, c.Object == form,
+                                          {}});
+                        o = others.end() - 1;
+                    }
+                    if (std::find(o->Drivers.begin(), o->Drivers.end(), Key) == o->Drivers.end())
+                        o->Drivers.push_back(Key);
+                };
+                add(driver, c.Handler->FirstCall);
+                if (c.Handler->CalledInSetUp && c.Handler->LaterCalls)
+                    add(driver + kAfterSetUp, c.Handler->LaterCall);
             }
             // The counters go before the control does: its destruction may
             // still raise events.
@@ -930,6 +984,10 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
             SCOPED_TRACE(Label);
             Trace("row", Label);
             ++result.Rows;
+            if (listOnly) {
+                std::printf("  row %s\n", Label.c_str());
+                return;
+            }
             // The form too is made on the faulting heap: a touch of it once
             // freed stops there.
             TFaultingHeapScope faulting(Label.c_str());
@@ -945,6 +1003,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                 TControl* control = make(form);
                 PumpPending();
                 handler.Frees = true;
+                handler.Later = Driver >= kAfterSetUp;
                 handler.Control = control;
                 handler.Holder = control->GetParent() ? static_cast<TComponent*>(control->GetParent()) : form;
                 handler.Form = form;
@@ -967,7 +1026,8 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                             dragOver = over;
                 if (dragOver) Bind(bound, dragOver, accepter);
                 making.Watch();
-                drive(Driver, form, control, [&] { return handler.Calls > 0; });
+                auto ran = [&] { return (handler.Later ? handler.LaterCalls : handler.Calls) > 0; };
+                drive(Driver, form, control, ran);
                 PumpPending();
                 // The form goes on: the pointer passes over where the
                 // control was, and it paints.
@@ -991,7 +1051,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
                             SetMethodProp(bound, p, TMethod());
                 // A row proves its handler ran: one that never ran freed
                 // nothing and is listed with the events no driver reaches.
-                if (handler.Calls == 0) {
+                if (!ran()) {
                     --result.Rows;
                     result.Unreached.push_back(Label + " (its drive did not reach it)");
                 }
@@ -1026,13 +1086,7 @@ TSweepResult RunEventSweep(const std::vector<TSweepClass>& Classes, const std::v
         const int ownRows = result.Rows;
         for (const TOther& o : others) {
             enum { fX, fO, fNext, fParent, fForm };
-            // Bounded: the rows of an object's event come from its first
-            // driver, the library's own ones (which reach what the shared
-            // ones do not) before the shared ones.
-            std::vector<int> drivers = o.Drivers;
-            std::stable_sort(drivers.begin(), drivers.end(), [](int a, int b) { return (a >= drCount) > (b >= drCount); });
-            if (drivers.size() > kOtherDrivers) drivers.resize(kOtherDrivers);
-            for (int driver : drivers)
+            for (int driver : o.Drivers)
                 for (int victim : {fX, fO, fNext, fParent, fForm}) {
                     if (victim == fO && !o.Freeable) continue;
                     if (victim == fNext && !o.HasNext) continue;

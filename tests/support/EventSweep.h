@@ -20,9 +20,10 @@
 // image list, given to each control the form owns that takes them, and an
 // application-events component; a class's Furnish adds what its libraries
 // bring (an office hint, a styler shared by toolbars and their dock panel).
-// An event of another object O that a driver reaches gives rows under the
-// label "Class/driver/O.Event/victim" in which O's handler frees the
-// control, O, O's next sibling, O's parent or the form.
+// An event of another object O gives rows, for every driver that reaches it
+// by a path of its own, under the label "Class/driver/O.Event/victim" in
+// which O's handler frees the control, O, O's next sibling, O's parent or
+// the form.
 //
 // Every row proves its handler ran: a row whose handler the drive did not
 // reach (the counting's other handlers took another path) is listed with
@@ -36,9 +37,12 @@
 //
 // The handler is bound through the event's type information, with no code
 // for each event type: an event of the sweep is a procedure whose first
-// parameter is its Sender; the handler reads that one and lets the caller
-// clean up the rest, which both calling conventions of the build leave to
-// the caller.
+// parameter is its Sender or anything else (a message or a hint's text
+// passed by reference, an action); the handler compares that one with the
+// objects a row frees, never reads it, and lets the caller clean up the
+// parameters, which both calling conventions of the build leave to the
+// caller. What it cannot bind (a function, an event without parameters) is
+// listed as not swept, for the control and for the other objects alike.
 #pragma once
 
 #include "Controls.h"
@@ -86,6 +90,13 @@ struct TExtraDriver {
 
 // What a row's handler frees.
 enum TVictim { vSender, vHolder };
+
+// A driver whose first steps only set up what its later steps act on (a
+// layout stored before it is loaded) marks where its set-up ends: an event
+// its set-up reached, and its later steps reach again, also gets rows whose
+// handler frees at its first call after the mark (labelled with the
+// driver's name and "after set-up").
+void EndOfSetUp();
 
 // A class to sweep. Make places a new control of it on Form, named FreeMe
 // (and whatever holds it), ready to be driven; empty: the class's factory,

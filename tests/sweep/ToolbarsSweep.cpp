@@ -129,17 +129,27 @@ struct TBarScope {
 
 // Every form of the library: its dock panel holds a second toolbar, and a
 // styler of the form's is shared by the panel and its toolbars, so that a
-// change of the styler reaches each of them in turn.
+// change of the styler reaches each of them in turn. The first toolbar may
+// grow along its row and the second has room behind it, so that the row's
+// arrangement grows the first and moves its neighbour, running the resize
+// handlers of both (toolbars of fixed length leave it nothing to do).
 void FurnishBars(TForm* Form) {
     TAdvDockPanel* dock = nullptr;
     for (int i = 0; i < Form->ComponentCount() && !dock; ++i) dock = dynamic_cast<TAdvDockPanel*>(Form->Components(i));
     if (!dock) return;
+    TAdvCustomToolBar* first = BarOf(dock);
     auto* styler = Create<TCustomAdvToolBarStyler>(Form);
     styler->SetName(L"SweepStyler");
     auto* second = Create<TAdvToolBar>(Form);
     second->SetName(L"Bar2");
     second->SetBounds(170, 0, 100, 26);
     second->SetParent(dock);
+    if (first) {
+        first->SetLengthLimits(40, 200);
+        // Docked, it takes a row of its own; moved across into the first
+        // one's row, it joins that row behind it.
+        second->SetBounds(first->GetLeft() + first->GetWidth() + 10, first->GetTop(), 100, 26);
+    }
     dock->SetToolBarStyler(styler);
     for (int i = 0; i < dock->GetControlCount(); ++i)
         if (auto* bar = dynamic_cast<TAdvCustomToolBar*>(dock->GetControl(i))) bar->SetToolBarStyler(styler);
@@ -212,7 +222,9 @@ std::vector<TExtraDriver> Drivers() {
          }},
         // The bar's own store and its panel's layout: saved while it
         // floats, loaded while it is docked (it floats again), and read
-        // from a description (Loaded loads it).
+        // from a description (Loaded loads it). The saving sets up the
+        // loads: what it reached is swept again at its first call from the
+        // first load on.
         {"stored position",
          [](TForm* Form, TControl* Control, const std::function<bool()>& Gone, const std::function<bool()>&) {
              TAdvCustomToolBar* bar = BarOf(Control);
@@ -237,6 +249,7 @@ std::vector<TExtraDriver> Drivers() {
              if (s.Gone()) return;
              bar->SavePosition();
              if (!dockBack()) return;
+             EndOfSetUp();
              bar->LoadPosition();
              PumpPending();
              if (!dockBack()) return;
