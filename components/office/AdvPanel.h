@@ -559,7 +559,11 @@ private:
     void PaintBevels(TCanvas* Canvas, TRect CL);
     TRect TextArea();
     void PaintBackgroundPicture(TCanvas* Canvas, const TRect& TextArea);
-    void PaintBodyText(TCanvas* Canvas, TRect TextArea);
+    bool BodyTextWraps() const { return !FEllipsis; }
+    TRect BodyTextRect(TCanvas* Canvas);
+    TRect BodyTextShown(const TRect& Layout);
+    void PaintBodyText(TCanvas* Canvas);
+    TRect StatusBarRect() const;
     TRect CaptionRect() const;
     bool ThemedCaptionButtons() const;
     TRect PastCloseButton(TRect CR, bool Themed) const;

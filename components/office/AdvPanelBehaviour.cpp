@@ -357,44 +357,22 @@ bool TCustomAdvPanel::InTextArea(int32_t X, int32_t Y) const {
 }
 
 String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
-    // The client rectangle, as the body text is drawn on it.
-    TRect r = GetClientRect();
-    if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
-        const int b = GetBevelWidth();
-        r = TRect(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);
-    }
-    if (FBorderShadow) {
-        r.Right -= 2;
-        r.Bottom -= 2;
-    }
-    const int in = GetBorderWidth() + 1;
-    r = TRect(r.Left + in + FIndent, r.Top + in + FTopIndent, r.Right - in, r.Bottom - in);
     TTextMeasure measure;
     TCanvas* c = measure.Canvas(GetFont());
     String anchor, plain, focused;
     int32_t ex = 0, th = 0, links = 0, hit = -1;
-    TRect hr;
-    if (FTextVAlign != tvaTop)
-        DrawHtmlText(c, FText, r, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false, true,
-                     FHover, true, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused,
-                     ex, th, links, hit, hr, FImageCache, FContainer, FLineSpacing);
-    const int ch = FCaption->GetHeight();
     bool found = false;
-    anchor.clear();
     if (InTextArea(X, Y)) {
-        TRect t = r;
-        if (FCaption->GetVisible()) {
-            if (FCaption->GetPosition() == cpTop) t.Top += ch;
-            else if (FCaption->GetPosition() == cpLeft) t.Left += ch;
-            else t.Right -= ch;
+        // The body's links are found in the rectangle the painter lays the
+        // text out in, wrapped as it wraps it, and only where the text shows:
+        // not under the status bar, nor past an ellipsis.
+        const TRect t = BodyTextRect(c);
+        const TRect shown = BodyTextShown(t);
+        if (X >= shown.Left && X < shown.Right && Y >= shown.Top && Y < shown.Bottom) {
+            found = DrawHtmlText(c, FText, t, FImages, X, Y, -1, -1, 2, true, false, false, false, true, false,
+                                 BodyTextWraps(), 1.0, FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain,
+                                 focused, ex, th, links, hit, LinkRect, FImageCache, FContainer, FLineSpacing);
         }
-        if (FTextVAlign != tvaTop && th < t.Height())
-            t.Top = FTextVAlign == tvaCenter ? t.Top + (t.Height() - th) / 2 : t.Bottom - th;
-        t.Bottom += 20;
-        hit = -1;
-        found = DrawHtmlText(c, FText, t, FImages, X, Y, -1, -1, 2, true, false, false, false, true, false, true, 1.0,
-                             FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain, focused, ex, th, links, hit,
-                             LinkRect, FImageCache, FContainer, FLineSpacing);
         FHoverHyperLink = found ? hit : -1;
     } else if (FCaption->GetPosition() == cpTop) {
         // The caption's links are found where its text is drawn: beside the

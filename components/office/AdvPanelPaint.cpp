@@ -417,7 +417,7 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
     HRGN clip = CreateRectRgn(TA.Left, TA.Top, TA.Right, TA.Bottom);
     SelectClipRgn(dc, clip);
     PaintBackgroundPicture(C, TA);
-    PaintBodyText(C, TA);
+    PaintBodyText(C);
     dc = C->GetHandle();
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
@@ -533,13 +533,28 @@ void TCustomAdvPanel::PaintBackgroundPicture(TCanvas* C, const TRect& TA) {
     }
 }
 
-// The body text, shy of the border, indents and status bar, and aligned
-// vertically by a measuring pass.
-void TCustomAdvPanel::PaintBodyText(TCanvas* C, TRect TA) {
-    if (FText.empty()) return;
+// The status bar's rectangle along the side opposite the caption.
+TRect TCustomAdvPanel::StatusBarRect() const {
+    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
+    int P = bevel ? 2 : 1;
+    if (FBorderShadow && GetBorderWidth() > 0) P += 2;
+    const int H = GetHeight(), W = GetWidth(), SH = FStatusBar->GetHeight();
+    switch (FCaption->GetPosition()) {
+    case cpTop: return TRect(P, H - SH - 1, W - P, H - P);
+    case cpLeft: return TRect(W - SH - P, 1, W - P, H - P);
+    default: return TRect(P, 1, P + SH, H - P);
+    }
+}
+
+// Where the body text is laid out: the text area shy of the border, the
+// indents and the status bar, aligned vertically by a measuring pass. The
+// painter draws the text here and the hit test looks for links here, both
+// with BodyTextWraps, so a link answers exactly where it is drawn. C carries
+// the panel font.
+TRect TCustomAdvPanel::BodyTextRect(TCanvas* C) {
     const int BW = GetBevelWidth();
     const int CH = FCaption->GetHeight();
-    TBrush* brush = C->GetBrush();
+    TRect TA = TextArea();
     const int in = GetBorderWidth() + 1;
     TA = TRect(TA.Left + in + FIndent, TA.Top + in + FTopIndent, TA.Right - in, TA.Bottom - in);
     if (FStatusBar->GetVisible()) {
@@ -549,20 +564,47 @@ void TCustomAdvPanel::PaintBodyText(TCanvas* C, TRect TA) {
         case cpRight: TA.Left += FStatusBar->GetHeight(); break;
         }
     }
+    if (FTextVAlign != tvaTop) {
+        String anchor, plain, focused;
+        int32_t ex = 0, th = 0, links = 0, hit = -1;
+        TRect hr;
+        DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
+                     true, FHover, BodyTextWraps(), 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor,
+                     anchor, plain, focused, ex, th, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+        if (FCaption->GetVisible()) TA.Top += CH - 2 * BW;
+        if (th < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - th) / 2 : TA.Bottom - th;
+    }
+    return TA;
+}
+
+// Where the body text can be seen: inside the clip of the text area, short
+// of the status bar painted over it, and, with an ellipsis ending the one
+// line, short of the line's end. Layout is the rectangle of BodyTextRect.
+TRect TCustomAdvPanel::BodyTextShown(const TRect& Layout) {
+    TRect v = TextArea();
+    if (FStatusBar->GetVisible()) {
+        const TRect sb = StatusBarRect();
+        switch (FCaption->GetPosition()) {
+        case cpTop: v.Bottom = std::min(v.Bottom, sb.Top); break;
+        case cpLeft: v.Right = std::min(v.Right, sb.Left); break;
+        case cpRight: v.Left = std::max(v.Left, sb.Right); break;
+        }
+    }
+    if (!BodyTextWraps()) v.Right = std::min(v.Right, Layout.Right);
+    return v;
+}
+
+void TCustomAdvPanel::PaintBodyText(TCanvas* C) {
+    if (FText.empty()) return;
     C->GetFont()->Assign(GetFont());
+    const TRect TA = BodyTextRect(C);
+    TBrush* brush = C->GetBrush();
     String anchor, plain, focused;
     int32_t ex = 0, ey = 0, links = 0, hit = -1;
     TRect hr;
-    if (FTextVAlign != tvaTop) {
-        DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
-                     true, FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
-                     plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
-        if (FCaption->GetVisible()) TA.Top += CH - 2 * BW;
-        if (ey < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - ey) / 2 : TA.Bottom - ey;
-    }
     brush->SetStyle(bsClear);
     DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, false, false, false, false, true,
-                 FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain,
+                 FHover, BodyTextWraps(), 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain,
                  focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
     brush->SetStyle(bsSolid);
 }
@@ -864,14 +906,9 @@ void TCustomAdvPanel::PaintMinMaxButton(TCanvas* C, const TRect& CR, bool themed
 }
 
 void TCustomAdvPanel::PaintStatusBar(TCanvas* C) {
-    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
-    int P = bevel ? 2 : 1;
-    if (FBorderShadow && GetBorderWidth() > 0) P += 2;
-    const int H = GetHeight(), W = GetWidth(), SH = FStatusBar->GetHeight();
     const TCaptionPosition pos = FCaption->GetPosition();
-    TRect SB = pos == cpTop    ? TRect(P, H - SH - 1, W - P, H - P)
-               : pos == cpLeft ? TRect(W - SH - P, 1, W - P, H - P)
-                               : TRect(P, 1, P + SH, H - P);
+    const int H = GetHeight();
+    TRect SB = StatusBarRect();
     TPen* pen = C->GetPen();
     TBrush* brush = C->GetBrush();
     if (FStatusBar->GetColor() != clNone && FStatusBar->GetColorTo() != clNone) {

@@ -657,6 +657,8 @@ public:
     TRect GetSubItemRect(int Index);
     TRect GetScrollUpRect();
     TRect GetScrollDownRect();
+    TRect ScrollUpPlace();
+    TRect ScrollDownPlace();
     void InvalidateItem(int Index);
     // The bottom glow buttons, one per Buttons entry.
     int ButtonCount() const { return static_cast<int>(FButtonList.size()); }

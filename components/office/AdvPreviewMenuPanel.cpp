@@ -383,6 +383,17 @@ TRect TAdvPreviewMenuPanel::GetSubMenuCaptionRect() {
 
 TRect TAdvPreviewMenuPanel::GetScrollUpRect() {
     if (!FAdvPreviewMenu || !FSubMenuScroller->CanGoBack()) return kNoRect;
+    return ScrollUpPlace();
+}
+
+TRect TAdvPreviewMenuPanel::GetScrollDownRect() {
+    if (!FAdvPreviewMenu || !FSubMenuScroller->CanGoForward()) return kNoRect;
+    return ScrollDownPlace();
+}
+
+// Where the scroll buttons go, whether the scroller can move that way now
+// or not.
+TRect TAdvPreviewMenuPanel::ScrollUpPlace() {
     int k = FSubMenuItem < 0 ? 0 : 4;
     const TRect& R = FRightFrameRect;
     if (FSubMenuCaptionHeight > 0) {
@@ -392,8 +403,7 @@ TRect TAdvPreviewMenuPanel::GetScrollUpRect() {
     return TRect(R.Left + 3, R.Top + 1, R.Right - 2 - k, R.Top + 11);
 }
 
-TRect TAdvPreviewMenuPanel::GetScrollDownRect() {
-    if (!FAdvPreviewMenu || !FSubMenuScroller->CanGoForward()) return kNoRect;
+TRect TAdvPreviewMenuPanel::ScrollDownPlace() {
     const TRect& R = FRightFrameRect;
     TRect r(R.Left + 3, R.Bottom - 12, R.Right - 2, R.Bottom - 2);
     if (FSubMenuItem >= 0) {
@@ -506,7 +516,11 @@ void TAdvPreviewMenuPanel::ScrollSubMenuTo(int NewTop) {
     if (HandleAllocated() && GetVisible()) {
         TAdvCustomPreviewMenuStyler* st = FAdvPreviewMenu->GetCurrentStyler();
         int k = FSubMenuItem < 0 ? 0 : 4;
-        int bh = std::max(GetHeight(), (items->Count() + 3) * FSubMenuItemHeight);
+        // Rows start at SubItemsTop, below the caption and the up arrow's
+        // room: the bitmap reaches past the last row and past the last page
+        // the slide copies from, however tall the rows' top is.
+        const int pageEnd = std::max(oldTop, NewTop) + FSubMenuVisibleItemCount;
+        int bh = std::max(GetHeight(), SubItemsTop() + (std::max(items->Count(), pageEnd) + 1) * FSubMenuItemHeight);
         TBitmap bmp(GetWidth(), bh, pf24bit);
         bmp.GetCanvas()->GetBrush()->SetColor(FSubMenuItem < 0 ? st->GetRightFrameColor() : st->GetLeftFrameColor());
         bmp.GetCanvas()->FillRect(TRect(0, 0, GetWidth(), bh));
@@ -1029,18 +1043,15 @@ void TAdvPreviewMenuPanel::DrawScrollDownButton() {
     c->SetPixels(cx, cy + 1, arrow);
 }
 
+// Both places, the buttons shown or not: the slide copies only the rows, so
+// a button that went with the move (the down arrow on the last page, the up
+// arrow back on the first) is painted over here.
 void TAdvPreviewMenuPanel::InvalidateScrollButtons() {
-    if (!HandleAllocated()) return;
-    TRect up = GetScrollUpRect(), down = GetScrollDownRect();
-    if (!IsEmptyRect(up)) {
-        RECT r = up;
-        InvalidateRect(GetHandle(), &r, TRUE);
-    }
-    if (!IsEmptyRect(down)) {
-        RECT r = down;
-        r.bottom += 1;
-        InvalidateRect(GetHandle(), &r, TRUE);
-    }
+    if (!HandleAllocated() || !FAdvPreviewMenu) return;
+    RECT up = ScrollUpPlace(), down = ScrollDownPlace();
+    down.bottom += 1;
+    InvalidateRect(GetHandle(), &up, TRUE);
+    InvalidateRect(GetHandle(), &down, TRUE);
 }
 
 void AdvPreviewMenu::SetMenuButtonTextFormat(TGPStringFormat& Format) {

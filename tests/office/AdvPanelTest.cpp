@@ -56,6 +56,20 @@ struct PanelEvents : TObject {
 std::vector<String> gLinks;
 void RecordLink(const String& Link) { gLinks.push_back(Link); }
 
+// Where a panel's render shows Color, in client coordinates (empty when
+// nowhere).
+TRect DrawnIn(TCustomAdvPanel* P, TColor Color) {
+    auto bmp = RenderControl(P);
+    const int o = (P->GetWidth() - P->GetClientWidth()) / 2;
+    TRect drawn(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < P->GetClientHeight(); ++y)
+        for (int x = 0; x < P->GetClientWidth(); ++x)
+            if (bmp->Pixel(o + x, o + y) == Color)
+                drawn = TRect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                              std::max(drawn.Bottom, y + 1));
+    return drawn;
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -355,6 +369,91 @@ TEST_F(PanelTest, ACaptionLinkIsFoundWhereTheCaptionDrawsIt) {
         EXPECT_EQ(Events.Log, (std::vector<String>{L"close"}));
         EXPECT_TRUE(gLinks.empty());
     }
+}
+
+// A body link answers where the body text draws it, wherever the vertical
+// alignment, a status bar or an ellipsis puts it: found by its
+// colour, it answers at its middle (and a click there reaches OnAnchorClick)
+// and nowhere away from its pixels; a link the ellipsis leaves undrawn
+// answers nowhere.
+TEST_F(PanelTest, ABodyLinkIsFoundWhereTheBodyDrawsIt) {
+    const String words = L"Plain words that fill a line ";
+    const String link = L"<a href=\"step3\">SSSSSS</a>";
+    struct Case {
+        const wchar_t* Name;
+        String Text;
+        TTextVAlignment Align;
+        int StatusBar;  // its height; 0 hides it
+        bool Ellipsis;
+    } cases[] = {
+        {L"centred", link, tvaCenter, 0, false},
+        {L"bottom, above a status bar", link, tvaBottom, 30, false},
+        {L"ellipsis", link + L" " + words + words + L"<a href=\"past\">TTTTTT</a>", tvaTop, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TCustomAdvPanel* p = MakePanel();
+        ASSERT_NE(p->GetBevelOuter(), bvNone);
+        p->GetPanelCaption()->SetHeight(24);
+        p->SetURLColor(clRed);
+        p->SetTextVAlign(k.Align);
+        p->SetEllipsis(k.Ellipsis);
+        p->GetStatusBar()->SetVisible(k.StatusBar > 0);
+        if (k.StatusBar > 0) p->GetStatusBar()->SetHeight(k.StatusBar);
+        p->SetPanelText(k.Text);
+        const TRect drawn = DrawnIn(p, clRed);
+        ASSERT_LT(drawn.Left, drawn.Right) << "the link is drawn";
+        const TPoint mid((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+        TRect r;
+        EXPECT_EQ(p->HitTestAnchor(mid.X, mid.Y, r), L"step3") << "at " << mid.X << "," << mid.Y;
+        // Away from the link nothing answers: down the column and along the
+        // row through its middle, and (past the ellipsis) anywhere. The
+        // answer covers the link's line box, a little more than its ink.
+        std::vector<TPoint> probes;
+        for (int y = 0; y < p->GetClientHeight(); ++y) probes.push_back(TPoint(mid.X, y));
+        for (int x = 0; x < p->GetClientWidth(); x += 2) probes.push_back(TPoint(x, mid.Y));
+        if (k.Ellipsis)
+            for (int y = 0; y < p->GetClientHeight(); y += 4)
+                for (int x = 0; x < p->GetClientWidth(); x += 4) probes.push_back(TPoint(x, y));
+        const TRect around(drawn.Left - 3, drawn.Top - 5, drawn.Right + 3, drawn.Bottom + 5);
+        int stray = 0;
+        String first;
+        for (const TPoint& at : probes) {
+            const String a = p->HitTestAnchor(at.X, at.Y, r);
+            if (a.empty() || (a == L"step3" && at.X >= around.Left && at.X < around.Right && at.Y >= around.Top &&
+                              at.Y < around.Bottom))
+                continue;
+            if (stray++ == 0) first = a + L" at " + IntToStr(at.X) + L"," + IntToStr(at.Y);
+        }
+        EXPECT_EQ(stray, 0) << "first: " << first << "; drawn at " << drawn.Left << "," << drawn.Top << "-"
+                            << drawn.Right << "," << drawn.Bottom;
+        Events.Log.clear();
+        Click(p, mid.X, mid.Y);
+        EXPECT_EQ(Events.Log, (std::vector<String>{L"anchor:step3"}));
+        delete p;
+    }
+}
+
+// A wrapped link answers on the line it is drawn on at every width, also
+// where a line breaks a pixel or two from the panel's edge: the painter and
+// the hit test lay the text out in one room.
+TEST_F(PanelTest, AWrappedBodyLinkAnswersOnTheLineItIsDrawnOn) {
+    TCustomAdvPanel* p = MakePanel();
+    p->GetPanelCaption()->SetHeight(24);
+    p->SetURLColor(clRed);
+    p->SetPanelText(L"Plain words that fill a line and wrap <a href=\"step3\">SSSSSS</a>");
+    int missed = 0;
+    String first;
+    for (int w = 100; w <= 200; ++w) {
+        p->SetWidth(w);
+        const TRect drawn = DrawnIn(p, clRed);
+        ASSERT_LT(drawn.Left, drawn.Right) << "width " << w;
+        TRect r;
+        const TPoint mid((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+        if (p->HitTestAnchor(mid.X, mid.Y, r) != L"step3" && missed++ == 0)
+            first = L"width " + IntToStr(w) + L" at " + IntToStr(mid.X) + L"," + IntToStr(mid.Y);
+    }
+    EXPECT_EQ(missed, 0) << "first: " << first;
 }
 
 // A hovered link is drawn in the hover colours: when the mouse leaves it for

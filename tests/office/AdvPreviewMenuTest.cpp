@@ -689,6 +689,49 @@ TEST_F(PreviewMenuTest, ALongListPagesWithScrollButtons) {
     Menu->HideMenu();
 }
 
+// The slide to the last page copies every row of that page whole, however
+// far below the caption the rows start, and the down arrow goes with the
+// page it led to. What the window shows is read back from it: the slide
+// draws there directly, outside any paint.
+TEST_F(PreviewMenuTest, TheSlideToTheLastPageShowsItsRowsWholeAndNoDownArrow) {
+    for (int i = 0; i < 6; ++i) Menu->GetMenuItems()->Add()->SetCaption(L"Command " + IntToStr(i));
+    Menu->SetSubMenuCaption(L"Recent Scripts");
+    Menu->SetSubMenuItemHeight(12);
+    for (int i = 0; i < 30; ++i) Menu->GetSubMenuItems()->Add()->SetTitle(L"Script " + IntToStr(10 + i));
+    TAdvPreviewMenuPanel* p = Show();
+    TMenuItemScroller* s = p->GetSubMenuScroller();
+    ASSERT_GT(s->GetMax(), 0);
+    ASSERT_GT(p->SubItemsTop(), 3 * p->GetSubMenuItemHeight()) << "the rows start lower than three rows";
+    const TRect down = p->GetScrollDownRect();
+    // Page by page, each move's invalidation painted before the next, as
+    // clicks on the down arrow go.
+    while (s->CanGoForward()) {
+        PumpPending();
+        ASSERT_EQ(p->ScrollSubMenu(1), 1);
+    }
+    PumpPending();  // what the move invalidated is painted
+    const int w = p->GetWidth(), h = p->GetHeight();
+    MemoryBitmap shown(w, h);
+    HDC dc = GetDC(p->GetHandle());
+    BitBlt(shown.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(p->GetHandle(), dc);
+    const TColor back = ColorToRGB(Styler->GetRightFrameColor());
+    auto ink = [&](const TRect& r) { return r.Width() * r.Height() - shown.Count(back, r); };
+    int fullest = 0, last = -1;
+    for (int i = 0; i < 30; ++i) {
+        const TRect r = p->GetSubItemRect(i);
+        if (r.Left < 0) continue;
+        fullest = std::max(fullest, ink(r));
+        last = i;
+    }
+    ASSERT_EQ(last, 29);
+    ASSERT_GT(fullest, 0);
+    const int lastInk = ink(p->GetSubItemRect(29));
+    EXPECT_GE(lastInk * 100, fullest * 85) << "the last row is whole: " << lastInk << " of " << fullest;
+    EXPECT_EQ(ink(down), 0) << "no down arrow is left on the last page";
+    Menu->HideMenu();
+}
+
 // ---------------------------------------------------------------------------
 // Keys, mouse, key tips and sub-menus, with real messages
 
