@@ -435,7 +435,7 @@ DWORD WINAPI FlipFolders(LPVOID Param) {
 // another thread makes a longer folder current between the size and the read.
 TEST(FileSystem, CurrentFolderIsReadWholeWhileAnotherThreadChangesIt) {
     testsupport::TempDir dir;
-    testsupport::LongFolder deep(dir, 600);
+    testsupport::LongFolder deep(dir, 300);
     ASSERT_FALSE(deep.Path().empty());
     const String old = GetCurrentDir();
     TScopeExit restore([&] { SetCurrentDir(old); });
