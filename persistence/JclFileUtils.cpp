@@ -3,7 +3,11 @@
 #include "JclStrings.h"
 #include "JclSysInfo.h"
 #include "Lists.h"
+#include "ModuleName.h"
 #include "SysUtils.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -119,9 +123,9 @@ TJclFileVersionInfo::TJclFileVersionInfo(const String& fileName) {
 
 TJclFileVersionInfo::TJclFileVersionInfo(HMODULE module) {
     if (!module) throw EJclError(L"The Module with handle 0 is not valid");
-    wchar_t path[261];
-    DWORD n = GetModuleFileNameW(module, path, 261);
-    ReadFile(String(path, n));
+    // The whole path: a cut one may name another file, whose version would
+    // be read instead.
+    ReadFile(GetModuleName(module));
     Parse();
 }
 
@@ -145,30 +149,39 @@ TJclFileVersionInfo::TJclFileVersionInfo(HWND window) {
         const char* function = newest ? "QueryFullProcessImageNameW" : "GetModuleFileNameExW";
         HMODULE lib = LoadLibraryW(library);
         if (!lib) throw EJclError(String(L"Library not found: ") + library);
-        wchar_t buffer[301] = {};
-        DWORD size = 301;
+        // The buffer grows until the whole path fits: a cut one may name
+        // another file. Neither call says plainly that it cut the name (one
+        // fails, the other fills the buffer), so a full buffer asks again.
+        std::vector<wchar_t> buffer(301, L'\0');
         bool found = true;
-        if (newest) {
-            using Fn = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
-            auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(lib, function)));
-            if (fn)
-                fn(process, 0, buffer, &size);
-            else
-                found = false;
-        } else {
-            using Fn = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
-            auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(lib, function)));
-            if (fn)
-                fn(process, nullptr, buffer, size);
-            else
-                found = false;
+        for (;;) {
+            std::fill(buffer.begin(), buffer.end(), L'\0');
+            bool cut = false;
+            if (newest) {
+                using Fn = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
+                auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(lib, function)));
+                DWORD size = static_cast<DWORD>(buffer.size());
+                if (!fn)
+                    found = false;
+                else if (!fn(process, 0, buffer.data(), &size))
+                    cut = GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+            } else {
+                using Fn = DWORD(WINAPI*)(HANDLE, HMODULE, LPWSTR, DWORD);
+                auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(lib, function)));
+                if (!fn)
+                    found = false;
+                else
+                    cut = fn(process, nullptr, buffer.data(), static_cast<DWORD>(buffer.size())) >= buffer.size() - 1;
+            }
+            if (!cut || buffer.size() >= 0x10000) break;
+            buffer.assign(buffer.size() * 2, L'\0');
         }
         FreeLibrary(lib);
         if (!found)
             throw EJclError(String(L"Function not found: ") + library + L"." +
                             (newest ? L"QueryFullProcessImageName" : L"GetModuleFileNameEx"));
-        buffer[300] = L'\0';
-        path = buffer;
+        buffer.back() = L'\0';
+        path = buffer.data();
     }
     ReadFile(path);
     Parse();
@@ -307,9 +320,16 @@ String TJclFileVersionInfo::VersionLanguageId(const TLangIdRec& rec) {
 }
 
 String TJclFileVersionInfo::VersionLanguageName(uint16_t langId) {
-    wchar_t name[260] = {};
-    DWORD n = VerLanguageNameW(langId, name, 260);
-    return String(name, std::min<DWORD>(n, 259));
+    // The call cuts a name that does not fit without saying so: a name that
+    // fills the buffer is asked for again with more room.
+    for (DWORD size = 260;; size *= 2) {
+        String name(size, L'\0');
+        const DWORD n = VerLanguageNameW(langId, name.data(), size);
+        if (n < size - 1 || size >= 0x10000) {
+            name.resize(std::min<DWORD>(n, size - 1));
+            return name;
+        }
+    }
 }
 
 String TJclFileVersionInfo::BinFileVersion() const {

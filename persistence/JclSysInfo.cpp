@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ModuleName.h"
 #include "SysUtils.h"
 
 namespace {
@@ -17,11 +18,10 @@ String TrimBlanks(const String& s) {
 // from 98 SE), so it is read only there, once.
 DWORD Kernel32ProductVersionMS() {
     static const DWORD value = [] {
-        wchar_t path[MAX_PATH + 1] = {};
         HMODULE k = GetModuleHandleW(L"kernel32.dll");
-        DWORD n = k ? GetModuleFileNameW(k, path, MAX_PATH) : 0;
+        const String path = k ? GetModuleName(k) : String();
         VS_FIXEDFILEINFO fixed{};
-        if (n && GetFixedFileVersionInfo(String(path, n), fixed)) return fixed.dwProductVersionMS;
+        if (!path.empty() && GetFixedFileVersionInfo(path, fixed)) return fixed.dwProductVersionMS;
         return DWORD(0);
     }();
     return value;

@@ -2,7 +2,9 @@
 
 #include "JclRegistry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,18 +15,38 @@ constexpr int cMaxRootExpansions = 16;
 
 using TRegKeyHandle = TRegistryReadKey;
 
-// Enumerates value names (or sub-key names) until Stop returns true.
+// Room for the longest value name (or sub-key name) of Key with its
+// terminator, as the key says now; at least Least characters.
+DWORD LongestNameRoom(HKEY Key, bool Values, DWORD Least) {
+    DWORD keys = 0, values = 0;
+    if (RegQueryInfoKeyW(Key, nullptr, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr) != ERROR_SUCCESS)
+        return Least;
+    return std::max(Least, (Values ? values : keys) + 1);
+}
+
+// The registry's names are at most 16,383 characters; a buffer that room
+// still too small means the key reports no such name.
+constexpr DWORD cMaxNameRoom = 16384;
+
+// Enumerates value names (or sub-key names) until Each returns true. Every
+// name comes whole: the buffer is sized from the key's longest name and
+// grows when a longer one was added meanwhile.
 template <class F>
 void EnumNames(HKEY Key, bool Values, F Each) {
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[512];
-        DWORD len = Values ? 512 : 256;
-        LONG r = Values ? RegEnumValueW(Key, i, name, &len, nullptr, nullptr, nullptr, nullptr)
-                        : RegEnumKeyExW(Key, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+    std::vector<wchar_t> name(LongestNameRoom(Key, Values, Values ? 512 : 256));
+    for (DWORD i = 0;;) {
+        DWORD len = static_cast<DWORD>(name.size());
+        LONG r = Values ? RegEnumValueW(Key, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr)
+                        : RegEnumKeyExW(Key, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
         if (r == ERROR_NO_MORE_ITEMS) return;
-        if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) throw EJclRegistryError(L"Error enumerating registry");
-        if (r == ERROR_MORE_DATA) continue;  // a name longer than the buffer is passed over
-        if (Each(String(name, len))) return;
+        if (r == ERROR_MORE_DATA && name.size() < cMaxNameRoom) {
+            name.resize(cMaxNameRoom);  // a longer name added meanwhile
+            continue;
+        }
+        if (r != ERROR_SUCCESS) throw EJclRegistryError(L"Error enumerating registry");
+        if (Each(String(name.data(), len))) return;
+        ++i;
     }
 }
 
@@ -40,31 +62,42 @@ struct TRegTree {
     std::vector<std::pair<String, TRegTree>> Keys;
 };
 
+// Copies the key and everything below it. The walk keeps its own list of
+// keys still to read instead of recursing, so a deep key costs heap, not
+// stack, and one name buffer serves every key.
 void ReadTree(HKEY Root, const String& Key, TRegTree& Tree) {
-    TRegKeyHandle h(Root, Key);
-    Tree.Existed = static_cast<bool>(h);
-    if (!h) return;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[16384];
-        DWORD len = 16384, kind = 0, size = 0;
-        LONG r = RegEnumValueW(h.Get(), i, name, &len, nullptr, &kind, nullptr, &size);
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS) throw EJclRegistryError(L"Error enumerating registry");
-        TRegTree::Value v{String(name, len), kind, std::vector<BYTE>(size)};
-        DWORD size2 = size;
-        if (RegQueryValueExW(h.Get(), v.Name.c_str(), nullptr, &kind, v.Data.data(), &size2) != ERROR_SUCCESS)
-            throw EJclRegistryError(L"Error enumerating registry");
-        v.Data.resize(size2);
-        Tree.Values.push_back(std::move(v));
-    }
-    std::vector<String> subs;
-    EnumNames(h.Get(), false, [&](const String& n) {
-        subs.push_back(n);
-        return false;
-    });
-    for (const String& n : subs) {
-        Tree.Keys.emplace_back(n, TRegTree());
-        ReadTree(Root, Key + L"\\" + n, Tree.Keys.back().second);
+    std::vector<std::pair<String, TRegTree*>> pending{{Key, &Tree}};
+    std::vector<wchar_t> name(256);  // one name buffer for the whole walk
+    while (!pending.empty()) {
+        auto [key, tree] = std::move(pending.back());
+        pending.pop_back();
+        TRegKeyHandle h(Root, key);
+        tree->Existed = static_cast<bool>(h);
+        if (!h) continue;
+        name.resize(std::max<size_t>(name.size(), LongestNameRoom(h.Get(), true, 0)));
+        for (DWORD i = 0;;) {
+            DWORD len = static_cast<DWORD>(name.size()), kind = 0, size = 0;
+            LONG r = RegEnumValueW(h.Get(), i, name.data(), &len, nullptr, &kind, nullptr, &size);
+            if (r == ERROR_NO_MORE_ITEMS) break;
+            if (r == ERROR_MORE_DATA && name.size() < cMaxNameRoom) {  // a longer name added meanwhile
+                name.resize(cMaxNameRoom);
+                continue;
+            }
+            if (r != ERROR_SUCCESS) throw EJclRegistryError(L"Error enumerating registry");
+            TRegTree::Value v{String(name.data(), len), kind, std::vector<BYTE>(size)};
+            DWORD size2 = size;
+            if (RegQueryValueExW(h.Get(), v.Name.c_str(), nullptr, &kind, v.Data.data(), &size2) != ERROR_SUCCESS)
+                throw EJclRegistryError(L"Error enumerating registry");
+            v.Data.resize(size2);
+            tree->Values.push_back(std::move(v));
+            ++i;
+        }
+        EnumNames(h.Get(), false, [&](const String& n) {
+            tree->Keys.emplace_back(n, TRegTree());
+            return false;
+        });
+        // The list of sub keys is complete: pointers into it stay valid.
+        for (auto& [n, sub] : tree->Keys) pending.emplace_back(key + L"\\" + n, &sub);
     }
 }
 

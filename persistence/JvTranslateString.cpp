@@ -3,16 +3,13 @@
 #include "Forms.h"
 #include "JclFileUtils.h"
 #include "Lists.h"
+#include "ModuleName.h"
 
 #include <memory>
 
 namespace {
 
-String ExeFileName() {
-    wchar_t buf[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
-    return String(buf, n);
-}
+String ExeFileName() { return GetModuleName(nullptr); }
 
 String ExeBaseName() { return ChangeFileExt(ExtractFileName(ExeFileName()), String()); }
 

@@ -270,9 +270,7 @@ void TCuebenchFrm::AfterConstruction() {
     if (AdvOfficePager->GetActivePageIndex() != 0) AdvOfficePager->SetActivePageIndex(0);
     // Headers lie where the program started; the file dialogs change the
     // current folder, so it is taken now, once.
-    wchar_t folder[MAX_PATH];
-    DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
-    FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
+    FStartFolder = GetCurrentDir();
     if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
     StepDb.Catalogues().SetFolder(FStartFolder);
     ScanUnitTypes();

@@ -63,9 +63,17 @@ String KeyName(uint16_t Key) {
     LONG lp = static_cast<LONG>(scan << 16);
     if (Key != VK_BACK && Key != VK_RETURN && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU)
         lp |= 1 << 24;
-    wchar_t buf[256];
-    int n = GetKeyNameTextW(lp, buf, 255);
-    String name(buf, static_cast<size_t>(n > 0 ? n : 0));
+    // The call cuts a name that does not fit without saying so: a name that
+    // fills the buffer is asked for again with more room.
+    String name;
+    for (int size = 256;; size *= 2) {
+        name.assign(static_cast<size_t>(size), L'\0');
+        const int n = GetKeyNameTextW(lp, name.data(), size);
+        if (n < size - 1 || size >= 4096) {
+            name.resize(static_cast<size_t>(std::clamp(n, 0, size - 1)));
+            break;
+        }
+    }
     if (name.size() > 1) {
         for (size_t i = 1; i < name.size(); ++i) name[i] = static_cast<wchar_t>(towlower(name[i]));
         size_t p = name.find(L'(');

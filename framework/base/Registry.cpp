@@ -180,12 +180,18 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
     TRegKeyInfo info;
     if (!GetKeyInfo(info)) return;
     std::vector<wchar_t> name(info.MaxSubKeyLen + 1);
-    for (int32_t i = 0; i < info.NumSubKeys; ++i) {
+    for (int32_t i = 0; i < info.NumSubKeys;) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumKeyExW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
-                          nullptr) != ERROR_SUCCESS)
-            break;
+        LONG r = RegEnumKeyExW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr, nullptr);
+        // A longer name added since the key was measured: room for the longest
+        // name the registry holds.
+        if (r == ERROR_MORE_DATA && name.size() < 16384) {
+            name.resize(16384);
+            continue;
+        }
+        if (r != ERROR_SUCCESS) break;
         Strings->Add(String(name.data(), len));
+        ++i;
     }
 }
 
@@ -194,12 +200,18 @@ void TRegistry::GetValueNames(TStrings* Strings) {
     TRegKeyInfo info;
     if (!GetKeyInfo(info)) return;
     std::vector<wchar_t> name(info.MaxValueLen + 1);
-    for (int32_t i = 0; i < info.NumValues; ++i) {
+    for (int32_t i = 0; i < info.NumValues;) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumValueW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
-                          nullptr) != ERROR_SUCCESS)
-            break;
+        LONG r = RegEnumValueW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr, nullptr);
+        // A longer name added since the key was measured: room for the longest
+        // name the registry holds.
+        if (r == ERROR_MORE_DATA && name.size() < 16384) {
+            name.resize(16384);
+            continue;
+        }
+        if (r != ERROR_SUCCESS) break;
         Strings->Add(String(name.data(), len));
+        ++i;
     }
 }
 

@@ -694,10 +694,13 @@ Str<C> ExcludeDelimImpl(const Str<C>& s) {
 // Locale data
 
 String LocaleString(LCID locale, LCTYPE type, const String& def) {
-    wchar_t buf[256];
-    int n = GetLocaleInfoW(locale, type, buf, 256);
+    const int size = GetLocaleInfoW(locale, type, nullptr, 0);
+    if (size <= 1) return def;
+    String r(static_cast<size_t>(size), L'\0');
+    const int n = GetLocaleInfoW(locale, type, r.data(), size);
     if (n <= 1) return def;
-    return String(buf, static_cast<size_t>(n - 1));
+    r.resize(static_cast<size_t>(n - 1));
+    return r;
 }
 
 wchar_t LocaleChar(LCID locale, LCTYPE type, wchar_t def) {
@@ -1638,12 +1641,19 @@ AnsiString ExcludeTrailingPathDelimiter(const AnsiString& S) { return ExcludeDel
 
 String ExpandFileName(const String& FileName) {
     if (FileName.empty()) return String();
-    DWORD n = GetFullPathNameW(FileName.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return FileName;
-    String r(n, L'\0');
-    n = GetFullPathNameW(FileName.c_str(), n, r.data(), nullptr);
-    r.resize(n);
-    return r;
+    // A relative name is expanded against the current folder, which another
+    // thread may change between the two calls: ask again until it fits.
+    for (DWORD size = GetFullPathNameW(FileName.c_str(), 0, nullptr, nullptr); size != 0;) {
+        String r(size, L'\0');
+        const DWORD n = GetFullPathNameW(FileName.c_str(), size, r.data(), nullptr);
+        if (n == 0) break;
+        if (n < size) {
+            r.resize(n);
+            return r;
+        }
+        size = n;
+    }
+    return FileName;
 }
 
 bool FileExists(const String& FileName) {
@@ -1674,12 +1684,22 @@ bool RenameFile(const String& OldName, const String& NewName) {
 }
 
 String GetCurrentDir() {
-    DWORD n = GetCurrentDirectoryW(0, nullptr);
-    String r(n, L'\0');
-    n = GetCurrentDirectoryW(n, r.data());
-    r.resize(n);
-    return r;
+    // Another thread may make a longer folder current between asking for the
+    // size and reading the name; the read then writes nothing and gives the
+    // size it needs now.
+    for (DWORD size = GetCurrentDirectoryW(0, nullptr); size != 0;) {
+        String r(size, L'\0');
+        const DWORD n = GetCurrentDirectoryW(size, r.data());
+        if (n == 0) break;
+        if (n < size) {
+            r.resize(n);
+            return r;
+        }
+        size = n;
+    }
+    return String();
 }
+
 bool SetCurrentDir(const String& Dir) { return SetCurrentDirectoryW(Dir.c_str()) != FALSE; }
 
 HANDLE CreateTempFileIn(const String& Folder, const String& Prefix, String& Name) {

@@ -1,6 +1,7 @@
 // TApplication: the message loop, key handling, exceptions, hints, actions looking for a target and
 // system changes.
 #include "FormsInternal.h"
+#include "ModuleName.h"
 
 #include <deque>
 
@@ -37,11 +38,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() { RegisterUIClasses(); }
 
-String TApplication::GetExeName() const {
-    wchar_t buf[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
-    return String(buf, n);
-}
+String TApplication::GetExeName() const { return GetModuleName(nullptr); }
 
 void TApplication::SetTitle(const String& Value) {
     FTitle = Value;

@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "SysUtils.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -105,9 +106,11 @@ bool ShowFileDialogWindow(TOpenDialog* Dialog, HWND Owner) {
     String defExt = Dialog->GetDefaultExt();
     if (!defExt.empty() && defExt[0] == L'.') defExt.erase(0, 1);
     const bool multi = Dialog->GetOptions().Contains(ofAllowMultiSelect);
-    std::vector<wchar_t> buffer(multi ? 0x10000 : MAX_PATH * 4, L'\0');
+    // Room for the longest path the system opens (32,767 characters), and
+    // for the proposed name whole: a name cut here would be answered cut.
     const String& name = Dialog->GetFileName();
-    std::copy_n(name.begin(), std::min(name.size(), buffer.size() - 1), buffer.begin());
+    std::vector<wchar_t> buffer(std::max<size_t>(multi ? 0x40000 : 0x8000, name.size() + 1), L'\0');
+    std::copy(name.begin(), name.end(), buffer.begin());
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -122,6 +125,10 @@ bool ShowFileDialogWindow(TOpenDialog* Dialog, HWND Owner) {
     ofn.Flags = OpenOptionsToFlags(Dialog->GetOptions());
 
     BOOL ok = Dialog->IsSaveDialog() ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    // A choice too long for the buffer is refused aloud, not taken for a
+    // cancel.
+    if (!ok && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+        throw EInOutError(L"The chosen file names are too long to be taken");
     if (!ok) return false;
 
     TStrings* files = Dialog->GetFiles();

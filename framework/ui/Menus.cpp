@@ -62,9 +62,16 @@ String KeyName(uint8_t key) {
     // Other keys by the keyboard layout's name of their scan code.
     UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
     if (!scan) return String();
-    wchar_t buf[64];
-    int n = GetKeyNameTextW(static_cast<LONG>(scan << 16), buf, 64);
-    return n > 0 ? String(buf, static_cast<size_t>(n)) : String();
+    // The call cuts a name that does not fit without saying so: a name that
+    // fills the buffer is asked for again with more room.
+    for (int size = 64;; size *= 2) {
+        String name(static_cast<size_t>(size), L'\0');
+        const int n = GetKeyNameTextW(static_cast<LONG>(scan << 16), name.data(), size);
+        if (n < size - 1 || size >= 4096) {
+            name.resize(static_cast<size_t>(std::clamp(n, 0, size - 1)));
+            return name;
+        }
+    }
 }
 
 bool StartsWithText(const String& text, size_t pos, const wchar_t* front) {

@@ -2,6 +2,7 @@
 // is replaced) only when the whole image arrived.
 #include "ClientFixture.h"
 #include "ScriptedUnit.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 
 #include <climits>
@@ -100,6 +101,21 @@ TEST_F(UnitTest, LcdImageReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(Error(), "Couldn't get whole LCD image");
     EXPECT_EQ(ReadFileBytes(dir.File(L"screen.bmp")), "old");
     EXPECT_EQ(FilesIn(dir), std::vector<String>{L"screen.bmp"});  // no partial file left
+}
+
+// The temporary file beside the target is named however long its folder is.
+TEST_F(UnitTest, LcdImageLandsInLongFolders) {
+    TempDir dir;
+    Bytes image = Image(5000);
+    sim.SetLcdImage(image);
+    for (size_t length : {248u, 256u, 300u, 600u}) {
+        SCOPED_TRACE(length);
+        testsupport::LongFolder folder(dir, length);
+        ASSERT_FALSE(folder.Path().empty());
+        EXPECT_EQ(Api().GetLCD(unit, 0, StringToAnsi(folder.File(L"screen.bmp")).c_str()), 0);
+        EXPECT_TRUE(ReadFileBytes(folder.File(L"screen.bmp")) == image);
+        EXPECT_EQ(testsupport::NamesInFolder(folder.Path()), std::vector<String>{L"screen.bmp"});
+    }
 }
 
 // The image is still received, so the next exchange finds its reply.

@@ -9,6 +9,7 @@
 #include "IniFiles.h"
 #include "Lists.h"
 #include "SysUtils.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 
 namespace {
@@ -1195,3 +1196,21 @@ TEST(IniLineGrammar, SplitsHeadersAndKeysAsTheProfileFunctionsDo) {
 }
 
 }  // namespace
+
+// A save writes through a temporary file beside the ini file, named however
+// long the folder is: the save lands whole and leaves nothing else there.
+TEST(MemIniFile, SavesIntoLongFolders) {
+    TempDir dir;
+    for (size_t length : {248u, 256u, 300u, 600u}) {
+        SCOPED_TRACE(length);
+        testsupport::LongFolder folder(dir, length);
+        ASSERT_FALSE(folder.Path().empty());
+        const String file = folder.File(L"s.ini");
+        WriteFileBytes(file, "[S]\r\nk=1\r\n");
+        TMemIniFile ini(file);
+        ini.WriteString(L"S", L"k", L"2");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFileBytes(file), "[S]\r\nk=2\r\n");
+        EXPECT_EQ(testsupport::NamesInFolder(folder.Path()), std::vector<String>{L"s.ini"});
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SysUtils.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 
 #include <climits>
@@ -415,6 +416,50 @@ TEST(FileSystem, ExistenceDirectoriesAndRenames) {
     EXPECT_FALSE(FileExists(file));
     EXPECT_TRUE(DeleteFile(dir.File(L"b.txt")));
     EXPECT_FALSE(DeleteFile(dir.File(L"b.txt")));
+}
+
+// Two folders that FlipFolders makes current in turn until Stop is set.
+struct TFolderFlipper {
+    String A, B;
+    volatile LONG Stop = 0;
+};
+
+DWORD WINAPI FlipFolders(LPVOID Param) {
+    auto* f = static_cast<TFolderFlipper*>(Param);
+    for (bool a = false; !InterlockedCompareExchange(&f->Stop, 0, 0); a = !a)
+        SetCurrentDirectoryW((a ? f->A : f->B).c_str());
+    return 0;
+}
+
+// The current folder and a relative name's full path are read whole while
+// another thread makes a longer folder current between the size and the read.
+TEST(FileSystem, CurrentFolderIsReadWholeWhileAnotherThreadChangesIt) {
+    testsupport::TempDir dir;
+    testsupport::LongFolder deep(dir, 300);
+    ASSERT_FALSE(deep.Path().empty());
+    const String old = GetCurrentDir();
+    TScopeExit restore([&] { SetCurrentDir(old); });
+    TFolderFlipper flipper{ExcludeTrailingPathDelimiter(dir.Path()), ExcludeTrailingPathDelimiter(deep.Path())};
+    ASSERT_TRUE(SetCurrentDir(flipper.A));
+    HANDLE thread = CreateThread(nullptr, 0, FlipFolders, &flipper, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    int wrong = 0;
+    for (int i = 0; i < 100000 && wrong == 0; ++i) {
+        const String current = GetCurrentDir();
+        if (current != flipper.A && current != flipper.B) {
+            ++wrong;
+            ADD_FAILURE() << "current folder of " << current.size() << " characters";
+        }
+        const String full = ExpandFileName(L"f.txt");
+        if (full != flipper.A + L"\\f.txt" && full != flipper.B + L"\\f.txt") {
+            ++wrong;
+            ADD_FAILURE() << "full name of " << full.size() << " characters";
+        }
+    }
+    InterlockedExchange(&flipper.Stop, 1);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(FileSystem, FindFirstAppliesTheAttributeMask) {

@@ -1,6 +1,7 @@
 // The index list and its merge, driven directly.
 #include "FastStringList.h"
 #include "MergeCases.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,24 @@ TEST(FastStringList, LoadAndSaveFiles) {
     TFastStringList missing;
     EXPECT_FALSE(missing.LoadFromFile(dir.File(L"none.als")));
     EXPECT_EQ(missing.Head, nullptr);
+}
+
+// The index is saved through a temporary file named however long its folder
+// is, and only the index stays.
+TEST(FastStringList, SavesIntoLongFolders) {
+    TempDir dir;
+    TFastStringList list;
+    list.AddText("a\nb\n");
+    for (size_t length : {248u, 256u, 300u, 600u}) {
+        SCOPED_TRACE(length);
+        testsupport::LongFolder folder(dir, length);
+        ASSERT_FALSE(folder.Path().empty());
+        const String out = folder.File(L"d7.als");
+        WriteFileBytes(out, "old\n");
+        EXPECT_TRUE(list.SaveToFile(out));
+        EXPECT_EQ(ReadFileBytes(out), "a\nb\n");
+        EXPECT_EQ(testsupport::NamesInFolder(folder.Path()), std::vector<String>{L"d7.als"});
+    }
 }
 
 // A file that cannot be written is left whole, and no temporary file stays.

@@ -8,17 +8,15 @@
 
 #include "JclFileUtils.h"
 #include "Lists.h"
+#include "ModuleName.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 
 namespace {
 
 using testsupport::MessageOf;
 
-String SelfPath() {
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return String(path, n);
-}
+String SelfPath() { return GetModuleName(nullptr); }
 
 // A version resource of this program by id, as bytes.
 std::vector<uint8_t> Resource(int id) {
@@ -141,6 +139,30 @@ TEST(JclFileVersionInfo, OwnResourceByFileModuleAndWindow) {
         delete v;
     }
     EXPECT_TRUE(TJclFileVersionInfo::FileHasVersionInfo(SelfPath()));
+}
+
+// A module loaded from a folder so long that its path passes 261
+// characters is read by its whole path: not from a file named by the first
+// 261 characters, nor refused for naming that file.
+TEST(JclFileVersionInfo, ModuleInALongFolderReadsItsOwnFile) {
+    const String library = ExtractFilePath(SelfPath()) + L"Vantlink.dll";
+    testsupport::TempDir dir;
+    testsupport::LongFolder folder(dir, 255);
+    ASSERT_FALSE(folder.Path().empty());
+    const String copy = folder.File(L"Vantlink.dll");
+    ASSERT_TRUE(CopyFileW(library.c_str(), copy.c_str(), TRUE)) << "the client library is built beside the tests";
+    HMODULE module = LoadLibraryW(copy.c_str());
+    ASSERT_NE(module, nullptr);
+    TScopeExit unload([module] { FreeLibrary(module); });
+    ASSERT_EQ(GetModuleName(module), copy);
+    for (bool decoy : {false, true}) {
+        SCOPED_TRACE(decoy ? "a file under the cut name" : "nothing under the cut name");
+        // This program's copy under the path cut to 261 characters.
+        if (decoy) ASSERT_TRUE(CopyFileW(SelfPath().c_str(), copy.substr(0, 261).c_str(), TRUE));
+        String description;
+        EXPECT_NO_THROW(description = TJclFileVersionInfo(module).FileDescription());
+        EXPECT_EQ(description, L"Vantlink unit client library");
+    }
 }
 
 TEST(JclFileVersionInfo, FilesWithoutVersionInformation) {

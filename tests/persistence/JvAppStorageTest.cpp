@@ -320,6 +320,48 @@ TEST_F(RegistryStorageTest, AFailedListWriteLeavesTheOldList) {
     EXPECT_FALSE(KeyExists(L"L\\Item4"));
 }
 
+// A list key with a deep tree below it and a value name longer than 511
+// characters: a write copies it all first (and a failed write puts it all
+// back), and the value is listed by its whole name.
+TEST_F(RegistryStorageTest, DeepKeysAndLongValueNamesBelowAListAreKeptWhole) {
+    TCollection items(CollectionItemClass<TTestItem>());
+    for (const wchar_t* c : {L"a", L"b"}) static_cast<TTestItem*>(items.Add())->SetCaption(c);
+    Storage->WriteCollection(L"L", &items);
+    // Deeper than a stack holds frames of a name buffer of the registry's
+    // longest name, in either build.
+    String deep = L"L";
+    for (int level = 0; level < 130; ++level) deep += L"\\d";
+    const String longName(600, L'n');
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (Key + L"\\" + deep).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h,
+                              nullptr),
+              ERROR_SUCCESS);
+    const DWORD one = 1;
+    RegSetValueExW(h, longName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    RegCloseKey(h);
+    h = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (Key + L"\\L").c_str(), 0, KEY_WRITE, &h), ERROR_SUCCESS);
+    RegSetValueExW(h, longName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    RegCloseKey(h);
+
+    TStringList names;
+    Storage->GetValueList(L"L", &names, false);
+    EXPECT_GE(names.IndexOf(longName), 0);
+    EXPECT_TRUE(Storage->IsFolderKey(L"L", true));  // the long name is neither Count nor an item
+
+    TCollection failing(CollectionItemClass<TTestItem>());
+    for (const wchar_t* c : {L"n0", L"BAD"}) static_cast<TTestItem*>(failing.Add())->SetCaption(c);
+    TTestItem::FailOn = L"BAD";
+    EXPECT_THROW(Storage->WriteCollection(L"L", &failing), EConvertError);
+    TTestItem::FailOn = L"<none>";
+    EXPECT_EQ(RawDword(deep, longName), 1u);
+    EXPECT_EQ(RawDword(L"L", longName), 1u);
+
+    Storage->WriteCollection(L"L", &items);
+    TCollection back(CollectionItemClass<TTestItem>());
+    EXPECT_EQ(Storage->ReadCollection(L"L", &back), 2);
+}
+
 TEST_F(RegistryStorageTest, StringListsAsItemsOrOneText) {
     TStringList sl;
     sl.SetText(L"x\r\ny\r\nz");

@@ -18,6 +18,7 @@
 #include "Menus.h"
 #include "Registry.h"
 #include "SysUtils.h"
+#include "LongFolder.h"
 #include "TestSupport.h"
 #include "ToolbarImages.h"
 #include "TypInfo.h"
@@ -942,6 +943,31 @@ TEST_F(CuebenchWindow, HeadersInAFolderTheCodePageCannotNameGiveTheirCommands) {
     EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
     EXPECT_EQ(Frm->ActionCommand->GetText(), L"CMD_GAIN");
     EXPECT_EQ(Frm->CommandComment->GetCaption(), L"Gain in dB");
+}
+
+// A start folder too long for a buffer of MAX_PATH is taken whole: the
+// headers are read from it, not from wherever a file dialog went since.
+TEST_F(CuebenchWindow, HeadersInALongStartFolderGiveTheirCommands) {
+    for (size_t length : {260u, 600u}) {
+        SCOPED_TRACE(length);
+        testsupport::LongFolder start(FDir, length);
+        ASSERT_FALSE(start.Path().empty());
+        WriteFileBytes(start.File(L"TeQvApi.h"), QvHeader);
+        ASSERT_TRUE(SetCurrentDirectoryW(start.Path().c_str()));
+        Show();
+        // The file dialog leaves another folder current, holding no headers.
+        TempDir elsewhere;
+        SetCurrentDirectoryW(elsewhere.Path().c_str());
+        Open(WriteScript(L"Gain.qvcmds", TwoStepScript(1)));
+        ClickLine(Frm->StepList, 0);
+        ClickLine(Frm->ActionList, 0);
+        EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+        EXPECT_EQ(Frm->ActionCommand->GetText(), L"CMD_GAIN");
+        delete Frm;
+        Frm = nullptr;
+        testsupport::PumpPending();
+        SetCurrentDirectoryW(FDir.Path().c_str());
+    }
 }
 
 // The window's shortcuts reach it from every control of the window, also
