@@ -1279,9 +1279,12 @@ void TMemIniFile::UpdateFile() {
 String TProfileMemIniFile::ProfilePath(const String& FileName) {
     if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
         return FileName;
-    wchar_t dir[MAX_PATH] = {};
-    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
-    return String(dir, n) + L"\\" + FileName;
+    // Sized by the call: a result that did not fit would be read past the
+    // buffer's end.
+    String dir(GetWindowsDirectoryW(nullptr, 0), L'\0');
+    UINT n = dir.empty() ? 0 : GetWindowsDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
+    dir.resize(n < dir.size() ? n : 0);
+    return dir + L"\\" + FileName;
 }
 
 TProfileMemIniFile::TProfileMemIniFile(const String& FileName) : TMemIniFile(ProfilePath(FileName)) {}
