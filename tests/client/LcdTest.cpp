@@ -160,3 +160,50 @@ TEST(VantlinkLcd, ImageSizeFromTheUnitIsNotTrusted) {
     EXPECT_TRUE(FilesIn(dir).empty());
     Api().CloseConnection(handle);
 }
+
+// The image replaces the file as it is: a hidden file stays hidden, a file
+// another program holds open is still written, and a read-only file is
+// refused and kept, as creating it for writing would refuse it.
+TEST_F(UnitTest, LcdImageReplacesAFileAsItIs) {
+    TempDir dir;
+    String file = dir.File(L"screen.bmp");
+    std::string ansi = AnsiPath(dir, L"screen.bmp");
+    Bytes image = Image(5000);
+    sim.SetLcdImage(image);
+    // A hidden file, old contents; false when this file system keeps no
+    // hidden mark at all.
+    auto oldHiddenFile = [&] {
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        testsupport::WriteFileBytes(file, "old");
+        EXPECT_EQ(ReadFileBytes(file), "old");
+        EXPECT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        return (GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    };
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "free");
+        const bool marks = oldHiddenFile();
+        HANDLE reader = held ? CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        if (held) {
+            ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_EQ(Api().GetLCD(unit, 0, ansi.c_str()), 0);
+        if (held) CloseHandle(reader);
+        EXPECT_TRUE(ReadFileBytes(file) == image);
+        EXPECT_EQ(FilesIn(dir), std::vector<String>{L"screen.bmp"});
+        if (marks) {
+            EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
+    }
+
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    testsupport::WriteFileBytes(file, "old");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Api().GetLCD(unit, 0, ansi.c_str()), 1);
+    EXPECT_EQ(Error(), "Couldn't send create file");
+    EXPECT_TRUE(ReadFileBytes(file) == "old");
+    EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(FilesIn(dir), std::vector<String>{L"screen.bmp"});
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+}
