@@ -106,8 +106,9 @@ void TJvIniLink::SetStorage(TJvFormPlacement* Value) {
 }
 
 void TJvWinMinMaxInfo::Assign(TPersistent* Source) {
+    // The owner re-applies also when the record is unchanged: the form's
+    // maximized position follows its frame as it is now.
     if (auto* s = dynamic_cast<TJvWinMinMaxInfo*>(Source)) {
-        if (std::memcmp(&FMinMaxInfo, &s->FMinMaxInfo, sizeof FMinMaxInfo) == 0) return;
         FMinMaxInfo = s->FMinMaxInfo;
         if (FOwner) FOwner->MinMaxInfoModified();
         return;
