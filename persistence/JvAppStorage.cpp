@@ -428,6 +428,18 @@ String TJvCustomAppStorage::PlaceOf(const String& ResolvedPath) const {
     return ClassName() + L":" + AbsolutePath(ResolvedPath);
 }
 
+String StorageTurnName(const String& Prefix, const String& Place) {
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (wchar_t c : Place) {
+        hash ^= static_cast<uint16_t>(c);
+        hash *= 1099511628211ull;
+    }
+    wchar_t hex[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789ABCDEF"[hash & 15];
+    hex[16] = 0;
+    return Prefix + hex;
+}
+
 void RunInStorageTurn(const String& MutexName, const String& Who, const std::function<void()>& Body) {
     TJclMutex mutex(nullptr, MutexName, false);
     TJclWaitResult r = mutex.WaitForever();

@@ -479,6 +479,13 @@ private:
 // a mutex that cannot be made EJclMutexError.
 void RunInStorageTurn(const String& MutexName, const String& Who, const std::function<void()>& Body);
 
+// The name of the turn that an operation (Prefix) takes on a storage place
+// (a LocationName). The place is hashed, so the name has one length however
+// long the storage's path, and a mutex can always be made under it; the hash
+// reads the place's 16-bit characters only, so every program of this version
+// (32-bit or 64-bit) names one place's turn alike.
+String StorageTurnName(const String& Prefix, const String& Place);
+
 // Holds a storage in an update (BeginUpdate .. EndUpdate) for a scope, so an
 // exception thrown while loading or storing cannot leave it updating.
 class TJvAppStorageUpdate {

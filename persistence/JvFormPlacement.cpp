@@ -18,19 +18,9 @@ void HandleAutomaticError(TObject* Sender) {
 }
 
 // The turn that a form's save and restore take across programs, one per
-// place the form storage keeps its settings. The place is hashed: a name of
-// fixed length can always be made, however long the storage's path.
+// place the form storage keeps its settings.
 String PlacementTurnName(TJvCustomAppStorage* Storage, const String& Path) {
-    const String place = Storage->LocationName(Path);
-    uint64_t hash = 14695981039346656037ull;
-    for (wchar_t c : place) {
-        hash ^= static_cast<uint16_t>(c);
-        hash *= 1099511628211ull;
-    }
-    wchar_t hex[17];
-    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789ABCDEF"[hash & 15];
-    hex[16] = 0;
-    return String(L"TJvFormPlacement.Turn:") + hex;
+    return StorageTurnName(L"TJvFormPlacement.Turn:", Storage->LocationName(Path));
 }
 
 String ComponentNamePath(TComponent* C) {
@@ -116,8 +106,9 @@ void TJvIniLink::SetStorage(TJvFormPlacement* Value) {
 }
 
 void TJvWinMinMaxInfo::Assign(TPersistent* Source) {
+    // The owner re-applies also when the record is unchanged: the form's
+    // maximized position follows its frame as it is now.
     if (auto* s = dynamic_cast<TJvWinMinMaxInfo*>(Source)) {
-        if (std::memcmp(&FMinMaxInfo, &s->FMinMaxInfo, sizeof FMinMaxInfo) == 0) return;
         FMinMaxInfo = s->FMinMaxInfo;
         if (FOwner) FOwner->MinMaxInfoModified();
         return;

@@ -1,6 +1,5 @@
 #include "JvPropertyStore.h"
 
-#include "JclMime.h"
 #include "JclSynch.h"
 #include "Variants.h"
 
@@ -190,13 +189,14 @@ TDateTime TJvCustomPropertyStore::StoredSaveTime() {
     return 0;
 }
 
-// The turn of the operation (load, store, or one shared by both) on this
-// store's path, taken across programs.
+// The turn of the operation (load, store, or one shared by both) on the
+// place this store keeps its properties, taken across programs. Named by a
+// hash of the place: a name made of the whole path grew past what a mutex
+// name may hold under a long path, and such a store saved nothing.
 template <class F>
 void TJvCustomPropertyStore::Synchronized(const String& OwnPrefix, bool Both, F Body) {
     const String prefix = Both ? String(L"TJvCustomPropertyStore.LoadStoreProperties:") : OwnPrefix;
-    String name = AnsiToString(EncodeBase64SingleLine(StringToAnsi(prefix + FAppStoragePath)));
-    RunInStorageTurn(name, OwnPrefix, Body);
+    RunInStorageTurn(StorageTurnName(prefix, FAppStorage->LocationName(FAppStoragePath)), OwnPrefix, Body);
 }
 
 void TJvCustomPropertyStore::LoadProperties() {

@@ -1,7 +1,7 @@
 // Property stores: components whose own published properties are settings.
 // A store saves itself through an application storage below a path and
 // reads itself back, optionally when it is loaded and destroyed, optionally
-// under a named mutex shared by every process that uses the same path, and
+// in a turn (a named mutex) shared by every process that uses the same place, and
 // may hold nested stores and lists of stores or other persistent objects.
 #pragma once
 
@@ -141,7 +141,7 @@ private:
     void DoLoadProperties();
     void DoStoreProperties();
     TDateTime StoredSaveTime();
-    // Runs Body under the named mutex of Prefix + path.
+    // Runs Body in the turn of Prefix on this store's place.
     template <class F>
     void Synchronized(const String& OwnPrefix, bool Both, F Body);
 

@@ -383,6 +383,9 @@ void TCuebenchFrm::ScanUnitTypes() {
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
             String name = data.cFileName;
+            // "TeApi.h" would name the empty unit type, which a script file
+            // reads back as "Qv": a unit given it would change type at the
+            // next open, so it is not offered.
             if (name.size() > 7) items->Add(name.substr(2, name.size() - 7));
         } while (FindNextFileW(find, &data));
         FindClose(find);

@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "JclMime.h"
+#include "JclSynch.h"
 #include "JvPropertyStore.h"
 #include "Variants.h"
 
@@ -134,8 +135,7 @@ TEST_F(RegistryStorageTest, AnAbandonedMutexCountsAsAcquiredAndIsReleasedAfterTh
     store->SetIgnoreLastLoadTime(true);
     store->SetSynchronizeStoreProperties(true);
     store->Alpha = 9;
-    const String name =
-        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.StoreProperties:Locked")));
+    const String name = StorageTurnName(L"TJvCustomPropertyStore.StoreProperties:", Storage->LocationName(L"Locked"));
     HANDLE t = CreateThread(nullptr, 0, &AbandonMutex, const_cast<wchar_t*>(name.c_str()), 0, nullptr);
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
@@ -162,6 +162,46 @@ TEST_F(RegistryStorageTest, AnAbandonedMutexCountsAsAcquiredAndIsReleasedAfterTh
     CloseHandle(probe);
     EXPECT_EQ(code, 0u);
     Free(store);
+}
+
+// The turn is named by a hash of the place, not by the path itself: under a
+// path longer than a mutex name may be (MAX_PATH characters on the system;
+// Wine takes longer ones), a synchronised store still saves and loads under
+// a name that fits, and one place's turn has one name in every program of
+// this version.
+TEST_F(RegistryStorageTest, ASynchronisedStoreUnderALongPathSavesAndLoads) {
+    String path;
+    for (int i = 0; i < 12; ++i) path += (i ? L"\\" : L"") + String(L"SettingsGroup_") + String(30, L'a' + i);
+    ASSERT_GT((Key + L"\\" + path).size(), 2u * MAX_PATH);
+    auto* store = Create<TTestStore>(nullptr);
+    store->SetAppStorage(Storage);
+    store->SetAppStoragePath(path);
+    store->SetIgnoreLastLoadTime(true);
+    store->SetSynchronizeStoreProperties(true);
+    store->SetSynchronizeLoadProperties(true);
+    store->Alpha = 11;
+    store->Beta = L"long";
+    EXPECT_NO_THROW(store->StoreProperties());
+    EXPECT_EQ(RawDword(path, L"Alpha"), 11u);
+    store->Alpha = 0;
+    store->Beta.clear();
+    EXPECT_NO_THROW(store->LoadProperties());
+    EXPECT_EQ(store->Alpha, 11);
+    EXPECT_EQ(store->Beta, L"long");
+
+    // The store waits in the turn of its place, however the path is spelt:
+    // another kind of object holding that name stops the store.
+    const String name =
+        StorageTurnName(L"TJvCustomPropertyStore.LoadStoreProperties:", Storage->LocationName(AnsiUpperCase(path)));
+    EXPECT_LT(name.size(), static_cast<size_t>(MAX_PATH));
+    HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+    ASSERT_NE(squatter, nullptr);
+    TScopeExit closeSquatter([squatter] { CloseHandle(squatter); });
+    EXPECT_THROW(store->StoreProperties(), EJclMutexError);
+    Free(store);
+
+    // The name is the same for a place in either build.
+    EXPECT_EQ(StorageTurnName(L"T:", L"TJvAppRegistryStorage:1:SOFTWARE\\SETTINGS"), L"T:6B5F64C6CAFE71F7");
 }
 
 TEST_F(RegistryStorageTest, AListStoreWithAutoLoadStoresItsItemsWhenFreed) {
@@ -201,7 +241,7 @@ TEST_F(RegistryStorageTest, AStoreFailingWhileItsOwnerIsFreedIsSaidAndTheFreeing
     TScopeExit freeUnwritable([unwritable] { Free(unwritable); });
     // Another kind of object holds the mutex's name: the mutex cannot be made.
     const String mutexName =
-        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.StoreProperties:Store")));
+        StorageTurnName(L"TJvCustomPropertyStore.StoreProperties:", Storage->LocationName(L"Store"));
     struct TCase {
         const char* Label;
         std::function<void(TTestStore*)> Set;
@@ -255,8 +295,7 @@ TEST_F(RegistryStorageTest, AStoreFailingAsItsFormIsReadIsSaidAndTheFormOpens) {
     struct Refuser {
         void Load(TObject*) { throw Exception(L"Refused by the handler"); }
     } refuser;
-    const String mutexName =
-        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.LoadProperties:Store")));
+    const String mutexName = StorageTurnName(L"TJvCustomPropertyStore.LoadProperties:", Storage->LocationName(L"Store"));
     for (bool mutex : {false, true}) {
         SCOPED_TRACE(mutex ? "mutex" : "handler");
         HANDLE squatter = mutex ? CreateEventW(nullptr, TRUE, FALSE, mutexName.c_str()) : nullptr;

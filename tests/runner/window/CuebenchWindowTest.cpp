@@ -28,6 +28,7 @@
 
 #include <dlgs.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -857,6 +858,23 @@ TEST_F(CuebenchWindow, HeadersAreLookedUpWhereTheProgramStarted) {
     EXPECT_EQ(Frm->StepDb.GetMsg(0, 0).Unsendable, "");
     ASSERT_EQ(Frm->UnitType->GetItems()->Count(), 1);
     EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+}
+
+// Every header file where the program started names a unit type (its name
+// less "Te" and "Api.h"); a folder of such a name names none, and TeApi.h
+// none either (an empty type would be read back from a script as "Qv"). The
+// first found is chosen.
+TEST_F(CuebenchWindow, UnitTypesAreTheHeaderFilesWhereTheProgramStarted) {
+    WriteFileBytes(FDir.File(L"TeABApi.h"), "#define CMD_A\t1\t// A\r\n");
+    WriteFileBytes(FDir.File(L"TeApi.h"), "");
+    ASSERT_TRUE(CreateDirectoryW(FDir.File(L"TeXXApi.h").c_str(), nullptr));
+    Show();
+    std::vector<String> types;
+    for (int32_t i = 0; i < Frm->UnitType->GetItems()->Count(); ++i)
+        types.push_back(Frm->UnitType->GetItems()->Strings(i));
+    std::sort(types.begin(), types.end());  // in the order the folder lists them
+    EXPECT_EQ(types, (std::vector<String>{L"AB", L"Qv"}));
+    EXPECT_EQ(Frm->UnitType->GetItemIndex(), 0);
 }
 
 // Folder and file names the 8-bit code page cannot hold. A script opened
