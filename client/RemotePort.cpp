@@ -80,53 +80,21 @@ public:
     }
 
     // Puts the finished image in place of the target; false when that failed
-    // (the target is then as it was). A target that is there stays the file
-    // it was, as when it is opened for writing: it keeps its attributes, a
-    // read-only one is refused, and one that another program holds open (so
-    // that no file can be renamed over it) is rewritten in place.
+    // (the target is then as it was).
     bool Commit() {
         if (!Ok()) return false;
-        const DWORD attributes = GetFileAttributesW(FTarget.c_str());
-        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-        if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        const bool closed = CloseHandle(FFile) != 0;
+        FFile = INVALID_HANDLE_VALUE;
+        if (!closed) {
             Discard();
             return false;
         }
-        bool ok = CloseHandle(FFile) != 0;
-        FFile = INVALID_HANDLE_VALUE;
-        if (ok) {
-            if (MoveFileExW(FTemp.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                FTemp.clear();
-                if (exists) SetFileAttributesW(FTarget.c_str(), attributes);
-            } else {
-                ok = exists && WriteInPlace();
-            }
-        }
-        Discard();
-        return ok;
+        const std::wstring temp = std::move(FTemp);
+        FTemp.clear();
+        return PutFileInPlaceOf(temp, FTarget);
     }
 
 private:
-    // The finished image written into the target under a handle of its own;
-    // a write that fails puts the target's old bytes back.
-    bool WriteInPlace() const {
-        std::string image;
-        HANDLE temp = CreateFileW(FTemp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (temp == INVALID_HANDLE_VALUE) return false;
-        bool ok = true;
-        char piece[64 * 1024];
-        for (DWORD n = 0; (ok = ReadFile(temp, piece, sizeof piece, &n, nullptr) != 0) && n > 0;) image.append(piece, n);
-        CloseHandle(temp);
-        if (!ok) return false;
-        HANDLE target = CreateFileW(FTarget.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
-        if (target == INVALID_HANDLE_VALUE) return false;
-        ok = RewriteIniFileInPlace(target, {{image.data(), image.size()}});
-        CloseHandle(target);
-        return ok;
-    }
-
     void Discard() {
         if (FFile != INVALID_HANDLE_VALUE) CloseHandle(FFile);
         FFile = INVALID_HANDLE_VALUE;

@@ -1,5 +1,6 @@
 #include "FastStringList.h"
 
+#include "IniFiles.h"
 #include "SysUtils.h"
 
 #include <cstdio>
@@ -111,12 +112,13 @@ bool TFastStringList::SaveToFile(const String& fileName) const {
     HANDLE h = CreateTempFileIn(folder, L"als", temp);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
-    if (!WriteWhole(temp, Text()) ||
-        !MoveFileExW(temp.c_str(), fileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!WriteWhole(temp, Text())) {
         DeleteFileW(temp.c_str());
         return false;
     }
-    return true;
+    // The installed index stays the file it was: its attributes kept, a
+    // read-only one refused, one the IDE holds open rewritten in place.
+    return PutFileInPlaceOf(temp, fileName);
 }
 
 // ---------------------------------------------------------------------------

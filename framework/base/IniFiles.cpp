@@ -159,6 +159,42 @@ bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces) {
 }
 
 namespace {
+
+// Temp's bytes written into Target under a handle of its own.
+bool RewriteFromFile(const String& Temp, const String& Target) {
+    std::string bytes;
+    HANDLE temp = CreateFileW(Temp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (temp == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::vector<char> piece(64 * 1024);
+    for (DWORD n = 0; (ok = ReadFile(temp, piece.data(), static_cast<DWORD>(piece.size()), &n, nullptr) != 0) && n > 0;)
+        bytes.append(piece.data(), n);
+    CloseHandle(temp);
+    if (!ok) return false;
+    HANDLE target = CreateFileW(Target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    if (target == INVALID_HANDLE_VALUE) return false;
+    ok = RewriteIniFileInPlace(target, {{bytes.data(), bytes.size()}});
+    CloseHandle(target);
+    return ok;
+}
+
+}  // namespace
+
+bool PutFileInPlaceOf(const String& Temp, const String& Target) {
+    TScopeExit drop([&Temp] { DeleteFileW(Temp.c_str()); });
+    const DWORD attributes = GetFileAttributesW(Target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+    if (MoveFileExW(Temp.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (exists) SetFileAttributesW(Target.c_str(), attributes);
+        return true;
+    }
+    return exists && RewriteFromFile(Temp, Target);
+}
+
+namespace {
 TIniSaveWriteHook GIniSaveWriteHook = nullptr;
 }  // namespace
 

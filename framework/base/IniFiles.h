@@ -149,6 +149,15 @@ struct TIniBytes {
 };
 bool RewriteIniFileInPlace(HANDLE File, const std::vector<TIniBytes>& Pieces);
 
+// Puts a finished file (Temp, written beside the target) in Target's place.
+// A target that is there stays the file it was, as when it is opened for
+// writing: it keeps its attributes, a read-only one (or a folder) is
+// refused, and one that another program holds open, so that nothing can be
+// renamed over it, is rewritten in place (its old bytes put back when that
+// fails). Temp is gone afterwards whatever the result; false when the
+// target could not be written, and it is then as it was.
+bool PutFileInPlaceOf(const String& Temp, const String& Target);
+
 // The name of the turn that this system's saves of a file take across
 // programs: one name for one file however it is named (another drive
 // letter, a "\\?\" name, a short name, another case), taken from the

@@ -159,6 +159,54 @@ TEST(FastStringList, SavesIntoLongFolders) {
 }
 
 // A file that cannot be written is left whole, and no temporary file stays.
+// The installed index stays the file it was: a hidden one keeps its mark,
+// free or held open by a reader that lets writers in (then written in
+// place), and a read-only one is refused and left as it was.
+TEST(FastStringList, SaveKeepsTheIndexFileAsItIs) {
+    TempDir dir;
+    String out = dir.File(L"d7.als");
+    auto listing = [&] {
+        std::vector<String> names;
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(dir.File(L"*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (fd.cFileName[0] != L'.') names.push_back(fd.cFileName);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+        return names;
+    };
+    TFastStringList list;
+    list.AddText("x\ny\n");
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "free");
+        SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteFileBytes(out, "old\n");
+        ASSERT_TRUE(SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        const bool marks = (GetFileAttributesW(out.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+        HANDLE reader = held ? CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        if (held) {
+            ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_TRUE(list.SaveToFile(out));
+        if (held) CloseHandle(reader);
+        EXPECT_EQ(ReadFileBytes(out), "x\ny\n");
+        if (marks) {
+            EXPECT_TRUE(GetFileAttributesW(out.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        }
+        EXPECT_EQ(listing(), std::vector<String>{L"d7.als"});
+    }
+    SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteFileBytes(out, "old\n");
+    ASSERT_TRUE(SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(list.SaveToFile(out));
+    EXPECT_EQ(ReadFileBytes(out), "old\n");
+    EXPECT_EQ(listing(), std::vector<String>{L"d7.als"});
+    SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(FastStringList, SaveFailureLeavesFileIntact) {
     TempDir dir;
     String out = dir.File(L"d7.als");
