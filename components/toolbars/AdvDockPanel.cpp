@@ -75,9 +75,14 @@ void EraseValue(V& List, X Value) {
 
 TRowCollectionItem::TRowCollectionItem(TCollection* Collection) : TCollectionItem(Collection) {}
 
-TRowCollectionItem::~TRowCollectionItem() {
+TRowCollectionItem::~TRowCollectionItem() = default;
+
+// The framework's delete takes an item out of its collection before its
+// destructor runs: the row's index is told from here, where it still has one.
+void TRowCollectionItem::BeforeDestruction() {
     auto* rows = dynamic_cast<TRowCollection*>(GetCollection());
     if (rows && rows->OnDeleteItem) rows->OnDeleteItem(rows, GetIndex());
+    TCollectionItem::BeforeDestruction();
 }
 
 TRowCollection* TRowCollectionItem::Rows() const { return static_cast<TRowCollection*>(GetCollection()); }

@@ -24,6 +24,8 @@ class TRowCollectionItem : public TCollectionItem {
 public:
     explicit TRowCollectionItem(TCollection* Collection);
     ~TRowCollectionItem() override;
+    // Tells OnDeleteItem while the row is still in its collection.
+    void BeforeDestruction() override;
 
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
     // Appends the toolbar behind the last one; -1 when it is here already,

@@ -1213,68 +1213,52 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     FCaptureChangeCancels = false;
     // A closed notice still on its way belongs to the drop-down before.
     const uint32_t generation = ++FMenuGeneration;
-    auto closed = [&] {
-        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
-    };
     if (FLastMenuButton && FLastMenuButton != Button) FLastMenuButton->FMenuDisplayed = false;
     TAdvPopupMenu* popup = Button->GetDropDownMenu();
+    TMenuItem* item = popup ? nullptr : Button->GetMenuItem();
+    if (!popup && !item) {
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+        return false;
+    }
+    // However the drop-down ends (the menu closed, a handler freed the
+    // button or the menu, a handler raised), a living button is settled,
+    // then the hook goes and the closed notice, which gives a loan back,
+    // follows. (A toolbar freed meanwhile took its hook and its loan along.)
+    bool hooked = false;
+    bool stillModal = false;
+    TScopeExit finish([&] {
+        if (guard.Freed()) return;
+        if (hooked && MenuBarTracking().ToolBar == this) ReleaseMenuBarMsgFilterHook();
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+    });
+    TScopeExit settle([&] {
+        if (!guard.Freed() && !buttonGuard.Freed()) SettleMenuButton(Button, stillModal);
+    });
     if (!popup) {
-        TMenuItem* item = Button->GetMenuItem();
-        if (!item) {
-            closed();
-            return false;
-        }
         if (!(Button->FInternalClick && item->GetCount() == 0)) {
             TFreeGuard itemGuard(item);
             item->Click();
-            if (guard.Freed()) return true;
-            if (buttonGuard.Freed() || itemGuard.Freed()) {
-                // The drop-down ends here; a button that lives is not left
-                // pressed.
-                if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
-                if (guard.Freed()) return true;
-                closed();
-                return true;
-            }
+            if (guard.Freed() || buttonGuard.Freed() || itemGuard.Freed()) return true;
         }
         popup = LendItemMenu(Button, item);
     }
     // The items update themselves before they are counted and measured.
     TFreeGuard popupGuard(popup);
     if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
-    if (guard.Freed()) return true;
-    if (buttonGuard.Freed() || popupGuard.Freed()) {
-        if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
-        if (guard.Freed()) return true;
-        closed();
-        return true;
-    }
+    if (guard.Freed() || buttonGuard.Freed() || popupGuard.Freed()) return true;
     TMenuItem* items = popup->GetItems();
     const int visible = VisibleItemCount(items);
     Perform(CM_CANCELMODE, 0, 0);
     popup->SetPopupComponent(this);
     // The menu hook lets the pointer and the arrows move on to the bar's
     // other menus while this one is open.
-    const bool hooked = items->GetCount() > 0 && FMenu;
+    hooked = items->GetCount() > 0 && FMenu;
     if (hooked) InstallMenuBarMsgFilterHook(this, Button->GetIndex());
-    // Whatever happens while the menu runs, the hook goes and the closed
-    // notice follows.
-    // (A toolbar freed meanwhile took its hook along.)
-    TScopeExit finish([&] {
-        if (guard.Freed()) return;
-        if (hooked && MenuBarTracking().ToolBar == this) ReleaseMenuBarMsgFilterHook();
-        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
-    });
     SetHotMenuButtonIndex(-1);
     const TPoint p = ButtonMenuPosition(Button, popup, visible);
-    if (guard.Freed()) return true;
-    if (buttonGuard.Freed() || popupGuard.Freed()) {
-        if (!buttonGuard.Freed()) SettleMenuButton(Button, false);
-        return true;
-    }
+    if (guard.Freed() || buttonGuard.Freed() || popupGuard.Freed()) return true;
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
-    bool stillModal = false;
     if (visible > 0) {
         Button->FMenuDisplayed = true;
         popup->Popup(p.X, p.Y);
@@ -1282,7 +1266,6 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         stillModal = hooked && MenuBarTracking().StillModal;
         FLastMenuButton = buttonGuard.Freed() ? nullptr : Button;
     }
-    if (!buttonGuard.Freed()) SettleMenuButton(Button, stillModal);
     return true;
 }
 

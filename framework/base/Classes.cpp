@@ -350,7 +350,15 @@ void TComponent::WatchField(const void* Field, TWatchedFieldRead Read, TCollecti
 void TComponent::ForgetWatchedField(const void* Field) {
     for (size_t i = FWatchedFields.size(); i-- > 0;)
         if (FWatchedFields[i].Field == Field) {
+            TCollectionItem* item = FWatchedFields[i].Item;
             FWatchedFields.erase(FWatchedFields.begin() + static_cast<std::ptrdiff_t>(i));
+            // An item names this component only while a record here names
+            // the item: this component resets the items of its records when
+            // it goes, so an item it no longer knows would tell it after that.
+            if (item && item->FWatchedBy == this &&
+                std::none_of(FWatchedFields.begin(), FWatchedFields.end(),
+                             [item](const TWatchedField& w) { return w.Item == item; }))
+                item->FWatchedBy = nullptr;
             return;
         }
 }

@@ -160,8 +160,13 @@ void TApplication::IconChanged(TObject*) {
 // after its handler freed it. Tell answers whether it ran a handler; a
 // handler that cancels the dispatch (CancelDispatch) stops it, and Done (a
 // handled flag) stops it before the next object.
+//
+// Each object's cancel flag is left as this dispatch found it: a handler
+// that cancels and then starts another dispatch (an OnMessage executing an
+// action, an OnIdle pumping messages) must still stop its own.
 template <class TTell, class TDone>
 void TApplication::TellEvents(TTell Tell, TDone Done) {
+    if (FEvents.empty()) return;
     std::deque<TFreeGuard> alive;
     for (TApplicationEvents* e : FEvents) alive.emplace_back(e);
     const std::vector<TApplicationEvents*> events(FEvents);
@@ -169,6 +174,10 @@ void TApplication::TellEvents(TTell Tell, TDone Done) {
         if (Done()) return;
         if (alive[i].Freed()) continue;
         TApplicationEvents* e = events[i];
+        const bool wasCancelled = e->FCancelled;
+        TScopeExit restore([&] {
+            if (!alive[i].Freed()) e->FCancelled = wasCancelled;
+        });
         e->FCancelled = false;
         const bool told = Tell(e);
         if (alive[i].Freed()) continue;

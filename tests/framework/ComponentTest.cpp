@@ -301,7 +301,11 @@ class TRefItem : public TCollectionItem {
 public:
     using TCollectionItem::TCollectionItem;
     TComponent* FRef = nullptr;
-    void SetRef(TComponent* Watcher, TComponent* Value) { SetWatchedIn(this, Watcher, FRef, Value); }
+    TComponent* FOtherRef = nullptr;
+    void SetRef(TComponent* Watcher, TComponent* Value) { SetWatchedIn(this, Watcher, FRef, Value, FOtherRef); }
+    void SetOtherRef(TComponent* Watcher, TComponent* Value) {
+        SetWatchedIn(this, Watcher, FOtherRef, Value, FRef);
+    }
 };
 
 class TItemsWatcher : public TComponent {
@@ -316,7 +320,10 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
         if (Operation != opRemove) return;
-        for (int i = 0; Items && i < Items->Count(); ++i) ClearWatched(Item(i)->FRef, AComponent);
+        for (int i = 0; Items && i < Items->Count(); ++i) {
+            ClearWatched(Item(i)->FRef, AComponent);
+            ClearWatched(Item(i)->FOtherRef, AComponent);
+        }
     }
 };
 
@@ -352,6 +359,38 @@ TEST_F(ComponentTest, AnItemsWatchedFieldKeepsItsComponentsLinkAndGoesWithTheIte
         delete other;
     }
     delete watcher;
+}
+
+// An item names the component that watches for it only while a record of
+// that component names the item. Its field let go and the item moved to
+// another component's collection, the first watcher is freed before the
+// item, which then must not tell it. With one of two fields let go, the
+// other's record still names the item and goes with it.
+TEST_F(ComponentTest, AnItemNamesItsWatcherOnlyWhileItsRecordsNameTheItem) {
+    testsupport::TFaultingHeapScope faulting;
+    auto* other = new TTwoWatched(nullptr);
+
+    auto* first = new TItemsWatcher(nullptr);
+    auto* second = new TItemsWatcher(nullptr);
+    auto* moved = static_cast<TRefItem*>(first->Items->Add());
+    moved->SetRef(first, other);
+    moved->SetRef(first, nullptr);
+    moved->SetCollection(second->Items);
+    delete first;
+    delete second;  // frees the moved item
+
+    auto* watcher = new TItemsWatcher(nullptr);
+    auto* item = static_cast<TRefItem*>(watcher->Items->Add());
+    item->SetRef(watcher, other);
+    item->SetOtherRef(watcher, other);
+    item->SetRef(watcher, nullptr);
+    delete item;
+    // Deciding whether the link stays reads the watcher's records: none
+    // of the freed item's.
+    other->SetFirst(watcher);
+    other->SetFirst(nullptr);
+    delete watcher;
+    delete other;
 }
 
 TEST_F(ComponentTest, ReceiverThatSkipsInheritedNotificationLeavesNoDanglingLink) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace testsupport;
@@ -317,6 +320,87 @@ TEST_F(FormsTest, HintsShowThroughCMHintShowAndOnShowHintInTheHintWindowClass) {
     delete events;
     delete c;
     delete plain;
+}
+
+// A handler that cancels the dispatch keeps the older events objects from
+// hearing of it, also when it then starts another dispatch (an OnMessage
+// executing an action, an OnIdle pumping messages): every dispatch leaves
+// an object's cancel as it found it. Uncancelled, both hear it again.
+TEST_F(FormsTest, ACancelHoldsThroughTheDispatchesItsHandlerStarts) {
+    struct TTold {
+        std::vector<String> Heard;
+        TApplicationEvents* Newer = nullptr;
+        bool Cancel = true;
+        std::function<void()> Then;
+        void Newest() {
+            Heard.push_back(L"newer");
+            if (Cancel) Newer->CancelDispatch();
+            if (auto then = std::exchange(Then, nullptr)) then();
+        }
+        // Only the test's own message: the pump may meet others.
+        void NewerMessage(MSG& Msg, bool&) {
+            if (Msg.message == WM_MARK) Newest();
+        }
+        void OlderMessage(MSG& Msg, bool&) {
+            if (Msg.message == WM_MARK) Heard.push_back(L"older");
+        }
+        void NewerIdle(TObject*, bool& Done) {
+            Done = false;  // no wait for a message after it
+            Newest();
+        }
+        void OlderIdle(TObject*, bool& Done) {
+            Done = false;
+            Heard.push_back(L"older");
+        }
+    };
+    auto postAndPump = [] {
+        PostMessageW(Application->GetHandle(), WM_MARK, 0, 0);
+        Application->ProcessMessages();
+    };
+    struct TInner {
+        const char* Name;
+        std::function<void()> Run;
+        bool FromIdleOnly;  // from OnMessage it would run the handler again
+    };
+    const TInner inners[] = {
+        {"executes an action", [] { Application->ExecuteAction(nullptr); }, false},
+        {"updates an action", [] { Application->UpdateAction(nullptr); }, false},
+        {"sets the hint", [] { Application->SetHint(Application->GetHint() + L"+"); }, false},
+        {"pumps a message", postAndPump, true},
+    };
+    for (bool idle : {false, true})
+        for (const TInner& inner : inners) {
+            if (inner.FromIdleOnly && !idle) continue;
+            SCOPED_TRACE(std::string(idle ? "OnIdle " : "OnMessage ") + inner.Name);
+            TTold told;
+            auto* older = Create<TApplicationEvents>(Main());
+            auto* newer = Create<TApplicationEvents>(Main());
+            told.Newer = newer;
+            if (idle) {
+                older->OnIdle = MakeEvent(&told, &TTold::OlderIdle);
+                newer->OnIdle = MakeEvent(&told, &TTold::NewerIdle);
+            } else {
+                older->OnMessage = MakeEvent(&told, &TTold::OlderMessage);
+                newer->OnMessage = MakeEvent(&told, &TTold::NewerMessage);
+            }
+            auto dispatch = [&] {
+                told.Heard.clear();
+                if (idle) {
+                    MSG msg{};
+                    Application->Idle(msg);
+                } else {
+                    postAndPump();
+                }
+            };
+            told.Then = inner.Run;
+            dispatch();
+            EXPECT_EQ(told.Heard, std::vector<String>({L"newer"}));
+            told.Cancel = false;
+            dispatch();
+            EXPECT_EQ(told.Heard, std::vector<String>({L"newer", L"older"}));
+            delete newer;
+            delete older;
+        }
 }
 
 TEST_F(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {

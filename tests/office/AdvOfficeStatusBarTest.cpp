@@ -756,6 +756,22 @@ TEST_F(StatusBarTest, AnImageListStaysWatchedWhileTheBarOrAnotherPanelUsesIt) {
     }
 }
 
+// A panel that let its animation images go and moved to another bar no
+// longer names the first bar: freed after that bar, it tells nobody freed.
+TEST_F(StatusBarTest, APanelThatLetItsImagesGoOutlivesTheBarItLeft) {
+    TFaultingHeapScope faulting;
+    auto* first = Create<TAdvOfficeStatusBar>(Shown->Form);
+    first->SetParent(Shown->Form);
+    TAdvOfficeStatusPanel* panel = first->GetPanels()->Add();
+    panel->SetAnimationImages(MakeImages({clRed}));
+    panel->SetAnimationImages(nullptr);
+    panel->SetCollection(Bar->GetPanels());
+    delete first;
+    ASSERT_EQ(Bar->GetPanels()->Count(), 5);
+    delete Bar;  // frees the panel
+    Bar = nullptr;
+}
+
 TEST_F(StatusBarTest, ButtonPanelsTakeHotAndDownLooksUnderTheMouse) {
     Panel(1)->SetButton(true);
     auto* light = Bar->GetCurrentStyler()->GetPanelAppearanceLight();

@@ -336,6 +336,30 @@ TEST(DockPanel, HiddenToolBarLeavesItsRowAndComesBack) {
     EXPECT_GT(b->GetLeft(), a->GetLeft());
 }
 
+// A row that goes empty is deleted and told to OnDeleteItem with its index,
+// while it is still in the collection.
+TEST(DockPanel, ARowThatGoesIsToldWithItsIndex) {
+    struct TDeleted {
+        std::vector<int> Indexes;
+        std::vector<int> Counts;  // the rows when told
+        void Deleted(TObject* Sender, int Index) {
+            Indexes.push_back(Index);
+            Counts.push_back(static_cast<TRowCollection*>(Sender)->Count());
+        }
+    } deleted;  // outlives the panel, whose rows are told as they go too
+    DockFixture f;
+    f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    auto* c = f.AddBar(L"C", 60);
+    ASSERT_EQ(f.Panel->RowCount(), 3);
+    f.Panel->GetRows()->OnDeleteItem = TOnDeleteItemEvent(&deleted, &TDeleted::Deleted);
+    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_EQ(deleted.Indexes, std::vector<int>({1}));
+    EXPECT_EQ(deleted.Counts, std::vector<int>({3}));
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(c->GetRow(), 1);
+}
+
 TEST(DockPanel, RowErrorsAndInvalidParents) {
     DockFixture f;
     auto* a = f.AddBar(L"A", 100);

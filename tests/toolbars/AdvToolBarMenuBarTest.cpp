@@ -14,12 +14,14 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "StyleFamilyProbes.h"
+#include "TestSupport.h"
 #include "Timers.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 #include "RigidToolBar.h"
 
 #include <functional>
+#include <utility>
 
 using namespace testsupport;
 
@@ -657,6 +659,52 @@ TEST_F(MenuBarFixture, AMenuButtonWhoseMenuGoesAsItDropsDownIsSettled) {
         EXPECT_EQ(Bar->GetRUControl(0), button);
         PumpPending();
         EXPECT_FALSE(Bar->GetMenuDropped());
+    }
+}
+
+// A drop-down whose menu raises (the drop-down menu's OnPopup as it opens,
+// an item's action's OnUpdate as the lent items update themselves) still
+// settles its button and lets the menu hook go; the closed notice gives the
+// lent items back, and the error reaches the caller.
+TEST_F(MenuBarFixture, AMenuButtonWhoseMenuRaisesIsSettledAndItsLoanGivenBack) {
+    Bar->Record = false;
+    struct TRaiser : TObject {
+        bool Armed = true;
+        void Raise(TObject*) {
+            // Once: the idle action updates while the test pumps must not.
+            if (std::exchange(Armed, false)) throw Exception(L"menu fails");
+        }
+    };
+    enum TWay { wDropDownMenuOnPopup, wLentItemsActionUpdate };
+    for (TWay way : {wDropDownMenuOnPopup, wLentItemsActionUpdate}) {
+        SCOPED_TRACE(way == wDropDownMenuOnPopup ? "drop-down menu's OnPopup" : "lent item's action's OnUpdate");
+        TRaiser raiser;
+        TAdvCustomToolBarButton* button = nullptr;
+        if (way == wDropDownMenuOnPopup) {
+            auto* drop = Create<TAdvPopupMenu>(Form->Form);
+            Item(drop->GetItems(), L"One");
+            drop->OnPopup = TNotifyEvent(&raiser, &TRaiser::Raise);
+            auto* b = Create<TAdvToolBarMenuButton>(Form->Form);
+            b->SetParent(Bar);
+            b->SetCaption(L"Drop");
+            b->SetDropDownMenu(drop);
+            button = b;
+        } else {
+            auto* list = Create<TActionList>(Form->Form);
+            auto* action = Create<TAction>(Form->Form);
+            action->SetActionList(list);
+            action->OnUpdate = TNotifyEvent(&raiser, &TRaiser::Raise);
+            Menu->GetItems()->GetItem(0)->GetItem(0)->SetAction(action);
+            button = Button(0);
+        }
+        PumpPending();
+        EXPECT_EQ(MessageOf<Exception>([&] { button->DoDropDown(); }), L"menu fails");
+        EXPECT_FALSE(raiser.Armed);
+        EXPECT_EQ(button->GetState(), absUp);
+        EXPECT_EQ(Bar->GetRUControl(0), button);
+        EXPECT_FALSE(MenuBarTracking().Hooked());
+        EXPECT_TRUE(PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr && !Bar->GetMenuDropped(); }, 3000));
+        EXPECT_EQ(Loans(), L"3211");
     }
 }
 
