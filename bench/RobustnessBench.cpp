@@ -286,7 +286,8 @@ TLoadStats RunDockLayouts(uint32_t Seed, int Count, const String& Folder) {
     {
         TDockedForm f(file);
         f.Panel->GetPersistence()->SetEnabled(true);
-        f.Panel->GetRows()->MoveToolBarToRow(f.Bars[2], 0);
+        // No handler is bound: the panel and its toolbars live on.
+        static_cast<void>(f.Panel->GetRows()->MoveToolBarToRow(f.Bars[2], 0));
         f.Bars[1]->MakeFloating(300, 300, true);
         f.Panel->SaveToolBarsPosition();
         for (TAdvToolBar* t : f.Bars) t->SavePosition();

@@ -68,6 +68,11 @@ void EraseValue(V& List, X Value) {
     List.erase(std::remove(List.begin(), List.end(), Value), List.end());
 }
 
+template <class V, class P>
+void EraseIf(V& List, P Pred) {
+    List.erase(std::remove_if(List.begin(), List.end(), Pred), List.end());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,22 +150,25 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
     // Sizing the toolbar runs its resize handlers, which may free it or the
     // panel (and this row with it). The toolbar's row index is not yet this
     // row's, so its going need not take it out of this row: that is done
-    // here when the row is still there, and the caller told by -1.
+    // here when the row is still there (a row it leaves empty goes), and the
+    // caller told by -1.
     TRowCollection* rows = Rows();
     TFreeGuard panel(rows->GetDockPanel()), bar(ToolBar);
     auto gone = [&, self = this] {
         if (panel.Freed()) return true;
         if (!bar.Freed()) return false;
-        for (int i = 0; i < rows->Count(); ++i)
-            if (rows->GetItem(i) == self) EraseValue(FToolBarList, ToolBar);
+        if (rows->Holds(self)) {
+            EraseValue(FToolBarList, ToolBar);
+            // The caller asks its own guards what the layout's handlers left.
+            static_cast<void>(rows->DeleteRowIfEmpty(self));
+        }
         return true;
     };
     if (ToolBar->GetFullSize()) {
         int32_t len = RowEnd() - RowStart() - 2 * OffSetX();
-        ToolBar->SetLengthLimits(0, len);
-        if (gone()) return -1;
-        ToolBar->SetLengthLimits(len, len);
-        if (gone()) return -1;
+        // gone() is asked either way: it takes a freed toolbar out of the row.
+        const bool limited = ToolBar->SetLengthLimits(0, len) && !gone() && ToolBar->SetLengthLimits(len, len);
+        if (gone() || !limited) return -1;
         SetAlong(ToolBar, h, Pos(ToolBar, h), len);
         if (gone()) return -1;
         ToolBar->UpdateHiddenControls();
@@ -190,15 +198,24 @@ bool TRowCollectionItem::InsertToolBar(TAdvCustomToolBar* ToolBar) {
         }
     if (!before) FToolBarList.push_back(ToolBar);
     ToolBar->SetRow(GetIndex());
-    Rows()->UpdateRowRects();
+    // Its caller guards the panel: nothing here is read afterwards.
+    static_cast<void>(Rows()->UpdateRowRects());
     return before;
 }
 
 bool TRowCollectionItem::RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty) {
     if (IndexOf(ToolBar) < 0) return true;
     EraseValue(FToolBarList, ToolBar);
-    ArrangeToolBars();
-    return !DeleteIfEmpty || Rows()->DeleteRowIfEmpty(this);
+    // Closing the gap runs the row's toolbars' handlers: one that freed the
+    // panel took this row with it; one that freed the row's last other
+    // toolbar deleted the row as that one left.
+    TRowCollection* rows = Rows();
+    TFreeGuard panel(rows->GetDockPanel());
+    if (!ArrangeToolBars()) {
+        if (panel.Freed()) return false;
+        if (!rows->Holds(this)) return true;
+    }
+    return !DeleteIfEmpty || rows->DeleteRowIfEmpty(this);
 }
 
 int32_t TRowCollectionItem::GetHeight() const {
@@ -226,13 +243,14 @@ bool TRowCollectionItem::NeedsArrange() const {
     return gaps >= 1 && grow;
 }
 
-void TRowCollectionItem::ArrangeToolBars() {
+bool TRowCollectionItem::ArrangeToolBars() {
     auto& T = FToolBarList;
     int n = static_cast<int>(T.size());
-    if (n == 0) return;
+    if (n == 0) return true;
     // Each move or size runs the toolbars' resize handlers, which may free a
     // toolbar, or the panel and this row with it: the arrangement stops at
-    // the first free (the toolbar's removal arranges the row again).
+    // the first free (the toolbar's removal arranges the row again) and
+    // tells its caller.
     const TWatch alive(this);
     auto gone = [&] { return alive.Gone(); };
     bool h = Horizontal();
@@ -243,17 +261,15 @@ void TRowCollectionItem::ArrangeToolBars() {
     };
     for (int c = 0; c < n; ++c) {
         SetAcross(T[c], h, across);
-        if (gone()) return;
+        if (gone()) return false;
         if (T[c]->GetRow() != GetIndex()) T[c]->SetRow(GetIndex());
-        if (gone()) return;
+        if (gone()) return false;
         if (c == 0 && T[0]->GetFullSize()) {
             int32_t len = RowEnd() - RowStart() - 2 * off;
-            T[0]->SetLengthLimits(0, len);
-            if (gone()) return;
-            T[0]->SetLengthLimits(len, len);
-            if (gone()) return;
+            if (!T[0]->SetLengthLimits(0, len) || gone()) return false;
+            if (!T[0]->SetLengthLimits(len, len) || gone()) return false;
             SetAlong(T[0], h, RowStart() + off, len);
-            if (gone()) return;
+            if (gone()) return false;
             break;
         }
         int32_t e = GetGap(T[c], c + 1 < n ? T[c + 1] : nullptr);
@@ -263,16 +279,16 @@ void TRowCollectionItem::ArrangeToolBars() {
                 int32_t g = std::min(Grow(T[f]), left);
                 if (g <= 0) continue;
                 SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
-                if (gone()) return;
+                if (gone()) return false;
                 moveRange(f + 1, c, g);
-                if (gone()) return;
+                if (gone()) return false;
                 left -= g;
             }
             for (int k = c + 1; k < n && left > 0; ++k) {
                 int32_t g = std::min(Grow(T[k]), left);
                 if (g <= 0) continue;
                 SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
-                if (gone()) return;
+                if (gone()) return false;
                 left -= g;
             }
         } else if (e < 0) {
@@ -281,16 +297,16 @@ void TRowCollectionItem::ArrangeToolBars() {
                 int32_t m = std::min(GapBefore(f), ov);
                 if (m <= 0) continue;
                 moveRange(f, c, -m);
-                if (gone()) return;
+                if (gone()) return false;
                 ov -= m;
             }
             for (int f = c; f >= 0 && ov > 0; --f) {
                 int32_t s = std::min(Shrink(T[f]), ov);
                 if (s <= 0) continue;
                 SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) - s);
-                if (gone()) return;
+                if (gone()) return false;
                 moveRange(f + 1, c, -s);
-                if (gone()) return;
+                if (gone()) return false;
                 ov -= s;
             }
         }
@@ -299,18 +315,18 @@ void TRowCollectionItem::ArrangeToolBars() {
             int32_t g = std::min(GapBefore(f), t);
             if (g <= 0) continue;
             moveRange(f, c, -g);
-            if (gone()) return;
+            if (gone()) return false;
             SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
-            if (gone()) return;
+            if (gone()) return false;
             t -= g;
         }
     }
-    if (T[0]->GetFullSize()) return;
+    if (T[0]->GetFullSize()) return true;
     for (int d = 0; d < n; ++d) {
         if (d == 0) {
             int32_t g = GapBefore(0);
             if (g < 0) MoveAlong(T[0], h, -g);
-            if (gone()) return;
+            if (gone()) return false;
         }
         if (d == n - 1) {
             int32_t g = GetGap(T[d], nullptr);
@@ -319,8 +335,9 @@ void TRowCollectionItem::ArrangeToolBars() {
             int32_t g = GetGap(T[d], T[d + 1]);
             if (g < 0) MoveAlong(T[d + 1], h, -g);
         }
-        if (gone()) return;
+        if (gone()) return false;
     }
+    return true;
 }
 
 void TRowCollectionItem::RemoveOverlapAtEnd(int Last, int32_t Overlap, const TWatch& Alive) {
@@ -468,7 +485,8 @@ void TRowCollectionItem::PullBack(int Index, int32_t APos, const TWatch& Alive) 
     if (need > 0 && !T[Index]->ComponentState().Contains(csLoading) && Index > 0 &&
         Pos(T[Index - 1], Horizontal()) + 5 >= APos) {
         std::swap(T[Index - 1], T[Index]);
-        ArrangeToolBars();
+        // The caller asks Alive what a stop left.
+        static_cast<void>(ArrangeToolBars());
     }
 }
 
@@ -521,8 +539,7 @@ bool TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos,
         PushForward(i, APos - L, alive);
     } else if (ALen < W) {
         if (ToolBarCount() == 1) {
-            ArrangeToolBars();
-            if (alive.Gone()) return false;
+            if (!ArrangeToolBars()) return false;
             ALen = Len(ToolBar, h);
             APos = Pos(ToolBar, h);
         }
@@ -551,7 +568,15 @@ TRowCollectionItem* TRowCollection::Add() {
 
 TRowCollectionItem* TRowCollection::Insert(int Index) {
     auto* r = static_cast<TRowCollectionItem*>(TCollection::Insert(Index));
+    // The rows after it moved down by one: numbered before the layout runs
+    // their handlers, a toolbar freed there leaves the row that holds it.
+    NumberRows();
     return UpdateRowRects() ? r : nullptr;
+}
+
+void TRowCollection::NumberRows() {
+    for (int i = 0; i < Count(); ++i)
+        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
 }
 
 TRowCollectionItem* TRowCollection::GetItem(int Index) const {
@@ -569,41 +594,55 @@ int TRowCollection::IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const {
     return -1;
 }
 
+bool TRowCollection::Holds(const TRowCollectionItem* Row) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i) == Row) return true;
+    return false;
+}
+
 bool TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) {
     if (RowIndex < 0 || RowIndex >= Count()) throw Exception(L"Invalid Row Index");
     if (!ToolBar || RowIndex == ToolBar->GetRow() || !GetItem(RowIndex)->IsAllowed(ToolBar)) return true;
+    // The rows are held by what they are, not where: the toolbars' handlers
+    // may free a toolbar whose leaving deletes its emptied row, and the rows
+    // after it move up.
+    TRowCollectionItem* to = GetItem(RowIndex);
     TRowCollectionItem* from = nullptr;
+    TFreeGuard panel(FOwner), bar(ToolBar);
     if (ToolBar->GetRow() >= 0 && ToolBar->GetRow() < Count()) {
         from = GetItem(ToolBar->GetRow());
-        from->RemoveToolBar(ToolBar, false);
+        if (!from->RemoveToolBar(ToolBar, false)) return false;
+        // The row it left may have gone with it.
+        if (bar.Freed()) {
+            static_cast<void>(DeleteRowIfStillEmpty(from));
+            return false;
+        }
+        // The row it was going to went with its last toolbar: it takes a
+        // row of its own at the end.
+        if (!Holds(to) && !(to = Add())) return false;
+        if (bar.Freed()) {
+            static_cast<void>(DeleteRowIfStillEmpty(to) && DeleteRowIfStillEmpty(from));
+            return false;
+        }
     }
-    TFreeGuard panel(FOwner), bar(ToolBar);
-    GetItem(RowIndex)->AddToolBar(ToolBar);
+    to->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
-    // The row it left may have gone with it.
     if (bar.Freed()) {
-        DeleteRowIfStillEmpty(from);
+        static_cast<void>(DeleteRowIfStillEmpty(from));
         return false;
     }
-    return !from || DeleteRowIfEmpty(from);
+    return !from || DeleteRowIfStillEmpty(from);
 }
 
-// A row that may have gone meanwhile (with a toolbar a handler freed) is
-// looked up before it is touched.
-void TRowCollection::DeleteRowIfStillEmpty(TRowCollectionItem* Row) {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i) == Row) {
-            DeleteRowIfEmpty(Row);
-            return;
-        }
+bool TRowCollection::DeleteRowIfStillEmpty(TRowCollectionItem* Row) {
+    return !Holds(Row) || DeleteRowIfEmpty(Row);
 }
 
 bool TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
     if (!Row || Row->ToolBarCount() > 0 || Locked()) return true;
     delete Row;
     // The rows after it moved up by one.
-    for (int i = 0; i < Count(); ++i)
-        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    NumberRows();
     return UpdateRowRects();
 }
 
@@ -618,8 +657,7 @@ bool TRowCollection::DeleteEmptyRows() {
             deleted = true;
         }
     if (!deleted) return true;
-    for (int i = 0; i < Count(); ++i)
-        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    NumberRows();
     return UpdateRowRects();
 }
 
@@ -627,82 +665,107 @@ bool TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar->GetRow();
     if (r < 0 || r >= Count()) return true;
     TRowCollectionItem* row = GetItem(r);
-    row->RemoveToolBar(ToolBar, false);
-    bool deleted = row->ToolBarCount() == 0 && !Locked();
-    if (!DeleteRowIfEmpty(row)) return false;
-    int at = std::min(r, Count());
-    (void)deleted;
-    TRowCollectionItem* own = Insert(at);
-    if (!own) return false;
-    for (int i = 0; i < Count(); ++i)
-        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    // Leaving the row, the new row and the panel's new size run the rows'
+    // toolbars' handlers, which may free the panel, the toolbar or another
+    // toolbar (and with the row's last one, the row).
     TFreeGuard panel(FOwner), bar(ToolBar);
+    if (!row->RemoveToolBar(ToolBar, false)) return false;
+    if (!DeleteRowIfStillEmpty(row)) return false;
+    if (bar.Freed()) return false;
+    TRowCollectionItem* own = Insert(std::min(r, Count()));
+    if (!own) return false;
+    if (bar.Freed()) {
+        static_cast<void>(DeleteRowIfStillEmpty(own));
+        return false;
+    }
     own->AddToolBar(ToolBar);
     if (panel.Freed() || bar.Freed()) return false;
-    own->ArrangeToolBars();
-    return !panel.Freed();
+    // The toolbar is the row's only one: a stop is the panel or it going.
+    return own->ArrangeToolBars();
 }
 
-void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
+bool TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar->GetRow();
     bool valid = r >= 0 && r < Count();
     if (!ToolBar->GetVisible()) {
-        if (valid && GetItem(r)->IndexOf(ToolBar) >= 0) GetItem(r)->RemoveToolBar(ToolBar, true);
-        return;
+        if (valid && GetItem(r)->IndexOf(ToolBar) >= 0) return GetItem(r)->RemoveToolBar(ToolBar, true);
+        return true;
     }
-    if (IsToolBarAlreadyAdded(ToolBar) >= 0) return;
+    if (IsToolBarAlreadyAdded(ToolBar) >= 0) return true;
+    TFreeGuard panel(FOwner);
     if (valid && GetItem(r)->IsAllowed(ToolBar) && !Designing())
         GetItem(r)->InsertToolBar(ToolBar);
     else if (Locked() && Count() > 0)
         GetItem(Count() - 1)->AddToolBar(ToolBar);
     else if (TRowCollectionItem* row = Add())
         row->AddToolBar(ToolBar);
+    return !panel.Freed();
 }
 
-void TRowCollection::PackToolBars() {
+bool TRowCollection::PackToolBars() {
     bool h = IsHorizontal(FOwner->GetAlign());
-    for (int i = 0; i < Count(); ++i) {
-        TRowCollectionItem* row = GetItem(i);
-        row->ArrangeToolBars();
+    // Arranging a row and placing each toolbar run the toolbars' handlers,
+    // which may free the panel (these rows with it), a toolbar, or with a
+    // row's last toolbar the row: rows and toolbars are walked as they
+    // were, passing over what went.
+    TFreeGuard panel(FOwner);
+    std::vector<TRowCollectionItem*> rows;
+    for (int i = 0; i < Count(); ++i) rows.push_back(GetItem(i));
+    for (TRowCollectionItem* row : rows) {
+        if (!Holds(row)) continue;
+        if (!row->ArrangeToolBars()) {
+            if (panel.Freed()) return false;
+            if (!Holds(row)) continue;
+        }
         int32_t p = row->RowStart() + FOffSetX;
-        for (TAdvCustomToolBar* t : row->FToolBarList) {
-            if (!t->GetVisible()) continue;
+        for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(row->FToolBarList)) {
+            if (!Holds(row)) break;
+            if (row->IndexOf(t) < 0 || !t->GetVisible()) continue;
+            TFreeGuard bar(t);
             SetAlong(t, h, p, Len(t, h));
-            p += Len(t, h) + FOffSetX;
+            if (panel.Freed()) return false;
+            if (!bar.Freed()) p += Len(t, h) + FOffSetX;
         }
     }
+    return true;
 }
 
 bool TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index) {
-    From->RemoveToolBar(ToolBar, false);
+    // As MoveToolBarToRow: the handlers that run may free the panel, the
+    // toolbar, or another toolbar and with it the row it emptied.
+    TFreeGuard panel(FOwner), bar(ToolBar);
+    if (!From->RemoveToolBar(ToolBar, false)) return false;
+    if (bar.Freed()) {
+        static_cast<void>(DeleteRowIfStillEmpty(From));
+        return false;
+    }
     TRowCollectionItem* row = Insert(std::min(Index, Count()));
     if (!row) return false;
-    for (int i = 0; i < Count(); ++i)
-        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
-    TFreeGuard panel(FOwner), bar(ToolBar);
+    if (bar.Freed()) {
+        static_cast<void>(DeleteRowIfStillEmpty(row) && DeleteRowIfStillEmpty(From));
+        return false;
+    }
     row->AddToolBar(ToolBar);
     if (panel.Freed()) return false;
     // The row it left may have gone with it.
     if (bar.Freed()) {
-        DeleteRowIfStillEmpty(From);
+        static_cast<void>(DeleteRowIfStillEmpty(From));
         return false;
     }
-    return DeleteRowIfEmpty(From);
+    return DeleteRowIfStillEmpty(From);
 }
 
-void TRowCollection::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
-    if (!IsHorizontal(FOwner->GetAlign())) return;
-    MoveAcross(ToolBar, ATop, AHeight, true);
+bool TRowCollection::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
+    return !IsHorizontal(FOwner->GetAlign()) || MoveAcross(ToolBar, ATop, AHeight, true);
 }
 
-void TRowCollection::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
-    if (IsHorizontal(FOwner->GetAlign())) return;
-    MoveAcross(ToolBar, ALeft, AWidth, false);
+bool TRowCollection::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
+    return IsHorizontal(FOwner->GetAlign()) || MoveAcross(ToolBar, ALeft, AWidth, false);
 }
 
-void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal) {
+bool TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal) {
     int r = ToolBar->GetRow();
-    if (r < 0 || r >= Count()) return;
+    if (r < 0 || r >= Count()) return true;
     TRowCollectionItem* R = GetItem(r);
     const TRect& rr = R->GetRowRect();
     int32_t RT = Horizontal ? rr.Top : rr.Left;
@@ -712,9 +775,12 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
     // without one it snaps back into its row.
     auto current = [&] { return Horizontal ? ToolBar->GetTop() : ToolBar->GetLeft(); };
     // Each move sizes the panel, whose resize handlers may free it (and the
-    // toolbar with it).
+    // toolbar with it), and arranges rows, whose toolbars' handlers may free
+    // the toolbar.
+    TFreeGuard panel(FOwner), bar(ToolBar);
     if (A >= RT - 5 && A <= RT - 3 && R->ToolBarCount() >= 2) {
-        if (!locked && !ToNewRow(ToolBar, R, R->GetIndex())) return;
+        if (!locked && !ToNewRow(ToolBar, R, R->GetIndex())) return false;
+        if (bar.Freed()) return false;
         A = current();
     } else if (A < RT - 6 && r > 0) {
         // Vertical panels only look at the columns before this one.
@@ -725,16 +791,18 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
             int32_t top = Horizontal ? t.Top : t.Left, bottom = Horizontal ? t.Bottom : t.Right;
             if (top <= A && A < bottom) {
                 if (GetItem(k)->IsAllowed(ToolBar)) {
-                    if (!MoveToolBarToRow(ToolBar, k)) return;
+                    if (!MoveToolBarToRow(ToolBar, k)) return false;
                 } else if (!locked && !ToNewRow(ToolBar, R, k)) {
-                    return;
+                    return false;
                 }
                 break;
             }
         }
+        if (bar.Freed()) return false;
         A = current();
     } else if (A >= RT + 3 && A <= RT + 5 && R->ToolBarCount() >= 2) {
-        if (!locked && !ToNewRow(ToolBar, R, r + 1)) return;
+        if (!locked && !ToNewRow(ToolBar, R, r + 1)) return false;
+        if (bar.Freed()) return false;
         A = current();
     } else if (A > RT + 5 && r < Count() - 1) {
         for (int k = r + 1; k < Count(); ++k) {
@@ -742,17 +810,19 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
             int32_t bottom = Horizontal ? t.Bottom : t.Right;
             if (bottom > A) {
                 if (GetItem(k)->IsAllowed(ToolBar)) {
-                    if (!MoveToolBarToRow(ToolBar, k)) return;
+                    if (!MoveToolBarToRow(ToolBar, k)) return false;
                 } else if (!locked && !ToNewRow(ToolBar, R, k + 1)) {
-                    return;
+                    return false;
                 }
                 break;
             }
         }
+        if (bar.Freed()) return false;
         A = current();
     } else {
         if (Horizontal && Designing() && A > RT + 5 && r == Count() - 1 && R->ToolBarCount() > 1) {
-            if (!ToNewRow(ToolBar, R, Count())) return;
+            if (!ToNewRow(ToolBar, R, Count())) return false;
+            if (bar.Freed()) return false;
             A = current();
         } else {
             A = RT;
@@ -761,14 +831,13 @@ void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32
     APos = A;
     int32_t thick = Horizontal ? ToolBar->GetHeight() : ToolBar->GetWidth();
     if (ALen != thick) {
-        TFreeGuard panel(FOwner);
         if (Horizontal)
             SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ToolBar->GetWidth(), ALen);
         else
             SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ALen, ToolBar->GetHeight());
-        if (panel.Freed()) return;
-        UpdateRowRects();
+        if (panel.Freed() || bar.Freed() || !UpdateRowRects()) return false;
     }
+    return !bar.Freed();
 }
 
 bool TRowCollection::UpdateRowRects() {
@@ -781,8 +850,7 @@ bool TRowCollection::UpdateRowRects() {
         TRowCollectionItem* row = GetItem(i);
         int32_t ht = row->GetHeight();
         row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
-        row->ArrangeToolBars();
-        if (panel.Freed()) return false;
+        if (!row->ArrangeToolBars() && panel.Freed()) return false;
         // A toolbar freed by its resize handler leaves its row, and an
         // emptied row goes; its going laid the rows out again.
         if (i >= Count() || GetItem(i) != row) return true;
@@ -898,13 +966,15 @@ void TAdvDockPanel::SetAlign(TDockAlign Value) {
 void TAdvDockPanel::SetMinimumSize(int32_t Value) {
     if (Value == FMinimumSize || Value <= 0) return;
     FMinimumSize = Value;
-    if (!ComponentState().Contains(csDesigning)) FRows->UpdateDockSize();
+    // The last step: nothing is read after it, whatever its handlers freed.
+    if (!ComponentState().Contains(csDesigning)) static_cast<void>(FRows->UpdateDockSize());
 }
 
 void TAdvDockPanel::SetUseRunTimeHeight(bool Value) {
     if (FUseRunTimeHeight == Value) return;
     FUseRunTimeHeight = Value;
-    FRows->UpdateRowRects();
+    // The last step: nothing is read after it, whatever its handlers freed.
+    static_cast<void>(FRows->UpdateRowRects());
 }
 
 void TAdvDockPanel::SetPopupMenu(TPopupMenu* Value) {
@@ -1049,47 +1119,60 @@ bool TAdvDockPanel::SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft,
     // or this panel.
     TFreeGuard guard(this), bar(ToolBar);
     if (IsHorizontal(FDockAlign)) {
-        FRows->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
-        if (guard.Freed() || bar.Freed()) return false;
+        if (!FRows->SetToolBarTopAndHeight(ToolBar, ATop, AHeight) || guard.Freed() || bar.Freed()) return false;
         int r = ToolBar->GetRow();
         if (r >= 0 && r < FRows->Count()) return FRows->GetItem(r)->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
     } else {
-        FRows->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
-        if (guard.Freed() || bar.Freed()) return false;
+        if (!FRows->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth) || guard.Freed() || bar.Freed()) return false;
         int r = ToolBar->GetRow();
         if (r >= 0 && r < FRows->Count()) return FRows->GetItem(r)->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
     }
     return true;
 }
 
-void TAdvDockPanel::ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar) {
+bool TAdvDockPanel::ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar) {
     if (ToolBar->GetVisible())
         EraseValue(FHiddenToolBars, ToolBar);
     else if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
         FHiddenToolBars.push_back(ToolBar);
-    FRows->UpdateToolBarVisibility(ToolBar);
+    return FRows->UpdateToolBarVisibility(ToolBar);
 }
 
-void TAdvDockPanel::ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar) { FRows->PutInOwnRow(ToolBar); }
+bool TAdvDockPanel::ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar) { return FRows->PutInOwnRow(ToolBar); }
 
-void TAdvDockPanel::ArrangeChangedRows() {
-    for (int i = 0; i < FRows->Count(); ++i)
-        if (FRows->GetItem(i)->NeedsArrange()) FRows->GetItem(i)->ArrangeToolBars();
+bool TAdvDockPanel::ArrangeChangedRows() {
+    // Each arrangement runs the row's toolbars' handlers, which may free
+    // this panel (the rows with it), a toolbar, or with a row's last
+    // toolbar the row: the rows are walked as they were, passing over what
+    // went.
+    TFreeGuard alive(this);
+    std::vector<TRowCollectionItem*> rows;
+    for (int i = 0; i < FRows->Count(); ++i) rows.push_back(FRows->GetItem(i));
+    for (TRowCollectionItem* row : rows)
+        if (FRows->Holds(row) && row->NeedsArrange() && !row->ArrangeToolBars() && alive.Freed()) return false;
+    return true;
 }
 
-void TAdvDockPanel::ArrangeToolBars() { FRows->PackToolBars(); }
+bool TAdvDockPanel::ArrangeToolBars() { return FRows->PackToolBars(); }
 
-void TAdvDockPanel::ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
+bool TAdvDockPanel::ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
     int r = ToolBar ? ToolBar->GetRow() : -1;
-    if (r < 0 || r >= FRows->Count()) return;
+    if (r < 0 || r >= FRows->Count()) return true;
     TRowCollectionItem* row = FRows->GetItem(r);
     const TRect& rr = row->GetRowRect();
     int32_t thick = IsHorizontal(FDockAlign) ? rr.Bottom - rr.Top : rr.Right - rr.Left;
+    // The rows' toolbars' handlers may free this panel (and the toolbar with
+    // it), the toolbar, or another toolbar, which stops the arrangement but
+    // spares the toolbar.
+    TFreeGuard bar(ToolBar);
     // A row that grew or shrank across moves the rows after it.
-    if (thick != row->GetHeight() + FRows->GetOffSetY())
-        FRows->UpdateRowRects();
-    else
-        row->ArrangeToolBars();
+    if (thick != row->GetHeight() + FRows->GetOffSetY()) {
+        if (!FRows->UpdateRowRects()) return false;
+    } else if (!row->ArrangeToolBars()) {
+        return !bar.Freed();
+    }
+    // The rows laid out whole may still have lost the toolbar.
+    return !bar.Freed();
 }
 
 void TAdvDockPanel::Loaded() {
@@ -1138,7 +1221,8 @@ void TAdvDockPanel::WndProc(TMessage& Message) {
         // OnResize may free the panel.
         TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (!guard.Freed() && FRows) FRows->UpdateRowRects();
+        // The last step: nothing is read after it, whatever its handlers freed.
+        if (!guard.Freed() && FRows) static_cast<void>(FRows->UpdateRowRects());
         return;
     }
     case WM_ERASEBKGND:
@@ -1306,13 +1390,26 @@ void TAdvDockPanel::ReadToolBarsPosition() {
     std::vector<TAdvCustomToolBar*> outOfRange;
     for (int n : entries) {
         String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
+        // The handlers of a toolbar that took its stored bounds may have
+        // freed one still to come.
+        KeepDocked(names);
         TAdvCustomToolBar* t = TakeNamed(names, name);
         if (!t) t = TakeFromOtherPanel(name);
         if (alive.Freed()) return;
         if (t) PlaceStoredToolBar(ini.get(), name, t, outOfRange);
         if (alive.Freed()) return;
     }
+    KeepDocked(names);
+    KeepDocked(outOfRange);
     SettleLoadedRows(outOfRange, names);
+}
+
+void TAdvDockPanel::KeepDocked(std::vector<TAdvCustomToolBar*>& List) const {
+    EraseIf(List, [this](TAdvCustomToolBar* t) { return !Docks(t); });
+}
+
+bool TAdvDockPanel::Docks(const TAdvCustomToolBar* ToolBar) const {
+    return std::find(FToolBars.begin(), FToolBars.end(), ToolBar) != FToolBars.end();
 }
 
 // Whether the panel as the store lays it out, together with the form's
@@ -1488,20 +1585,28 @@ void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutO
     // Each row added sizes this panel, whose resize handlers may free it.
     TFreeGuard alive(this);
     if (!FRows->DeleteEmptyRows()) return;
+    // The new row sizes the panel, whose handlers may free the toolbar: the
+    // row it leaves empty goes.
     auto ownRow = [this](TAdvCustomToolBar* t) {
-        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
+        TRowCollectionItem* row = FRows->Add();
+        if (!row) return;
+        if (Docks(t))
+            row->AddToolBar(t);
+        else
+            static_cast<void>(FRows->DeleteRowIfStillEmpty(row));
     };
+    // Each row's toolbars' handlers may free a toolbar still to come.
     for (TAdvCustomToolBar* t : OutOfRange) {
-        if (FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
+        if (Docks(t) && FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
         if (alive.Freed()) return;
     }
     for (TAdvCustomToolBar* t : Unstored) {
-        if (t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
+        if (Docks(t) && t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) ownRow(t);
         if (alive.Freed()) return;
     }
     if (!FRows->UpdateRowRects()) return;
     for (TAdvCustomToolBar* t : std::vector<TAdvCustomToolBar*>(FToolBars)) {
-        if (std::find(FToolBars.begin(), FToolBars.end(), t) == FToolBars.end() || !t->GetVisible()) continue;
+        if (!Docks(t) || !t->GetVisible()) continue;
         TFreeGuard bar(t);
         t->ArrangeControls();
         if (alive.Freed()) return;

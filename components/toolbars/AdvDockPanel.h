@@ -30,13 +30,17 @@ public:
     bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
     // Appends the toolbar behind the last one; -1 when it is here already,
     // the row refuses it or resize handlers freed the panel or the toolbar
-    // (which leaves no row holding it), else its index in the row.
+    // (which leaves no row holding it, and this row gone when it was the
+    // only one), else its index in the row.
     int AddToolBar(TAdvCustomToolBar* ToolBar);
     // Puts the toolbar before the first one that lies further along; true
     // when it went before another, false when appended or refused.
     bool InsertToolBar(TAdvCustomToolBar* ToolBar);
-    // False once the panel is gone (see TRowCollection::UpdateRowRects).
-    bool RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty);
+    // Takes the toolbar out and closes its gap. False once the row's
+    // toolbars' handlers freed the panel (this row with it); the row itself
+    // may have gone while the panel lives, with its last toolbar that a
+    // handler freed (TRowCollection::Holds tells).
+    [[nodiscard]] bool RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty);
 
     // Thickness: the thickest toolbar, at least 26.
     int32_t GetHeight() const;
@@ -45,8 +49,10 @@ public:
 
     bool NeedsArrange() const;
     // Moves every toolbar into the row, hands free room out as growth and
-    // takes overlaps back by pushing and shrinking.
-    void ArrangeToolBars();
+    // takes overlaps back by pushing and shrinking. False when it stopped:
+    // a toolbar's handler freed the panel (this row with it) or a toolbar of
+    // the row, whose leaving may have deleted this row.
+    [[nodiscard]] bool ArrangeToolBars();
     // Corrections of a requested position and length along the row (rows of
     // a horizontal panel) or the column (vertical panel). The toolbars moved
     // run their handlers: false when one freed the panel (and this row), the
@@ -104,22 +110,32 @@ public:
     TAdvDockPanel* GetDockPanel() const { return FOwner; }
 
     int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
-    // These size the panel to hold its rows: false once the panel's resize
-    // handlers freed it (these rows went with it); MoveToolBarToRow and
-    // PutInOwnRow also once the toolbar's freed it.
-    bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
-    bool DeleteRowIfEmpty(TRowCollectionItem* Row);
-    // DeleteRowIfEmpty for a row that is still in the collection.
-    void DeleteRowIfStillEmpty(TRowCollectionItem* Row);
+    // Whether Row is still one of these rows: a row goes with its last
+    // toolbar, which a handler may free while the rows are worked on.
+    bool Holds(const TRowCollectionItem* Row) const;
+    // These size the panel to hold its rows and arrange the rows, running
+    // the toolbars' handlers: false once those freed the panel (these rows
+    // went with it); MoveToolBarToRow and PutInOwnRow also once they freed
+    // the toolbar. A handler that frees another toolbar does not stop a
+    // move: the moved toolbar still ends in a row.
+    [[nodiscard]] bool MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
+    [[nodiscard]] bool DeleteRowIfEmpty(TRowCollectionItem* Row);
+    // DeleteRowIfEmpty for a row that may have gone meanwhile: one that is
+    // no longer a row is left alone.
+    [[nodiscard]] bool DeleteRowIfStillEmpty(TRowCollectionItem* Row);
     // Every row without toolbars, unless the panel's height is locked.
-    bool DeleteEmptyRows();
-    bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
-    void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
-    void PackToolBars();
-    void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
-    void SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
-    bool UpdateRowRects();
-    bool UpdateDockSize();
+    [[nodiscard]] bool DeleteEmptyRows();
+    [[nodiscard]] bool PutInOwnRow(TAdvCustomToolBar* ToolBar);
+    // False once the panel went.
+    [[nodiscard]] bool UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
+    // False once the panel went; a toolbar or a row that went on the way is
+    // passed over.
+    [[nodiscard]] bool PackToolBars();
+    // False once the panel or the toolbar went.
+    [[nodiscard]] bool SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
+    [[nodiscard]] bool SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
+    [[nodiscard]] bool UpdateRowRects();
+    [[nodiscard]] bool UpdateDockSize();
 
     int32_t GetOffSetX() const { return FOffSetX; }
     int32_t GetOffSetY() const { return FOffSetY; }
@@ -134,11 +150,13 @@ private:
     friend class TRowCollectionItem;
     bool Locked() const;
     bool Designing() const;
-    void MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
+    // Each toolbar's row index as its row's place now.
+    void NumberRows();
+    bool MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
     // Takes the toolbar out of its row (the row stays) and puts it in a new
     // row at Index (appended when Index is the count); false once the panel
     // or the toolbar went.
-    bool ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
+    [[nodiscard]] bool ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
 
     TAdvDockPanel* FOwner;
     int32_t FOffSetY = 1;
@@ -195,7 +213,9 @@ public:
 
     void LoadToolBarsPosition();
     void SaveToolBarsPosition();
-    void ArrangeToolBars();
+    // Packs every row; the toolbars' handlers run: false once they freed
+    // this panel.
+    [[nodiscard]] bool ArrangeToolBars();
 
     // The toolbar's side.
     int DockToolBar(TAdvCustomToolBar* ToolBar);
@@ -204,8 +224,11 @@ public:
     // or another toolbar of its row on the way.
     bool SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
                           int32_t& AHeight);
-    void ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar);
-    void ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar);
+    // These move the toolbar between rows, running the row's toolbars'
+    // handlers: false once those freed this panel (or, for FullSize, the
+    // toolbar).
+    [[nodiscard]] bool ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar);
+    [[nodiscard]] bool ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar);
     // What a docked toolbar asks of the panel it sits in.
     bool DocksToolBar(TAdvCustomToolBar* ToolBar) override { return ToolBar && ToolBar->GetParent() == this; }
     bool CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
@@ -214,9 +237,10 @@ public:
     }
     // A toolbar that changed its own extent arranges its row only: the
     // other rows keep where their toolbars were dragged.
-    void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) override;
-    void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) override { ToolBarFullSizeChanged(ToolBar); }
-    void ArrangeChangedRows();
+    bool ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) override;
+    bool GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) override { return ToolBarFullSizeChanged(ToolBar); }
+    // False once the rows' toolbars' handlers freed this panel.
+    [[nodiscard]] bool ArrangeChangedRows();
     TBitmap* GetDockImage() const { return FMyImage; }
     int FindAllowedRow(TAdvCustomToolBar* ToolBar) const;
     // Height locked: LockHeight after loading, at run time.
@@ -252,6 +276,10 @@ private:
                             std::vector<TAdvCustomToolBar*>& OutOfRange);
     void SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
                           const std::vector<TAdvCustomToolBar*>& Unstored);
+    // Whether the toolbar is still docked here: one a handler freed left the
+    // list as it went. KeepDocked drops the others from List.
+    bool Docks(const TAdvCustomToolBar* ToolBar) const;
+    void KeepDocked(std::vector<TAdvCustomToolBar*>& List) const;
 
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;

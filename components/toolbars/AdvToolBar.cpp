@@ -512,7 +512,7 @@ void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
     TFreeGuard alive(this);
     ArrangeControls();
     if (alive.Freed()) return;
-    if (DockedInSite()) DockSite()->ArrangeToolBarRow(this);
+    if (DockedInSite() && !DockSite()->ArrangeToolBarRow(this)) return;
     if (!alive.Freed()) Invalidate();
 }
 

@@ -561,10 +561,18 @@ public:
         (void)ToolBar, (void)ALeft, (void)ATop, (void)AWidth, (void)AHeight;
         return true;
     }
+    // These run the row's toolbars' handlers, which may free the site and
+    // the toolbar with it: false once the toolbar went.
     // The toolbar's row arranges its toolbars again (a child moved).
-    virtual void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) { (void)ToolBar; }
+    [[nodiscard]] virtual bool ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
+        (void)ToolBar;
+        return true;
+    }
     // A full-size toolbar takes its whole row.
-    virtual void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) { (void)ToolBar; }
+    [[nodiscard]] virtual bool GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) {
+        (void)ToolBar;
+        return true;
+    }
 
 protected:
     ~IAdvToolBarDockSite() = default;
@@ -1365,17 +1373,24 @@ public:
     bool GetFloatTimerRunning() const;
     // Length limits along the dock row (a FullSize toolbar spans its row).
     // The rows read a toolbar's room from its size constraints along the row.
-    void SetLengthLimits(int32_t AMinLength, int32_t AMaxLength) {
+    // Each limit may size the toolbar, whose resize handlers may free it (or
+    // its panel and it with it): false once it went.
+    [[nodiscard]] bool SetLengthLimits(int32_t AMinLength, int32_t AMaxLength) {
         FMinLength = AMinLength;
         FMaxLength = AMaxLength;
         TSizeConstraints* k = GetConstraints();
-        if (FPosition == daTop || FPosition == daBottom) {
+        const bool horizontal = FPosition == daTop || FPosition == daBottom;
+        TFreeGuard alive(this);
+        if (horizontal)
             k->SetMinWidth(AMinLength);
-            k->SetMaxWidth(AMaxLength);
-        } else {
+        else
             k->SetMinHeight(AMinLength);
+        if (alive.Freed()) return false;
+        if (horizontal)
+            k->SetMaxWidth(AMaxLength);
+        else
             k->SetMaxHeight(AMaxLength);
-        }
+        return !alive.Freed();
     }
     bool GetDraging() const { return FDraging; }
     bool GetPersistSettingLoaded() const { return FPersistSettingLoaded; }

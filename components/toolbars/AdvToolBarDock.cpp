@@ -645,13 +645,13 @@ bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
         // Shown, the dock panel makes room before the window appears;
         // hidden, it closes the gap after the window went. Either sizes the
         // panel, whose resize handlers may free it and this toolbar with it.
+        // A panel that went took this toolbar, its child, with it.
         TFreeGuard guard(this);
-        if (visible && tell) FCurrentDock->ToolBarVisibleChanged(this);
-        if (guard.Freed()) return true;
+        if ((visible && tell && !FCurrentDock->ToolBarVisibleChanged(this)) || guard.Freed()) return true;
         TCustomControl::WndProc(Message);
         if (guard.Freed()) return true;
-        if (!visible && tell && FCurrentDock) FCurrentDock->ToolBarVisibleChanged(this);
-        if (guard.Freed()) return true;
+        if ((!visible && tell && FCurrentDock && !FCurrentDock->ToolBarVisibleChanged(this)) || guard.Freed())
+            return true;
         if (FToolBarState == tsFloating && FFloatingWindow && FParent == FFloatingWindow) {
             // The floating window comes and goes with its toolbar; the float
             // timer brings it back after the form was hidden only while the

@@ -463,8 +463,7 @@ void TAdvCustomToolBar::SetFullSize(bool Value) {
         TFreeGuard alive(this);
         SetParentStyler(true);
         if (alive.Freed() || !DockSite()) return;
-        DockSite()->GiveToolBarFullRow(this);
-        if (alive.Freed()) return;
+        if (!DockSite()->GiveToolBarFullRow(this) || alive.Freed()) return;
         UpdateHiddenControls();
         ArrangeControls();
     } else {
@@ -723,8 +722,7 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
     if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) {
         // The row may size the panel, whose resize handlers may free it
         // and this toolbar with it.
-        DockSite()->ArrangeToolBarRow(this);
-        if (alive.Freed()) return;
+        if (!DockSite()->ArrangeToolBarRow(this) || alive.Freed()) return;
     }
     if (!Designing(this) && FAutoOptionMenu && FOptionWindow && FOptionWindow->GetVisible()) PrepareOptionWindow();
 }

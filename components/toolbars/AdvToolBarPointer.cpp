@@ -511,12 +511,17 @@ int32_t TAdvCustomToolBar::GetRequiredLength() const {
 }
 
 void TAdvCustomToolBar::Update() {
+    // The paint and the rows' arrangement run handlers, which may free this
+    // toolbar, or its panel and it with it.
+    TFreeGuard alive(this);
     TCustomControl::Update();
-    if (FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
+    if (alive.Freed() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
     if (FToolBarState == tsDocked && !Designing(this)) {
         // Rows that no longer fit their toolbars are arranged again first.
-        if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent)) panel->ArrangeChangedRows();
+        if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent); panel && !panel->ArrangeChangedRows()) return;
+        if (alive.Freed()) return;
         UpdateHiddenControls();
+        if (alive.Freed()) return;
     }
     ArrangeControls(true);
 }

@@ -55,7 +55,7 @@ struct DockFixture {
         SwitchOffAutoSize(t, Form);
         t->SetShowRightHandle(false);
         t->SetBounds(0, 0, Width, Height);
-        t->SetLengthLimits(Width, Width);
+        EXPECT_TRUE(t->SetLengthLimits(Width, Width));
         t->SetParent(Panel);
         Bars.push_back(t);
         return t;
@@ -64,7 +64,8 @@ struct DockFixture {
     void StoreIn(const String& File) { ::StoreIn(Panel, File); }
     // Puts every toolbar after the first at the end of the first one's row.
     void OneRow() {
-        for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
+        for (size_t i = 1; i < Bars.size(); ++i)
+            EXPECT_TRUE(Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow()));
     }
     std::vector<int> Lefts() const {
         std::vector<int> r;
@@ -147,13 +148,13 @@ TEST(DockPanel, FreeRoomGrowsAToolBarAndOverlapShrinksIt) {
     auto* b = f.AddBar(L"B", 80);
     f.OneRow();
     // B may grow to 200: arranging hands it the free room up to that.
-    b->SetLengthLimits(40, 200);
-    f.Panel->GetRows()->GetItem(0)->ArrangeToolBars();
+    EXPECT_TRUE(b->SetLengthLimits(40, 200));
+    EXPECT_TRUE(f.Panel->GetRows()->GetItem(0)->ArrangeToolBars());
     EXPECT_EQ(b->GetWidth(), 200);
     EXPECT_EQ(b->GetLeft(), 105);
     // Lengthening A takes the free room after it (B moves up to the row
     // end) and no more: B does not give length back.
-    a->SetLengthLimits(100, 300);
+    EXPECT_TRUE(a->SetLengthLimits(100, 300));
     a->SetWidth(250);
     EXPECT_EQ(a->GetWidth(), 192);
     EXPECT_EQ(b->GetLeft(), 197);
@@ -183,8 +184,8 @@ TEST(DockPanel, ACorrectionAlongTheRowStopsWhereAToolBarsHandlerFreesThePanelThe
          [](TAdvCustomToolBar* t) { t->SetLeft(135); }},
         {"pushed forward in a full row: the ones after shrink, the ones before grow", {100, 80, 200},
          [](std::vector<TAdvCustomToolBar*>& b) {
-             b[0]->SetLengthLimits(100, 200);
-             b[2]->SetLengthLimits(100, 200);
+             EXPECT_TRUE(b[0]->SetLengthLimits(100, 200));
+             EXPECT_TRUE(b[2]->SetLengthLimits(100, 200));
          },
          1, [](TAdvCustomToolBar* t) { t->SetLeft(145); }},
         {"pulled back into the gaps before it", {100, 80, 60},
@@ -192,8 +193,8 @@ TEST(DockPanel, ACorrectionAlongTheRowStopsWhereAToolBarsHandlerFreesThePanelThe
          [](TAdvCustomToolBar* t) { t->SetLeft(190); }},
         {"pulled back in a full row: the ones before shrink, it and the ones after grow", {100, 80, 210},
          [](std::vector<TAdvCustomToolBar*>& b) {
-             b[0]->SetLengthLimits(50, 100);
-             b[2]->SetLengthLimits(210, 300);
+             EXPECT_TRUE(b[0]->SetLengthLimits(50, 100));
+             EXPECT_TRUE(b[2]->SetLengthLimits(210, 300));
          },
          2, [](TAdvCustomToolBar* t) { t->SetLeft(150); }},
         {"pulled back past the one before, which changes places with it", {100, 80, 60}, nullptr, 1,
@@ -201,14 +202,14 @@ TEST(DockPanel, ACorrectionAlongTheRowStopsWhereAToolBarsHandlerFreesThePanelThe
         {"lengthened into the gaps after it", {100, 80, 60},
          [](std::vector<TAdvCustomToolBar*>& b) {
              b[1]->SetLeft(135);
-             b[0]->SetLengthLimits(100, 300);
+             EXPECT_TRUE(b[0]->SetLengthLimits(100, 300));
          },
          0, [](TAdvCustomToolBar* t) { t->SetWidth(250); }},
         {"lengthened into the gaps before it", {100, 80, 60},
          [](std::vector<TAdvCustomToolBar*>& b) {
              b[1]->SetLeft(200);
              b[2]->SetLeft(337);
-             b[2]->SetLengthLimits(60, 200);
+             EXPECT_TRUE(b[2]->SetLengthLimits(60, 200));
          },
          2, [](TAdvCustomToolBar* t) { t->SetWidth(130); }},
     };
@@ -250,12 +251,138 @@ TEST(DockPanel, ACorrectionAlongTheRowStopsWhereAToolBarsHandlerFreesThePanelThe
                             t->OnCanResize = nullptr;
                         }
                     // The panel goes on with the rows it has.
-                    f.Panel->ArrangeToolBars();
+                    EXPECT_TRUE(f.Panel->ArrangeToolBars());
                     RenderControl(f.Panel);
                 }
                 if (done) break;
                 ASSERT_LT(at, 100) << "the correction never ends its handler calls";
             }
+}
+
+// A step that moves a toolbar between rows, hides or frees it, packs the
+// rows or lays a stored layout out closes gaps and hands out free room along
+// a row, which runs the row's toolbars' OnCanResize. One that frees the
+// panel, the form or a toolbar, at any of its calls, stops the row there,
+// and every caller on the way stops with it or goes on with what lives: no
+// row holds a freed toolbar, none is left empty, and each docked toolbar
+// that is shown sits in exactly one row.
+TEST(DockPanel, ARowStepStopsWhereAToolBarsHandlerFreesThePanelTheFormOrAToolBar) {
+    struct Scene {
+        DockFixture& F;
+        TAdvCustomToolBar* A;
+        TAdvCustomToolBar* B;
+        TAdvCustomToolBar* C;
+    };
+    struct Path {
+        const char* what;
+        std::function<void(Scene&)> step;
+        // Written before the toolbars dock (a stored layout), or empty.
+        std::function<void(TIniFile&)> store;
+        bool spareA = false;  // the step frees A itself
+    };
+    // A's stored width, with B stored after it or not stored at all.
+    auto storeA = [](TIniFile& Ini, int Count) {
+        Ini.WriteInteger(L"Dock", L"ToolBarCount", Count);
+        Ini.WriteInteger(L"Dock", L"RowCount", 1);
+        Ini.WriteString(L"Dock", L"Name1", L"A");
+        Ini.WriteInteger(L"Dock", L"A.Row", 0);
+        Ini.WriteInteger(L"Dock", L"A.Left", 3);
+        Ini.WriteInteger(L"Dock", L"A.Width", 150);
+    };
+    const Path paths[] = {
+        {"A hidden", [](Scene& S) { S.A->SetVisible(false); }, nullptr},
+        {"A freed", [](Scene& S) { delete S.A; }, nullptr, true},
+        {"A made full size", [](Scene& S) { S.A->SetFullSize(true); }, nullptr},
+        {"A dragged into the row below", [](Scene& S) { S.A->SetTop(S.C->GetTop() + 2); }, nullptr},
+        {"A dragged out to a new row above", [](Scene& S) { S.A->SetTop(S.B->GetTop() - 4); }, nullptr},
+        {"A dragged out to a new row below", [](Scene& S) { S.A->SetTop(S.B->GetTop() + 4); }, nullptr},
+        {"A moved into the row below by the program",
+         [](Scene& S) { static_cast<void>(S.F.Panel->GetRows()->MoveToolBarToRow(S.A, S.C->GetRow())); }, nullptr},
+        {"the rows packed", [](Scene& S) { static_cast<void>(S.F.Panel->ArrangeToolBars()); }, nullptr},
+        {"A updated", [](Scene& S) { S.A->Update(); }, nullptr},
+        {"a layout stored with A's width, then B's", [](Scene& S) { S.F.Panel->LoadToolBarsPosition(); },
+         [&](TIniFile& Ini) {
+             storeA(Ini, 2);
+             Ini.WriteString(L"Dock", L"Name2", L"B");
+             Ini.WriteInteger(L"Dock", L"B.Row", 0);
+             Ini.WriteInteger(L"Dock", L"B.Left", 160);
+         }},
+        {"a layout stored with A's width only", [](Scene& S) { S.F.Panel->LoadToolBarsPosition(); },
+         [&](TIniFile& Ini) { storeA(Ini, 1); }},
+    };
+    enum TVictim { vPanel, vForm, vA, vB, vC };
+    static const char* const victims[] = {"the panel", "the form", "A", "B", "C"};
+    TempDir dir;
+    int stored = 0;
+    for (const Path& p : paths) {
+        String file;
+        if (p.store) {
+            file = dir.File(L"layout" + IntToStr(++stored) + L".ini");
+            TIniFile ini(file);
+            p.store(ini);
+        }
+        for (TVictim victim : {vPanel, vForm, vA, vB, vC}) {
+            if (victim == vA && p.spareA) continue;
+            for (int at = 1;; ++at) {
+                const std::string label =
+                    std::string(p.what) + ", " + victims[victim] + " freed at call " + std::to_string(at);
+                SCOPED_TRACE(label);
+                TFaultingHeapScope faulting(label.c_str());
+                DockFixture f;
+                Scene s{f, f.AddBar(L"A", 100), f.AddBar(L"B", 80), f.AddBar(L"C", 60)};
+                ASSERT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(s.B, s.A->GetRow()));
+                ASSERT_EQ(f.Panel->RowCount(), 2);
+                // B may grow into the room A leaves or the row has; A may
+                // take its stored width.
+                EXPECT_TRUE(s.B->SetLengthLimits(40, 200));
+                if (p.store) {
+                    EXPECT_TRUE(s.A->SetLengthLimits(40, 200));
+                    f.StoreIn(file);
+                }
+                TComponent* const objects[] = {f.Panel, f.Form, s.A, s.B, s.C};
+                TComponent* victimObject = objects[victim];
+                TFreeGuard formAlive(f.Form), panelAlive(f.Panel);
+                std::vector<std::unique_ptr<TFreeGuard>> barAlive;
+                for (TAdvCustomToolBar* t : f.Bars) barAlive.push_back(std::make_unique<TFreeGuard>(t));
+                TNthCallFreer freer;
+                freer.At = at;
+                freer.Victim = [victimObject] { return victimObject; };
+                for (TAdvCustomToolBar* t : f.Bars) t->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+                p.step(s);
+                freer.At = -1;
+                const bool done = freer.Calls < at;
+                EXPECT_EQ(done, !freer.Freed);
+                if (formAlive.Freed()) f.Form = nullptr;
+                if (!formAlive.Freed() && !panelAlive.Freed()) {
+                    TRowCollection* rows = f.Panel->GetRows();
+                    std::vector<TAdvCustomToolBar*> held;
+                    for (int r = 0; r < rows->Count(); ++r) {
+                        EXPECT_GT(rows->GetItem(r)->ToolBarCount(), 0) << "row " << r;
+                        for (int i = 0; i < rows->GetItem(r)->ToolBarCount(); ++i) {
+                            TAdvCustomToolBar* t = rows->GetItem(r)->ToolBars(i);
+                            ASSERT_FALSE(faultingheap::IsFreedBlock(t)) << r << ":" << i;
+                            EXPECT_EQ(t->GetParent(), f.Panel);
+                            EXPECT_EQ(t->GetRow(), r);
+                            held.push_back(t);
+                        }
+                    }
+                    for (size_t k = 0; k < f.Bars.size(); ++k) {
+                        if (barAlive[k]->Freed()) continue;
+                        TAdvCustomToolBar* t = f.Bars[k];
+                        t->OnCanResize = nullptr;
+                        if (t->GetParent() == f.Panel && t->GetVisible()) {
+                            EXPECT_EQ(std::count(held.begin(), held.end(), t), 1) << "toolbar " << k;
+                        }
+                    }
+                    // The panel goes on with the rows it has.
+                    EXPECT_TRUE(f.Panel->ArrangeToolBars());
+                    RenderControl(f.Panel);
+                }
+                if (done) break;
+                ASSERT_LT(at, 100) << "the step never ends its handler calls";
+            }
+        }
+    }
 }
 
 TEST(DockPanel, ToolBarsMoveAcrossRows) {
@@ -278,7 +405,7 @@ TEST(DockPanel, ToolBarsMoveAcrossRows) {
         auto* a = f.AddBar(L"A", 100);
         auto* b = f.AddBar(L"B", 80);
         f.AddBar(L"C", 60);
-        f.Panel->GetRows()->MoveToolBarToRow(b, a->GetRow());
+        EXPECT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(b, a->GetRow()));
         ASSERT_EQ(f.Panel->RowCount(), 2);
         int rowTop = f.Panel->GetRows()->GetItem(0)->GetRowRect().Top;
         b->SetTop(rowTop + c.dy);
@@ -363,7 +490,8 @@ TEST(DockPanel, ARowThatGoesIsToldWithItsIndex) {
 TEST(DockPanel, RowErrorsAndInvalidParents) {
     DockFixture f;
     auto* a = f.AddBar(L"A", 100);
-    EXPECT_EQ(MessageOf<Exception>([&] { f.Panel->GetRows()->MoveToolBarToRow(a, 5); }), L"Invalid Row Index");
+    EXPECT_EQ(MessageOf<Exception>([&] { static_cast<void>(f.Panel->GetRows()->MoveToolBarToRow(a, 5)); }),
+              L"Invalid Row Index");
     EXPECT_EQ(MessageOf<Exception>([&] {
                   int32_t l = 0, w = 0;
                   f.Panel->GetRows()->GetItem(0)->SetToolBarLeftAndWidth(nullptr, l, w);
@@ -523,14 +651,14 @@ void StoreAndRestore(TPersistenceLocation Location, const String& Key) {
     auto* a = f.AddBar(L"Alpha", 100);
     auto* b = f.AddBar(L"Beta", 80);
     auto* c = f.AddBar(L"Gamma", 60);
-    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(b, 0));
     b->SetLeft(200);
     ASSERT_EQ(f.Panel->RowCount(), 2);
     StoreIn(f.Panel, Key, Location);
     f.Panel->SaveToolBarsPosition();
 
     // Everything in one row.
-    f.Panel->GetRows()->MoveToolBarToRow(c, 0);
+    EXPECT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(c, 0));
     ASSERT_EQ(f.Panel->RowCount(), 1);
     f.Panel->LoadToolBarsPosition();
     EXPECT_EQ(f.Panel->RowCount(), 2);
@@ -793,7 +921,7 @@ TEST(DockPanel, StoredHeightsCountEveryRowAndEveryPanelOfTheForm) {
         SwitchOffAutoSize(c, f.Form);
         c->SetShowRightHandle(false);
         c->SetBounds(0, 0, 60, 26);
-        c->SetLengthLimits(60, 60);
+        EXPECT_TRUE(c->SetLengthLimits(60, 60));
         c->SetParent(bottom);
         const int own = c->GetHeight();
         const int room = f.Form->GetClientHeight();
@@ -1302,7 +1430,7 @@ TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar
     auto* a = makeBar(top, 4);
     auto* b = makeBar(top, 3);
     makeBar(top, 5);
-    top->GetRows()->MoveToolBarToRow(b, a->GetRow());
+    EXPECT_TRUE(top->GetRows()->MoveToolBarToRow(b, a->GetRow()));
     makeBar(bottom, 3);
     auto* floater = makeBar(bottom, 4);
     floater->SetCaption(L"Floating");
@@ -1547,7 +1675,7 @@ TEST(DockPanel, VerticalPanelStacksToolBarsInColumns) {
     EXPECT_EQ(a->GetHeight(), 100);
     EXPECT_EQ(f.Panel->RowCount(), 2);
     EXPECT_EQ(f.Panel->GetWidth(), 1 + 26 + 1 + 26 + 1 + 1);
-    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(b, 0));
     EXPECT_EQ(f.Panel->RowCount(), 1);
     EXPECT_EQ(a->GetTop(), 3);
     EXPECT_EQ(b->GetTop(), 3 + 100 + 2);
@@ -2332,7 +2460,7 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
     };
     {
         Dock d = build({L"One", L"Two", L"Three", L"Four"});
-        d.Panel->GetRows()->MoveToolBarToRow(d.Bars[L"Four"], 0);
+        EXPECT_TRUE(d.Panel->GetRows()->MoveToolBarToRow(d.Bars[L"Four"], 0));
         d.Bars[L"Two"]->MakeFloating(250, 240, true);
         ASSERT_EQ(d.Panel->RowCount(), 2);
         d.Panel->SaveToolBarsPosition();
@@ -2421,9 +2549,9 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     auto* rigid = Create<TAdvToolBar>(form.Form);
     SwitchOffAutoSize(rigid, form.Form);
     rigid->SetBounds(0, 0, 100, 26);
-    rigid->SetLengthLimits(100, 100);
+    EXPECT_TRUE(rigid->SetLengthLimits(100, 100));
     rigid->SetParent(panel);
-    panel->GetRows()->MoveToolBarToRow(rigid, bar->GetRow());
+    EXPECT_TRUE(panel->GetRows()->MoveToolBarToRow(rigid, bar->GetRow()));
     ASSERT_GT(bar->GetHiddenControlCount(), 0);
     bar->MakeFloating(200, 200, true);
     EXPECT_EQ(bar->GetHiddenControlCount(), 0);
@@ -2609,7 +2737,7 @@ TEST(DockPanel, WhatAToolBarAndItsPanelsHoldOfEachOtherIsForgottenWhenOneGoes) {
              S.T = nullptr;
              EXPECT_EQ(S.A->AdvToolBarCount(), 0);
              EXPECT_EQ(S.B->AdvToolBarCount(), 0);
-             S.A->ArrangeToolBars();  // a toolbar left in its rows would be read here
+             EXPECT_TRUE(S.A->ArrangeToolBars());  // a toolbar left in its rows would be read here
              RenderControl(S.A);
          }},
         {"its panel's styler replaced, the old one freed, then the new one",

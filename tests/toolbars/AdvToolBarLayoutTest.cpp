@@ -36,7 +36,10 @@ public:
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return Styler; }
     TCustomAdvToolBarStyler* Styler = nullptr;
     int RowArrangements = 0;
-    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ++RowArrangements; }
+    bool ArrangeToolBarRow(TAdvCustomToolBar*) override {
+        ++RowArrangements;
+        return true;
+    }
 };
 
 struct LayoutFixture : ::testing::Test {

@@ -244,9 +244,9 @@ TEST_F(MenuBarFixture, ArrowsReachAMenuButtonTheOverflowHid) {
     SwitchOffAutoSize(rigid, Form->Form);
     const int room = 12 + Button(0)->GetWidth() + Button(1)->GetWidth() + 20;
     rigid->SetBounds(0, 0, panel->GetWidth() - room, 26);
-    rigid->SetLengthLimits(rigid->GetWidth(), rigid->GetWidth());
+    EXPECT_TRUE(rigid->SetLengthLimits(rigid->GetWidth(), rigid->GetWidth()));
     rigid->SetParent(panel);
-    panel->GetRows()->MoveToolBarToRow(rigid, Bar->GetRow());
+    EXPECT_TRUE(panel->GetRows()->MoveToolBarToRow(rigid, Bar->GetRow()));
     ASSERT_EQ(Bar->GetToolBarState(), tsDocked);
     TControl* help = Button(3);
     bool helpHidden = false;
