@@ -581,9 +581,9 @@ void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation)
 // A child that leaves (freed, or given another parent) while the panel is
 // collapsed is no longer one the expand keeps hidden: a control made later
 // where it was, or the same one back, is shown like any other.
-void TCustomAdvPanel::RemoveControl(TControl* AControl) {
+bool TCustomAdvPanel::RemoveControl(TControl* AControl) {
     FHideList.erase(std::remove(FHideList.begin(), FHideList.end(), AControl), FHideList.end());
-    TCustomPanel::RemoveControl(AControl);
+    return TCustomPanel::RemoveControl(AControl);
 }
 
 bool TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {

@@ -508,7 +508,7 @@ public:
         OnMouseEnter, OnMouseLeave;
     AdvPanel::TPaintEvent OnPaint;
 
-    void RemoveControl(TControl* AControl) override;
+    [[nodiscard]] bool RemoveControl(TControl* AControl) override;
 
 protected:
     void Paint() override;
