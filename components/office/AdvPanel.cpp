@@ -6,6 +6,8 @@
 #include "TypInfo.h"
 #include "apxpvs.h"
 
+#include <functional>
+
 using namespace AdvPanel;
 
 // ---------------------------------------------------------------------------
@@ -696,61 +698,86 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
     SetURLColor(Settings->GetURLColor());
 }
 
-void TCustomAdvPanel::Assign(TPersistent* Source) {
+void TCustomAdvPanel::Assign(TPersistent* Source) { static_cast<void>(AssignPanel(Source)); }
+
+bool TCustomAdvPanel::AssignPanel(TPersistent* Source) {
     auto* s = dynamic_cast<TCustomAdvPanel*>(Source);
     if (!s) throw EInvalidCast(L"Invalid class typecast");
-    FAnchorHint = s->FAnchorHint;
-    FAutoHideChildren = s->FAutoHideChildren;
-    FImage->Assign(s->FImage);
-    SetBackgroundPosition(s->FBackgroundPosition);
-    SetBevelInner(s->GetBevelInner());
-    SetBevelOuter(s->GetBevelOuter());
-    SetBevelWidth(s->GetBevelWidth());
-    SetBorderColor(s->FBorderColor);
-    SetBorderShadow(s->FBorderShadow);
-    SetBorderStyle(s->GetBorderStyle());
-    FCanMove = s->FCanMove;
-    SetCanSize(s->FCanSize);
-    FCaption->Assign(s->FCaption);
-    FCollapsColor = s->FCollapsColor;
-    FCollapsDelay = s->FCollapsDelay;
-    FCollapsSteps = s->FCollapsSteps;
-    SetColor(s->GetColor());
-    SetColorTo(s->FColorTo);
-    SetColorMirror(s->FColorMirror);
-    SetColorMirrorTo(s->FColorMirrorTo);
-    TCustomPanel::SetCursor(s->GetCursor());
-    SetEnabled(s->GetEnabled());
-    GetFont()->Assign(s->GetFont());
-    FFixedTop = s->FFixedTop;
-    FFixedLeft = s->FFixedLeft;
-    FFixedHeight = s->FFixedHeight;
-    FFixedWidth = s->FFixedWidth;
-    FFreeOnClose = s->FFreeOnClose;
-    SetHeight(s->GetHeight());
-    SetHelpContext(s->GetHelpContext());
-    SetHint(s->GetHint());
-    FHover = s->FHover;
-    FHoverColor = s->FHoverColor;
-    FHoverFontColor = s->FHoverFontColor;
-    SetImages(s->FImages);
-    SetParentColor(s->GetParentColor());
-    SetParentFont(s->GetParentFont());
-    SetParentShowHint(s->GetParentShowHint());
-    SetPictureContainer(s->FContainer);
-    SetPopupMenu(s->GetPopupMenu());
-    FPosition->Assign(s->FPosition);
-    FStatusBar->Assign(s->FStatusBar);
-    SetShadowColor(s->FShadowColor);
-    SetShadowOffset(s->FShadowOffset);
-    SetShowHint(s->GetShowHint());
-    FShowMoveCursor = s->FShowMoveCursor;
-    SetTabStop(s->GetTabStop());
-    SetTag(s->GetTag());
-    SetPanelText(s->FText);
-    SetTextVAlign(s->FTextVAlign);
-    SetURLColor(s->FURLColor);
-    SetVisible(s->GetVisible());
+    // A border, a caption, a size or a font taken realigns the children,
+    // whose OnCanResize may free this panel, the source or the form holding
+    // both: the copy stops at that step.
+    TFreeGuard self(this), source(s);
+    const std::function<void()> steps[] = {
+        [&] {
+            FAnchorHint = s->FAnchorHint;
+            FAutoHideChildren = s->FAutoHideChildren;
+            FImage->Assign(s->FImage);
+        },
+        [&] { SetBackgroundPosition(s->FBackgroundPosition); },
+        [&] { SetBevelInner(s->GetBevelInner()); },
+        [&] { SetBevelOuter(s->GetBevelOuter()); },
+        [&] { SetBevelWidth(s->GetBevelWidth()); },
+        [&] { SetBorderColor(s->FBorderColor); },
+        [&] { SetBorderShadow(s->FBorderShadow); },
+        [&] { SetBorderStyle(s->GetBorderStyle()); },
+        [&] {
+            FCanMove = s->FCanMove;
+            SetCanSize(s->FCanSize);
+        },
+        [&] { FCaption->Assign(s->FCaption); },
+        [&] {
+            FCollapsColor = s->FCollapsColor;
+            FCollapsDelay = s->FCollapsDelay;
+            FCollapsSteps = s->FCollapsSteps;
+            SetColor(s->GetColor());
+        },
+        [&] { SetColorTo(s->FColorTo); },
+        [&] { SetColorMirror(s->FColorMirror); },
+        [&] { SetColorMirrorTo(s->FColorMirrorTo); },
+        [&] { TCustomPanel::SetCursor(s->GetCursor()); },
+        [&] { SetEnabled(s->GetEnabled()); },
+        [&] { GetFont()->Assign(s->GetFont()); },
+        [&] {
+            FFixedTop = s->FFixedTop;
+            FFixedLeft = s->FFixedLeft;
+            FFixedHeight = s->FFixedHeight;
+            FFixedWidth = s->FFixedWidth;
+            FFreeOnClose = s->FFreeOnClose;
+            SetHeight(s->GetHeight());
+        },
+        [&] { SetHelpContext(s->GetHelpContext()); },
+        [&] { SetHint(s->GetHint()); },
+        [&] {
+            FHover = s->FHover;
+            FHoverColor = s->FHoverColor;
+            FHoverFontColor = s->FHoverFontColor;
+            SetImages(s->FImages);
+        },
+        [&] { SetParentColor(s->GetParentColor()); },
+        [&] { SetParentFont(s->GetParentFont()); },
+        [&] { SetParentShowHint(s->GetParentShowHint()); },
+        [&] { SetPictureContainer(s->FContainer); },
+        [&] { SetPopupMenu(s->GetPopupMenu()); },
+        [&] { FPosition->Assign(s->FPosition); },
+        [&] { FStatusBar->Assign(s->FStatusBar); },
+        [&] { SetShadowColor(s->FShadowColor); },
+        [&] { SetShadowOffset(s->FShadowOffset); },
+        [&] { SetShowHint(s->GetShowHint()); },
+        [&] {
+            FShowMoveCursor = s->FShowMoveCursor;
+            SetTabStop(s->GetTabStop());
+        },
+        [&] { SetTag(s->GetTag()); },
+        [&] { SetPanelText(s->FText); },
+        [&] { SetTextVAlign(s->FTextVAlign); },
+        [&] { SetURLColor(s->FURLColor); },
+        [&] { SetVisible(s->GetVisible()); },
+    };
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (self.Freed() || source.Freed()) return false;
+    }
+    return true;
 }
 
 void TCustomAdvPanel::Loaded() {
