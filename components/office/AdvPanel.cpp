@@ -419,6 +419,29 @@ struct TCaptionNotices : TObject {
     void OnFont(TObject*) { Font = true; }
 };
 
+// A caption told of each value it copies would tell its panel, whose
+// realign runs the children's handlers; one may free the panel, and the
+// caption with it, in the middle of the copy. The copy runs with the
+// notices held, and each kind is sent once afterwards. False once the panel
+// (PanelAlive's) went.
+bool AssignCaptionHeld(TPanelCaption* Caption, TPanelCaption* Source, const TFreeGuard& PanelAlive) {
+    TCaptionNotices notices;
+    const TNotifyEvent changed = Caption->OnChange, shade = Caption->OnShadeChange, font = Caption->OnFontChange;
+    Caption->OnChange = TNotifyEvent(&notices, &TCaptionNotices::OnChange);
+    Caption->OnShadeChange = TNotifyEvent(&notices, &TCaptionNotices::OnShade);
+    Caption->OnFontChange = TNotifyEvent(&notices, &TCaptionNotices::OnFont);
+    Caption->Assign(Source);
+    Caption->OnChange = changed;
+    Caption->OnShadeChange = shade;
+    Caption->OnFontChange = font;
+    if (notices.Font && font) font(Caption);
+    if (PanelAlive.Freed()) return false;
+    if (notices.Shade && shade) shade(Caption);
+    if (PanelAlive.Freed()) return false;
+    if ((notices.Changed || notices.Shade) && changed) changed(Caption);
+    return !PanelAlive.Freed();
+}
+
 }  // namespace
 
 void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
@@ -634,24 +657,7 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
     if (guard.Freed()) return;
     // A styler never changes which caption buttons a panel shows.
     const bool minMax = FCaption->GetMinMaxButton(), close = FCaption->GetCloseButton();
-    {
-        TCaptionNotices notices;
-        const TNotifyEvent changed = FCaption->OnChange, shade = FCaption->OnShadeChange,
-                           font = FCaption->OnFontChange;
-        FCaption->OnChange = TNotifyEvent(&notices, &TCaptionNotices::OnChange);
-        FCaption->OnShadeChange = TNotifyEvent(&notices, &TCaptionNotices::OnShade);
-        FCaption->OnFontChange = TNotifyEvent(&notices, &TCaptionNotices::OnFont);
-        FCaption->Assign(Settings->GetCaption());
-        FCaption->OnChange = changed;
-        FCaption->OnShadeChange = shade;
-        FCaption->OnFontChange = font;
-        if (notices.Font && font) font(FCaption);
-        if (guard.Freed()) return;
-        if (notices.Shade && shade) shade(FCaption);
-        if (guard.Freed()) return;
-        if ((notices.Changed || notices.Shade) && changed) changed(FCaption);
-        if (guard.Freed()) return;
-    }
+    if (!AssignCaptionHeld(FCaption, Settings->GetCaption(), guard)) return;
     FCaption->SetMinMaxButton(minMax);
     if (guard.Freed()) return;
     FCaption->SetCloseButton(close);
@@ -724,7 +730,7 @@ bool TCustomAdvPanel::AssignPanel(TPersistent* Source) {
             FCanMove = s->FCanMove;
             SetCanSize(s->FCanSize);
         },
-        [&] { FCaption->Assign(s->FCaption); },
+        [&] { static_cast<void>(AssignCaptionHeld(FCaption, s->FCaption, self)); },
         [&] {
             FCollapsColor = s->FCollapsColor;
             FCollapsDelay = s->FCollapsDelay;
