@@ -767,11 +767,11 @@ TEST(FreeFromEvents, AQuickAccessToolBarsPagerPaintFreesTheToolBarOrThePager) {
 namespace {
 
 // A named style, set or read from a style file, tells the controls of each
-// value as it goes: the new grip lays the toolbars out again, and the first
-// toolbar's OnResize frees the styler or the form that owns everything, at
-// any of its calls. The style stops there: the toolbars and the dock panel
-// that live hold no styler that went, and a style file's body is applied to
-// nobody.
+// value as it goes: the new grip lays the toolbars out again, and a sizing
+// handler of a toolbar or of the dock panel frees the styler or the form
+// that owns everything, at any of its calls. The style stops there: the
+// toolbars and the dock panel that live hold no styler that went, and a
+// style file's body is applied to nobody.
 TEST(FreeFromEvents, ANamedStyleStopsWhereAToolBarsResizeFreesTheStylerOrTheForm) {
     RegisterRibbonClasses();
     TempDir dir;
@@ -798,6 +798,8 @@ TEST(FreeFromEvents, ANamedStyleStopsWhereAToolBarsResizeFreesTheStylerOrTheForm
                 TForm* form = CreateNew<TForm>(nullptr);
                 form->SetBounds(300, 160, 520, 300);
                 auto* styler = Create<TAdvToolBarOfficeStyler>(form);
+                // No grip yet: the style's grip makes room for itself.
+                styler->SetDragGripStyle(dsNone);
                 auto* dock = Create<TAdvDockPanel>(form);
                 dock->SetName(L"Dock");
                 dock->SetAlign(daTop);
@@ -810,13 +812,22 @@ TEST(FreeFromEvents, ANamedStyleStopsWhereAToolBarsResizeFreesTheStylerOrTheForm
                     bars[i]->SetBounds(10 + 160 * i, 0, 150, 26);
                     bars[i]->SetParent(dock);
                     bars[i]->SetToolBarStyler(styler);
+                    auto* item = Create<TButton>(form);
+                    item->SetBounds(0, 0, 40, 22);
+                    item->SetParent(bars[i]);
                 }
                 form->Show();
                 PumpPending();
                 TNthCallFreer freer;
                 freer.At = at;
                 freer.Victim = [&]() -> TComponent* { return freeForm ? static_cast<TComponent*>(form) : styler; };
-                bars[0]->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+                // The toolbars' and the dock panel's sizing handlers, in the
+                // order the style reaches them.
+                for (TAdvToolBar* b : bars) {
+                    b->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+                    b->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+                }
+                dock->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
                 TFreeGuard formAlive(form), stylerAlive(styler);
                 if (fromFile) {
                     styler->LoadFromFile(file);
@@ -838,7 +849,11 @@ TEST(FreeFromEvents, ANamedStyleStopsWhereAToolBarsResizeFreesTheStylerOrTheForm
                     }
                     ASSERT_FALSE(faultingheap::IsFreedBlock(dock->GetCurrentToolBarStyler()));
                     EXPECT_FALSE(faultingheap::IsFreedBlock(dock->GetToolBarStyler()));
-                    bars[0]->OnResize = nullptr;
+                    for (TAdvToolBar* b : bars) {
+                        b->OnResize = nullptr;
+                        b->OnCanResize = nullptr;
+                    }
+                    dock->OnResize = nullptr;
                     // They go on with the styler they hold.
                     RenderControl(dock);
                     SendMouse(form, WM_MOUSEMOVE, 40, 40);
