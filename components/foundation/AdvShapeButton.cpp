@@ -1311,6 +1311,9 @@ void TAdvCustomShapeButton::HideShortCutHint() {
     FShortCutHint = nullptr;
 }
 
+// The repaint of a transparent button paints its parent behind it, whose
+// OnPaint, like the host's refresh, may free the button or the form: the
+// enter or leave stops there.
 void TAdvCustomShapeButton::CMMouseEnter(TMessage& Message) {
     TFreeGuard guard(this);
     TCustomControl::WndProc(Message);
@@ -1318,7 +1321,9 @@ void TAdvCustomShapeButton::CMMouseEnter(TMessage& Message) {
     FMouseInControl = true;
     if (GetEnabled()) {
         Repaint();
+        if (guard.Freed()) return;
         if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
+        if (guard.Freed()) return;
     }
     UnHotTimer()->SetEnabled(true);
     if (OnMouseEnter) OnMouseEnter(this);
@@ -1333,7 +1338,9 @@ void TAdvCustomShapeButton::CMMouseLeave(TMessage& Message) {
     FHot = false;
     if (GetEnabled()) {
         Repaint();
+        if (guard.Freed()) return;
         if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
+        if (guard.Freed()) return;
     }
     if (OnMouseLeave) OnMouseLeave(this);
 }

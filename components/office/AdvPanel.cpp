@@ -6,6 +6,8 @@
 #include "TypInfo.h"
 #include "apxpvs.h"
 
+#include <functional>
+
 using namespace AdvPanel;
 
 // ---------------------------------------------------------------------------
@@ -417,6 +419,29 @@ struct TCaptionNotices : TObject {
     void OnFont(TObject*) { Font = true; }
 };
 
+// A caption told of each value it copies would tell its panel, whose
+// realign runs the children's handlers; one may free the panel, and the
+// caption with it, in the middle of the copy. The copy runs with the
+// notices held, and each kind is sent once afterwards. False once the panel
+// (PanelAlive's) went.
+bool AssignCaptionHeld(TPanelCaption* Caption, TPanelCaption* Source, const TFreeGuard& PanelAlive) {
+    TCaptionNotices notices;
+    const TNotifyEvent changed = Caption->OnChange, shade = Caption->OnShadeChange, font = Caption->OnFontChange;
+    Caption->OnChange = TNotifyEvent(&notices, &TCaptionNotices::OnChange);
+    Caption->OnShadeChange = TNotifyEvent(&notices, &TCaptionNotices::OnShade);
+    Caption->OnFontChange = TNotifyEvent(&notices, &TCaptionNotices::OnFont);
+    Caption->Assign(Source);
+    Caption->OnChange = changed;
+    Caption->OnShadeChange = shade;
+    Caption->OnFontChange = font;
+    if (notices.Font && font) font(Caption);
+    if (PanelAlive.Freed()) return false;
+    if (notices.Shade && shade) shade(Caption);
+    if (PanelAlive.Freed()) return false;
+    if ((notices.Changed || notices.Shade) && changed) changed(Caption);
+    return !PanelAlive.Freed();
+}
+
 }  // namespace
 
 void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
@@ -581,9 +606,9 @@ void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation)
 // A child that leaves (freed, or given another parent) while the panel is
 // collapsed is no longer one the expand keeps hidden: a control made later
 // where it was, or the same one back, is shown like any other.
-void TCustomAdvPanel::RemoveControl(TControl* AControl) {
+bool TCustomAdvPanel::RemoveControl(TControl* AControl) {
     FHideList.erase(std::remove(FHideList.begin(), FHideList.end(), AControl), FHideList.end());
-    TCustomPanel::RemoveControl(AControl);
+    return TCustomPanel::RemoveControl(AControl);
 }
 
 bool TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
@@ -632,24 +657,7 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
     if (guard.Freed()) return;
     // A styler never changes which caption buttons a panel shows.
     const bool minMax = FCaption->GetMinMaxButton(), close = FCaption->GetCloseButton();
-    {
-        TCaptionNotices notices;
-        const TNotifyEvent changed = FCaption->OnChange, shade = FCaption->OnShadeChange,
-                           font = FCaption->OnFontChange;
-        FCaption->OnChange = TNotifyEvent(&notices, &TCaptionNotices::OnChange);
-        FCaption->OnShadeChange = TNotifyEvent(&notices, &TCaptionNotices::OnShade);
-        FCaption->OnFontChange = TNotifyEvent(&notices, &TCaptionNotices::OnFont);
-        FCaption->Assign(Settings->GetCaption());
-        FCaption->OnChange = changed;
-        FCaption->OnShadeChange = shade;
-        FCaption->OnFontChange = font;
-        if (notices.Font && font) font(FCaption);
-        if (guard.Freed()) return;
-        if (notices.Shade && shade) shade(FCaption);
-        if (guard.Freed()) return;
-        if ((notices.Changed || notices.Shade) && changed) changed(FCaption);
-        if (guard.Freed()) return;
-    }
+    if (!AssignCaptionHeld(FCaption, Settings->GetCaption(), guard)) return;
     FCaption->SetMinMaxButton(minMax);
     if (guard.Freed()) return;
     FCaption->SetCloseButton(close);
@@ -696,61 +704,86 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Source) {
     SetURLColor(Settings->GetURLColor());
 }
 
-void TCustomAdvPanel::Assign(TPersistent* Source) {
+void TCustomAdvPanel::Assign(TPersistent* Source) { static_cast<void>(AssignPanel(Source)); }
+
+bool TCustomAdvPanel::AssignPanel(TPersistent* Source) {
     auto* s = dynamic_cast<TCustomAdvPanel*>(Source);
     if (!s) throw EInvalidCast(L"Invalid class typecast");
-    FAnchorHint = s->FAnchorHint;
-    FAutoHideChildren = s->FAutoHideChildren;
-    FImage->Assign(s->FImage);
-    SetBackgroundPosition(s->FBackgroundPosition);
-    SetBevelInner(s->GetBevelInner());
-    SetBevelOuter(s->GetBevelOuter());
-    SetBevelWidth(s->GetBevelWidth());
-    SetBorderColor(s->FBorderColor);
-    SetBorderShadow(s->FBorderShadow);
-    SetBorderStyle(s->GetBorderStyle());
-    FCanMove = s->FCanMove;
-    SetCanSize(s->FCanSize);
-    FCaption->Assign(s->FCaption);
-    FCollapsColor = s->FCollapsColor;
-    FCollapsDelay = s->FCollapsDelay;
-    FCollapsSteps = s->FCollapsSteps;
-    SetColor(s->GetColor());
-    SetColorTo(s->FColorTo);
-    SetColorMirror(s->FColorMirror);
-    SetColorMirrorTo(s->FColorMirrorTo);
-    TCustomPanel::SetCursor(s->GetCursor());
-    SetEnabled(s->GetEnabled());
-    GetFont()->Assign(s->GetFont());
-    FFixedTop = s->FFixedTop;
-    FFixedLeft = s->FFixedLeft;
-    FFixedHeight = s->FFixedHeight;
-    FFixedWidth = s->FFixedWidth;
-    FFreeOnClose = s->FFreeOnClose;
-    SetHeight(s->GetHeight());
-    SetHelpContext(s->GetHelpContext());
-    SetHint(s->GetHint());
-    FHover = s->FHover;
-    FHoverColor = s->FHoverColor;
-    FHoverFontColor = s->FHoverFontColor;
-    SetImages(s->FImages);
-    SetParentColor(s->GetParentColor());
-    SetParentFont(s->GetParentFont());
-    SetParentShowHint(s->GetParentShowHint());
-    SetPictureContainer(s->FContainer);
-    SetPopupMenu(s->GetPopupMenu());
-    FPosition->Assign(s->FPosition);
-    FStatusBar->Assign(s->FStatusBar);
-    SetShadowColor(s->FShadowColor);
-    SetShadowOffset(s->FShadowOffset);
-    SetShowHint(s->GetShowHint());
-    FShowMoveCursor = s->FShowMoveCursor;
-    SetTabStop(s->GetTabStop());
-    SetTag(s->GetTag());
-    SetPanelText(s->FText);
-    SetTextVAlign(s->FTextVAlign);
-    SetURLColor(s->FURLColor);
-    SetVisible(s->GetVisible());
+    // A border, a caption, a size or a font taken realigns the children,
+    // whose OnCanResize may free this panel, the source or the form holding
+    // both: the copy stops at that step.
+    TFreeGuard self(this), source(s);
+    const std::function<void()> steps[] = {
+        [&] {
+            FAnchorHint = s->FAnchorHint;
+            FAutoHideChildren = s->FAutoHideChildren;
+            FImage->Assign(s->FImage);
+        },
+        [&] { SetBackgroundPosition(s->FBackgroundPosition); },
+        [&] { SetBevelInner(s->GetBevelInner()); },
+        [&] { SetBevelOuter(s->GetBevelOuter()); },
+        [&] { SetBevelWidth(s->GetBevelWidth()); },
+        [&] { SetBorderColor(s->FBorderColor); },
+        [&] { SetBorderShadow(s->FBorderShadow); },
+        [&] { SetBorderStyle(s->GetBorderStyle()); },
+        [&] {
+            FCanMove = s->FCanMove;
+            SetCanSize(s->FCanSize);
+        },
+        [&] { static_cast<void>(AssignCaptionHeld(FCaption, s->FCaption, self)); },
+        [&] {
+            FCollapsColor = s->FCollapsColor;
+            FCollapsDelay = s->FCollapsDelay;
+            FCollapsSteps = s->FCollapsSteps;
+            SetColor(s->GetColor());
+        },
+        [&] { SetColorTo(s->FColorTo); },
+        [&] { SetColorMirror(s->FColorMirror); },
+        [&] { SetColorMirrorTo(s->FColorMirrorTo); },
+        [&] { TCustomPanel::SetCursor(s->GetCursor()); },
+        [&] { SetEnabled(s->GetEnabled()); },
+        [&] { GetFont()->Assign(s->GetFont()); },
+        [&] {
+            FFixedTop = s->FFixedTop;
+            FFixedLeft = s->FFixedLeft;
+            FFixedHeight = s->FFixedHeight;
+            FFixedWidth = s->FFixedWidth;
+            FFreeOnClose = s->FFreeOnClose;
+            SetHeight(s->GetHeight());
+        },
+        [&] { SetHelpContext(s->GetHelpContext()); },
+        [&] { SetHint(s->GetHint()); },
+        [&] {
+            FHover = s->FHover;
+            FHoverColor = s->FHoverColor;
+            FHoverFontColor = s->FHoverFontColor;
+            SetImages(s->FImages);
+        },
+        [&] { SetParentColor(s->GetParentColor()); },
+        [&] { SetParentFont(s->GetParentFont()); },
+        [&] { SetParentShowHint(s->GetParentShowHint()); },
+        [&] { SetPictureContainer(s->FContainer); },
+        [&] { SetPopupMenu(s->GetPopupMenu()); },
+        [&] { FPosition->Assign(s->FPosition); },
+        [&] { FStatusBar->Assign(s->FStatusBar); },
+        [&] { SetShadowColor(s->FShadowColor); },
+        [&] { SetShadowOffset(s->FShadowOffset); },
+        [&] { SetShowHint(s->GetShowHint()); },
+        [&] {
+            FShowMoveCursor = s->FShowMoveCursor;
+            SetTabStop(s->GetTabStop());
+        },
+        [&] { SetTag(s->GetTag()); },
+        [&] { SetPanelText(s->FText); },
+        [&] { SetTextVAlign(s->FTextVAlign); },
+        [&] { SetURLColor(s->FURLColor); },
+        [&] { SetVisible(s->GetVisible()); },
+    };
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (self.Freed() || source.Freed()) return false;
+    }
+    return true;
 }
 
 void TCustomAdvPanel::Loaded() {

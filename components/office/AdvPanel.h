@@ -369,6 +369,10 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     void SetColorTones(const TColorTones& ATones) override;
+    // Assign that says whether it ran whole: false once a handler run on the
+    // way (a child's OnCanResize as the panel realigns) freed this panel or
+    // the source, where the copy stops.
+    [[nodiscard]] bool AssignPanel(TPersistent* Source);
     // False when the panel's handlers, or its children's, freed it on the way.
     bool AssignSettings(TAdvPanelSettings* Settings);
     virtual void ApplySettings(TAdvPanelSettings* Settings);
@@ -508,7 +512,7 @@ public:
         OnMouseEnter, OnMouseLeave;
     AdvPanel::TPaintEvent OnPaint;
 
-    void RemoveControl(TControl* AControl) override;
+    [[nodiscard]] bool RemoveControl(TControl* AControl) override;
 
 protected:
     void Paint() override;

@@ -353,18 +353,22 @@ void TAdvCustomQuickAccessToolBar::AddToolBarControl(TControl* AControl) {
     if (Designing(this)) AControl->SetLeft(GetWidth());
 }
 
-void TAdvCustomQuickAccessToolBar::RemoveControl(TControl* AControl) {
-    if (!AControl) return;
+bool TAdvCustomQuickAccessToolBar::RemoveControl(TControl* AControl) {
+    if (!AControl) return true;
     // An item in the drop-down is the panel's child, not this toolbar's:
     // the platform's removal here would cut it from its parent behind the
-    // panel's back.
-    if (AControl->GetParent() == this) TWinControl::RemoveControl(AControl);
+    // panel's back. A stop there means the item or this toolbar went (an
+    // item freed on its way out came through here from its own removal).
+    if (AControl->GetParent() == this && !TWinControl::RemoveControl(AControl)) return false;
     // The platform calls this on every parent change too: an item moving to
     // the overflow panel (under the position guard) stays hidden.
-    if (FInternalUpdatingControlPos || !Contains(FHiddenCtrlList, AControl)) return;
+    if (FInternalUpdatingControlPos || !Contains(FHiddenCtrlList, AControl)) return true;
     Erase(FHiddenCtrlList, AControl);
-    if (FOverflowWindowPanel && AControl->GetParent() == FOverflowWindowPanel)
-        FOverflowWindowPanel->RemoveControl(AControl);
+    if (FOverflowWindowPanel && AControl->GetParent() == FOverflowWindowPanel) {
+        TFreeGuard self(this);
+        return FOverflowWindowPanel->RemoveControl(AControl) && !self.Freed();
+    }
+    return true;
 }
 
 void TAdvCustomQuickAccessToolBar::Clear() {

@@ -83,7 +83,7 @@ public:
     void EndUpdate();
 
     void AddToolBarControl(TControl* AControl);
-    void RemoveControl(TControl* AControl);
+    [[nodiscard]] bool RemoveControl(TControl* AControl) override;
     void Clear();
 
     // The overflow drop-down.

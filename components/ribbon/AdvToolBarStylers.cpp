@@ -5,6 +5,7 @@
 #include "Lists.h"
 #include "TypInfo.h"
 
+#include <functional>
 #include <memory>
 
 void ApplySystemFontName(TFont* Font, bool UseSystemFont) {
@@ -127,14 +128,19 @@ void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (ComponentState().Contains(csDesigning)) return;
+    // The adapted style tells the controls, whose handlers may free this.
+    TFreeGuard guard(this);
     AdaptToOfficeTheme(this);
+    if (guard.Freed()) return;
     if (GetAutoThemeAdapt()) FTheme.Register(true);
 }
 
 void TAdvToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
     if (Value == GetAutoThemeAdapt()) return;
     TCustomAdvToolBarStyler::SetAutoThemeAdapt(Value);
+    TFreeGuard guard(this);
     if (Value) AdaptToOfficeTheme(this);
+    if (guard.Freed()) return;
     const TComponentState& state = ComponentState();
     if (state.Contains(csDesigning) || state.Contains(csLoading) || !FTheme.Window()) return;
     // Turned off, a window still to be made with its form's is not registered then.
@@ -147,7 +153,7 @@ void TAdvToolBarOfficeStyler::AdaptToOfficeTheme(TObject*) {
     TOfficeTheme theme = CurrentOfficeTheme();
     if (theme == FOldOfficeTheme) return;
     FToolBarStyle = bsCustom;
-    SetStyle(StyleOfOfficeTheme(theme));
+    if (!ChangeStyle(StyleOfOfficeTheme(theme))) return;
     FOldOfficeTheme = theme;
 }
 
@@ -160,72 +166,99 @@ void TAdvToolBarOfficeStyler::ApplyTable(const wchar_t* Path, int32_t Value) {
     SetStyleValue(Path, Value);
 }
 
-void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
-    if (Value == FToolBarStyle) return;
+void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) { static_cast<void>(ChangeStyle(Value)); }
+
+bool TAdvToolBarOfficeStyler::ChangeStyle(TToolBarStyle Value) {
+    if (Value == FToolBarStyle) return true;
     FToolBarStyle = Value;
-    // The pagers' new family flags resize them, and a resize handler may
-    // free the form that owns this styler.
+    // The pagers' new family flags resize them, and every value below goes
+    // through its setter, which tells the controls at once (nothing is held
+    // back): a toolbar laid out again for a new grip or border runs its
+    // OnResize, which may free this styler or the form that owns it. The
+    // style stops at that value.
     TFreeGuard guard(this);
     ApplyStyleFamily(kStyles[Value].Family);
-    if (guard.Freed()) return;
-    // Every value goes through its setter, which tells the controls at once
-    // (nothing is held back); kind 2 ends the whole style.
+    if (guard.Freed()) return false;
 
     // What every style sets, bsCustom included.
     FKelmStyle = tsCustom;
-    SetSysButtonColor(clBlack);
     TVistaTextBackground* caption = GetPagerCaption();
-    caption->SetTextColor(clGray);
-    caption->SetTextColorExtended(clBlue);
-    caption->GetFont()->SetSize(10);
-    FQatSharpCurve = false;
-    ApplySystemFontName(GetTabAppearance()->GetFont(), GetTabAppearance()->GetSystemFont());
-    ApplySystemFontName(caption->GetFont(), caption->GetSystemFont());
-    ApplySystemFontName(GetGroupAppearance()->GetFont(), GetGroupAppearance()->GetSystemFont());
-    ApplySystemFontName(GetButtonAppearance()->GetCaptionFont(), GetButtonAppearance()->GetSystemFont());
-    ApplySystemFontName(GetFont(), GetSystemFont());
-    ApplySystemFontName(GetCaptionFont(), GetSystemFont());
+    const std::function<void()> common[] = {
+        [&] { SetSysButtonColor(clBlack); },
+        [&] { caption->SetTextColor(clGray); },
+        [&] { caption->SetTextColorExtended(clBlue); },
+        [&] {
+            caption->GetFont()->SetSize(10);
+            FQatSharpCurve = false;
+        },
+        [&] { ApplySystemFontName(GetTabAppearance()->GetFont(), GetTabAppearance()->GetSystemFont()); },
+        [&] { ApplySystemFontName(caption->GetFont(), caption->GetSystemFont()); },
+        [&] { ApplySystemFontName(GetGroupAppearance()->GetFont(), GetGroupAppearance()->GetSystemFont()); },
+        [&] { ApplySystemFontName(GetButtonAppearance()->GetCaptionFont(), GetButtonAppearance()->GetSystemFont()); },
+        [&] { ApplySystemFontName(GetFont(), GetSystemFont()); },
+        [&] { ApplySystemFontName(GetCaptionFont(), GetSystemFont()); },
+    };
+    for (const std::function<void()>& step : common) {
+        step();
+        if (guard.Freed()) return false;
+    }
     GetGlowButtonAppearance()->SetTranspHover(IsOffice2010(Value));
+    bool gone = false;
+    auto apply = [&](const AdvToolBarStyleTables::TStyleValue& v) {
+        if (gone) return;
+        ApplyTable(v.Path, v.Value);
+        gone = guard.Freed();
+    };
     if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
         Value == bsWhidbeyStyle) {
-        AdvToolBarStyleTables::CommonGlowTable().ForEach(
-            [&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
+        AdvToolBarStyleTables::CommonGlowTable().ForEach(apply);
+        if (gone) return false;
         GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
+        if (guard.Freed()) return false;
     }
 
     // The style's own values. Windows 7 follows the process's scenic look as
     // the style family has just left it: a styler serving a ribbon turned it
     // on; one without a ribbon gets the plain set unless it was on already.
-    StyleTable(Value, Win7ScenicRibbonFlag())
-        .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
-    if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
-    Change(ckColors);
+    StyleTable(Value, Win7ScenicRibbonFlag()).ForEach(apply);
+    if (gone) return false;
+    if (IsOffice2010(Value) && !DeriveOffice2010GroupAppearance()) return false;
+    return Change(ckColors);
 }
 
-void TAdvToolBarOfficeStyler::DeriveOffice2010GroupAppearance() {
+bool TAdvToolBarOfficeStyler::DeriveOffice2010GroupAppearance() {
     TGroupAppearance* g = GetGroupAppearance();
-    g->SetTextColor(clWhite);
-    g->SetColor(0x0046C0FF);
-    g->SetColorTo(0x0046C0FF);
-    g->SetColorMirror(0x0046C0FF);
-    g->SetColorMirrorTo(0x0046C0FF);
-    g->SetGradient(ggVertical);
-    g->SetGradientMirror(ggVertical);
-    g->SetBorderColor(0x001475FF);
-    g->GetTabAppearance()->Assign(GetTabAppearance());
-    g->GetPageAppearance()->Assign(GetPageAppearance());
-    g->GetCaptionAppearance()->Assign(GetCaptionAppearance());
     TToolBarAppearance* t = g->GetToolBarAppearance();
     TVistaPageBackground* page = GetPageAppearance();
-    t->GetColor()->SetColor(page->GetColor());
-    t->GetColor()->SetColorTo(page->GetColorMirrorTo());
-    t->SetBorderColor(page->GetBorderColor());
-    t->GetColorHot()->SetColor(page->GetColor());
-    t->GetColorHot()->SetColorTo(GetColorHot()->GetMirror()->GetColorMirrorTo());
     TCustomTabAppearance* tab = g->GetTabAppearance();
-    tab->SetBorderColorHot(0x001475FF);
-    tab->SetBorderColorSelected(0x001475FF);
-    tab->SetBorderColorSelectedHot(0x001475FF);
+    // Each value tells the controls, whose handlers may free this styler.
+    TFreeGuard guard(this);
+    const std::function<void()> steps[] = {
+        [&] { g->SetTextColor(clWhite); },
+        [&] { g->SetColor(0x0046C0FF); },
+        [&] { g->SetColorTo(0x0046C0FF); },
+        [&] { g->SetColorMirror(0x0046C0FF); },
+        [&] { g->SetColorMirrorTo(0x0046C0FF); },
+        [&] { g->SetGradient(ggVertical); },
+        [&] { g->SetGradientMirror(ggVertical); },
+        [&] { g->SetBorderColor(0x001475FF); },
+        [&] { g->GetTabAppearance()->Assign(GetTabAppearance()); },
+        [&] { g->GetPageAppearance()->Assign(GetPageAppearance()); },
+        [&] { g->GetCaptionAppearance()->Assign(GetCaptionAppearance()); },
+        [&] { t->GetColor()->SetColor(page->GetColor()); },
+        [&] { t->GetColor()->SetColorTo(page->GetColorMirrorTo()); },
+        [&] { t->SetBorderColor(page->GetBorderColor()); },
+        [&] { t->GetColorHot()->SetColor(page->GetColor()); },
+        [&] { t->GetColorHot()->SetColorTo(GetColorHot()->GetMirror()->GetColorMirrorTo()); },
+        [&] { tab->SetBorderColorHot(0x001475FF); },
+        [&] { tab->SetBorderColorSelected(0x001475FF); },
+        [&] { tab->SetBorderColorSelectedHot(0x001475FF); },
+    };
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (guard.Freed()) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -255,7 +288,8 @@ void TAdvToolBarOfficeStyler::LoadFromFile(const String& FileName) {
     const String name = lines.Count() > 0 ? lines.Get(0) : String();
     for (int s = bsOffice2003Blue; s <= bsOffice2010Black; ++s) {
         if (SameText(name, kStyles[s].FileName)) {
-            SetStyle(static_cast<TToolBarStyle>(s));
+            // A handler that freed this styler leaves the body to nobody.
+            if (!ChangeStyle(static_cast<TToolBarStyle>(s))) return;
             break;
         }
     }

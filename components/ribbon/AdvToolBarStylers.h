@@ -44,6 +44,10 @@ public:
     TToolBarStyle GetStyle() const { return FToolBarStyle; }
     // Applies the named scheme; an unchanged style does nothing.
     virtual void SetStyle(TToolBarStyle Value);
+    // SetStyle that says whether the styler still lives: a handler of a
+    // control told of a value on the way may free it, and the style stops
+    // there.
+    [[nodiscard]] bool ChangeStyle(TToolBarStyle Value);
     void SetAutoThemeAdapt(bool Value) override;
     // The style that stands for an Office colour theme.
     static TToolBarStyle StyleOfOfficeTheme(TOfficeTheme Theme);
@@ -76,7 +80,8 @@ protected:
 
 private:
     void ApplyTable(const wchar_t* Path, int32_t Value);
-    void DeriveOffice2010GroupAppearance();
+    // False when a control's handler freed this styler on the way.
+    [[nodiscard]] bool DeriveOffice2010GroupAppearance();
 
     TOfficeTheme FOldOfficeTheme = otUnknown;
     bool FDesignTime = false;

@@ -157,12 +157,17 @@ int TControlSelectorPanel::AddControl(TControl* AControl) {
     return static_cast<int>(FControlList.size() - 1);
 }
 
-void TControlSelectorPanel::RemoveControl(TControl* AControl) {
-    TOptionSelectorPanel::RemoveControl(AControl);
+bool TControlSelectorPanel::RemoveControl(TControl* AControl) {
+    // A control freed on its way out left the list in its own removal; this
+    // panel freed has no list left.
+    TFreeGuard self(this);
+    const bool whole = TOptionSelectorPanel::RemoveControl(AControl);
+    if (self.Freed()) return false;
     auto it = std::find(FControlList.begin(), FControlList.end(), AControl);
-    if (it == FControlList.end()) return;
+    if (it == FControlList.end()) return whole;
     FControlList.erase(it);
     if (!ComponentState().Contains(csDestroying)) ArrangeControls();
+    return whole && !self.Freed();
 }
 
 void TControlSelectorPanel::ClearControls() { FControlList.clear(); }

@@ -357,7 +357,7 @@ public:
 
     // Parents AControl and lists it once; its index, -1 for null.
     int AddControl(TControl* AControl);
-    void RemoveControl(TControl* AControl) override;
+    [[nodiscard]] bool RemoveControl(TControl* AControl) override;
     void ClearControls();
     // The listed controls, in display order.
     int GetListedCount() const { return static_cast<int>(FControlList.size()); }

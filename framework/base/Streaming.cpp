@@ -7,6 +7,7 @@
 #include <cmath>
 #include <concepts>
 #include <functional>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // The value stream: a description as a sequence of typed items, the form
@@ -80,11 +81,24 @@ thread_local std::vector<TComponent*>* globalLoaded = nullptr;
 thread_local std::vector<const std::vector<TComponent*>*> finishingReads;
 
 // Runs Loaded for every component of one read, in the order they were read;
-// until the last one's has run, all of them count as still being read.
-void RunLoaded(const std::vector<TComponent*>& Loaded) {
+// until the last one's has run, all of them count as still being read. A
+// Loaded runs handlers (a control sized into place), which may free any
+// component of the read, the root too: one that went gets no Loaded and its
+// place in the list is emptied, so that IsFinishingRead never answers for a
+// new component made where it was. Returns whether Root still lives.
+[[nodiscard]] bool RunLoaded(std::vector<TComponent*>& Loaded, TComponent* Root) {
+    std::vector<std::unique_ptr<TFreeGuard>> alive;
+    TFreeGuard rootAlive(Root);
     finishingReads.push_back(&Loaded);
     TScopeExit done([] { finishingReads.pop_back(); });
-    for (size_t i = 0; i < Loaded.size(); ++i) Loaded[i]->Loaded();
+    for (size_t i = 0; i < Loaded.size(); ++i) {
+        while (alive.size() < Loaded.size()) alive.push_back(std::make_unique<TFreeGuard>(Loaded[alive.size()]));
+        if (!Loaded[i]) continue;
+        Loaded[i]->Loaded();
+        for (size_t j = 0; j < alive.size(); ++j)
+            if (Loaded[j] && alive[j]->Freed()) Loaded[j] = nullptr;
+    }
+    return !rootAlive.Freed();
 }
 // Set while the reader makes an "inline" component, whose constructor reads
 // its own description as part of the enclosing read.
@@ -1017,7 +1031,11 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     result->SetComponentState(csReading, false);
     if (ownsLoaded) {
         globalLoaded = savedGlobal;
-        RunLoaded(ownLoaded);
+        if (!RunLoaded(ownLoaded, result)) {
+            // A handler run by a Loaded freed the root: nobody is handed it.
+            freeMade.Release();
+            return nullptr;
+        }
     }
     freeMade.Release();
     return result;
@@ -1804,7 +1822,9 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
         TScopeExit cleanup([&] { globalLoaded = saved; });
         found = init(Instance->ClassType());
     }
-    RunLoaded(loaded);
+    // Nothing here reads Instance after the Loaded calls, whose handlers may
+    // have freed it.
+    static_cast<void>(RunLoaded(loaded, Instance));
     return found;
 }
 

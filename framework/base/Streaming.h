@@ -99,7 +99,8 @@ public:
     ~TReader() override;
 
     // Reads the description into Root, or into a new component of the
-    // description's class (without owner) when Root is null; returns it.
+    // description's class (without owner) when Root is null; returns it,
+    // or null when a handler run by the Loaded calls freed it.
     // EClassNotFound for a class that is not registered; EReadError
     // "Error reading <component>.<property>: <reason>" for a property that
     // cannot be set ("Property X does not exist", a value of the wrong kind,
@@ -225,7 +226,8 @@ private:
 // Whole descriptions
 
 // Reads a description into Instance (or a new component of its class when
-// null) and returns it.
+// null) and returns it; null when a handler run by the read's Loaded calls
+// freed it.
 TComponent* ReadComponentText(const String& Text, TComponent* Instance);
 TComponent* ReadComponentStream(TStream* Stream, TComponent* Instance);
 // The description of Instance; with an ancestor, only what differs from it.

@@ -248,8 +248,9 @@ void TControl::SetParent(TWinControl* AParent) {
         TScopeExit cleanup([&] {
             if (!guard.Freed()) FReparenting = false;
         });
-        if (FParent) FParent->RemoveControl(this);
-        if (guard.Freed()) return;
+        // A stop with this control living means the old parent went once
+        // this one was out of it: the move goes on.
+        if (FParent && !FParent->RemoveControl(this) && guard.Freed()) return;
         if (AParent && parentAlive.Freed()) {
             // Moved without a stop, its window is still the old parent's.
             if (auto* w = dynamic_cast<TWinControl*>(this)) w->ParkWindow();

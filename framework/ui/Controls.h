@@ -960,7 +960,9 @@ public:
     bool HasControl(const TControl* Control) const;
     TControl* FindChildControl(const String& ControlName) const;
     virtual void InsertControl(TControl* AControl);
-    virtual void RemoveControl(TControl* AControl);
+    // Whether this control and AControl both live once it is out: the
+    // handlers run on the way may free either, or the form.
+    [[nodiscard]] virtual bool RemoveControl(TControl* AControl);
     // The child at a point of the client area: graphic children (and windowed
     // ones too when AllowWinControls), topmost first; with AllLevels the
     // innermost control under the point, looking into the windowed children

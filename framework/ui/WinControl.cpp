@@ -1105,13 +1105,23 @@ void TWinControl::InsertControl(TControl* AControl) {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }
 
-void TWinControl::RemoveControl(TControl* AControl) {
+// Leaving runs handlers: the focus leaving runs the OnExit of this control
+// and its parents, the window parked away its focus change, the rest of the
+// children their resize. One may free the control, this control (the child
+// goes with it while it is still listed here) or the form. The removal stops
+// there; a child freed before it was taken out took itself out on its way.
+bool TWinControl::RemoveControl(TControl* AControl) {
+    TFreeGuard self(this), child(AControl);
+    auto gone = [&] { return self.Freed() || child.Freed(); };
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
+    if (gone()) return false;
     auto* w = dynamic_cast<TWinControl*>(AControl);
     if (w) {
         if (w->FHandle && w->FHandle == FBottomChild) FBottomChild = nullptr;
         w->RemoveFocus(true);
+        if (gone()) return false;
         if (w->FHandle && !w->FReparenting) w->ParkWindow();
+        if (gone()) return false;
     } else if (FHandle) {
         AControl->InvalidateControl(AControl->FVisible, false);
     }
@@ -1120,10 +1130,14 @@ void TWinControl::RemoveControl(TControl* AControl) {
         if (FHandle && GetCapture() == FHandle) ReleaseCapture();
     }
     Perform(CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(AControl), FALSE);
+    if (gone()) return false;
     Remove(AControl);
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
+    if (gone()) return false;
     if (w && w->FShowing && !w->FReparenting) w->UpdateShowing();
+    if (gone()) return false;
     Realign();
+    return !gone();
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) {

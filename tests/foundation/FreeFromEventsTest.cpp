@@ -718,6 +718,26 @@ std::vector<VictimCase> OtherObjectCases() {
                                 };
                             }});
         }
+    // The pointer entering or leaving the application button repaints it at
+    // once, and its paint shows the form behind it: the form's OnPaint frees
+    // the button or the form.
+    for (bool leave : {false, true})
+        for (bool form : {false, true}) {
+            static const char* names[2][2] = {
+                {"ShapeButtonEnterFreedByTheFormsOnPaint", "ShapeButtonEnterFormFreedByItsOnPaint"},
+                {"ShapeButtonLeaveFreedByTheFormsOnPaint", "ShapeButtonLeaveFormFreedByItsOnPaint"}};
+            rows.push_back({names[leave][form], [leave, form](TForm* F, TVictimFreer& R) -> std::function<void()> {
+                                auto* b = Create<TAdvShapeButton>(F);
+                                b->SetBounds(20, 20, 40, 40);
+                                b->SetParent(F);
+                                R.Victim = form ? static_cast<TComponent*>(F) : b;
+                                return [F, b, leave, &R] {
+                                    if (leave) b->Perform(CM_MOUSEENTER, 0, 0);
+                                    F->OnPaint = TNotifyEvent(&R, &TVictimFreer::Notify);
+                                    b->Perform(leave ? CM_MOUSELEAVE : CM_MOUSEENTER, 0, 0);
+                                };
+                            }});
+        }
     // A glow button's drop-down menu runs its OnPopup and its items'
     // actions' OnUpdate: each frees the button, the panel it sits on or the
     // form, by a press on the button or by the drop-down alone (the keys).

@@ -12,6 +12,7 @@
 #include "FaultingHeap.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "Streaming.h"
 #include "VictimFreer.h"
 #include "WindowTest.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace testsupport;
@@ -958,6 +960,143 @@ TEST_F(SafeDispatch, ADropSiteFreedAsTheDragLeavesItAtTheReleaseEndsTheDragAsCan
     EXPECT_EQ(1, freer.Ends);
     EXPECT_EQ(nullptr, freer.EndTarget);
     PumpMore();
+}
+
+}  // namespace
+
+namespace {
+
+// A form whose description binds a panel's OnCanResize to the freer that the
+// running row names.
+TNthCallFreer* loadingFreer = nullptr;
+
+class TLoadFreeForm : public TForm {
+    T_PUBLISHED_CLASS(TLoadFreeForm, TForm)
+public:
+    explicit TLoadFreeForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+    void BarCanResize(TObject* Sender, int& W, int& H, bool& Resize) {
+        if (loadingFreer) loadingFreer->CanResize(Sender, W, H, Resize);
+    }
+};
+
+const wchar_t kLoadFreeForm[] = LR"(object LoadFreeForm: TLoadFreeForm
+  Left = 620
+  Top = 80
+  ClientWidth = 320
+  ClientHeight = 200
+  object Bar1: TPanel
+    Align = alTop
+    Height = 40
+    OnCanResize = BarCanResize
+  end
+  object Later: TPanel
+    Left = 10
+    Top = 80
+    Width = 100
+    Height = 50
+  end
+end
+)";
+
+}  // namespace
+
+T_PUBLISHED(TLoadFreeForm) { P.Method(L"BarCanResize", &C::BarCanResize); }
+
+namespace {
+
+// The reader's Loaded calls size the panels into place, which runs the
+// first panel's OnCanResize before the second has had its Loaded: the
+// handler frees the second, the first or the form, at each of its calls.
+// What went gets no Loaded, the form lists nothing that went, and a form
+// freed is handed to nobody.
+TEST(SafeLoading, AHandlerRunByALoadedFreesAComponentOfTheSameRead) {
+    RegisterComponentClass<TPanel>();
+    RegisterComponentClass<TLoadFreeForm>();
+    static const wchar_t* const victims[] = {L"Later", L"Bar1", nullptr};
+    for (const wchar_t* victim : victims)
+        for (int at = 1;; ++at) {
+            const std::string label = std::string(victim ? StringToAnsi(victim) : "the form") + " freed at call " +
+                                      std::to_string(at);
+            SCOPED_TRACE(label);
+            testsupport::TFaultingHeapScope faulting(label.c_str());
+            auto* form = Create<TLoadFreeForm>(nullptr);
+            TNthCallFreer freer;
+            freer.At = at;
+            freer.Victim = [&]() -> TComponent* { return victim ? form->FindComponent(victim) : form; };
+            loadingFreer = &freer;
+            TFreeGuard formAlive(form);
+            TComponent* read = ReadComponentText(kLoadFreeForm, form);
+            loadingFreer = nullptr;
+            const bool done = freer.Calls < at;
+            EXPECT_EQ(done, !freer.Freed);
+            EXPECT_EQ(read == nullptr, formAlive.Freed());
+            if (!formAlive.Freed()) {
+                EXPECT_EQ(read, form);
+                EXPECT_EQ(form->GetControlCount(), done ? 2 : 1);
+                for (int i = 0; i < form->GetControlCount(); ++i) {
+                    ASSERT_FALSE(testsupport::faultingheap::IsFreedBlock(form->GetControl(i))) << i;
+                    EXPECT_FALSE(form->GetControl(i)->ComponentState().Contains(csLoading)) << i;
+                }
+                // The form goes on with what is left.
+                form->Show();
+                PumpPending();
+                delete form;
+            }
+            PumpPending();
+            if (done) break;
+            ASSERT_LT(at, 50) << "the Loaded calls never end their handler calls";
+        }
+}
+
+// A panel holding the focused edit is moved out of its host: the focus
+// leaving runs the host's OnExit, which frees the panel, the host (the panel
+// with it) or the form. The move stops there, and what lives lists nothing
+// that went.
+TEST(SafeReparenting, TheOldParentsOnExitFreesTheMovedControlItsParentOrTheForm) {
+    enum TVictim { vMoved, vHost, vForm };
+    static const char* const names[] = {"the moved panel", "its host", "the form"};
+    for (TVictim victim : {vMoved, vHost, vForm}) {
+        SCOPED_TRACE(names[victim]);
+        testsupport::TFaultingHeapScope faulting(names[victim]);
+        auto* form = Create<TForm>(nullptr, 0);
+        form->SetBounds(620, 80, 320, 240);
+        auto* host = Create<TPanel>(form);
+        host->SetBounds(10, 10, 200, 120);
+        host->SetParent(form);
+        auto* moved = Create<TPanel>(form);
+        moved->SetBounds(10, 10, 150, 80);
+        moved->SetParent(host);
+        auto* edit = Create<TEdit>(form);
+        edit->SetBounds(10, 10, 100, 24);
+        edit->SetParent(moved);
+        form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return form->GetActive(); }));
+        edit->SetFocus();
+        ASSERT_TRUE(PumpAppUntil([&] { return edit->Focused(); }));
+        TVictimFreer freer;
+        freer.Victim = victim == vMoved ? static_cast<TComponent*>(moved) : victim == vHost ? static_cast<TComponent*>(host) : form;
+        host->OnExit = MakeEvent(&freer, &TVictimFreer::Notify);
+        TFreeGuard formAlive(form), hostAlive(host), movedAlive(moved);
+        moved->SetParent(form);
+        PumpPending();
+        EXPECT_EQ(1, freer.Calls);
+        EXPECT_TRUE(victim != vMoved || movedAlive.Freed());
+        EXPECT_EQ(victim == vForm, formAlive.Freed());
+        if (!formAlive.Freed()) {
+            for (int i = 0; i < form->GetControlCount(); ++i)
+                ASSERT_FALSE(testsupport::faultingheap::IsFreedBlock(form->GetControl(i))) << i;
+            if (!hostAlive.Freed()) {
+                host->OnExit = nullptr;
+                EXPECT_EQ(0, host->GetControlCount());
+            }
+            MemoryBitmap bitmap(320, 240);
+            form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.DC()), 0);
+            SendMouse(form, WM_MOUSEMOVE, 40, 40);
+            PumpPending();
+            delete form;
+        }
+        PumpPending();
+    }
 }
 
 }  // namespace

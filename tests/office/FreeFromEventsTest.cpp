@@ -1138,6 +1138,69 @@ TEST(FreeFromEvents, AssigningSettingsStopsWhereAChildsOnCanResizeFreesThePanelO
         }
 }
 
+// A panel copying another takes its borders, caption, size and font, each
+// realigning its children: a client-aligned child's OnCanResize that frees
+// the panel, the source or the form, at any of its calls, ends the copy
+// there, and the panel says so.
+TEST(FreeFromEvents, CopyingAPanelStopsWhereAChildsOnCanResizeFreesThePanelTheSourceOrTheForm) {
+    RegisterOfficeClasses();
+    enum TVictim { vPanel, vSource, vForm };
+    static const char* const victims[] = {"the panel", "the source", "the form"};
+    for (TVictim victim : {vPanel, vSource, vForm})
+        for (int at = 1;; ++at) {
+            const std::string label = std::string(victims[victim]) + " freed at call " + std::to_string(at);
+            SCOPED_TRACE(label);
+            TFaultingHeapScope faulting(label.c_str());
+            TForm* form = CreateNew<TForm>(nullptr);
+            form->SetBounds(300, 160, 520, 380);
+            auto* source = Create<TAdvPanel>(form);
+            source->SetBounds(260, 10, 240, 150);
+            source->SetBevelInner(bvLowered);
+            source->SetBevelOuter(bvRaised);
+            source->SetBevelWidth(3);
+            source->GetPanelCaption()->SetVisible(true);
+            source->GetPanelCaption()->SetHeight(24);
+            source->SetHint(L"copied");
+            source->SetParent(form);
+            auto* panel = Create<TAdvPanel>(form);
+            panel->SetBounds(10, 10, 200, 160);
+            panel->SetParent(form);
+            auto* child = Create<TPanel>(form);
+            child->SetAlign(alClient);
+            child->SetParent(panel);
+            TNthCallFreer freer;
+            freer.At = at;
+            freer.Victim = [&]() -> TComponent* {
+                return victim == vForm ? static_cast<TComponent*>(form) : victim == vSource ? source : panel;
+            };
+            child->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+            TFreeGuard formAlive(form), panelAlive(panel), sourceAlive(source);
+            const bool whole = panel->AssignPanel(source);
+            freer.At = -1;
+            const bool done = freer.Calls < at;
+            EXPECT_EQ(whole, done);
+            EXPECT_EQ(done, !freer.Freed);
+            if (done) {
+                EXPECT_EQ(panel->GetHeight(), 150);
+                EXPECT_EQ(panel->GetBevelWidth(), 3);
+                EXPECT_EQ(panel->GetHint(), L"copied");
+            }
+            if (!formAlive.Freed()) {
+                for (int i = 0; i < form->GetControlCount(); ++i)
+                    ASSERT_FALSE(faultingheap::IsFreedBlock(form->GetControl(i))) << i;
+                if (!panelAlive.Freed()) {
+                    child->OnCanResize = nullptr;
+                    EXPECT_EQ(child->GetParent(), panel);
+                    RenderControl(panel);
+                }
+                delete form;
+            }
+            PumpPending();
+            if (done) break;
+            ASSERT_LT(at, 100) << "the copy never ends its handler calls";
+        }
+}
+
 TEST(FreeFromEvents, AddingAPanelStopsWhereAChildsOnCanResizeFreesItTheGroupOrTheForm) {
     RegisterOfficeClasses();
     enum TVictim { vNewPanel, vGroup, vForm };

@@ -166,7 +166,7 @@ TEST(QATGlass, RemovingAnItemInTheDropDownTakesItOffThePanel) {
     ASSERT_EQ(last->GetParent(), panel);
     const int hidden = qat->GetHiddenCount(), listed = panel->GetListedCount();
 
-    qat->RemoveControl(last);
+    EXPECT_TRUE(qat->RemoveControl(last));
     EXPECT_EQ(last->GetParent(), nullptr);
     EXPECT_EQ(qat->GetHiddenCount(), hidden - 1);
     EXPECT_EQ(panel->GetListedCount(), listed - 1);

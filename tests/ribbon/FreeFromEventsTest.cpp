@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AdvDockPanel.h"
 #include "AdvGlowButton.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
@@ -23,6 +24,8 @@
 #include "StdCtrls.h"
 #include "ExtCtrls.h"
 #include "FreeingHandler.h"
+#include "Lists.h"
+#include "TestSupport.h"
 #include "VictimFreer.h"
 #include "WindowTest.h"
 
@@ -757,6 +760,110 @@ TEST(FreeFromEvents, AQuickAccessToolBarsPagerPaintFreesTheToolBarOrThePager) {
                             };
                         }});
     RunVictimCases(rows);
+}
+
+}  // namespace
+
+namespace {
+
+// A named style, set or read from a style file, tells the controls of each
+// value as it goes: the new grip lays the toolbars out again, and a sizing
+// handler of a toolbar or of the dock panel frees the styler or the form
+// that owns everything, at any of its calls. The style stops there: the
+// toolbars and the dock panel that live hold no styler that went, and a
+// style file's body is applied to nobody.
+TEST(FreeFromEvents, ANamedStyleStopsWhereAToolBarsResizeFreesTheStylerOrTheForm) {
+    RegisterRibbonClasses();
+    TempDir dir;
+    const String file = dir.File(L"luna.txt");
+    {
+        // A body as the styler writes it, under the name of another style.
+        auto* writer = Create<TAdvToolBarOfficeStyler>(nullptr);
+        writer->SetStyle(bsOffice2007Obsidian);
+        writer->SaveToFile(file);
+        delete writer;
+        TStringList lines;
+        lines.LoadFromFile(file);
+        lines.SetStrings(0, L"bsOffice2007Luna");
+        lines.SaveToFile(file);
+    }
+    for (bool fromFile : {false, true})
+        for (bool freeForm : {false, true})
+            for (int at = 1;; ++at) {
+                const std::string label = std::string(fromFile ? "style file, " : "style set, ") +
+                                          (freeForm ? "the form" : "the styler") + " freed at call " +
+                                          std::to_string(at);
+                SCOPED_TRACE(label);
+                TFaultingHeapScope faulting(label.c_str());
+                TForm* form = CreateNew<TForm>(nullptr);
+                form->SetBounds(300, 160, 520, 300);
+                auto* styler = Create<TAdvToolBarOfficeStyler>(form);
+                // No grip yet: the style's grip makes room for itself.
+                styler->SetDragGripStyle(dsNone);
+                auto* dock = Create<TAdvDockPanel>(form);
+                dock->SetName(L"Dock");
+                dock->SetAlign(daTop);
+                dock->SetParent(form);
+                dock->SetToolBarStyler(styler);
+                TAdvToolBar* bars[2];
+                for (int i = 0; i < 2; ++i) {
+                    bars[i] = Create<TAdvToolBar>(form);
+                    bars[i]->SetName(String(L"Bar") + std::to_wstring(i + 1));
+                    bars[i]->SetBounds(10 + 160 * i, 0, 150, 26);
+                    bars[i]->SetParent(dock);
+                    bars[i]->SetToolBarStyler(styler);
+                    auto* item = Create<TButton>(form);
+                    item->SetBounds(0, 0, 40, 22);
+                    item->SetParent(bars[i]);
+                }
+                form->Show();
+                PumpPending();
+                TNthCallFreer freer;
+                freer.At = at;
+                freer.Victim = [&]() -> TComponent* { return freeForm ? static_cast<TComponent*>(form) : styler; };
+                // The toolbars' and the dock panel's sizing handlers, in the
+                // order the style reaches them.
+                for (TAdvToolBar* b : bars) {
+                    b->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+                    b->OnCanResize = TCanResizeEvent(&freer, &TNthCallFreer::CanResize);
+                }
+                dock->OnResize = TNotifyEvent(&freer, &TNthCallFreer::Notify);
+                TFreeGuard formAlive(form), stylerAlive(styler);
+                if (fromFile) {
+                    styler->LoadFromFile(file);
+                } else {
+                    const bool whole = styler->ChangeStyle(bsOffice2007Luna);
+                    EXPECT_EQ(whole, !stylerAlive.Freed());
+                }
+                freer.At = -1;
+                const bool done = freer.Calls < at;
+                EXPECT_EQ(done, !freer.Freed);
+                EXPECT_EQ(done, !stylerAlive.Freed());
+                if (done) {
+                    EXPECT_EQ(styler->GetStyle(), bsOffice2007Luna);
+                }
+                if (!formAlive.Freed()) {
+                    for (TAdvToolBar* b : bars) {
+                        ASSERT_FALSE(faultingheap::IsFreedBlock(b->GetCurrentToolBarStyler()));
+                        EXPECT_FALSE(faultingheap::IsFreedBlock(b->GetToolBarStyler()));
+                    }
+                    ASSERT_FALSE(faultingheap::IsFreedBlock(dock->GetCurrentToolBarStyler()));
+                    EXPECT_FALSE(faultingheap::IsFreedBlock(dock->GetToolBarStyler()));
+                    for (TAdvToolBar* b : bars) {
+                        b->OnResize = nullptr;
+                        b->OnCanResize = nullptr;
+                    }
+                    dock->OnResize = nullptr;
+                    // They go on with the styler they hold.
+                    RenderControl(dock);
+                    SendMouse(form, WM_MOUSEMOVE, 40, 40);
+                    PumpPending();
+                    delete form;
+                }
+                PumpPending();
+                if (done) break;
+                ASSERT_LT(at, 200) << "the style never ends its handler calls";
+            }
 }
 
 }  // namespace
