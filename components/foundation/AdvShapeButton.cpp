@@ -751,6 +751,8 @@ void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
         m->SetColorHotMirrorTo(clNone);
         m->SetColorDownTo(clNone);
         m->SetColorDownMirrorTo(clNone);
+        m->SetColorDisabledTo(clNone);
+        m->SetColorDisabledMirrorTo(clNone);
         SetBounds(0, PagerCaptionHeight() + 3, 55, 24);
     } else {
         if (FItones) {

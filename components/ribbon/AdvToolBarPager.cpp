@@ -1976,7 +1976,7 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (auto* form = dynamic_cast<IAdvRibbonForm*>(FParent)) form->SetColorTones(ATones);
     ApplyTonesToGroups(true);
     if (TControl* button = GetShapeButton())
-        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, reinterpret_cast<LPARAM>(&ATones));
     Invalidate();
     if (TAdvPage* page = GetActivePage()) page->Invalidate();
     // Width one smaller and back: everything lays itself out for the flat look.

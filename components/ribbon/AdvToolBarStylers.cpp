@@ -19,7 +19,8 @@ struct TStyleInfo {
     const wchar_t* FileName;  // the name in a style file
 };
 
-// By TToolBarStyle ordinal.
+// By TToolBarStyle ordinal. The silver 2007 style is written under its own
+// name: written as the blue 2003 one, a saved silver style came back blue.
 const TStyleInfo kStyles[] = {
     {tsOffice2003Blue, L"bsOffice2003Blue"},         {tsOffice2003Silver, L"bsOffice2003Silver"},
     {tsOffice2003Olive, L"bsOffice2003Olive"},       {tsOffice2003Classic, L"bsOffice2003Classic"},

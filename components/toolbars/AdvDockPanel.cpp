@@ -450,6 +450,8 @@ int32_t TRowCollectionItem::ShrinkAfterGrowBefore(int Index, int32_t Need, const
         if (s <= 0) continue;
         SetAlong(T[p], h, Pos(T[p], h) + s, Len(T[p], h) - s);
         if (Alive.Gone()) return Need;
+        // T[i] goes forward with the rest: left where it was, the growing
+        // T[i-1] would lie over it.
         MoveRange(i, p - 1, s, Alive);
         if (Alive.Gone()) return Need;
         int32_t freed = s;

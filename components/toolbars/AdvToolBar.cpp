@@ -1187,6 +1187,8 @@ TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TA
     default: {
         p = Button->ClientToScreen(TPoint(Popup->IsRightToLeft() ? Button->GetWidth() : 0, Button->GetHeight()));
         const RECT area = MonitorAreaAt(p);
+        // Items that are hidden take no room in the menu: counted, they would
+        // open it above the button where it fits below.
         int32_t height = FPosition == daBottom ? GetSystemMetrics(SM_CYMENU) * VisibleItems : itemsHeight;
         if (height + p.Y + 10 > area.bottom) p.Y -= Button->GetHeight() + height + 4;
         if (p.X + menuWidth + 52 > area.right) p.X = area.right - menuWidth - 52;
@@ -1197,7 +1199,7 @@ TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TA
 }
 
 void TAdvCustomToolBar::SettleMenuButton(TAdvCustomToolBarButton* Button, bool StillModal) {
-    if (!FMenuButton) FMenuButton = Button;
+    FMenuButton = Button;
     Button->ResetState();
     // Left by Esc or for another button: the bar keeps its keyboard.
     if (StillModal && MenuLoopFocused()) SetHotMenuButton(Button);

@@ -90,6 +90,9 @@ void TAdvCustomToolBar::CancelMenu() {
     if (MenuBarKeyTracking().ToolBar == this) ReleaseMenuBarKeyHook();
     FInMenuLoop = false;
     if (wasLoop && HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    // The mode's entry takes the menu focus and sends its notice whether a
+    // loop runs or not (a bar without a menu runs none): its end gives both
+    // back the same way, or the focus would stay taken.
     FMenuFocused = false;
     if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
     FCaptureChangeCancels = false;
