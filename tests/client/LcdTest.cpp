@@ -27,18 +27,7 @@ Bytes Image(size_t size) {
     return image;
 }
 
-std::vector<String> FilesIn(const TempDir& dir) {
-    std::vector<String> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(dir.File(L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        String name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
+std::vector<String> FilesIn(const TempDir& dir) { return testsupport::NamesInFolder(dir.File(L"")); }
 
 std::string AnsiPath(const TempDir& dir, const wchar_t* name) { return StringToAnsi(dir.File(name)); }
 

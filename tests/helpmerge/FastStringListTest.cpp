@@ -165,17 +165,7 @@ TEST(FastStringList, SavesIntoLongFolders) {
 TEST(FastStringList, SaveKeepsTheIndexFileAsItIs) {
     TempDir dir;
     String out = dir.File(L"d7.als");
-    auto listing = [&] {
-        std::vector<String> names;
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW(dir.File(L"*").c_str(), &fd);
-        if (h == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (fd.cFileName[0] != L'.') names.push_back(fd.cFileName);
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-        return names;
-    };
+    auto listing = [&] { return testsupport::NamesInFolder(dir.File(L"")); };
     TFastStringList list;
     list.AddText("x\ny\n");
     for (bool held : {false, true}) {
