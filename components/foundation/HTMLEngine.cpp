@@ -159,6 +159,7 @@ public:
 private:
     String DrawLine(String& S, TRect Line, bool Measure);
     void TextSegment(String& S, String& Source, bool Measure);
+    bool SegmentShown(int32_t Pen, bool FromRight) const;
     void DrawSegment(const String& Shown, int32_t& Width);
     void ErrorMark(int32_t Left, int32_t Right);
     void OpenTag(const String& S, bool Measure);
@@ -478,10 +479,17 @@ void THtmlLayout::TextSegment(String& S, String& Source, bool Measure) {
         DrawSegment(shown, width);
     }
     FLineOffset += width;
-    if (FHitTesting && FInsideAnchor) {
-        // Hit where the segment lies, drawn or (hit-testing) not.
-        const int32_t left = FRtl ? penBefore - width : penBefore;
-        if (MouseX >= left && MouseX <= left + width) {
+    if (FHitTesting && FInsideAnchor && SegmentShown(penBefore, FRtl)) {
+        // Hit where the segment is drawn (or, hit-testing, would be): not
+        // past the ellipsis that ends an unwrapped line, and nowhere when the
+        // segment starts too near the line's end to be drawn at all.
+        int32_t left = FRtl ? penBefore - width : penBefore;
+        int32_t right = left + width;
+        if (!WordWrap) {
+            left = std::max<int32_t>(left, FLine.Left);
+            right = std::min<int32_t>(right, FLine.Right);
+        }
+        if (MouseX >= left && MouseX <= right) {
             // The result is the hit-testing pass's; a drawing pass only
             // names the anchor and its rectangle.
             if (Measure) FTextHit = true;
@@ -505,6 +513,14 @@ void THtmlLayout::TextSegment(String& S, String& Source, bool Measure) {
         FLineEnd = true;
         FLineOffset -= width;
     }
+}
+
+// Without word wrap the ellipsis ends the line: a segment whose pen starts
+// within one "w" of the line's far end is not drawn.
+bool THtmlLayout::SegmentShown(int32_t Pen, bool FromRight) const {
+    if (WordWrap) return true;
+    const int32_t w = C->TextWidth(L"w");
+    return FromRight ? Pen > FLine.Left + w : Pen < FLine.Right - w;
 }
 
 void THtmlLayout::DrawSegment(const String& Shown, int32_t& Width) {
@@ -533,7 +549,7 @@ void THtmlLayout::DrawSegment(const String& Shown, int32_t& Width) {
         else
             dr.right = std::min<LONG>(dr.right, FLine.Right);
     }
-    if (WordWrap || (fromRight ? FRightX > FLine.Left + C->TextWidth(L"w") : FPenX < FLine.Right - C->TextWidth(L"w"))) {
+    if (SegmentShown(fromRight ? FRightX : FPenX, fromRight)) {
         // The shadow lies under the text wherever the text is placed.
         if (FShadow) {
             TColor keep = C->GetFont()->GetColor();

@@ -434,6 +434,36 @@ TEST_F(PanelTest, ABodyLinkIsFoundWhereTheBodyDrawsIt) {
     }
 }
 
+// With an ellipsis, a link that starts too near the line's end to be drawn
+// answers nowhere: at each width just short of the one that first shows it,
+// no point of the panel answers with it.
+TEST_F(PanelTest, AnEllipsisLinkLeftUndrawnAnswersNowhere) {
+    TCustomAdvPanel* p = MakePanel();
+    p->GetPanelCaption()->SetHeight(24);
+    p->SetURLColor(clRed);
+    p->SetEllipsis(true);
+    p->SetPanelText(L"Plain words <a href=\"near\">TTTTTT</a>");
+    auto shown = [&] {
+        const TRect drawn = DrawnIn(p, clRed);
+        return drawn.Left < drawn.Right;
+    };
+    int w = 200;
+    ASSERT_TRUE(shown());
+    while (w > 20 && shown()) p->SetWidth(--w);
+    ASSERT_FALSE(shown()) << "no width leaves the link undrawn";
+    int stray = 0;
+    String first;
+    for (int k = 0; k < 12; ++k, p->SetWidth(--w)) {
+        ASSERT_FALSE(shown()) << "width " << w;
+        TRect r;
+        for (int y = 24; y < std::min(p->GetClientHeight(), 84); y += 2)
+            for (int x = 0; x < p->GetClientWidth(); ++x)
+                if (p->HitTestAnchor(x, y, r) == L"near" && stray++ == 0)
+                    first = L"width " + IntToStr(w) + L" at " + IntToStr(x) + L"," + IntToStr(y);
+    }
+    EXPECT_EQ(stray, 0) << "first: " << first;
+}
+
 // A wrapped link answers on the line it is drawn on at every width, also
 // where a line breaks a pixel or two from the panel's edge: the painter and
 // the hit test lay the text out in one room.
