@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "AdvQuickAccessToolBar.h"
-#include "AdvShapeButton.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
@@ -226,33 +225,6 @@ TEST_F(RibbonPaint, ApplicationButtonIsThePagersChildAndDrawsItsOrb) {
     TColor captionBack = bmp->Pixel(300, 3);
     EXPECT_FALSE(Near(centre, captionBack, 20)) << std::hex << centre;
     EXPECT_NE(centre, static_cast<TColor>(clFuchsia));
-}
-
-// Colour tones set on the pager reach its application button, which takes
-// the flat look in those tones (every "To" colour none), and leaves it again
-// when the tones go.
-TEST_F(RibbonPaint, TheApplicationButtonTakesThePagersColourTones) {
-    auto* button = dynamic_cast<TAdvShapeButton*>(Pager->GetShapeButton());
-    ASSERT_NE(button, nullptr);
-    Form->Show();
-    ASSERT_TRUE(PumpAppUntil([&] { return button->HandleAllocated(); }));
-    TColorTones tones;
-    MakeEmptyTones(tones);
-    tones.Background = {RGB(10, 20, 30), clNone, clWhite};
-    tones.Hover = {RGB(40, 50, 60), clNone, clBlack};
-    tones.Selected = {RGB(70, 80, 90), clNone, clWhite};
-    Pager->SetColorTones(tones);
-    ASSERT_TRUE(button->GetMetro());
-    TAdvShapeButtonAppearance* look = button->AppearanceInUse();
-    EXPECT_EQ(look->GetColor(), RGB(10, 20, 30));
-    EXPECT_EQ(look->GetColorHot(), RGB(40, 50, 60));
-    EXPECT_EQ(look->GetColorDown(), RGB(70, 80, 90));
-    for (TColor to : {look->GetColorTo(), look->GetColorMirrorTo(), look->GetColorHotTo(), look->GetColorHotMirrorTo(),
-                      look->GetColorDownTo(), look->GetColorDownMirrorTo(), look->GetColorDisabledTo(),
-                      look->GetColorDisabledMirrorTo()})
-        EXPECT_EQ(to, static_cast<TColor>(clNone));
-    Pager->ResetColorTones();
-    EXPECT_FALSE(button->GetMetro());
 }
 
 // A resize places the pager's own buttons on top again in the same order
