@@ -171,7 +171,10 @@ int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
         if (gone() || !limited) return -1;
         SetAlong(ToolBar, h, Pos(ToolBar, h), len);
         if (gone()) return -1;
-        ToolBar->UpdateHiddenControls();
+        if (!ToolBar->UpdateHiddenControls()) {
+            (void)gone();  // takes the freed toolbar out of a row that lives
+            return -1;
+        }
     } else {
         int32_t p = FToolBarList.size() == 1 ? RowStart() + OffSetX()
                                              : End(FToolBarList[FToolBarList.size() - 2], h) + OffSetX();
@@ -1612,7 +1615,10 @@ void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutO
         TFreeGuard bar(t);
         t->ArrangeControls();
         if (alive.Freed()) return;
-        if (!bar.Freed()) t->UpdateHiddenControls();
+        if (!bar.Freed() && !t->UpdateHiddenControls()) {
+            if (alive.Freed()) return;
+            continue;  // the toolbar went: the others still settle
+        }
         if (alive.Freed()) return;
     }
 }

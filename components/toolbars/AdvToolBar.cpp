@@ -276,8 +276,7 @@ void TAdvCustomToolBar::StylerChanged(TToolBarChangeKind Kind) {
         // ribbon group shows no grip, but is laid out again all the same.
         ArrangeControls();
         if (alive.Freed()) return;
-        UpdateHiddenControls();
-        if (alive.Freed()) return;
+        if (!UpdateHiddenControls()) return;
     }
     // The menu buttons measure their captions with the menu styler's font.
     if (Kind == ckMenu && !ComponentState().Contains(csLoading)) {
@@ -1388,7 +1387,7 @@ void TAdvCustomToolBar::EndUpdate() {
     if (shown && HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
     if (!IsGroupHosted()) {
         ArrangeControls();
-        UpdateHiddenControls();
+        if (!UpdateHiddenControls()) return;
     } else {
         // A ribbon group lays out the controls that joined meanwhile once.
         ArrangeControls();

@@ -884,8 +884,9 @@ public:
     // A control was used: it moves to the front of the recently-used order.
     void ControlUsed(TControl* AControl);
     // Hides the least recently used controls that do not fit, or brings
-    // hidden ones back when there is room.
-    void UpdateHiddenControls();
+    // hidden ones back when there is room. False when the controls' or the
+    // toolbar's handlers freed the toolbar (or its panel, its form with it).
+    [[nodiscard]] bool UpdateHiddenControls();
 
 
     TNotifyEvent OnClose;
@@ -1062,7 +1063,8 @@ protected:
     bool HandleCounted() const { return FShowPopupIndicator; }
     bool ShownForLayout(TControl* c) const;
     void ParkControl(TControl* c, bool horizontal);
-    void TakeBack(TControl* c);
+    // False when the control's handlers freed this toolbar.
+    [[nodiscard]] bool TakeBack(TControl* c);
     int32_t Extent(TControl* c) const;
     int32_t EndEdge(TControl* c) const;
     bool IsSeparator(TControl* c) const;
@@ -1077,7 +1079,7 @@ protected:
     void HideLoneSeparators();
     bool HidesButtons() const;
     // The reveal of the overflow: hidden controls come back while they fit.
-    void RevealHiddenControls(int room);
+    [[nodiscard]] bool RevealHiddenControls(int room);
     // The ribbon-page layout of groups and compact clones: places the
     // controls in columns, never sizes them.
     void ArrangePageControls();
@@ -1301,7 +1303,7 @@ private:
     void ControlInserted(TControl* AControl);
     void ControlRemoved(TControl* AControl);
     void ControlMoved(TControl* AControl);
-    void RestoreHiddenControls();
+    [[nodiscard]] bool RestoreHiddenControls();
     void RevealFittingControls();
     // Repaint one part directly (the pointer handling's hot and down looks).
     void DrawDragGrip();

@@ -464,7 +464,7 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     FSizeAtDock = GetDockedThickness(true);
     // A floating toolbar shows all its controls: none stays lent to the
     // option drop-down.
-    RestoreHiddenControls();
+    if (!RestoreHiddenControls()) return;
     // OnUnDocked may free the toolbar, and the window it owns with it.
     TFreeGuard guard(this);
     SetParent(w);

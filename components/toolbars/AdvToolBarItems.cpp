@@ -659,7 +659,7 @@ void TAdvCustomToolBarButton::Click() {
     FAdvToolBar->ControlUsed(this);
     // A click moves nothing in or out of the bar: its size stays.
     FAdvToolBar->ArrangeControls(false);
-    FAdvToolBar->UpdateHiddenControls();
+    (void)FAdvToolBar->UpdateHiddenControls();  // the last step: a freed toolbar is not read again
 }
 
 // ---------------------------------------------------------------------------

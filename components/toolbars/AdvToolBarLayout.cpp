@@ -7,7 +7,9 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 
+#include <deque>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -446,7 +448,7 @@ void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
         }
     }
     ArrangeControls(false);
-    UpdateHiddenControls();
+    if (!UpdateHiddenControls()) return;
     Invalidate();
 }
 
@@ -464,7 +466,7 @@ void TAdvCustomToolBar::SetFullSize(bool Value) {
         SetParentStyler(true);
         if (alive.Freed() || !DockSite()) return;
         if (!DockSite()->GiveToolBarFullRow(this) || alive.Freed()) return;
-        UpdateHiddenControls();
+        if (!UpdateHiddenControls()) return;
         ArrangeControls();
     } else {
         UpdateSize();
@@ -565,7 +567,8 @@ void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, i
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (guard.Freed()) return;
     int newLength = IsHorizontalBar() ? FWidth : FHeight;
-    if (newLength != oldLength && !IsLoading(this) && !FDestroying) UpdateHiddenControls();
+    // The last step: a freed toolbar is not read again.
+    if (newLength != oldLength && !IsLoading(this) && !FDestroying) (void)UpdateHiddenControls();
 }
 
 void TAdvCustomToolBar::Resize() {
@@ -716,8 +719,7 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
         });
         ArrangeControls(true);
         if (alive.Freed()) return;
-        UpdateHiddenControls();
-        if (alive.Freed()) return;
+        if (!UpdateHiddenControls()) return;
     }
     if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) {
         // The row may size the panel, whose resize handlers may free it
@@ -730,13 +732,21 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
 // ---------------------------------------------------------------------------
 // Overflow
 
-void TAdvCustomToolBar::TakeBack(TControl* c) {
+bool TAdvCustomToolBar::TakeBack(TControl* c) {
     if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) {
-        TFlagScope updation(this, FInternalControlUpdation, true);
-        TFlagScope updating(this, FUpdatingControls, true);
-        c->SetParent(this);
+        // Taking the control back runs its handlers (OnCanResize, OnResize),
+        // which may free it, this toolbar, its panel or its form.
+        TFreeGuard alive(this);
+        {
+            TFlagScope updation(this, FInternalControlUpdation, true);
+            TFlagScope updating(this, FUpdatingControls, true);
+            c->SetParent(this);
+        }
+        if (alive.Freed()) return false;
     }
+    // A control that went left the lists with its destruction.
     FLUHidedControls->Remove(c);
+    return true;
 }
 
 void TAdvCustomToolBar::GroupBounds(int index, int& first, int& last, bool ShownBounds) const {
@@ -769,25 +779,38 @@ TControl* TAdvCustomToolBar::BorderingSeparator(int index, bool hidden, bool Sho
     return nullptr;
 }
 
-void TAdvCustomToolBar::RestoreHiddenControls() {
+bool TAdvCustomToolBar::RestoreHiddenControls() {
+    // Each control's handlers may free it, this toolbar or its form: the
+    // walk goes over a copy and skips what went.
+    TFreeGuard alive(this);
     {
         TFlagScope updation(this, FInternalControlUpdation, true);
         TFlagScope updating(this, FUpdatingControls, true);
-        for (int i = 0; i < FLUHidedControls->Count(); ++i) {
-            TControl* c = At(FLUHidedControls, i);
+        std::vector<TControl*> hidden;
+        for (int i = 0; i < FLUHidedControls->Count(); ++i) hidden.push_back(At(FLUHidedControls, i));
+        std::deque<TFreeGuard> controls;
+        for (TControl* c : hidden) controls.emplace_back(c);
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            if (controls[i].Freed()) continue;
+            TControl* c = hidden[i];
             if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) c->SetParent(this);
+            if (alive.Freed()) return false;
         }
     }
     FLUHidedControls->Clear();
+    return true;
 }
 
-void TAdvCustomToolBar::UpdateHiddenControls() {
-    if (!FATBControls || FToolBarState != tsDocked || FUpdateCount > 0 || FUpdatingControls || FDestroying) return;
-    if (IsGroupHosted() || IsLoading(this)) return;
+bool TAdvCustomToolBar::UpdateHiddenControls() {
+    if (!FATBControls || FToolBarState != tsDocked || FUpdateCount > 0 || FUpdatingControls || FDestroying) return true;
+    if (IsGroupHosted() || IsLoading(this)) return true;
+    // Taking controls back and laying out run their handlers and the
+    // toolbar's, which may free this toolbar (or its panel, its form).
+    TFreeGuard alive(this);
     if (FFullSize) {
-        RestoreHiddenControls();
+        if (!RestoreHiddenControls()) return false;
         ArrangeControls(false);
-        return;
+        return !alive.Freed();
     }
     bool horizontal = IsHorizontalBar();
     int room = (horizontal ? FWidth : FHeight) - FPopupIndicatorWidth;
@@ -808,6 +831,7 @@ void TAdvCustomToolBar::UpdateHiddenControls() {
     }
     // Where the shown controls end as laid out now (hidden ones parked).
     ArrangeControls(false);
+    if (alive.Freed()) return false;
     int last = lastShown(false);
     if (last >= 0 && EndEdge(At(FATBControls, last)) >= room) {
         int excess = EndEdge(At(FATBControls, last)) - room;
@@ -836,11 +860,14 @@ void TAdvCustomToolBar::UpdateHiddenControls() {
         // separator while a button that would fit stays hidden.
         HideLoneSeparators();
         ArrangeControls(false);
+        if (alive.Freed()) return false;
     }
-    RevealHiddenControls(room);
+    if (!RevealHiddenControls(room)) return false;
     HideLoneSeparators();
     ArrangeControls(false);
+    if (alive.Freed()) return false;
     Invalidate();
+    return true;
 }
 
 bool TAdvCustomToolBar::ShownButtonBeside(int index, bool Before, TControl* Also) const {
@@ -861,8 +888,8 @@ void TAdvCustomToolBar::HideLoneSeparators() {
     }
 }
 
-void TAdvCustomToolBar::RevealHiddenControls(int room) {
-    if (FLUHidedControls->Count() == 0) return;
+bool TAdvCustomToolBar::RevealHiddenControls(int room) {
+    if (FLUHidedControls->Count() == 0) return true;
     auto lastHiddenButton = [&]() -> TControl* {
         for (int i = FLUHidedControls->Count() - 1; i >= 0; --i)
             if (!IsSeparator(At(FLUHidedControls, i))) return At(FLUHidedControls, i);
@@ -883,9 +910,12 @@ void TAdvCustomToolBar::RevealHiddenControls(int room) {
             if (Extent(h) > free) break;
             free -= Extent(h);
             control = control || !IsSeparator(h);
-            TakeBack(h);
+            if (!TakeBack(h)) return false;
+            // A control freed by its own handlers left the list: go on
+            // from what is there now.
+            i = std::min(i, FLUHidedControls->Count());
         }
-        return;
+        return true;
     }
     int free = room - EndEdge(At(FATBControls, last));
     for (;;) {
@@ -901,11 +931,12 @@ void TAdvCustomToolBar::RevealHiddenControls(int room) {
         }
         if (!sep) {
             free -= Extent(h);
-            TakeBack(h);
+            if (!TakeBack(h)) return false;
         } else if (free >= Extent(h) + Extent(sep)) {
             free -= Extent(h) + Extent(sep);
-            TakeBack(sep);
-            TakeBack(h);
+            TFreeGuard control(h);
+            if (!TakeBack(sep)) return false;
+            if (!control.Freed() && !TakeBack(h)) return false;
         } else {
             break;
         }
@@ -916,8 +947,10 @@ void TAdvCustomToolBar::RevealHiddenControls(int room) {
         int separators = 0;
         for (int i = 0; i < FLUHidedControls->Count(); ++i) separators += Extent(At(FLUHidedControls, i));
         if (separators <= free)
-            while (FLUHidedControls->Count() > 0) TakeBack(At(FLUHidedControls, FLUHidedControls->Count() - 1));
+            while (FLUHidedControls->Count() > 0)
+                if (!TakeBack(At(FLUHidedControls, FLUHidedControls->Count() - 1))) return false;
     }
+    return true;
 }
 
 bool TAdvCustomToolBar::HidesButtons() const {
@@ -944,7 +977,7 @@ void TAdvCustomToolBar::RevealFittingControls() {
         for (int i = hidden - 1; i >= 0 && !h; --i)
             if (!IsSeparator(At(FLUHidedControls, i))) h = At(FLUHidedControls, i);
         if (!h || Extent(h) > free) return;
-        UpdateHiddenControls();
+        if (!UpdateHiddenControls()) return;
         if (FLUHidedControls->Count() >= hidden) return;
     }
 }
@@ -957,10 +990,14 @@ void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
         if (FLUHidedControls->IndexOf(AControl) >= 0 && !IsSeparator(AControl)) {
             int index = FATBControls->IndexOf(AControl);
             if (!GroupHasShown(index, AControl))
-                if (TControl* sep = BorderingSeparator(index, true)) TakeBack(sep);
+                if (TControl* sep = BorderingSeparator(index, true)) {
+                    TFreeGuard control(AControl);
+                    if (!TakeBack(sep)) return;
+                    if (control.Freed()) return;
+                }
         }
-        TakeBack(AControl);
+        if (!TakeBack(AControl)) return;
     }
     HideOptionWindow();
-    UpdateHiddenControls();
+    (void)UpdateHiddenControls();  // the last step: a freed toolbar is not read again
 }

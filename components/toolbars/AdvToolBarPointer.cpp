@@ -430,7 +430,7 @@ void TAdvCustomToolBar::HideOptionWindow() {
 
 void TAdvCustomToolBar::OptionWindowHidden(TObject*) {
     if (FDestroying) return;
-    UpdateHiddenControls();
+    if (!UpdateHiddenControls()) return;
     Invalidate();
 }
 
@@ -468,7 +468,7 @@ void TAdvCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
     if (FromIndex < 0 || FromIndex >= count || ToIndex < 0 || ToIndex >= count || FromIndex == ToIndex) return;
     FATBControls->Move(FromIndex, ToIndex);
     ArrangeControls(true);
-    UpdateHiddenControls();
+    (void)UpdateHiddenControls();  // nothing follows that touches the toolbar
 }
 
 void TAdvCustomToolBar::OrderToolBarControls(const std::vector<TControl*>& First) {
@@ -492,12 +492,14 @@ void TAdvCustomToolBar::OrderToolBarControls(const std::vector<TControl*>& First
         }
     if (!changed) return;
     ArrangeControls(true);
-    UpdateHiddenControls();
+    (void)UpdateHiddenControls();  // nothing follows that touches the toolbar
 }
 
 void TAdvCustomToolBar::MoveUpInRUList(TControl* AControl) {
+    TFreeGuard alive(this);
     ControlUsed(AControl);
-    UpdateHiddenControls();
+    if (alive.Freed()) return;
+    (void)UpdateHiddenControls();  // nothing follows that touches the toolbar
 }
 
 int32_t TAdvCustomToolBar::GetRequiredLength() const {
@@ -520,8 +522,7 @@ void TAdvCustomToolBar::Update() {
         // Rows that no longer fit their toolbars are arranged again first.
         if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent); panel && !panel->ArrangeChangedRows()) return;
         if (alive.Freed()) return;
-        UpdateHiddenControls();
-        if (alive.Freed()) return;
+        if (!UpdateHiddenControls()) return;
     }
     ArrangeControls(true);
 }

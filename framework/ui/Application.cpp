@@ -552,15 +552,27 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
 }
 
 bool TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
+    // A handler may free the hint control (or its form): the next handler
+    // would be handed a control that went, so the show stops there and the
+    // hint is not shown.
+    const bool watched = HintInfo.HintControl != nullptr;
+    TFreeGuard control(HintInfo.HintControl);
+    auto gone = [&] {
+        if (!watched || !control.Freed()) return false;
+        HintInfo.HintControl = nullptr;
+        CanShow = false;
+        return true;
+    };
     if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
+    if (gone()) return false;
     TellEvents(
         [&](TApplicationEvents* e) {
             if (!e->OnShowHint) return false;
             e->OnShowHint(HintStr, CanShow, HintInfo);
             return true;
         },
-        [] { return false; });
-    return CanShow;
+        gone);
+    return !gone() && CanShow;
 }
 
 void TApplication::ActivateHint(const TPoint& CursorPos) {
@@ -584,7 +596,9 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
         info.HideTimeout = FHintHidePause;
         info.HintWindowClass = FHintWindowClass;
         bool canShow = FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
-        if (canShow) DoShowHint(info.HintStr, canShow, info);
+        // The control's destruction clears FHintControl: a handler that
+        // freed it leaves nothing to show the hint for.
+        if (canShow && FHintControl) canShow = DoShowHint(info.HintStr, canShow, info);
         FHintActive = canShow && FHintControl;
         TCustomHint* custom = FHintActive ? FHintControl->GetCustomHint() : nullptr;
         if (custom && !info.HintStr.empty()) {

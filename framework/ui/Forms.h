@@ -581,7 +581,8 @@ private:
     void StopHintTimer();
     void HintTimerExpired(TObject* Sender);
     TControl* GetHintControl(TControl* Control);
-    bool DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+    // Whether the hint shows: false also when a handler freed the hint control.
+    [[nodiscard]] bool DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
     void DoIdle(bool& Done);
     bool DoMessage(MSG& Msg);
     void DoActivate(bool Activating);

@@ -436,7 +436,7 @@ TEST_F(LayoutFixture, OverflowShowsNoSeparatorAloneAndBringsBackWhatFits) {
         bar->SetBounds(0, 0, k.Width, bar->GetHeight());
         EXPECT_EQ(Picture(bar), k.Picture) << k.Layout << " at " << k.Width << " (" << bar->GetWidth() << ")";
         // The next run, as the first paint makes it, keeps that.
-        bar->UpdateHiddenControls();
+        EXPECT_TRUE(bar->UpdateHiddenControls());
         EXPECT_EQ(Picture(bar), k.Picture) << k.Layout << " at " << k.Width << ", again";
         delete bar;
         delete site;
