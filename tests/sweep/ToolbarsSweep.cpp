@@ -145,7 +145,8 @@ void FurnishBars(TForm* Form) {
     second->SetBounds(170, 0, 100, 26);
     second->SetParent(dock);
     if (first) {
-        first->SetLengthLimits(40, 200);
+        // No handler is bound while the form is furnished: the toolbar lives.
+        (void)first->SetLengthLimits(40, 200);
         // Docked, it takes a row of its own; moved across into the first
         // one's row, it joins that row behind it.
         second->SetBounds(first->GetLeft() + first->GetWidth() + 10, first->GetTop(), 100, 26);

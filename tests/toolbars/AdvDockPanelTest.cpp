@@ -480,7 +480,7 @@ TEST(DockPanel, ARowThatGoesIsToldWithItsIndex) {
     auto* c = f.AddBar(L"C", 60);
     ASSERT_EQ(f.Panel->RowCount(), 3);
     f.Panel->GetRows()->OnDeleteItem = TOnDeleteItemEvent(&deleted, &TDeleted::Deleted);
-    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_TRUE(f.Panel->GetRows()->MoveToolBarToRow(b, 0));
     EXPECT_EQ(deleted.Indexes, std::vector<int>({1}));
     EXPECT_EQ(deleted.Counts, std::vector<int>({3}));
     EXPECT_EQ(f.Panel->RowCount(), 2);
