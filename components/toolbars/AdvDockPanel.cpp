@@ -1096,6 +1096,13 @@ int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
         // may free either.
         TFreeGuard alive(this), bar(ToolBar);
         TRowCollectionItem* r = row >= 0 ? FRows->GetItem(row) : FRows->Add();
+        // A new row lays the rows out: the toolbar may be gone before it
+        // joins, and the row made for it goes again.
+        if (alive.Freed()) return -1;
+        if (bar.Freed()) {
+            if (row < 0 && r) static_cast<void>(FRows->DeleteRowIfStillEmpty(r));
+            return -1;
+        }
         if (!r) return -1;
         result = r->AddToolBar(ToolBar);
         if (alive.Freed() || bar.Freed()) return -1;
@@ -1202,9 +1209,22 @@ void TAdvDockPanel::Loaded() {
                 FHiddenToolBars.push_back(t);
             continue;
         }
+        // One already in a row (the panel loaded again) keeps it: listed in
+        // a second row, it would stay in the first when it goes.
+        bool inRow = false;
+        for (int i = 0; i < FRows->Count() && !inRow; ++i) inRow = FRows->GetItem(i)->IndexOf(t) >= 0;
+        if (inRow) continue;
         int32_t l = t->GetLeft(), tp = t->GetTop();
         TFreeGuard bar(t);
-        if (TRowCollectionItem* row = FRows->Add()) row->AddToolBar(t);
+        TRowCollectionItem* row = FRows->Add();
+        if (alive.Freed()) return;
+        // Laying out the new row may free the toolbar before it joins: the
+        // row made for it goes again.
+        if (bar.Freed()) {
+            if (row) static_cast<void>(FRows->DeleteRowIfStillEmpty(row));
+            continue;
+        }
+        if (row) row->AddToolBar(t);
         if (alive.Freed()) return;
         if (bar.Freed()) continue;
         // Through the row correction: a position inside an earlier row moves
